@@ -1,0 +1,378 @@
+#include "NavMesh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+
+namespace Tessark {
+
+NavMesh NavMeshData;
+Quadtree<4>& NavTree = *new Quadtree<4>(Vector(1024, 1024, 0), Vector(0, 0, 0));
+
+namespace {
+
+float Distance2(const Vector& a, const Vector& b)
+{
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// True at the end of the input (only blanks left).
+bool AtEnd(std::istream& in)
+{
+    in >> std::ws;
+    return in.eof();
+}
+
+// Reads vertices until a terminator other than ';'. Returns false when a record broke off,
+// in which case no triangles follow.
+bool ReadVertices(std::istream& in, std::vector<Vector>& vertices)
+{
+    while (true) {
+        if (AtEnd(in)) return false;
+        float x = 0, y = 0;
+        char separator = 0, terminator = 0;
+        if (!(in >> x >> separator >> y)) {
+            std::cout << "Navigation mesh: malformed vertex record " << vertices.size() << "\n";
+            return false;
+        }
+        // A record without its terminator is incomplete and adds nothing.
+        if (!(in >> terminator)) return false;
+        vertices.emplace_back(x, y, 0.0f);
+        if (terminator != ';') return true;
+    }
+}
+
+void ReadTriangles(std::istream& in, std::vector<NavCorners>& triangles)
+{
+    while (!AtEnd(in)) {
+        NavCorners corners{};
+        char first = 0, second = 0, terminator = 0;
+        if (!(in >> corners[0] >> first >> corners[1] >> second >> corners[2])) {
+            std::cout << "Navigation mesh: malformed triangle record " << triangles.size() << ", the rest is ignored\n";
+            return;
+        }
+        triangles.push_back(corners);
+        if (!(in >> terminator)) return;
+    }
+}
+
+void ClearNavMesh()
+{
+    for (NavTriangle& triangle : NavMeshData.triangles) RemoveNode(triangle.node.get());
+    NavMeshData.triangles.clear();
+    NavMeshData.portals.clear();
+}
+
+// Keeps the triangles whose corners all name a vertex; reports the others in one line.
+std::vector<NavCorners> ValidTriangles(const std::vector<Vector>& vertices, const std::vector<NavCorners>& triangles)
+{
+    std::vector<NavCorners> valid;
+    valid.reserve(triangles.size());
+    const int count = static_cast<int>(vertices.size());
+    for (const NavCorners& corners : triangles) {
+        const bool inRange = std::all_of(corners.begin(), corners.end(), [count](int v) { return v >= 0 && v < count; });
+        if (inRange) valid.push_back(corners);
+    }
+    if (valid.size() != triangles.size())
+        std::cout << "Navigation mesh: " << triangles.size() - valid.size()
+                  << " triangle(s) name a vertex outside the vertex list and are left out\n";
+    return valid;
+}
+
+void BuildTriangle(NavTriangle& triangle, const std::vector<Vector>& vertices, const NavCorners& corners, int index)
+{
+    triangle.index = index;
+    float minX = 3.4028235e38f, minY = 3.4028235e38f;
+    float maxX = -3.4028235e38f, maxY = -3.4028235e38f;
+    for (int k = 0; k < 3; ++k) {
+        const Vector& v = vertices[corners[k]];
+        triangle.vertices[k] = v;
+        minX = std::min(minX, v.x);
+        maxX = std::max(maxX, v.x);
+        minY = std::min(minY, v.y);
+        maxY = std::max(maxY, v.y);
+    }
+    for (int k = 0; k < 3; ++k) {
+        const Vector e = triangle.vertices[(k + 1) % 3] - triangle.vertices[k];
+        const float length = std::sqrt(e.x * e.x + e.y * e.y);
+        triangle.normals[k] = length != 0.0f ? Vector(-e.y / length, e.x / length, 0.0f) : Vector();
+    }
+    triangle.boxSize = Vector(maxX - minX, maxY - minY, 0);
+    triangle.boxCenter = Vector((minX + maxX) / 2, (minY + maxY) / 2, 0);
+    triangle.node = std::make_unique<Node>();
+    triangle.node->size = triangle.boxSize;
+    triangle.node->center = triangle.boxCenter;
+    triangle.node->root = &NavTree;
+    triangle.node->owner = &triangle;
+    triangle.node->region = NavTree.Insert(triangle.node.get());
+}
+
+// Three portals along the shared edge from a to b of the lower-indexed triangle.
+void AddPortals(NavTriangle& first, int firstEdge, NavTriangle& second, int secondEdge, const Vector& a,
+                const Vector& b, float clearance)
+{
+    const float length = Distance2(a, b);
+    const float t = length != 0.0f ? clearance / length : 0.0f;
+    const float u = 1.0f - t;
+    const Vector p0 = a * t + b * u;
+    const Vector p2 = a * u + b * t;
+    const Vector points[3] = {p0, (p0 + p2) * 0.5f, p2};
+    for (int slot = 0; slot < 3; ++slot) {
+        NavPortal portal;
+        portal.index = static_cast<int>(NavMeshData.portals.size());
+        portal.position = points[slot];
+        portal.firstTriangle = &first;
+        portal.firstEdge = firstEdge;
+        portal.firstSlot = slot;
+        portal.secondTriangle = &second;
+        portal.secondEdge = secondEdge;
+        portal.secondSlot = 2 - slot;
+        NavMeshData.portals.push_back(portal);
+    }
+}
+
+void LinkNeighbours(const std::vector<NavCorners>& corners, const std::vector<std::vector<int>>& trianglesOfVertex,
+                    float clearance)
+{
+    std::vector<NavTriangle>& triangles = NavMeshData.triangles;
+    for (size_t i = 0; i < triangles.size(); ++i) {
+        for (int e = 0; e < 3; ++e) {
+            const int a = corners[i][e];
+            const int b = corners[i][(e + 1) % 3];
+            for (int u : trianglesOfVertex[a]) {
+                const NavCorners& other = corners[u];
+                const int q = static_cast<int>(std::find(other.begin(), other.end(), a) - other.begin());
+                const int d = (q + 2) % 3;
+                if (other[d] != b) continue;
+                triangles[i].neighbors[e] = &triangles[u];
+                if (static_cast<int>(i) < u)
+                    AddPortals(triangles[i], e, triangles[u], d, triangles[i].vertices[e],
+                               triangles[i].vertices[(e + 1) % 3], clearance);
+            }
+        }
+    }
+}
+
+void StorePortals()
+{
+    for (NavPortal& portal : NavMeshData.portals) {
+        portal.firstTriangle->portals[portal.firstEdge][portal.firstSlot] = &portal;
+        portal.secondTriangle->portals[portal.secondEdge][portal.secondSlot] = &portal;
+    }
+}
+
+void FillLinks(NavTriangle& triangle)
+{
+    for (int j = 0; j < 3; ++j)
+        for (int k = 0; k < 3; ++k) {
+            const NavPortal* from = triangle.portals[j][k];
+            for (int n = 0; n < 6; ++n) {
+                NavLink& link = triangle.links[j][k][n];
+                link.edge = (j + 1 + n / 3) % 3;
+                link.slot = n % 3;
+                const NavPortal* to = triangle.portals[link.edge][link.slot];
+                link.distance = from && to ? Distance2(from->position, to->position) : -1.0f;
+            }
+        }
+}
+
+}  // namespace
+
+void ReadNavMesh(std::istream& in, std::vector<Vector>& vertices, std::vector<NavCorners>& triangles)
+{
+    if (ReadVertices(in, vertices)) ReadTriangles(in, triangles);
+}
+
+bool ReadNavMeshFile(const std::string& path, std::vector<Vector>& vertices, std::vector<NavCorners>& triangles)
+{
+    std::ifstream in(path);
+    if (!in) {
+        std::cout << "Navigation mesh: cannot open " << path << "\n";
+        return false;
+    }
+    ReadNavMesh(in, vertices, triangles);
+    return true;
+}
+
+void BuildNavMesh(const std::vector<Vector>& vertices, const std::vector<NavCorners>& fileTriangles, float clearance)
+{
+    ClearNavMesh();
+    const std::vector<NavCorners> corners = ValidTriangles(vertices, fileTriangles);
+    std::vector<std::vector<int>> trianglesOfVertex(vertices.size());
+
+    // Portals and nodes point into the list: it must not grow after this.
+    std::vector<NavTriangle>& triangles = NavMeshData.triangles;
+    triangles.reserve(corners.size());
+    for (size_t i = 0; i < corners.size(); ++i) {
+        triangles.emplace_back();
+        BuildTriangle(triangles.back(), vertices, corners[i], static_cast<int>(i));
+        for (int v : corners[i]) trianglesOfVertex[v].push_back(static_cast<int>(i));
+    }
+    LinkNeighbours(corners, trianglesOfVertex, clearance);
+    StorePortals();
+    for (NavTriangle& triangle : triangles) FillLinks(triangle);
+}
+
+void LoadNavMesh(const std::string& path)
+{
+    std::vector<Vector> vertices;
+    std::vector<NavCorners> triangles;
+    ReadNavMeshFile(path, vertices, triangles);
+    BuildNavMesh(vertices, triangles, 0.0f);
+}
+
+NavTriangle* FindNavTriangle(const Vector& p)
+{
+    NavTriangle* found = nullptr;
+    auto visit = [&](Node* node) {
+        const Vector low = node->center - node->size * 0.5f;
+        const Vector high = node->center + node->size * 0.5f;
+        if (p.x < low.x || p.x > high.x || p.y < low.y || p.y > high.y) return;
+        NavTriangle* triangle = static_cast<NavTriangle*>(node->owner);
+        for (int k = 0; k < 3; ++k) {
+            const Vector& n = triangle->normals[k];
+            const Vector& c = triangle->vertices[k];
+            if (!(n.x * (c.x - p.x) + n.y * (c.y - p.y) > 0.0f)) return;
+        }
+        found = triangle;
+    };
+    NavTree.QueryBox(p, Vector(0, 0, 0), visit);
+    return found;
+}
+
+namespace {
+
+struct PathNode {
+    float cost = -1.0f;
+    const NavPortal* portal = nullptr;
+    const NavTriangle* next = nullptr;  // the triangle this node leads into
+    PathNode* parent = nullptr;
+    PathNode* child = nullptr;
+    bool closed = false;
+};
+
+// Search storage kept between calls: paths are asked for every frame.
+struct SearchScratch {
+    std::vector<PathNode> nodes;
+    std::vector<PathNode*> open;  // ascending cost, with a 0.001 tolerance; stale entries stay
+};
+
+SearchScratch& Scratch()
+{
+    static SearchScratch scratch;
+    return scratch;
+}
+
+const NavTriangle* OtherSide(const NavPortal& portal, const NavTriangle* side)
+{
+    return portal.firstTriangle == side ? portal.secondTriangle : portal.firstTriangle;
+}
+
+// Inserts after every entry from start on whose cost is within 0.001 of the node's or below.
+void InsertOpen(std::vector<PathNode*>& open, size_t start, PathNode* node)
+{
+    const double limit = static_cast<double>(node->cost) + 0.001;
+    size_t position = start;
+    while (position < open.size() && static_cast<double>(open[position]->cost) <= limit) ++position;
+    open.insert(open.begin() + static_cast<std::ptrdiff_t>(position), node);
+}
+
+void SeedStart(SearchScratch& search, const NavTriangle* start, const Vector& S)
+{
+    for (int j = 0; j < 3; ++j)
+        for (int k = 0; k < 3; ++k) {
+            const NavPortal* portal = start->portals[j][k];
+            if (!portal) continue;
+            PathNode& node = search.nodes[portal->index];
+            node.cost = Distance2(S, portal->position);
+            node.portal = portal;
+            node.next = OtherSide(*portal, start);
+            InsertOpen(search.open, 0, &node);
+        }
+}
+
+void Expand(SearchScratch& search, size_t index, PathNode& node)
+{
+    const NavTriangle* triangle = node.next;
+    const NavPortal& portal = *node.portal;
+    const bool firstSide = portal.firstTriangle == triangle;
+    const int f = firstSide ? portal.firstEdge : portal.secondEdge;
+    const int k = firstSide ? portal.firstSlot : portal.secondSlot;
+    for (int n = 0; n < 6; ++n) {
+        const NavLink& link = triangle->links[f][k][n];
+        const NavPortal* target = triangle->portals[link.edge][link.slot];
+        if (!target) continue;
+        PathNode& reached = search.nodes[target->index];
+        if (reached.closed) continue;
+        const float w = node.cost + link.distance;
+        if (reached.cost != -1.0f && !(reached.cost > w)) continue;
+        reached.parent = &node;
+        reached.portal = target;
+        reached.cost = w;
+        reached.next = OtherSide(*target, triangle);
+        InsertOpen(search.open, index, &reached);
+    }
+}
+
+}  // namespace
+
+void FindPath(const Vector& start, const Vector& goal, std::vector<Vector>& path)
+{
+    path.clear();
+    const NavTriangle* startTriangle = FindNavTriangle(start);
+    const NavTriangle* goalTriangle = FindNavTriangle(goal);
+    if (!startTriangle || !goalTriangle || startTriangle == goalTriangle) {
+        path.push_back(goal);
+        return;
+    }
+
+    SearchScratch& search = Scratch();
+    search.nodes.assign(NavMeshData.portals.size(), PathNode());
+    search.open.clear();
+    SeedStart(search, startTriangle, start);
+
+    // Dijkstra over the whole reachable graph: no early exit at the first arrival.
+    float bestGoalCost = -1.0f;
+    PathNode* goalParent = nullptr;
+    for (size_t index = 0; index < search.open.size(); ++index) {
+        PathNode& node = *search.open[index];
+        if (node.closed) continue;
+        node.closed = true;
+        if (node.next == goalTriangle) {
+            const float total = node.cost + Distance2(node.portal->position, goal);
+            if (bestGoalCost == -1.0f || bestGoalCost > total) {
+                bestGoalCost = total;
+                goalParent = &node;
+            }
+            continue;
+        }
+        Expand(search, index, node);
+    }
+    if (!goalParent) {
+        path.push_back(goal);
+        return;
+    }
+
+    PathNode* seed = goalParent;
+    for (size_t guard = 0; seed->parent && guard < search.nodes.size(); ++guard) {
+        seed->parent->child = seed;
+        seed = seed->parent;
+    }
+    for (PathNode* node = seed; node; node = node->child) {
+        path.push_back(node->portal->position);
+        if (node == goalParent) break;
+    }
+    path.push_back(goal);
+}
+
+std::vector<Vector> FindPath(const Vector& start, const Vector& goal)
+{
+    std::vector<Vector> path;
+    FindPath(start, goal, path);
+    return path;
+}
+
+}  // namespace Tessark

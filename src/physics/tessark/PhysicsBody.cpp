@@ -1,0 +1,235 @@
+#include "PhysicsBody.h"
+
+#include <algorithm>
+
+#include "CollisionGroups.h"
+#include "Minkowski.h"
+
+namespace Tessark {
+
+std::vector<PhysicsBody*>& BodyList = *new std::vector<PhysicsBody*>();
+Quadtree<5>& WorldTree = *new Quadtree<5>(Vector(1024, 1024, 0), Vector(0, 0, 0));
+
+PhysicsBody::PhysicsBody(const std::string& meshName, int type_, float radius_, float mass_)
+    : PhysicsBody(FindMesh(meshName), type_, radius_, mass_)
+{
+}
+
+PhysicsBody::PhysicsBody(int colliderID_, int type_, float radius_, float mass_)
+    : type(type_), colliderID(colliderID_), mass(mass_), radius(radius_), polygon(&worldMesh)
+{
+    EnterWorld();
+}
+
+void PhysicsBody::EnterWorld()
+{
+    BodyList.push_back(this);
+    node = std::make_unique<Node>();
+    node->size = Vector(2, 2, 0);
+    node->center = Vector(0, 0, 0);
+    node->root = &WorldTree;
+    node->owner = this;
+    node->region = WorldTree.Insert(node.get());
+}
+
+PhysicsBody::~PhysicsBody()
+{
+    BodyList.erase(std::remove(BodyList.begin(), BodyList.end(), this), BodyList.end());
+    RemoveNode(node.get());
+}
+
+namespace {
+
+constexpr float kMaxStep = 0.5f;
+constexpr float kSleepAfter = 1.0f;
+
+bool ZeroColumns(const Matrix3& m)
+{
+    const float first = m.m[0][0] * m.m[0][0] + m.m[1][0] * m.m[1][0];
+    const float second = m.m[0][1] * m.m[0][1] + m.m[1][1] * m.m[1][1];
+    return first == 0.0f && second == 0.0f;
+}
+
+// A scale of 0 would collapse the shape to a point; keep the place, drop the collapse.
+void GuardDegenerateMatrix(Matrix3& m)
+{
+    if (!ZeroColumns(m)) return;
+    const float tx = m.m[0][2];
+    const float ty = m.m[1][2];
+    m = Matrix3::Identity();
+    m.m[0][2] = tx;
+    m.m[1][2] = ty;
+}
+
+void ComputePolygonBounds(PhysicsBody& body)
+{
+    float minX = 3.4028235e38f, minY = 3.4028235e38f;
+    float maxX = -3.4028235e38f, maxY = -3.4028235e38f;
+    for (const Vector& v : body.worldMesh.vertices) {
+        minX = std::min(minX, v.x);
+        maxX = std::max(maxX, v.x);
+        minY = std::min(minY, v.y);
+        maxY = std::max(maxY, v.y);
+    }
+    body.boundsSize = Vector(maxX - minX, maxY - minY, 0);
+    body.boundsCenter = Vector(minX + body.boundsSize.x * 0.5f, minY + body.boundsSize.y * 0.5f, 0);
+}
+
+void PrepareBody(PhysicsBody& body)
+{
+    body.touchable = false;
+    if (body.preStep) {
+        body.preStep();
+        body.touchable = true;
+    }
+    GuardDegenerateMatrix(body.matrix);
+    if (body.IsPolygon()) {
+        const ConvexMesh* source = MeshAt(body.colliderID);
+        if (source) {
+            TransformMesh(body.worldMesh, *source, body.matrix);
+            ComputePolygonBounds(body);
+        } else {
+            // No mesh to stand on: the body keeps a point box at its position and has no shape.
+            body.worldMesh.vertices.clear();
+            body.worldMesh.normals.clear();
+            body.boundsCenter = Vector(body.position.x, body.position.y, 0);
+            body.boundsSize = Vector();
+        }
+    } else {
+        body.boundsCenter = body.position;
+        body.boundsSize = Vector(2 * body.radius, 2 * body.radius, 0);
+    }
+    body.node->size = body.boundsSize;
+    body.node->center = body.boundsCenter;
+    Relocate(body.node.get());
+}
+
+// Boxes from the prepare pass; touching counts as overlap.
+bool BoundsOverlap(const PhysicsBody& a, const PhysicsBody& b)
+{
+    const float aLowX = a.boundsCenter.x - a.boundsSize.x * 0.5f;
+    const float aLowY = a.boundsCenter.y - a.boundsSize.y * 0.5f;
+    const float bLowX = b.boundsCenter.x - b.boundsSize.x * 0.5f;
+    const float bLowY = b.boundsCenter.y - b.boundsSize.y * 0.5f;
+    return aLowX - b.boundsSize.x <= bLowX && bLowX <= aLowX + a.boundsSize.x && aLowY - b.boundsSize.y <= bLowY &&
+           bLowY <= aLowY + a.boundsSize.y;
+}
+
+// The share of the separation the first body takes.
+float MoveShare(float m1, float m2)
+{
+    if (m1 == 0.0f) return 0.0f;
+    if (m2 == 0.0f) return 1.0f;
+    return 1.0f - m1 / (m2 + m1);
+}
+
+bool CollidePolygons(PhysicsBody& first, PhysicsBody& second, bool solid, float share)
+{
+    GJK::MinkowskiDifference& difference = GJK::SharedDifference();
+    difference.Build(first.worldMesh, second.worldMesh);
+    if (!difference.ContainsOrigin()) return false;
+    if (solid) {
+        const Vector p = difference.PenetrationVector();
+        const Vector firstMove = -(p * share);
+        const Vector secondMove = p * (1.0f - share);
+        first.position += firstMove;
+        TranslateMesh(first.worldMesh, firstMove);
+        second.position += secondMove;
+        TranslateMesh(second.worldMesh, secondMove);
+    }
+    return true;
+}
+
+bool CollideCircles(PhysicsBody& first, PhysicsBody& second, bool solid, float share)
+{
+    const float R = first.radius + second.radius;
+    const Vector d = second.position - first.position;
+    if (!(R * R >= d.x * d.x + d.y * d.y)) return false;
+    if (solid) {
+        const Vector s = CircleSeparation(R, d);
+        first.position += s * share;
+        second.position += s * (share - 1.0f);
+    }
+    return true;
+}
+
+// The rounded difference is always polygon minus circle centre; sign tells which side is first.
+bool CollidePolygonCircle(PhysicsBody& polygonBody, PhysicsBody& circleBody, bool polygonFirst, bool solid,
+                          float share)
+{
+    GJK::CircleMinkowskiDifference& difference = GJK::SharedRoundedDifference();
+    difference.BuildRounded(circleBody.radius, polygonBody.worldMesh, circleBody.position);
+    int corner = -1;
+    if (!difference.ContainsOriginRounded(corner)) return false;
+    if (solid) {
+        const Vector rounded = difference.RoundedPenetrationVector(corner);
+        const Vector p = polygonFirst ? rounded : -rounded;
+        PhysicsBody& first = polygonFirst ? polygonBody : circleBody;
+        PhysicsBody& second = polygonFirst ? circleBody : polygonBody;
+        const Vector firstMove = -(p * share);
+        const Vector secondMove = p * (1.0f - share);
+        first.position += firstMove;
+        second.position += secondMove;
+        TranslateMesh(polygonBody.worldMesh, polygonFirst ? firstMove : secondMove);
+    }
+    return true;
+}
+
+bool TestShapes(PhysicsBody& first, PhysicsBody& second, bool solid, float share)
+{
+    if (first.IsPolygon() && second.IsPolygon()) return CollidePolygons(first, second, solid, share);
+    if (first.IsPolygon()) return CollidePolygonCircle(first, second, true, solid, share);
+    if (second.IsPolygon()) return CollidePolygonCircle(second, first, false, solid, share);
+    return CollideCircles(first, second, solid, share);
+}
+
+}  // namespace
+
+void Collide(PhysicsBody& first, PhysicsBody& second)
+{
+    if (!first.touchable || !second.touchable || &first == &second || !second.enabled) return;
+    const int interaction = (first.mask == -1 || second.mask == -1) ? kSolid : InteractionOf(first.mask, second.mask);
+    if (interaction == kIgnore) return;
+    if (first.mass == 0.0f && second.mass == 0.0f) return;
+    if (!first.HasShape() || !second.HasShape()) return;
+    if (!BoundsOverlap(first, second)) return;
+
+    first.restTime = 0.0f;
+    second.restTime = 0.0f;
+    const float share = MoveShare(first.mass, second.mass);
+    if (!TestShapes(first, second, interaction == kSolid, share)) return;
+
+    const Vector zero(0, 0, 0);
+    if (first.onContact) first.onContact(second, -1, zero);
+    if (second.onContact) second.onContact(first, -1, zero);
+}
+
+namespace {
+
+void MoveAndCollide(PhysicsBody& body, float dt)
+{
+    body.position += body.velocity * dt;
+    if (body.velocity.x * body.velocity.x + body.velocity.y * body.velocity.y != 0.0f)
+        body.restTime = 0.0f;
+    else
+        body.restTime += dt;
+    if (body.restTime >= kSleepAfter) return;
+    auto visit = [&body](Node* node) { Collide(body, *static_cast<PhysicsBody*>(node->owner)); };
+    WorldTree.QueryBox(body.position, body.boundsSize, visit);
+}
+
+}  // namespace
+
+void StepWorld(float seconds)
+{
+    const float dt = seconds > kMaxStep ? kMaxStep : seconds;
+    // Index loops: hooks must not add or remove bodies, but an index stays safe if one does.
+    for (size_t i = 0; i < BodyList.size(); ++i)
+        if (BodyList[i]->enabled) PrepareBody(*BodyList[i]);
+    for (size_t i = 0; i < BodyList.size(); ++i)
+        if (BodyList[i]->enabled) MoveAndCollide(*BodyList[i], dt);
+    for (size_t i = 0; i < BodyList.size(); ++i)
+        if (BodyList[i]->postStep) BodyList[i]->postStep();
+}
+
+}  // namespace Tessark

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ConvexMesh.h"
+#include "Matrix.h"
+#include "Quadtree.h"
+#include "Vector.h"
+
+struct GameObject;
+
+namespace Tessark {
+
+enum BodyType : int { circle = 0, convexMesh = 1 };
+
+// A kinematic body: the step moves it by its velocity and pushes overlapping solid bodies apart;
+// contacts change positions only, never velocities.
+class PhysicsBody {
+public:
+    using Hook = std::function<void()>;
+    using ContactHook = std::function<bool(PhysicsBody& other, int, Vector)>;
+
+    bool enabled = true;
+    int type = circle;      // circle or convexMesh; any other value behaves as a circle
+    int colliderID = -1;    // index in the mesh table, -1 for none
+    float mass = 0.0f;      // 0 is immovable; otherwise only the ratio of two masses matters
+    float radius = 0.0f;
+    Vector position;
+    Vector velocity;
+    Matrix3 matrix;
+    int mask = -1;          // collision group, -1 for none
+    ConvexMesh* polygon;    // always &worldMesh
+    Hook preStep;
+    ContactHook onContact;
+    Hook postStep;
+    GameObject* owner = nullptr;  // carried for the game, never read here
+    ConvexMesh worldMesh;
+    float restTime = 0.0f;  // seconds without velocity and without a box contact
+    Vector boundsCenter;
+    std::unique_ptr<Node> node;
+    Vector boundsSize;
+    bool touchable = false; // preStep ran this step
+
+    // Both constructors enter the body into BodyList and WorldTree.
+    PhysicsBody(const std::string& meshName, int type, float radius, float mass);
+    PhysicsBody(int colliderID, int type, float radius, float mass);
+    ~PhysicsBody();
+    PhysicsBody(const PhysicsBody&) = delete;
+    PhysicsBody& operator=(const PhysicsBody&) = delete;
+
+    bool IsPolygon() const { return type == convexMesh; }
+    // A polygon body without a usable mesh has no shape: it touches nothing and no query finds it.
+    bool HasShape() const { return !IsPolygon() || !worldMesh.vertices.empty(); }
+
+private:
+    void EnterWorld();
+};
+
+// Every live body in creation order; the bodies are owned by their creators.
+// The list and the tree are never destroyed, so bodies owned by other static objects may leave
+// the world safely at exit.
+extern std::vector<PhysicsBody*>& BodyList;
+// The broad phase over -512..512 on both axes: one Node per body.
+extern Quadtree<5>& WorldTree;
+
+// Advances the world by seconds (at most 0.5).
+void StepWorld(float seconds);
+
+// Narrow phase and resolution of one candidate pair; exposed for tests.
+void Collide(PhysicsBody& first, PhysicsBody& second);
+
+}  // namespace Tessark

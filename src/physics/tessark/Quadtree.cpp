@@ -1,0 +1,120 @@
+#include "Quadtree.h"
+
+#include <algorithm>
+
+namespace Tessark {
+
+Region::Region(const Vector& size_, const Vector& center_) : size(size_), center(center_)
+{
+    entries.reserve(capacity);
+}
+
+Region* Region::Insert(Node* node)
+{
+    entries.push_back(node);
+    return this;
+}
+
+std::array<Region*, 4> Region::Children() { return {{nullptr, nullptr, nullptr, nullptr}}; }
+
+std::array<const Region*, 4> Region::Children() const { return {{nullptr, nullptr, nullptr, nullptr}}; }
+
+void Region::VisitEntries(NodeVisitor visitor) const
+{
+    for (Node* node : entries) visitor(node);
+}
+
+void Region::QueryBox(const Vector&, const Vector&, NodeVisitor visitor) { VisitEntries(visitor); }
+
+void Region::QuerySegment(const Vector&, const Vector&, NodeVisitor visitor) { VisitEntries(visitor); }
+
+namespace {
+
+void EraseFirst(std::vector<Node*>& entries, Node* node)
+{
+    const auto found = std::find(entries.begin(), entries.end(), node);
+    if (found != entries.end()) entries.erase(found);
+}
+
+}  // namespace
+
+void Relocate(Node* node)
+{
+    if (node->region) EraseFirst(node->region->entries, node);
+    node->region = node->root->Insert(node);
+}
+
+void RemoveNode(Node* node)
+{
+    if (node->region) EraseFirst(node->region->entries, node);
+    node->region = nullptr;
+}
+
+namespace detail {
+
+Region* InsertIntoLevel(Region& level, Region* const* children, Node* node)
+{
+    if (!level.split) {
+        if (static_cast<int>(level.entries.size()) < level.capacity) {
+            level.entries.push_back(node);
+            return &level;
+        }
+        // Full: hand every entry down through the root, last first, then take the new one.
+        level.split = true;
+        for (int i = level.capacity - 1; i >= 0; --i) Relocate(level.entries[i]);
+        return InsertIntoLevel(level, children, node);
+    }
+    const Vector halfSize = node->size * 0.5f;
+    const int low = Quadrant(level, node->center - halfSize);
+    const int high = Quadrant(level, node->center + halfSize);
+    if (low == high) return children[low]->Insert(node);
+    level.entries.push_back(node);
+    return &level;
+}
+
+void QueryBoxLevel(Region& level, Region* const* children, const Vector& center, const Vector& size,
+                   NodeVisitor visitor)
+{
+    for (Node* node : level.entries) visitor(node);
+    if (!level.split) return;
+    const Vector halfSize = size * 0.5f;
+    const int low = Quadrant(level, center - halfSize);
+    const int high = Quadrant(level, center + halfSize);
+    for (int xBit = low >> 1; xBit <= high >> 1; ++xBit)
+        for (int yBit = low & 1; yBit <= (high & 1); ++yBit) children[xBit * 2 + yBit]->QueryBox(center, size, visitor);
+}
+
+// The child a segment's line cannot cross: the quadrant holding the mirror image, through the centre,
+// of the line's point nearest the centre. -1 when no child can be ruled out (the line runs through
+// the centre itself, or the segment has no length).
+int UncrossedChild(const Region& level, const Vector& o, const Vector& d)
+{
+    const float lengthSquared = d.x * d.x + d.y * d.y;
+    if (lengthSquared == 0.0f) return -1;
+    const Vector c = level.center;
+    const float t = ((c.x - o.x) * d.x + (c.y - o.y) * d.y) / lengthSquared;
+    const Vector mirrored = c + ((c - o) - d * t);
+    if (mirrored.x == c.x && mirrored.y == c.y) return -1;
+    return Quadrant(level, mirrored);
+}
+
+void QuerySegmentLevel(Region& level, Region* const* children, const Vector& o, const Vector& d,
+                       NodeVisitor visitor)
+{
+    for (Node* node : level.entries) visitor(node);
+    if (!level.split) return;
+    const int skipped = UncrossedChild(level, o, d);
+    const Vector low(d.x < 0 ? o.x + d.x : o.x, d.y < 0 ? o.y + d.y : o.y);
+    const Vector high(d.x < 0 ? o.x : o.x + d.x, d.y < 0 ? o.y : o.y + d.y);
+    const int lowQuadrant = Quadrant(level, low);
+    const int highQuadrant = Quadrant(level, high);
+    for (int xBit = lowQuadrant >> 1; xBit <= highQuadrant >> 1; ++xBit)
+        for (int yBit = lowQuadrant & 1; yBit <= (highQuadrant & 1); ++yBit) {
+            const int child = xBit * 2 + yBit;
+            if (child != skipped) children[child]->QuerySegment(o, d, visitor);
+        }
+}
+
+}  // namespace detail
+
+}  // namespace Tessark

@@ -1,0 +1,140 @@
+#pragma once
+
+#include <array>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "Vector.h"
+
+namespace Tessark {
+
+class Region;
+
+// One entry of a tree: a box and what it stands for (a body or a navigation triangle).
+struct Node {
+    Vector size;    // full width and height
+    Vector center;
+    Region* region = nullptr;  // the Region whose entries hold this Node
+    Region* root = nullptr;    // the tree the Node belongs to
+    void* owner = nullptr;
+};
+
+// A type-erased, non-owning callable taking a Node*. Copies are two pointers, so handing each
+// child its own copy costs nothing and a query never allocates.
+class NodeVisitor {
+public:
+    template <class F, class = std::enable_if_t<!std::is_same<std::decay_t<F>, NodeVisitor>::value>>
+    NodeVisitor(F& function)  // NOLINT: implicit on purpose, visitors are written as lambdas
+        : object_(&function), call_([](void* object, Node* node) { (*static_cast<F*>(object))(node); })
+    {
+    }
+    void operator()(Node* node) const { call_(object_, node); }
+
+private:
+    void* object_;
+    void (*call_)(void*, Node*);
+};
+
+// A square of the tree. A plain Region is a leaf and holds any number of entries.
+class Region {
+public:
+    bool active = true;
+    bool split = false;
+    int capacity = 10;
+    Vector size;
+    Vector center;
+    std::vector<Node*> entries;
+
+    Region(const Vector& size_, const Vector& center_);
+    virtual ~Region() = default;
+
+    // Stores node at the deepest level that can take it; returns the Region that holds it.
+    virtual Region* Insert(Node* node);
+    virtual std::array<Region*, 4> Children();
+    virtual std::array<const Region*, 4> Children() const;
+    // Visits every Node on the paths the box descends: a superset of the overlapping ones.
+    virtual void QueryBox(const Vector& center, const Vector& size, NodeVisitor visitor);
+    // Visits every Node in the Regions the segment from origin to origin + direction may cross.
+    virtual void QuerySegment(const Vector& origin, const Vector& direction, NodeVisitor visitor);
+
+protected:
+    void VisitEntries(NodeVisitor visitor) const;
+};
+
+// Child index of a point: xBit * 2 + yBit, with strict comparisons against the centre.
+inline int Quadrant(const Region& region, const Vector& p)
+{
+    return (p.x > region.center.x ? 2 : 0) + (p.y > region.center.y ? 1 : 0);
+}
+
+// Takes node out of its Region (if it is there) and inserts it again from the root.
+void Relocate(Node* node);
+// Takes node out of its Region for good; the owner frees it.
+void RemoveNode(Node* node);
+
+template <int N>
+class Quadtree;
+
+namespace detail {
+template <int N>
+struct ChildOf {
+    using type = Quadtree<N - 1>;
+};
+template <>
+struct ChildOf<0> {
+    using type = Region;
+};
+
+// Shared by every level so the template bodies stay thin.
+Region* InsertIntoLevel(Region& level, Region* const* children, Node* node);
+void QueryBoxLevel(Region& level, Region* const* children, const Vector& center, const Vector& size,
+                   NodeVisitor visitor);
+void QuerySegmentLevel(Region& level, Region* const* children, const Vector& origin, const Vector& direction,
+                       NodeVisitor visitor);
+}  // namespace detail
+
+// A level with four children held by value: every level of the tree exists from construction on,
+// and nothing but the entry lists is ever allocated afterwards.
+template <int N>
+class Quadtree : public Region {
+public:
+    using Child = typename detail::ChildOf<N>::type;
+
+    Quadtree(const Vector& size_, const Vector& center_)
+        : Region(size_, center_),
+          children{{Child(Half(size_), Offset(center_, size_, 0)), Child(Half(size_), Offset(center_, size_, 1)),
+                    Child(Half(size_), Offset(center_, size_, 2)), Child(Half(size_), Offset(center_, size_, 3))}},
+          links{{&children[0], &children[1], &children[2], &children[3]}}
+    {
+    }
+    Quadtree(const Quadtree&) = delete;
+    Quadtree& operator=(const Quadtree&) = delete;
+
+    Region* Insert(Node* node) override { return detail::InsertIntoLevel(*this, links.data(), node); }
+    std::array<Region*, 4> Children() override { return links; }
+    std::array<const Region*, 4> Children() const override { return {{links[0], links[1], links[2], links[3]}}; }
+    void QueryBox(const Vector& c, const Vector& s, NodeVisitor visitor) override
+    {
+        detail::QueryBoxLevel(*this, links.data(), c, s, visitor);
+    }
+    void QuerySegment(const Vector& origin, const Vector& direction, NodeVisitor visitor) override
+    {
+        detail::QuerySegmentLevel(*this, links.data(), origin, direction, visitor);
+    }
+
+    std::array<Child, 4> children;
+
+private:
+    static Vector Half(const Vector& s) { return s * 0.5f; }
+    static Vector Offset(const Vector& c, const Vector& s, int index)
+    {
+        const float dx = (index & 2) ? s.x * 0.25f : -s.x * 0.25f;
+        const float dy = (index & 1) ? s.y * 0.25f : -s.y * 0.25f;
+        return {c.x + dx, c.y + dy, c.z};
+    }
+
+    std::array<Region*, 4> links;
+};
+
+}  // namespace Tessark
