@@ -20,6 +20,12 @@ int RegisterCollisionGroup(const std::string& name)
     return count - 1;
 }
 
+int FindCollisionGroup(const std::string& name)
+{
+    const auto found = Groups.indexOfName.find(name);
+    return found == Groups.indexOfName.end() ? -1 : found->second;
+}
+
 std::string CollisionGroupName(int index) { return IsGroup(index) ? Groups.names[index] : std::string(); }
 
 int CollisionGroupCount() { return static_cast<int>(Groups.names.size()); }

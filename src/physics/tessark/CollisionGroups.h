@@ -20,6 +20,8 @@ extern CollisionGroups Groups;
 
 // Appends a group (its row and column start at kIgnore) and returns its index.
 int RegisterCollisionGroup(const std::string& name);
+// The index of a group, or -1 when no group has that name.
+int FindCollisionGroup(const std::string& name);
 // The group's name, or "" for an index outside the table.
 std::string CollisionGroupName(int index);
 int CollisionGroupCount();

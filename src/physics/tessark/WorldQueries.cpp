@@ -105,8 +105,11 @@ void EntryIntoPolygon(PhysicsBody& body, const Vector& o, const Vector& d, Rayca
         const Vector& normal = mesh.normals[i];
         const float facing = Dot2(normal, d);
         if (!(facing < 0.0f)) continue;
+        // The backward line must cross the edge itself, so the crossing is measured against the edge
+        // vector (as in Raycast); against the normal it would depend on the angle, not the place.
+        const Vector& w = mesh.vertices[(i + 1) % mesh.vertices.size()];
         float a = d.x * (o.y - v.y) - d.y * (o.x - v.x);
-        float b = d.x * normal.y - d.y * normal.x;
+        float b = d.x * (w.y - v.y) - d.y * (w.x - v.x);
         if (a < 0.0f && b < 0.0f) {
             a = -a;
             b = -b;

@@ -1,0 +1,235 @@
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tessark/NavMesh.h"
+
+using namespace Tessark;
+
+namespace {
+
+// The square 0..10 cut along its diagonal: triangle 0 above it, triangle 1 below, both clockwise.
+const std::vector<Vector> kSquareVertices = {{0, 0}, {0, 10}, {10, 10}, {10, 0}};
+const std::vector<NavCorners> kSquareTriangles = {{0, 1, 2}, {0, 2, 3}};
+
+// A corridor of eight triangles along x from 0 to 40, 10 high.
+void BuildCorridor()
+{
+    std::vector<Vector> vertices;
+    for (int i = 0; i <= 4; ++i) {
+        vertices.emplace_back(10.0f * i, 0.0f);   // 2i: bottom
+        vertices.emplace_back(10.0f * i, 10.0f);  // 2i + 1: top
+    }
+    std::vector<NavCorners> triangles;
+    for (int i = 0; i < 4; ++i) {
+        const int b0 = 2 * i, t0 = 2 * i + 1, b1 = 2 * i + 2, t1 = 2 * i + 3;
+        triangles.push_back({b0, t0, t1});
+        triangles.push_back({b0, t1, b1});
+    }
+    BuildNavMesh(vertices, triangles, 0.0f);
+}
+
+std::string WriteTemp(const std::string& name, const std::string& text)
+{
+    const std::string path = ::testing::TempDir() + name;
+    std::ofstream(path) << text;
+    return path;
+}
+
+std::string CaptureLoad(const std::string& path)
+{
+    ::testing::internal::CaptureStdout();
+    LoadNavMesh(path);
+    return ::testing::internal::GetCapturedStdout();
+}
+
+}  // namespace
+
+TEST(NavMeshBuild, SharedEdgeGetsThreePortalsSeenFromBothSides)
+{
+    BuildNavMesh(kSquareVertices, kSquareTriangles, 0.0f);
+    ASSERT_EQ(NavMeshData.triangles.size(), 2u);
+    ASSERT_EQ(NavMeshData.portals.size(), 3u);
+    NavTriangle& upper = NavMeshData.triangles[0];
+    NavTriangle& lower = NavMeshData.triangles[1];
+    // The diagonal is edge 2 (corner 2 to corner 0) of the upper and edge 0 of the lower triangle.
+    EXPECT_EQ(upper.neighbors[2], &lower);
+    EXPECT_EQ(lower.neighbors[0], &upper);
+    EXPECT_EQ(upper.neighbors[0], nullptr);
+    const Vector expected[3] = {{0, 0}, {5, 5}, {10, 10}};  // slot 0 lies at the edge's end corner
+    for (int slot = 0; slot < 3; ++slot) {
+        NavPortal* portal = upper.portals[2][slot];
+        ASSERT_NE(portal, nullptr);
+        EXPECT_EQ(portal->index, slot);
+        EXPECT_EQ(portal->position, expected[slot]);
+        EXPECT_EQ(lower.portals[0][2 - slot], portal);  // the other side runs the other way
+        EXPECT_EQ(portal->firstTriangle, &upper);
+        EXPECT_EQ(portal->secondTriangle, &lower);
+    }
+}
+
+TEST(NavMeshBuild, ClearanceMovesEndSlotsInwards)
+{
+    BuildNavMesh({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, {{0, 1, 3}, {1, 2, 3}}, 2.0f);
+    ASSERT_EQ(NavMeshData.portals.size(), 3u);
+    // Shared edge: corner 1 to corner 2 of triangle 0, from (0, 10) to (10, 0).
+    const Vector p0 = NavMeshData.portals[0].position;
+    const Vector p2 = NavMeshData.portals[2].position;
+    const float t = 2.0f / std::sqrt(200.0f);
+    EXPECT_NEAR(p0.x, 10.0f * (1 - t), 1e-5);  // clearance 2 from the end corner (10, 0)
+    EXPECT_NEAR(p0.y, 10.0f * t, 1e-5);
+    EXPECT_NEAR(p2.x, 10.0f * t, 1e-5);
+    EXPECT_NEAR(NavMeshData.portals[1].position.x, 5.0f, 1e-5);
+}
+
+TEST(NavMeshBuild, LinksHoldDistancesToTheOtherEdgesPortals)
+{
+    BuildCorridor();
+    const NavTriangle& second = NavMeshData.triangles[1];  // corners (0,0), (10,10), (10,0): portals on edges 0 and 1
+    const NavLink& link = second.links[0][1][0];           // from the diagonal's midpoint to edge 1, slot 0
+    EXPECT_EQ(link.edge, 1);
+    EXPECT_EQ(link.slot, 0);
+    ASSERT_NE(second.portals[1][0], nullptr);
+    const Vector a = second.portals[0][1]->position, b = second.portals[1][0]->position;
+    EXPECT_FLOAT_EQ(link.distance, std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y)));
+    EXPECT_EQ(second.links[0][1][3].edge, 2);  // edge 2 has no neighbour
+    EXPECT_EQ(second.links[0][1][3].distance, -1.0f);
+    EXPECT_EQ(second.portals[2][0], nullptr);
+}
+
+TEST(NavMeshSearch, TriangleContainmentExcludesEdgesAndCounterClockwise)
+{
+    BuildNavMesh({{0, 0}, {0, 10}, {10, 10}, {20, 0}, {20, 10}}, {{0, 1, 2}, {3, 4, 2}}, 0.0f);
+    struct Case {
+        Vector p;
+        int triangle;  // -1 for none
+    };
+    const Case cases[] = {
+        {{1, 8}, 0},
+        {{0, 5}, -1},      // on an edge
+        {{5, 5}, -1},      // on the diagonal edge
+        {{-1, 5}, -1},     // outside
+        {{17, 5}, -1},     // inside the counter-clockwise triangle
+    };
+    for (const Case& c : cases) {
+        NavTriangle* found = FindNavTriangle(c.p);
+        EXPECT_EQ(found, c.triangle < 0 ? nullptr : &NavMeshData.triangles[c.triangle]) << c.p.x << "," << c.p.y;
+    }
+}
+
+TEST(NavMeshSearch, PathAcrossOneEdgeTakesTheCheapestPortal)
+{
+    BuildNavMesh(kSquareVertices, kSquareTriangles, 0.0f);
+    struct Case {
+        Vector start, goal, via;
+    };
+    const Case cases[] = {
+        {{1, 8}, {8, 1}, {5, 5}},      // midpoint: 5 + 5
+        {{0.5f, 3}, {3, 0.5f}, {0, 0}},  // near the lower corner
+        {{7, 9.5f}, {9.5f, 7}, {10, 10}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Vector> path = FindPath(c.start, c.goal);
+        ASSERT_EQ(path.size(), 2u);
+        EXPECT_EQ(path[0], c.via) << c.start.x << "," << c.start.y;
+        EXPECT_EQ(path[1], c.goal);
+    }
+}
+
+TEST(NavMeshSearch, NoPathGivesTheGoalAlone)
+{
+    // Two triangles that share only a corner, and a third on its own.
+    BuildNavMesh({{0, 0}, {0, 10}, {10, 10}, {20, 20}, {20, 10}, {50, 0}, {50, 10}, {60, 10}},
+                 {{0, 1, 2}, {2, 3, 4}, {5, 6, 7}}, 0.0f);
+    struct Case {
+        Vector start, goal;
+    };
+    const Case cases[] = {
+        {{1, 8}, {18, 15}},   // goal triangle not reachable
+        {{1, 8}, {52, 8}},
+        {{-5, 0}, {1, 8}},    // start outside every triangle
+        {{1, 8}, {100, 100}}, // goal outside
+        {{1, 8}, {2, 7}},     // same triangle
+        {{0, 5}, {2, 7}},     // start on an edge
+    };
+    for (const Case& c : cases) {
+        const std::vector<Vector> path = FindPath(c.start, c.goal);
+        ASSERT_EQ(path.size(), 1u) << c.start.x << "," << c.goal.x;
+        EXPECT_EQ(path[0], c.goal);
+    }
+}
+
+TEST(NavMeshSearch, CorridorPathCrossesEveryInnerEdge)
+{
+    BuildCorridor();
+    const Vector start(1, 5), goal(39, 5);
+    std::vector<Vector> path;
+    FindPath(start, goal, path);
+    // Seven inner edges, one waypoint each, then the goal; straight along y 5 through the midpoints of
+    // the vertical edges and the diagonals.
+    ASSERT_EQ(path.size(), 8u);
+    for (size_t i = 0; i + 1 < path.size(); ++i) {
+        EXPECT_GT(path[i].x, i == 0 ? start.x : path[i - 1].x);
+        EXPECT_FLOAT_EQ(path[i].y, 5.0f);
+    }
+    EXPECT_EQ(path.back(), goal);
+    // Asking again gives the same answer from reused storage.
+    std::vector<Vector> again;
+    FindPath(start, goal, again);
+    EXPECT_EQ(again, path);
+}
+
+TEST(NavMeshFile, ReadsEveryRecordUpToTheEnd)
+{
+    const std::string text = "0,0; 0,10;\n10,10 ;10,0|\n0,1,2;\n0,2,3;\n";
+    std::istringstream in(text);
+    std::vector<Vector> vertices;
+    std::vector<NavCorners> triangles;
+    ReadNavMesh(in, vertices, triangles);
+    ASSERT_EQ(vertices.size(), 4u);
+    EXPECT_EQ(vertices[2], Vector(10, 10, 0));
+    ASSERT_EQ(triangles.size(), 2u);
+    EXPECT_EQ(triangles[1], (NavCorners{0, 2, 3}));
+
+    const std::string out = CaptureLoad(WriteTemp("square_navmesh.txt", text));
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(NavMeshData.triangles.size(), 2u);
+    EXPECT_EQ(NavMeshData.portals.size(), 3u);
+}
+
+TEST(NavMeshFile, BadRecordsAreReportedAndLeftOut)
+{
+    struct Case {
+        const char* text;
+        size_t triangles;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"0,0;0,10;10,10;10,0|0,1,2;0,2,9;", 1, true},      // corner 9 names no vertex
+        {"0,0;0,10;10,10;10,0|0,1,2;0,-1,3;0,2,3", 2, true},  // a negative index; the last record needs no terminator
+        {"0,0;0,10;10,10;10,0|0,1,2;0,x,3;0,2,3;", 1, true},  // malformed: reading stops there
+        {"0,0;0,10;10,x;10,0|0,1,2;", 0, true},             // a broken vertex: no triangles follow
+        {"0,0;0,10;10,10;10,0", 0, false},                  // vertices only: the last one lacks its terminator
+        {"", 0, false},
+    };
+    for (const Case& c : cases) {
+        const std::string out = CaptureLoad(WriteTemp("bad_navmesh.txt", c.text));
+        EXPECT_EQ(NavMeshData.triangles.size(), c.triangles) << c.text;
+        EXPECT_EQ(!out.empty(), c.reported) << c.text << " printed " << out;
+        EXPECT_LE(std::count(out.begin(), out.end(), '\n'), 1) << c.text;
+    }
+}
+
+TEST(NavMeshFile, MissingFileGivesAnEmptyMesh)
+{
+    BuildNavMesh(kSquareVertices, kSquareTriangles, 0.0f);
+    const std::string out = CaptureLoad(::testing::TempDir() + "no_such_navmesh.txt");
+    EXPECT_NE(out.find("no_such_navmesh.txt"), std::string::npos);
+    EXPECT_TRUE(NavMeshData.triangles.empty());
+    EXPECT_EQ(FindNavTriangle(Vector(1, 8)), nullptr);
+    EXPECT_EQ(FindPath(Vector(1, 8), Vector(8, 1)).size(), 1u);
+}
