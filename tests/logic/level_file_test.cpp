@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+int Count(const std::string& text, char c) { return static_cast<int>(std::count(text.begin(), text.end(), c)); }
 
 class LevelFileTest : public ::testing::Test {
 protected:
@@ -192,6 +195,55 @@ TEST_F(LevelFileTest, SavedWorldLoadsBackTheSame)
     EXPECT_FLOAT_EQ(t->scale.x, 5.0f);
     EXPECT_NEAR(t->rotation, 0.785398f, 1e-6f);
     EXPECT_EQ(Pool.records[1].typeId, 1);
+}
+
+TEST_F(LevelFileTest, AwkwardNamesSurviveTheRoundTrip)
+{
+    const std::string names[] = {"say \"hi\"", "back\\slash", "tab\there\nline", std::string("bell\x07")};
+    for (const std::string& n : names)
+        AllocateObject()->Get<Name>()->Set(n);
+    const std::string saved = (dir_ / "names.json").string();
+    ASSERT_TRUE(SaveLevelTo(saved));
+    ClearAllObjects();
+    LoadLevel(saved);
+    ASSERT_EQ(Pool.liveCount, 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(std::string(Pool.records[i].Find<Name>()->name), names[i]);
+}
+
+TEST(NameField, CutsNeverSplitACharacter)
+{
+    // 48 ASCII bytes and then a two-byte character: the character does not fit in 49 bytes.
+    const std::string text = std::string(48, 'a') + "\xc3\xa9" + "zz";
+    EXPECT_EQ(Utf8Prefix(text, 49), 48u);
+    EXPECT_EQ(Utf8Prefix(text, 50), 50u);
+    EXPECT_EQ(Utf8Prefix("short", 49), 5u);
+    Name name;
+    name.Set(text);
+    EXPECT_EQ(std::string(name.name), std::string(48, 'a'));
+}
+
+// A component whose reader throws, as JsonCpp does on a bad conversion.
+class Fragile : public Component {
+public:
+    Fragile() : Component(ComponentType::Target) {}
+    void Update() override {}
+    std::unique_ptr<Component> Clone() const override { return std::make_unique<Fragile>(); }
+    void ReadJson(const Json::Value& block) override { (void)block["x"].asString(); }
+};
+
+TEST_F(LevelFileTest, ThrowingBlockIsSkippedWithOneLine)
+{
+    GameObject* object = AllocateObject();
+    object->AddComponent(std::make_unique<Fragile>());
+    Json::Value block;
+    block["x"] = Json::Value(Json::arrayValue);
+    testing::internal::CaptureStdout();
+    ReadComponentBlockOrReport(*object, "Target", block, "hall.json", 3);
+    ReadComponentBlockOrReport(*object, "Transform", Json::Value(), "hall.json", 3);
+    const std::string out = Captured();
+    EXPECT_NE(out.find("\"Target\" of element 3 in hall.json"), std::string::npos) << out;
+    EXPECT_EQ(Count(out, '\n'), 1) << out;
 }
 
 TEST_F(LevelFileTest, FailedSaveKeepsTheOldFile)
