@@ -30,6 +30,20 @@ TEST(StateManager, StartsInTheIntroWithTheFixedLines)
     System_Exit();
 }
 
+TEST(StateManager, FromTheIntroToTheNotesSceneAndOutOnEscape)
+{
+    PlayDriver driver;
+    driver.Start(StateId::Intro);
+    driver.Frames(2);
+    driver.TapKey(SDLK_t);
+    EXPECT_EQ(currentState, StateId::NotesTest);
+    StdoutCapture capture;
+    driver.input.HoldKey(SDLK_ESCAPE);
+    EXPECT_FALSE(driver.Frame()) << "Escape in the notes scene ends the loop";
+    driver.Stop();
+    EXPECT_NE(capture.End().find("System:Exit\n"), std::string::npos);
+}
+
 TEST(StateManager, NotesSceneMovesItsNoteAtThreeHundredUnitsPerSecond)
 {
     PlayDriver driver(100.0);
