@@ -3,12 +3,14 @@
 #include "objects/Function.h"
 #include "objects/Name.h"
 #include "objects/Transform.h"
+#include "physics/Collision.h"
 
 std::unique_ptr<Component> CreateComponent(int type)
 {
     switch (type) {
     case ComponentType::Name: return std::make_unique<Name>();
     case ComponentType::Transform: return std::make_unique<Transform>();
+    case ComponentType::Collision: return std::make_unique<Collision>();
     case ComponentType::Function: return std::make_unique<Function>();
     default: return nullptr;
     }

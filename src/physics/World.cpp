@@ -1,6 +1,16 @@
 #include "physics/World.h"
 
-// No bodies exist until the physics library is wired in.
-void StepWorld(float) {}
-void BuildCollisionTables() {}
-void EnableCollisionBody(Component*) {}
+#include "physics/Collision.h"
+#include "physics/CollisionTables.h"
+#include "tessark/PhysicsBody.h"
+
+void StepWorld(float seconds) { Tessark::StepWorld(seconds); }
+
+void BuildCollisionTables() { RegisterCollisionGroups(); }
+
+void EnableCollisionBody(Component* collision)
+{
+    if (!collision || collision->type != Collision::kType) return;
+    Collision& c = static_cast<Collision&>(*collision);
+    if (c.body) c.body->enabled = true;
+}
