@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include "logic/json_test_support.h"
 #include "engine/Platform.h"
 #include "objects/Function.h"
 #include "objects/Name.h"
@@ -11,14 +12,6 @@
 #include "objects/Transform.h"
 
 namespace {
-
-Json::Value Parse(const std::string& text)
-{
-    Json::Value value;
-    std::istringstream in(text);
-    in >> value;
-    return value;
-}
 
 struct TransformReadCase {
     const char* json;
@@ -42,7 +35,7 @@ TEST(Transform, ReadJsonKeepsWhatTheBlockLacks)
         t.position = {3, 4, 1};
         t.scale = {2, 5, 0};
         t.rotation = 1;
-        t.ReadJson(Parse(c.json));
+        t.ReadJson(ParseJson(c.json));
         EXPECT_FLOAT_EQ(t.position.x, c.x) << c.json;
         EXPECT_FLOAT_EQ(t.position.y, c.y) << c.json;
         EXPECT_FLOAT_EQ(t.scale.x, c.sx) << c.json;
