@@ -1,30 +1,11 @@
 // Object pool costs: building the 100000 records, and the per-frame passes over a full level.
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
 #include <benchmark/benchmark.h>
 
+#include "counting_allocator.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
-
-namespace {
-std::atomic<size_t> allocatedBytes{0};
-}
-
-// Counting replacements of the global allocator; GCC cannot see that both halves use malloc.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size)
-{
-    allocatedBytes += size;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -33,9 +14,9 @@ void BM_PoolConstruction(benchmark::State& state)
 {
     size_t bytes = 0;
     for (auto _ : state) {
-        const size_t before = allocatedBytes;
+        const size_t before = bench::allocatedBytes;
         auto pool = std::make_unique<ObjectPool>();
-        bytes = allocatedBytes - before;
+        bytes = bench::allocatedBytes - before;
         benchmark::DoNotOptimize(pool.get());
         state.PauseTiming();
         pool.reset();

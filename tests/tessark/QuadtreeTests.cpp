@@ -224,3 +224,32 @@ TEST(QuadtreeLeaves, LeafTakesEntriesWithoutLimit)
     EXPECT_EQ(tree.children[3].entries.size(), 40u);
     EXPECT_FALSE(tree.children[3].split);
 }
+
+// The step's filtered query must see exactly the entries the plain query sees and the pair test accepts,
+// in the same order, after the tree has split at several levels and entries have moved.
+TEST_F(TreeFixture, TouchingQueryMatchesFilteredPlainQuery)
+{
+    unsigned seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<float>((seed >> 8) % 1000) - 500.0f;
+    };
+    for (int i = 0; i < 300; ++i) Add(next(), next(), 1 + (next() + 500) / 20, 1 + (next() + 500) / 40);
+    for (int i = 0; i < 100; ++i) {
+        Node* moving = nodes[i * 3].get();
+        moving->center = Vector(next(), next(), 0);
+        Relocate(moving);
+    }
+    for (int q = 0; q < 50; ++q) {
+        const Vector c(next(), next(), 0), s(20 + (next() + 500) / 10, 20 + (next() + 500) / 10, 0);
+        const EntryBox filter = EntryBox::Of(Vector(c.x + 3, c.y - 2, 0), s);
+        std::vector<Node*> expected;
+        for (Node* n : QueryBox(c, s))
+            if (filter.Touches(EntryBox::Of(n->center, n->size))) expected.push_back(n);
+        std::vector<Node*> seen;
+        auto visit = [&](Node* n) { seen.push_back(n); };
+        tree.QueryBoxTouching(c, s, filter, visit);
+        EXPECT_EQ(seen, expected) << q;
+    }
+    EXPECT_TRUE(tree.children[0].split);
+}

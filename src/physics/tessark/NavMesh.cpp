@@ -254,10 +254,41 @@ struct PathNode {
     bool closed = false;
 };
 
+// The open list of a search, in walk order; entries are read through their nodes, whose costs may have
+// fallen since they went in.
+class OpenList {
+public:
+    void Clear() { entries_.clear(); }
+    size_t Size() const { return entries_.size(); }
+    PathNode* At(size_t index) const { return entries_[index]; }
+
+    // Steps past every entry from start on whose cost is within 0.001 of the node's or below (compared in
+    // double precision), and inserts the node before the first entry that costs more.
+    void Insert(size_t start, PathNode* node)
+    {
+        const double limit = static_cast<double>(node->cost) + 0.001;
+        size_t position = start;
+        while (position < entries_.size() && static_cast<double>(entries_[position]->cost) <= limit) ++position;
+        entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(position), node);
+    }
+
+    // True when every node still open costs at least cost. Entries behind the walk all belong to closed
+    // nodes, so the open ones are found from the walk's index on.
+    bool NoneOpenBelow(size_t index, float cost) const
+    {
+        for (size_t i = index; i < entries_.size(); ++i)
+            if (!entries_[i]->closed && entries_[i]->cost < cost) return false;
+        return true;
+    }
+
+private:
+    std::vector<PathNode*> entries_;
+};
+
 // Search storage kept between calls: paths are asked for every frame.
 struct SearchScratch {
     std::vector<PathNode> nodes;
-    std::vector<PathNode*> open;  // ascending cost, with a 0.001 tolerance; stale entries stay
+    OpenList open;
 };
 
 SearchScratch& Scratch()
@@ -271,15 +302,6 @@ const NavTriangle* OtherSide(const NavPortal& portal, const NavTriangle* side)
     return portal.firstTriangle == side ? portal.secondTriangle : portal.firstTriangle;
 }
 
-// Inserts after every entry from start on whose cost is within 0.001 of the node's or below.
-void InsertOpen(std::vector<PathNode*>& open, size_t start, PathNode* node)
-{
-    const double limit = static_cast<double>(node->cost) + 0.001;
-    size_t position = start;
-    while (position < open.size() && static_cast<double>(open[position]->cost) <= limit) ++position;
-    open.insert(open.begin() + static_cast<std::ptrdiff_t>(position), node);
-}
-
 void SeedStart(SearchScratch& search, const NavTriangle* start, const Vector& S)
 {
     for (int j = 0; j < 3; ++j)
@@ -290,7 +312,7 @@ void SeedStart(SearchScratch& search, const NavTriangle* start, const Vector& S)
             node.cost = Distance2(S, portal->position);
             node.portal = portal;
             node.next = OtherSide(*portal, start);
-            InsertOpen(search.open, 0, &node);
+            search.open.Insert(0, &node);
         }
 }
 
@@ -313,11 +335,13 @@ void Expand(SearchScratch& search, size_t index, PathNode& node)
         reached.portal = target;
         reached.cost = w;
         reached.next = OtherSide(*target, triangle);
-        InsertOpen(search.open, index, &reached);
+        search.open.Insert(index, &reached);
     }
 }
 
 }  // namespace
+
+constexpr size_t kExitCheckInterval = 32;
 
 void FindPath(const Vector& start, const Vector& goal, std::vector<Vector>& path)
 {
@@ -331,14 +355,17 @@ void FindPath(const Vector& start, const Vector& goal, std::vector<Vector>& path
 
     SearchScratch& search = Scratch();
     search.nodes.assign(NavMeshData.portals.size(), PathNode());
-    search.open.clear();
+    search.open.Clear();
     SeedStart(search, startTriangle, start);
 
-    // Dijkstra over the whole reachable graph: no early exit at the first arrival.
+    // Dijkstra over the reachable graph, not stopping at the first arrival: a later, cheaper arrival
+    // still wins. The walk ends early only once every open node costs at least the best arrival, as
+    // nothing reached from them could then improve on it (checked now and then: the check scans the list).
     float bestGoalCost = -1.0f;
     PathNode* goalParent = nullptr;
-    for (size_t index = 0; index < search.open.size(); ++index) {
-        PathNode& node = *search.open[index];
+    for (size_t index = 0; index < search.open.Size(); ++index) {
+        if (goalParent && index % kExitCheckInterval == 0 && search.open.NoneOpenBelow(index, bestGoalCost)) break;
+        PathNode& node = *search.open.At(index);
         if (node.closed) continue;
         node.closed = true;
         if (node.next == goalTriangle) {

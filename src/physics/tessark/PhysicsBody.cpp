@@ -104,16 +104,10 @@ void PrepareBody(PhysicsBody& body)
     Relocate(body.node.get());
 }
 
+EntryBox BoundsOf(const PhysicsBody& body) { return EntryBox::Of(body.boundsCenter, body.boundsSize); }
+
 // Boxes from the prepare pass; touching counts as overlap.
-bool BoundsOverlap(const PhysicsBody& a, const PhysicsBody& b)
-{
-    const float aLowX = a.boundsCenter.x - a.boundsSize.x * 0.5f;
-    const float aLowY = a.boundsCenter.y - a.boundsSize.y * 0.5f;
-    const float bLowX = b.boundsCenter.x - b.boundsSize.x * 0.5f;
-    const float bLowY = b.boundsCenter.y - b.boundsSize.y * 0.5f;
-    return aLowX - b.boundsSize.x <= bLowX && bLowX <= aLowX + a.boundsSize.x && aLowY - b.boundsSize.y <= bLowY &&
-           bLowY <= aLowY + a.boundsSize.y;
-}
+bool BoundsOverlap(const PhysicsBody& a, const PhysicsBody& b) { return BoundsOf(a).Touches(BoundsOf(b)); }
 
 // The share of the separation the first body takes.
 float MoveShare(float m1, float m2)
@@ -214,8 +208,11 @@ void MoveAndCollide(PhysicsBody& body, float dt)
     else
         body.restTime += dt;
     if (body.restTime >= kSleepAfter) return;
+    // A partner that can pass the pair test is enabled and touchable, so it was boxed in this step's
+    // prepare pass together with its Node: the box stored in the tree is its box, and entries whose
+    // box misses this body's can be passed over without looking at them.
     auto visit = [&body](Node* node) { Collide(body, *static_cast<PhysicsBody*>(node->owner)); };
-    WorldTree.QueryBox(body.position, body.boundsSize, visit);
+    WorldTree.QueryBoxTouching(body.position, body.boundsSize, BoundsOf(body), visit);
 }
 
 }  // namespace

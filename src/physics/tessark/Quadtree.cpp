@@ -7,11 +7,34 @@ namespace Tessark {
 Region::Region(const Vector& size_, const Vector& center_) : size(size_), center(center_)
 {
     entries.reserve(capacity);
+    boxes.reserve(capacity);
+}
+
+void Region::AddEntry(Node* node)
+{
+    entries.push_back(node);
+    boxes.push_back(EntryBox::Of(node->center, node->size));
+}
+
+bool Region::RemoveEntry(Node* node)
+{
+    const auto found = std::find(entries.begin(), entries.end(), node);
+    if (found == entries.end()) return false;
+    boxes.erase(boxes.begin() + (found - entries.begin()));
+    entries.erase(found);
+    return true;
+}
+
+void Region::VisitTouching(const EntryBox& filter, NodeVisitor visitor) const
+{
+    const size_t count = entries.size();
+    for (size_t i = 0; i < count; ++i)
+        if (filter.Touches(boxes[i])) visitor(entries[i]);
 }
 
 Region* Region::Insert(Node* node)
 {
-    entries.push_back(node);
+    AddEntry(node);
     return this;
 }
 
@@ -28,25 +51,20 @@ void Region::QueryBox(const Vector&, const Vector&, NodeVisitor visitor) { Visit
 
 void Region::QuerySegment(const Vector&, const Vector&, NodeVisitor visitor) { VisitEntries(visitor); }
 
-namespace {
-
-void EraseFirst(std::vector<Node*>& entries, Node* node)
+void Region::QueryBoxTouching(const Vector&, const Vector&, const EntryBox& filter, NodeVisitor visitor)
 {
-    const auto found = std::find(entries.begin(), entries.end(), node);
-    if (found != entries.end()) entries.erase(found);
+    VisitTouching(filter, visitor);
 }
-
-}  // namespace
 
 void Relocate(Node* node)
 {
-    if (node->region) EraseFirst(node->region->entries, node);
+    if (node->region) node->region->RemoveEntry(node);
     node->region = node->root->Insert(node);
 }
 
 void RemoveNode(Node* node)
 {
-    if (node->region) EraseFirst(node->region->entries, node);
+    if (node->region) node->region->RemoveEntry(node);
     node->region = nullptr;
 }
 
@@ -56,7 +74,7 @@ Region* InsertIntoLevel(Region& level, Region* const* children, Node* node)
 {
     if (!level.split) {
         if (static_cast<int>(level.entries.size()) < level.capacity) {
-            level.entries.push_back(node);
+            level.AddEntry(node);
             return &level;
         }
         // Full: hand every entry down through the root, last first, then take the new one.
@@ -68,7 +86,7 @@ Region* InsertIntoLevel(Region& level, Region* const* children, Node* node)
     const int low = Quadrant(level, node->center - halfSize);
     const int high = Quadrant(level, node->center + halfSize);
     if (low == high) return children[low]->Insert(node);
-    level.entries.push_back(node);
+    level.AddEntry(node);
     return &level;
 }
 
@@ -82,6 +100,19 @@ void QueryBoxLevel(Region& level, Region* const* children, const Vector& center,
     const int high = Quadrant(level, center + halfSize);
     for (int xBit = low >> 1; xBit <= high >> 1; ++xBit)
         for (int yBit = low & 1; yBit <= (high & 1); ++yBit) children[xBit * 2 + yBit]->QueryBox(center, size, visitor);
+}
+
+void QueryBoxTouchingLevel(Region& level, Region* const* children, const Vector& center, const Vector& size,
+                           const EntryBox& filter, NodeVisitor visitor)
+{
+    level.VisitTouching(filter, visitor);
+    if (!level.split) return;
+    const Vector halfSize = size * 0.5f;
+    const int low = Quadrant(level, center - halfSize);
+    const int high = Quadrant(level, center + halfSize);
+    for (int xBit = low >> 1; xBit <= high >> 1; ++xBit)
+        for (int yBit = low & 1; yBit <= (high & 1); ++yBit)
+            children[xBit * 2 + yBit]->QueryBoxTouching(center, size, filter, visitor);
 }
 
 // The child a segment's line cannot cross: the quadrant holding the mirror image, through the centre,

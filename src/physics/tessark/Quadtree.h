@@ -36,6 +36,23 @@ private:
     void (*call_)(void*, Node*);
 };
 
+// The box of an entry as the step's pair test reads it: low corner and full size.
+struct EntryBox {
+    float lowX, lowY, sizeX, sizeY;
+
+    static EntryBox Of(const Vector& center, const Vector& size)
+    {
+        return {center.x - size.x * 0.5f, center.y - size.y * 0.5f, size.x, size.y};
+    }
+    // Overlap on both axes, touching included, in exactly the arithmetic of the step's pair test.
+    // The four comparisons are all made (no early out): one well-predicted branch per entry instead of four.
+    bool Touches(const EntryBox& other) const
+    {
+        return (lowX - other.sizeX <= other.lowX) & (other.lowX <= lowX + sizeX) & (lowY - other.sizeY <= other.lowY) &
+               (other.lowY <= lowY + sizeY);
+    }
+};
+
 // A square of the tree. A plain Region is a leaf and holds any number of entries.
 class Region {
 public:
@@ -45,6 +62,9 @@ public:
     Vector size;
     Vector center;
     std::vector<Node*> entries;
+    // boxes[i] is the box entries[i] had when it was stored; kept beside the pointers so that a query
+    // can pass over the many entries that straddle a centre without touching them.
+    std::vector<EntryBox> boxes;
 
     Region(const Vector& size_, const Vector& center_);
     virtual ~Region() = default;
@@ -57,6 +77,15 @@ public:
     virtual void QueryBox(const Vector& center, const Vector& size, NodeVisitor visitor);
     // Visits every Node in the Regions the segment from origin to origin + direction may cross.
     virtual void QuerySegment(const Vector& origin, const Vector& direction, NodeVisitor visitor);
+    // QueryBox, visiting only the entries whose stored box touches filter (same paths, same order).
+    virtual void QueryBoxTouching(const Vector& center, const Vector& size, const EntryBox& filter,
+                                  NodeVisitor visitor);
+
+    // Entries change only through these two, which keep boxes in step with entries.
+    void AddEntry(Node* node);
+    // Removes the first occurrence; false when node is not here.
+    bool RemoveEntry(Node* node);
+    void VisitTouching(const EntryBox& filter, NodeVisitor visitor) const;
 
 protected:
     void VisitEntries(NodeVisitor visitor) const;
@@ -92,6 +121,8 @@ void QueryBoxLevel(Region& level, Region* const* children, const Vector& center,
                    NodeVisitor visitor);
 void QuerySegmentLevel(Region& level, Region* const* children, const Vector& origin, const Vector& direction,
                        NodeVisitor visitor);
+void QueryBoxTouchingLevel(Region& level, Region* const* children, const Vector& center, const Vector& size,
+                           const EntryBox& filter, NodeVisitor visitor);
 }  // namespace detail
 
 // A level with four children held by value: every level of the tree exists from construction on,
@@ -121,6 +152,10 @@ public:
     void QuerySegment(const Vector& origin, const Vector& direction, NodeVisitor visitor) override
     {
         detail::QuerySegmentLevel(*this, links.data(), origin, direction, visitor);
+    }
+    void QueryBoxTouching(const Vector& c, const Vector& s, const EntryBox& filter, NodeVisitor visitor) override
+    {
+        detail::QueryBoxTouchingLevel(*this, links.data(), c, s, filter, visitor);
     }
 
     std::array<Child, 4> children;
