@@ -84,6 +84,9 @@ void BindTexture(int textureId)
 
 void DrawQuad(const Tessark::Matrix3& modelToWorld, const Rgba& color, const float* texCoords)
 {
+    // Without a sprite program (its sources were missing or broken) there is nothing to draw with.
+    if (renderer.spriteProgram == 0)
+        return;
     glUseProgram(renderer.spriteProgram);
     glUniformMatrix3fv(spriteUniforms.modelToWorld, 1, GL_TRUE, &modelToWorld.m[0][0]);
     glUniformMatrix3fv(spriteUniforms.worldToNdc, 1, GL_TRUE, &renderer.worldToNdc.m[0][0]);
