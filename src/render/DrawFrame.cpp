@@ -93,7 +93,8 @@ void DrawQuad(const Tessark::Matrix3& modelToWorld, const Rgba& color, const flo
     glUniform1i(spriteUniforms.sampler, 0);
     glUniform4f(spriteUniforms.color, color.r, color.g, color.b, color.a);
     glBindBuffer(GL_ARRAY_BUFFER, renderer.quadTexCoordBuffer);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof kDefaultTexCoords, texCoords);
+    // Fresh storage each time: rewriting storage a queued draw still reads would stall the driver.
+    glBufferData(GL_ARRAY_BUFFER, sizeof kDefaultTexCoords, texCoords, GL_STREAM_DRAW);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDrawArrays(GL_TRIANGLES, 0, 6);
