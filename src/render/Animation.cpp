@@ -300,7 +300,8 @@ void RunAmbientAnimationPass()
 {
     for (int i = 0; i < Pool.liveCount; ++i) {
         GameObject& object = Pool.records[i];
-        const AmbientProp* prop = AmbientPropFor(object.textureId);
+        // A free record keeps the texture of its last object; it has nothing to animate.
+        const AmbientProp* prop = object.typeId == -1 ? nullptr : AmbientPropFor(object.textureId);
         if (!prop)
             continue;
         auto animation = std::make_unique<Animation>(30.0f, prop->sheetWidth, prop->sheetHeight, prop->frameWidth,
