@@ -16,6 +16,7 @@
 #include "render/Animation.h"
 #include "render/ColliderOutline.h"
 #include "render/DebugLines.h"
+#include "render/Graphics.h"
 #include "render/MeshLibrary.h"
 #include "ui/UiVisibility.h"
 
@@ -34,8 +35,6 @@ constexpr float kHalfUnitsPerScale = 40.0f;
 constexpr double kFadeFrameLimitMs = 100.0;
 constexpr float kDestroyAboveAlpha = 1.5f;
 constexpr float kDestroyBelowAlpha = -0.99f;
-
-const float kDefaultTexCoords[12] = {0, 0, 1, 0, 1, 1, 1, 1, 0, 1, 0, 0};
 
 struct SpriteUniforms {
     GLint modelToWorld = -1;
@@ -94,7 +93,7 @@ void DrawQuad(const Tessark::Matrix3& modelToWorld, const Rgba& color, const flo
     glUniform4f(spriteUniforms.color, color.r, color.g, color.b, color.a);
     glBindBuffer(GL_ARRAY_BUFFER, renderer.quadTexCoordBuffer);
     // Fresh storage each time: rewriting storage a queued draw still reads would stall the driver.
-    glBufferData(GL_ARRAY_BUFFER, sizeof kDefaultTexCoords, texCoords, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, sizeof kQuadTexCoords, texCoords, GL_STREAM_DRAW);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDrawArrays(GL_TRIANGLES, 0, 6);
@@ -239,7 +238,7 @@ void DrawSprite(Transform* transform, Animation* animation, GameObject* object)
                                                 transform->scale.x, transform->scale.y);
     BindTexture(object->textureId);
     float texCoords[12];
-    std::copy(kDefaultTexCoords, kDefaultTexCoords + 12, texCoords);
+    std::copy(kQuadTexCoords, kQuadTexCoords + 12, texCoords);
     if (animation && animation->HasLists()) {
         animation->Advance();
         CellTexCoords(*animation, texCoords);
@@ -252,7 +251,7 @@ void DrawParticle(float x, float y, float sizeX, float sizeY, float rotation, in
 {
     if (textureId >= 0 && textureId < kTextureSlots)
         BindTexture(textureId);
-    DrawQuad(SpriteMatrix(x, y, rotation, sizeX, sizeY), Rgba{r, g, b, a}, kDefaultTexCoords);
+    DrawQuad(SpriteMatrix(x, y, rotation, sizeX, sizeY), Rgba{r, g, b, a}, kQuadTexCoords);
 }
 
 void DrawAllObjects()

@@ -16,6 +16,9 @@
 
 GraphicsPaths graphicsPaths;
 
+// Texture row 0 is the image's first pixel row, the top of the sprite.
+const float kQuadTexCoords[12] = {0, 0, 1, 0, 1, 1, 1, 1, 0, 1, 0, 0};
+
 namespace {
 
 constexpr int kBackgroundArchetype = 8;
@@ -23,9 +26,8 @@ constexpr int kLoadingLayer = 5;
 constexpr int kLoadingImageTexture = -102;
 constexpr int kLoadingDotTexture = -103;
 
-// Two triangles over -1..1; texture row 0 is the image's first pixel row, the top of the sprite.
+// Two triangles over -1..1.
 const float kQuadPositions[12] = {-1, 1, 1, 1, 1, -1, 1, -1, -1, -1, -1, 1};
-const float kQuadTexCoords[12] = {0, 0, 1, 0, 1, 1, 1, 1, 0, 1, 0, 0};
 
 // The driver's log as one line, so a failure reads as a single report.
 std::string OneLine(std::string log)

@@ -11,6 +11,9 @@ struct GraphicsPaths {
 };
 extern GraphicsPaths graphicsPaths;
 
+// The quad's default texture coordinates: the whole image, upright.
+extern const float kQuadTexCoords[12];
+
 // The renderer's start-up once the GL context exists: shader programs, the shared quad, the
 // loading screen and the texture list.
 void StartGraphics();
