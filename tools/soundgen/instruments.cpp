@@ -24,7 +24,7 @@ Mono Kick(Rng& rng)
     return Synth(0.32, [&](double t) {
         const float tone = body.Sine(Sweep(150.0, 45.0, t, 0.06)) * Ad(t, 0.001, 0.3);
         const float snap = click.High(rng.Bipolar(), 2000.0, 0.7) * Ad(t, 0.0005, 0.003);
-        return SoftClip(tone + 0.25f * snap, 1.5f);
+        return 0.85f * SoftClip(tone + 0.3f * snap, 1.5f);
     });
 }
 
@@ -34,7 +34,7 @@ Mono Snare(Rng& rng)
     Svf band;
     return Synth(0.2, [&](double t) {
         const float rattle = band.Band(rng.Bipolar(), 1800.0, 0.8) * Ad(t, 0.001, 0.15);
-        return 0.9f * rattle + 0.55f * tone.Sine(190.0) * Ad(t, 0.001, 0.08);
+        return 1.3f * rattle + 0.6f * tone.Sine(190.0) * Ad(t, 0.001, 0.08);
     });
 }
 
@@ -47,24 +47,31 @@ Mono Clap(Rng& rng)
             level = std::max(level, Ad(t - start, 0.0005, 0.009));
         }
         level = std::max(level, 0.8f * Ad(t - 0.020, 0.001, 0.12));
-        return band.Band(rng.Bipolar(), 1200.0, 1.2) * level;
+        return 1.5f * band.Band(rng.Bipolar(), 1200.0, 1.2) * level;
     });
 }
 
 Mono Hat(Rng& rng, bool open)
 {
-    Svf first, second;
+    Svf filter;
+    // Six detuned squares under the noise give the hat its metal, as on the classic drum machines.
+    static const double kMetal[6] = {205.3, 304.4, 369.6, 522.7, 540.0, 800.0};
+    Osc metal[6];
     const double decay = open ? 0.25 : 0.04;
     return Synth(decay + 0.002, [&](double t) {
-        const float noise = second.High(first.High(rng.Bipolar(), 7000.0, 0.7), 7000.0, 0.7);
-        return noise * Ad(t, 0.001, decay);
+        float cluster = 0.0f;
+        for (int i = 0; i < 6; ++i) {
+            cluster += metal[i].Square(kMetal[i] * 8.0);
+        }
+        const float noise = filter.High(0.8f * rng.Bipolar() + 0.12f * cluster, 7000.0, 0.9);
+        return 3.5f * noise * Ad(t, 0.0008, decay);
     });
 }
 
 Mono Shaker(Rng& rng)
 {
     Svf band;
-    return Synth(0.07, [&](double t) { return band.Band(rng.Bipolar(), 6500.0, 1.5) * Ad(t, 0.012, 0.055); });
+    return Synth(0.07, [&](double t) { return 2.0f * band.Band(rng.Bipolar(), 6500.0, 1.5) * Ad(t, 0.012, 0.055); });
 }
 
 Mono Brush(Rng& rng)
@@ -116,7 +123,7 @@ Mono SubBass(double hz, double gate)
     Osc sine, octave;
     return Synth(gate + 0.06, [&](double t) {
         const float level = Adsr(t, gate, 0.006, 0.3, 0.85, 0.05);
-        return (sine.Sine(hz) + 0.35f * octave.Triangle(2.0 * hz)) * level;
+        return 0.7f * (sine.Sine(hz) + 0.35f * octave.Triangle(2.0 * hz)) * level;
     });
 }
 
@@ -141,7 +148,7 @@ Mono PadVoice(Rng& rng, double hz, double gate, double cutoffHz, double detuneCe
         const float level = Adsr(t, gate, 0.8, 0.5, 0.8, 1.5);
         // A slow drift keeps the three saws breathing against each other.
         const double drift = 1.0 + 0.0008 * std::sin(2.0 * kPi * (0.23 + detuneCents * 0.01) * t);
-        return warm.Low(filter.Low(saw.Saw(tuned * drift), cutoffHz, 0.7), 4000.0) * level;
+        return warm.Low(filter.Low(saw.Saw(tuned * drift), cutoffHz, 0.7), 8000.0) * level;
     });
 }
 
@@ -151,7 +158,7 @@ Mono Pluck(double hz)
     Svf filter;
     return Synth(0.3, [&](double t) {
         const float raw = 0.6f * saw.Saw(hz) + 0.4f * pulse.Pulse(hz, 0.25);
-        return filter.Low(raw, Sweep(4000.0, 400.0, t, 0.18), 1.0) * Ad(t, 0.002, 0.25);
+        return 1.6f * filter.Low(raw, Sweep(4000.0, 400.0, t, 0.18), 1.4) * Ad(t, 0.002, 0.25);
     });
 }
 
@@ -166,7 +173,7 @@ Mono Horn(double hz, double gate, double brightness)
         // The brass "blat": the filter opens with the attack.
         const double cutoff = 2500.0 * brightness * (0.35 + 0.65 * Clamp01(t / 0.06));
         const float level = Adsr(t, gate, 0.04, 0.4, 0.85, 0.12);
-        return SoftClip(filter.Low(raw, cutoff, 0.8) * level, 1.4f) * 0.7f;
+        return SoftClip(filter.Low(raw, cutoff, 0.8) * level, 1.4f) * 0.9f;
     });
 }
 

@@ -52,6 +52,19 @@ static void Add(Stereo& to, const Stereo& from)
     }
 }
 
+// Master tone: about +3 dB of presence above 1.5 kHz and +5 dB of air above 4 kHz. It is linear and
+// time-invariant, so it may run before the loop fold without breaking the join.
+static void Brighten(Stereo& signal)
+{
+    Svf presence[2], air[2];
+    Mono* channels[2] = {&signal.left, &signal.right};
+    for (int c = 0; c < 2; ++c) {
+        for (float& v : *channels[c]) {
+            v += 0.4f * presence[c].High(v, 1500.0, 0.6) + 0.4f * air[c].High(v, 4000.0, 0.6);
+        }
+    }
+}
+
 Stereo FinishLoop(Stereo leadIn, Stereo body, long loopStart, long bodyFrames)
 {
     // The lead-in is heard once: it is faded out just before the loop start, so what rings
@@ -67,6 +80,7 @@ Stereo FinishLoop(Stereo leadIn, Stereo body, long loopStart, long bodyFrames)
         }
     }
     Add(body, leadIn);
+    Brighten(body);
     FoldLoop(body, loopStart, loopStart + bodyFrames);
     FinishMusic(body, -20.0, -3.0, loopStart, true);
     return body;
@@ -74,6 +88,7 @@ Stereo FinishLoop(Stereo leadIn, Stereo body, long loopStart, long bodyFrames)
 
 Stereo FinishOnce(Stereo signal, double seconds)
 {
+    Brighten(signal);
     signal.left.resize(size_t(Frames(seconds)), 0.0f);
     signal.right.resize(size_t(Frames(seconds)), 0.0f);
     const long fade = Frames(0.05);

@@ -43,10 +43,10 @@ void TechDrums(Mix& mix, Rng& rng, const Grid& grid)
                 mix.Put(Clap(rng), at, 0.45f, 0.05f, 0.2f);
             }
             if (Hit(assault ? "xxxxxxxxxxxxxxxx" : "x.x.x.x.x.x.x.x.", step)) {
-                mix.Put(Hat(rng, false), at, step % 4 == 0 ? 0.08f : 0.13f, 0.3f);
+                mix.Put(Hat(rng, false), at, (step % 4 == 0 ? 0.05f : 0.09f) * (assault ? 0.7f : 1.0f), 0.3f);
             }
             if (groove && Hit("..x...x...x...x.", step)) {
-                mix.Put(Hat(rng, true), at, 0.1f, -0.25f, 0.1f);
+                mix.Put(Hat(rng, true), at, 0.06f, -0.25f, 0.1f);
             }
         }
     }
