@@ -314,7 +314,7 @@ Mono WizardEntrance(Rng& rng)
         for (size_t i = 0; i < sung.size(); ++i) {
             sung[i] *= DbRamp(double(i) / kRate, 0.0, 3.3, -24.0, -6.0);
         }
-        LayerSeconds(dry, sung, 0.2, 0.5f);
+        LayerSeconds(dry, sung, 0.2, 1.1f);
     }
     // Sparkles on C minor pentatonic, growing denser towards the flare.
     const char* pentatonic[10] = {"C5", "Eb5", "F5", "G5", "Bb5", "C6", "Eb6", "F6", "G6", "Bb6"};
@@ -327,7 +327,7 @@ Mono WizardEntrance(Rng& rng)
         }
     }
     Layer(dry, Reverberate(sparkle, 1.5, 0.5f), 0, 1.0f);
-    LayerSeconds(dry, ReverseSwell(rng, 3.4, 3000.0), 0.2, 0.35f);
+    LayerSeconds(dry, ReverseSwell(rng, 3.4, 3000.0), 0.2, 0.1f);
     Mono flare(size_t(Frames(0.4)), 0.0f);
     for (const char* note : {"C5", "G5", "Eb6"}) {
         Layer(flare, Bell(NoteHz(note), 0.5), 0, 0.4f);
@@ -514,7 +514,7 @@ Mono WizardDeath(Rng& rng)
         LayerSeconds(out, SineBurst(hz, hz, 1.0, 0.002, 0.04), t, 0.15f * float(1.0 - x * 0.5));
         t += (1.0 - rng.Uniform() * 0.5) / density * 1.4;
     }
-    LayerSeconds(out, ReverseSwell(rng, 1.0, 1500.0), 1.5, 0.3f);
+    LayerSeconds(out, ReverseSwell(rng, 1.0, 1500.0), 1.5, 0.1f);
     Mono chime = Bell(NoteHz("C6"), 0.4);
     Layer(chime, Bell(NoteHz("G6"), 0.4), 0, 1.0f);
     LayerSeconds(out, chime, 2.5, 0.6f);

@@ -217,7 +217,7 @@ Stereo RenderIntro(Rng& rng)
 {
     const double length = 47.5;
     Mix mix(Frames(length) + kTail);
-    mix.Put(Drone(45.8), 0, 0.35f, 0.0f, 0.1f);
+    mix.Put(Drone(45.8), 0, 0.24f, 0.0f, 0.1f);
     StoryOne(mix, rng);
     StoryTwo(mix, rng);
     StoryThree(mix, rng);

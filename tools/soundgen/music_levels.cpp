@@ -86,8 +86,8 @@ void TechHarmony(Mix& mix, Rng& rng, const Grid& grid)
         }
     }
     PadChord(mix, rng, grid.At(41), {"E2", "B2", "E3", "G3"}, grid.Seconds(8 * 16) - 0.5, Place{0.04f, 0.0f, 0.4f}, 1600.0);
-    mix.Put(BassVoice(NoteHz("E1"), grid.Seconds(8 * 16) - 0.1), grid.At(41), 0.55f);
-    mix.Put(Riser(rng, grid.Seconds(4 * 16), 330.0), grid.At(45), 0.3f, 0.0f, 0.3f);
+    mix.Put(BassVoice(NoteHz("E1"), grid.Seconds(8 * 16) - 0.1), grid.At(41), 0.3f);
+    mix.Put(Riser(rng, grid.Seconds(4 * 16), 330.0), grid.At(45), 0.2f, 0.0f, 0.3f);
 }
 
 void TechMelody(Mix& mix, Rng& rng, const Grid& grid)
@@ -220,7 +220,7 @@ void BossHarmony(Mix& mix, Rng& rng, const Grid& grid)
         }
     }
     // "Incantation": pedal, bells, choir melody and the riser.
-    mix.Put(BassVoice(NoteHz("C1"), grid.Seconds(8 * 16) - 0.1), grid.At(25), 0.55f);
+    mix.Put(BassVoice(NoteHz("C1"), grid.Seconds(8 * 16) - 0.1), grid.At(25), 0.35f);
     PadChord(mix, rng, grid.At(25), {"C3", "G3", "Eb4"}, grid.Seconds(8 * 16) - 0.5, Place{0.035f, 0.0f, 0.4f}, 1400.0);
     for (int bar = 25; bar <= 32; ++bar) {
         mix.Put(Bell(NoteHz(bar % 2 ? "C5" : "G4"), 1.0), grid.At(bar), 0.2f, 0.3f, 0.45f);
