@@ -1,0 +1,130 @@
+#include "engine/GameState.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "editor/EditorState.h"
+#include "engine/Input.h"
+#include "engine/NotesTest.h"
+#include "engine/Platform.h"
+#include "gameplay/LevelStates.h"
+#include "objects/ObjectPool.h"
+#include "physics/World.h"
+#include "render/DrawFrame.h"
+#include "ui/Screens.h"
+
+int currentState = StateId::Intro;
+int nextState = StateId::Intro;
+int previousState = 13;
+float gameClock = 0.0f;
+
+namespace {
+
+std::unique_ptr<StateFunctions> functions;
+
+StateFunctions Level(StateFunction initialize, StateFunction update)
+{
+    return {EmptyStateFunction, initialize, update, DrawFrame, EndLevel, EmptyStateFunction};
+}
+
+StateFunctions Screen(StateFunction initialize, StateFunction update)
+{
+    return {ClearAllObjects, initialize, update, DrawFrame, ScreenFree, ScreenUnload};
+}
+
+void EnterCurrentState()
+{
+    if (currentState == StateId::Restart) {
+        // The restarted state's functions are still in the record: no Load, no "Next Level".
+        currentState = nextState = previousState;
+    } else {
+        GSM_Update();
+        functions->load();
+    }
+    functions->initialize();
+}
+
+void RunOneFrame()
+{
+    functions->update();
+    if (!gamePaused && !windowInactive)
+        StepWorld(static_cast<float>(renderer.frameTimeMs * 0.001));
+    gameClock = static_cast<float>(gameClock + renderer.frameTimeMs * 0.001);
+    functions->draw();
+}
+
+}  // namespace
+
+void EmptyStateFunction() {}
+
+StateFunctions StateFunctionsFor(int id)
+{
+    switch (id) {
+    case StateId::SimpleHallway: return Level(SimpleHallwayInitialize, SimpleHallwayUpdate);
+    case StateId::Reception: return Level(ReceptionInitialize, ReceptionUpdate);
+    case StateId::FinalHall: return Level(FinalHallInitialize, FinalHallUpdate);
+    case StateId::Tutorial: return Level(TutorialInitialize, TutorialUpdate);
+    case StateId::BossArena: return Level(BossArenaInitialize, BossArenaUpdate);
+    case StateId::MainMenu: return Screen(MainMenuInitialize, MainMenuUpdate);
+    case StateId::Death: return Screen(DeathInitialize, DeathUpdate);
+    case StateId::Win: return Screen(WinInitialize, WinUpdate);
+    case StateId::NotesTest:
+        return {ClearAllObjects, NotesInitialize, NotesUpdate, DrawFrame, ClearAllObjects, EmptyStateFunction};
+    case StateId::Editor:
+        return {EditorLoad, EditorInitialize, EditorUpdate, DrawFrame, ClearAllObjects, EditorUnload};
+    default:
+        return {IntroLoad, IntroInitialize, IntroUpdate, DrawFrame, IntroFree, IntroUnload};
+    }
+}
+
+void GSM_Start()
+{
+    functions = std::make_unique<StateFunctions>(StateFunctionsFor(StateId::Intro));
+    nextState = StateId::Intro;
+    currentState = StateId::Intro;
+    previousState = 13;
+}
+
+void GSM_Update()
+{
+    std::printf("GSM:Update\n");
+    std::printf("Next Level: %d\n", nextState);
+    *functions = StateFunctionsFor(nextState);
+}
+
+bool GSM_Begin()
+{
+    std::printf("GSM:MainLoop\n");
+    if (!functions)
+        GSM_Start();
+    if (currentState == StateId::Quit)
+        return false;
+    EnterCurrentState();
+    return true;
+}
+
+bool GSM_Frame()
+{
+    if (nextState == currentState)
+        RunOneFrame();
+    if (nextState == currentState)
+        return true;
+
+    functions->free();
+    if (nextState != StateId::Restart)
+        functions->unload();
+    previousState = currentState;
+    currentState = nextState;
+    if (currentState == StateId::Quit)
+        return false;
+    EnterCurrentState();
+    return true;
+}
+
+void GSM_MainLoop()
+{
+    if (!GSM_Begin())
+        return;
+    while (GSM_Frame()) {
+    }
+}

@@ -1,0 +1,58 @@
+#include "engine/NotesTest.h"
+
+#include <cstdio>
+
+#include "audio/AudioSystem.h"
+#include "engine/GameState.h"
+#include "engine/Input.h"
+#include "engine/Platform.h"
+#include "objects/Name.h"
+#include "objects/ObjectPool.h"
+#include "objects/Transform.h"
+
+std::vector<GameObject*> Notes;
+
+void NotesInitialize()
+{
+    // A restart clears the pool first; notes of the earlier run would point at freed records.
+    Notes.clear();
+    GameObject* bar = AllocateObject();
+    bar->layer = 6;
+    bar->textureId = -1;
+    bar->GetComponent(ComponentType::Name);
+    auto* barTransform = bar->Get<Transform>();
+    barTransform->position.x = 400.0f;
+    barTransform->scale.x = 0.1f;
+    barTransform->scale.y = 2.0f;
+
+    GameObject* note = AllocateObject();
+    note->layer = 6;
+    note->textureId = 4;
+    auto* noteTransform = note->Get<Transform>();
+    noteTransform->scale.x = 1.0f;
+    noteTransform->scale.y = 1.0f;
+    noteTransform->position.x = -1000.0f;
+    Notes.push_back(note);
+}
+
+void NotesUpdate()
+{
+    InputUpdate();
+    for (size_t i = 0; i < Notes.size(); ++i) {
+        if (auto* transform = Notes[i]->Find<Transform>())
+            transform->position.x += static_cast<float>(renderer.frameTimeMs * 300.0 * 0.001);
+        std::printf("note %zu:%p\n", i, static_cast<void*>(Notes[i]));
+    }
+    std::printf("=============================================\n");
+    FlushDestroyedObjects();
+    if (!gamePaused) {
+        Audio_Update();
+        UpdateAllObjects();
+    }
+    if (KeyReleased(SDLK_3))
+        renderer.showColliders = !renderer.showColliders;
+    if (KeyPressed(SDLK_ESCAPE))
+        nextState = StateId::Quit;
+    if (KeyPressed(SDLK_r))
+        nextState = StateId::Restart;
+}

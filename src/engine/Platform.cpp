@@ -1,0 +1,167 @@
+#include "engine/Platform.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include <GL/glew.h>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
+
+#include "audio/AudioSystem.h"
+#include "engine/Input.h"
+#include "objects/Archetypes.h"
+#include "physics/World.h"
+#include "render/Graphics.h"
+#include "render/MeshLibrary.h"
+
+Renderer renderer;
+
+namespace {
+
+double fixedFrameMs = -1.0;
+
+void StartGraphics_()
+{
+    renderer.lastCounter = SDL_GetPerformanceCounter();
+    renderer.titleTimer = 0.0;
+    renderer.camera = MakeCamera(static_cast<float>(renderer.width), static_cast<float>(renderer.height),
+                                 Tessark::Vector(0.0f, 0.0f, 1.0f), Tessark::Vector(0.0f, 1.0f, 0.0f));
+    renderer.worldToNdc = WorldToNdc(renderer.camera);
+    renderer.showColliders = false;
+
+    if (!OpenWindow(renderer.width, renderer.height)) {
+        std::printf("Failed to initialize\n");
+        std::fflush(stdout);
+        std::exit(EXIT_FAILURE);
+    }
+
+    renderer.glContext = SDL_GL_CreateContext(renderer.window);
+    if (!renderer.glContext)
+        std::printf("OpenGL context could not be created: %s\n", SDL_GetError());
+    glewExperimental = GL_TRUE;
+    const GLenum glewStatus = glewInit();
+    if (glewStatus != GLEW_OK)
+        std::printf("GLEW could not initialize: %s\n", reinterpret_cast<const char*>(glewGetErrorString(glewStatus)));
+    // GLEW's start-up can leave a harmless GL error behind; drop it so later checks see only their own.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    // The GUI's renderer needs a current context, which exists only from here on.
+    ImGui_ImplOpenGL3_Init("#version 330");
+
+    StartGraphics();
+}
+
+}  // namespace
+
+void SetFixedFrameTime(double milliseconds) { fixedFrameMs = milliseconds; }
+
+bool OpenWindow(int width, int height)
+{
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::printf("SDL could not initialize: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+
+    renderer.window = SDL_CreateWindow("Vaelmark", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+                                       SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (!renderer.window) {
+        std::printf("Window could not be created: %s\n", SDL_GetError());
+        return false;
+    }
+    // The game draws its own cursor object.
+    SDL_ShowCursor(SDL_DISABLE);
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGui_ImplSDL2_InitForOpenGL(renderer.window, nullptr);
+    return true;
+}
+
+void System_Initialize()
+{
+    std::printf("System:Initialize\n");
+    BuildMeshLibrary();
+    Audio_Initialize();
+    AllocateArchetypeTable();
+    LoadArchetypes();
+    StartGraphics_();
+    TakeKeyboardArrays();
+    BuildCollisionTables();
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+}
+
+void System_Exit()
+{
+    std::printf("System:Exit\n");
+    FreeKeyboardArrays();
+    FreeArchetypeTable();
+    if (ImGui::GetCurrentContext()) {
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui_ImplSDL2_Shutdown();
+        ImGui::DestroyContext();
+    }
+    if (renderer.glContext)
+        SDL_GL_DeleteContext(renderer.glContext);
+    renderer.glContext = nullptr;
+    if (renderer.window)
+        SDL_DestroyWindow(renderer.window);
+    renderer.window = nullptr;
+    SDL_Quit();
+    Audio_Exit();
+}
+
+void TickFrameClock()
+{
+    const uint64_t now = SDL_GetPerformanceCounter();
+    if (fixedFrameMs >= 0.0) {
+        renderer.frameTimeMs = fixedFrameMs;
+    } else {
+        const uint64_t elapsed = (now - renderer.lastCounter) * 1000u;
+        renderer.frameTimeMs = static_cast<double>(elapsed) / static_cast<double>(SDL_GetPerformanceFrequency());
+    }
+    renderer.lastCounter = now;
+    renderer.titleTimer += renderer.frameTimeMs * 0.001;
+    if (renderer.titleTimer >= 0.5) {
+        renderer.titleTimer = 0.0;
+        if (renderer.window)
+            SDL_SetWindowTitle(renderer.window, "Vaelmark");
+    }
+}
+
+ViewportRect LetterboxViewport(int w, int h)
+{
+    if (h <= 0)
+        h = 1;
+    const float aspect = static_cast<float>(w) / static_cast<float>(h);
+    const float wide = 1.7777778f;
+    ViewportRect r;
+    if (aspect > wide) {
+        r.width = static_cast<int>(wide / aspect * static_cast<float>(w));
+        r.height = h;
+        r.x = static_cast<int>((w - r.width) * 0.5);
+    } else {
+        r.width = w;
+        r.height = static_cast<int>(aspect / wide * static_cast<float>(h));
+        r.y = static_cast<int>((h - r.height) * 0.5);
+    }
+    return r;
+}
+
+void SetViewport()
+{
+    int w = renderer.width;
+    int h = renderer.height;
+    if (renderer.window)
+        SDL_GetWindowSize(renderer.window, &w, &h);
+    const ViewportRect r = LetterboxViewport(w, h);
+    renderer.viewportWidth = r.width;
+    renderer.viewportHeight = r.height;
+    glViewport(r.x, r.y, r.width, r.height);
+}

@@ -1,0 +1,154 @@
+#include "objects/Archetypes.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "objects/GameObject.h"
+#include "objects/JsonRead.h"
+#include "objects/Name.h"
+
+GameObject* ArchetypeTable = nullptr;
+Json::Value JsonDocument;
+
+namespace {
+
+const char* const kArchetypeNames[kArchetypeCount] = {
+    "Player", "Enemy", "Bullet", "Sword", "Enemy Bullet", "Enemy Sword", "UI Element", "Shield",
+    "BGO", "BGO_COLLIDABLE", "Spawner", "VFX", "Particle System", "PickUp", "Boss",
+};
+
+struct KeyType {
+    const char* key;
+    int type;
+};
+
+const KeyType kComponentKeys[] = {
+    {"Object", ComponentType::Base},
+    {"Name", ComponentType::Name},
+    {"Transform", ComponentType::Transform},
+    {"Collision", ComponentType::Collision},
+    {"Sound", ComponentType::Sound},
+    {"Target", ComponentType::Target},
+    {"Shooter", ComponentType::Shooter},
+    {"Swing", ComponentType::Swing},
+    {"UI", ComponentType::UI},
+    {"Block", ComponentType::Shield},
+    {"Animation", ComponentType::Animation},
+    {"ComponentSpawner", ComponentType::Spawner},
+    {"EnemyShooter", ComponentType::EnemyShooter},
+    {"EnemySwing", ComponentType::EnemySwing},
+    {"Particle Emitter", ComponentType::ParticleEmitter},
+    {"ParticleSystem", ComponentType::ParticleEmitter},
+    {"AI", ComponentType::AI},
+};
+
+}  // namespace
+
+void AllocateArchetypeTable()
+{
+    if (!ArchetypeTable)
+        ArchetypeTable = new GameObject[kArchetypeCount];
+}
+
+void FreeArchetypeTable()
+{
+    delete[] ArchetypeTable;
+    ArchetypeTable = nullptr;
+}
+
+bool ReadJsonFile(const std::string& path)
+{
+    std::ifstream file(path);
+    std::stringstream text;
+    if (file)
+        text << file.rdbuf();
+
+    Json::CharReaderBuilder builder;
+    builder["allowComments"] = true;
+    std::string errors;
+    Json::Value parsed;
+    const std::string content = text.str();
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    const bool ok = file && reader->parse(content.data(), content.data() + content.size(), &parsed, &errors);
+    if (!ok) {
+        if (!file)
+            errors = "* cannot open " + path + "\n";
+        std::printf("Failed to parse configuration\n%s", errors.c_str());
+        // A half-parsed document would define half a level; start from nothing instead.
+        JsonDocument = Json::Value();
+        return false;
+    }
+    JsonDocument = std::move(parsed);
+    return true;
+}
+
+int ObjectTypeFromName(const std::string& name)
+{
+    for (int i = 0; i < kArchetypeCount; ++i) {
+        if (name == kArchetypeNames[i])
+            return i;
+    }
+    return 0;
+}
+
+int ComponentTypeFromKey(const std::string& key)
+{
+    for (const KeyType& entry : kComponentKeys) {
+        if (key == entry.key)
+            return entry.type;
+    }
+    return ComponentType::None;
+}
+
+void ReadObjectBlock(GameObject& object, const Json::Value& block)
+{
+    object.textureId = JsonRead::Int(block, "TexID", 4);
+    object.layer = JsonRead::Int(block, "layer", 1);
+    object.color.r = JsonRead::Float(block, "R", 1.0f);
+    object.color.g = JsonRead::Float(block, "G", 1.0f);
+    object.color.b = JsonRead::Float(block, "B", 1.0f);
+    object.color.a = JsonRead::Float(block, "A", 1.0f);
+}
+
+void ReadComponentBlock(GameObject& object, const std::string& key, const Json::Value& block)
+{
+    const int type = ComponentTypeFromKey(key);
+    if (type == ComponentType::Base) {
+        ReadObjectBlock(object, block);
+        return;
+    }
+    if (type == ComponentType::None)
+        return;
+    if (Component* component = object.GetComponent(type))
+        component->ReadJson(block);
+}
+
+void LoadArchetypesFrom(const Json::Value& root)
+{
+    if (!root.isObject())
+        return;
+    // JsonCpp lists members sorted by name, which is the order the table is filled in.
+    for (const std::string& name : root.getMemberNames()) {
+        GameObject& archetype = ArchetypeTable[ObjectTypeFromName(name)];
+        // Archetype names are copied with a 20-byte limit.
+        archetype.Get<Name>()->Set(name.substr(0, 19));
+        const Json::Value& components = JsonRead::Member(root[name], "Components");
+        if (!components.isObject())
+            continue;
+        for (const std::string& key : components.getMemberNames()) {
+            const Json::Value& block = components[key];
+            if (ComponentTypeFromKey(key) == ComponentType::Base) {
+                archetype.typeId = JsonRead::Int(block, "TypeID", 4);
+            }
+            ReadComponentBlock(archetype, key, block);
+        }
+    }
+}
+
+void LoadArchetypes()
+{
+    AllocateArchetypeTable();
+    ReadJsonFile("../Quorlin/json files/Archetypes.json");
+    LoadArchetypesFrom(JsonDocument);
+}

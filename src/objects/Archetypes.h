@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+
+#include <json/json.h>
+
+struct GameObject;
+
+constexpr int kArchetypeCount = 15;
+
+// Archetype indices, by the names the archetype file uses.
+namespace ObjectType {
+enum : int {
+    Player = 0,
+    Enemy = 1,
+    Bullet = 2,
+    Sword = 3,
+    EnemyBullet = 4,
+    EnemySword = 5,
+    UIElement = 6,
+    Shield = 7,
+    BGO = 8,
+    BGOCollidable = 9,
+    Spawner = 10,
+    VFX = 11,
+    ParticleSystem = 12,
+    PickUp = 13,
+    Boss = 14,
+};
+}
+
+// The 15 templates, allocated by start-up; null before that.
+extern GameObject* ArchetypeTable;
+// The one parsed document shared by the archetype and level readers.
+extern Json::Value JsonDocument;
+
+void AllocateArchetypeTable();
+void FreeArchetypeTable();
+
+// Parses the file into JsonDocument; on failure prints "Failed to parse configuration" and the reasons,
+// and leaves the document empty. Returns whether the parse succeeded.
+bool ReadJsonFile(const std::string& path);
+int ObjectTypeFromName(const std::string& name);
+int ComponentTypeFromKey(const std::string& key);
+// Reads "../Quorlin/json files/Archetypes.json" into the table.
+void LoadArchetypes();
+// Reads a document already parsed into the table (the file reader's second half).
+void LoadArchetypesFrom(const Json::Value& root);
+
+// Sets an object's texture, layer and colour from an "Object" block.
+void ReadObjectBlock(GameObject& object, const Json::Value& block);
+// Reads one component block into the object, making the component when absent; unknown keys are skipped.
+void ReadComponentBlock(GameObject& object, const std::string& key, const Json::Value& block);

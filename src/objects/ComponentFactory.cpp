@@ -1,0 +1,15 @@
+#include "objects/ComponentFactory.h"
+
+#include "objects/Function.h"
+#include "objects/Name.h"
+#include "objects/Transform.h"
+
+std::unique_ptr<Component> CreateComponent(int type)
+{
+    switch (type) {
+    case ComponentType::Name: return std::make_unique<Name>();
+    case ComponentType::Transform: return std::make_unique<Transform>();
+    case ComponentType::Function: return std::make_unique<Function>();
+    default: return nullptr;
+    }
+}

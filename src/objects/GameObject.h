@@ -1,0 +1,49 @@
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "objects/Component.h"
+
+struct Rgba {
+    float r = 1.0f;
+    float g = 1.0f;
+    float b = 1.0f;
+    float a = 1.0f;
+};
+
+using ComponentMap = std::map<int, std::unique_ptr<Component>>;
+
+// One record of the object pool (or of the archetype table). Records never move, so plain
+// pointers to them stay valid for the whole run.
+struct GameObject {
+    bool fadeOut = false;          // editor fade settings, copied from the archetype
+    bool fadeIn = false;
+    float fadeSettingDelay = 0.0f;
+    int textureId = 0;             // -102 loading image, -103 loading dot, other negatives bind nothing
+    int layer = 0;                 // drawn when 1 to 6
+    Rgba color;                    // tint; alpha is also the fade state
+    float fadeTime = 0.0f;         // seconds per 1.0 of alpha: positive fades in, negative out
+    float fadeDelay = 0.0f;        // seconds before the fade starts
+    std::unique_ptr<ComponentMap> components;
+    int typeId = -1;               // -1 free record, 0 taken but untyped
+
+    GameObject();
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    // The component of that type, made by the factory when absent (null only for a type it cannot make).
+    Component* GetComponent(int type);
+    Component* FindComponent(int type) const;
+    // Takes ownership; replaces (and deletes) a component of the same type.
+    void AddComponent(std::unique_ptr<Component> component);
+    void RemoveComponent(int type);
+    void CopyFromArchetype(const GameObject& source);
+    void DeleteAllComponents();
+
+    template <class T>
+    T* Find() const { return static_cast<T*>(FindComponent(T::kType)); }
+    template <class T>
+    T* Get() { return static_cast<T*>(GetComponent(T::kType)); }
+};

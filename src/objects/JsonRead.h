@@ -1,0 +1,60 @@
+#pragma once
+
+#include <string>
+
+#include <json/json.h>
+
+// Lenient readers for content files: a member that is missing or of the wrong kind gives the
+// default, so a malformed file can never throw out of a reader.
+namespace JsonRead {
+
+inline const Json::Value& Member(const Json::Value& object, const char* key)
+{
+    static const Json::Value null;
+    if (!object.isObject())
+        return null;
+    const Json::Value* found = object.find(key, key + std::char_traits<char>::length(key));
+    return found ? *found : null;
+}
+
+inline bool Has(const Json::Value& object, const char* key) { return !Member(object, key).isNull(); }
+
+inline float Float(const Json::Value& object, const char* key, float fallback)
+{
+    const Json::Value& v = Member(object, key);
+    return v.isNumeric() ? v.asFloat() : fallback;
+}
+
+inline double Double(const Json::Value& object, const char* key, double fallback)
+{
+    const Json::Value& v = Member(object, key);
+    return v.isNumeric() ? v.asDouble() : fallback;
+}
+
+inline int Int(const Json::Value& object, const char* key, int fallback)
+{
+    const Json::Value& v = Member(object, key);
+    if (v.isInt())
+        return v.asInt();
+    if (v.isNumeric() && v.asDouble() >= -2147483648.0 && v.asDouble() <= 2147483647.0)
+        return static_cast<int>(v.asDouble());
+    return fallback;
+}
+
+inline bool Bool(const Json::Value& object, const char* key, bool fallback)
+{
+    const Json::Value& v = Member(object, key);
+    if (v.isBool())
+        return v.asBool();
+    if (v.isNumeric())
+        return v.asDouble() != 0.0;
+    return fallback;
+}
+
+inline std::string String(const Json::Value& object, const char* key, const std::string& fallback)
+{
+    const Json::Value& v = Member(object, key);
+    return v.isString() ? v.asString() : fallback;
+}
+
+}  // namespace JsonRead

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+inline const char* const kLevelOutputPath = "../Quorlin/json files/output.json";
+
+// Adds the file's objects to the pool (clearing it first is the caller's job).
+void LoadLevel(const std::string& path);
+// Writes every named object of the pool to the editor's output file.
+void SaveLevel();
+// The same, to any path; returns whether the file was written.
+bool SaveLevelTo(const std::string& path);
+// The level text of the whole pool, as SaveLevel writes it.
+void WriteLevel(std::ostream& out);

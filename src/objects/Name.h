@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "objects/Component.h"
+
+class Name : public Component {
+public:
+    static constexpr int kType = ComponentType::Name;
+    static constexpr int kCapacity = 50;  // 49 characters and the terminator
+
+    char name[kCapacity] = {};
+
+    Name() : Component(kType) {}
+    explicit Name(const std::string& text);
+
+    // Longer text is cut to what the field holds.
+    void Set(const std::string& text);
+
+    void Update() override {}
+    std::unique_ptr<Component> Clone() const override;
+    void DrawEditorPanel() override;
+    void ReadJson(const Json::Value& block) override;
+};

@@ -1,0 +1,118 @@
+#include "objects/ObjectPool.h"
+
+#include <cstdio>
+
+#include "objects/ArchetypeExtras.h"
+#include "objects/Archetypes.h"
+#include "physics/World.h"
+
+ObjectPool Pool;
+
+namespace {
+
+GameObject* TakeRecord(int index)
+{
+    GameObject* record = &Pool.records[index];
+    record->typeId = 0;
+    return record;
+}
+
+}  // namespace
+
+GameObject* AllocateObject()
+{
+    if (Pool.liveCount == 0) {
+        Pool.liveCount = 1;
+        if (Pool.records[0].typeId == -1)
+            return TakeRecord(0);
+    }
+    for (int i = 0; i < Pool.liveCount; ++i) {
+        if (Pool.records[i].typeId == -1)
+            return TakeRecord(i);
+    }
+    if (Pool.liveCount < kPoolSize)
+        return TakeRecord(Pool.liveCount++);
+
+    // Callers never check for null. Hand out a record outside the pool instead: whatever the caller
+    // does to it is never drawn, updated or saved, and no live object is disturbed.
+    static GameObject overflow;
+    static bool reported = false;
+    if (!reported) {
+        std::printf("Object pool full: %d objects in use\n", kPoolSize);
+        reported = true;
+    }
+    overflow.DeleteAllComponents();
+    overflow.GetComponent(ComponentType::Name);
+    overflow.GetComponent(ComponentType::Transform);
+    overflow.typeId = 0;
+    return &overflow;
+}
+
+GameObject* CreateObject(int archetypeIndex)
+{
+    GameObject* object = AllocateObject();
+    object->textureId = 0;
+    object->layer = 0;
+    object->color = Rgba{};
+    object->fadeTime = 0.0f;
+    object->fadeDelay = 0.0f;
+    if (archetypeIndex < 0 || archetypeIndex >= kArchetypeCount) {
+        // No template to copy: a plain object with only the defaults.
+        object->DeleteAllComponents();
+        object->GetComponent(ComponentType::Name);
+        object->GetComponent(ComponentType::Transform);
+        return object;
+    }
+    object->CopyFromArchetype(ArchetypeTable[archetypeIndex]);
+    if (auto* collision = object->FindComponent(ComponentType::Collision))
+        EnableCollisionBody(collision);
+    ApplyArchetypeExtras(archetypeIndex, object);
+    return object;
+}
+
+void DestroyObject(GameObject* object)
+{
+    if (object)
+        Pool.killList.push_back(object);
+}
+
+void FlushDestroyedObjects()
+{
+    // Index loop: a component's destructor may queue more objects while this runs.
+    for (size_t i = 0; i < Pool.killList.size(); ++i) {
+        GameObject* object = Pool.killList[i];
+        object->typeId = -1;
+        object->DeleteAllComponents();
+    }
+    Pool.killList.clear();
+}
+
+void ClearAllObjects()
+{
+    for (int i = 0; i < Pool.liveCount; ++i)
+        DestroyObject(&Pool.records[i]);
+    FlushDestroyedObjects();
+    Pool.liveCount = 0;
+}
+
+void UpdateAllObjects()
+{
+    for (int i = 0; i < Pool.liveCount; ++i) {
+        GameObject& object = Pool.records[i];
+        if (object.typeId == -1)
+            continue;
+        // Walk by key so components added during the walk are visited when their type is higher,
+        // and a component removed during the walk is not touched again.
+        int key = -1;
+        for (;;) {
+            auto it = object.components->upper_bound(key);
+            if (it == object.components->end())
+                break;
+            key = it->first;
+            it->second->Update();
+            if (object.typeId == -1)
+                break;
+        }
+    }
+    FlushDestroyedObjects();
+}

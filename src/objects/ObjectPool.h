@@ -1,0 +1,27 @@
+#pragma once
+
+#include <vector>
+
+#include "objects/GameObject.h"
+
+constexpr int kPoolSize = 100000;
+
+// Every game object lives here; nothing else allocates one except the archetype table.
+struct ObjectPool {
+    int liveCount = 0;                   // high-water mark: records at or past it have never been handed out since the last clear
+    std::vector<GameObject*> killList;   // queued for the next flush
+    GameObject records[kPoolSize];
+};
+
+extern ObjectPool Pool;
+
+// A free record, marked taken (typeId 0) but otherwise as it was left.
+GameObject* AllocateObject();
+// A pool record copied from archetype archetypeIndex, with that archetype's extra start-up components.
+GameObject* CreateObject(int archetypeIndex);
+// Queues the object; it stays live and drawable until the next flush.
+void DestroyObject(GameObject* object);
+void FlushDestroyedObjects();
+void ClearAllObjects();
+// Every live object's components, in ascending type order, then the flush.
+void UpdateAllObjects();
