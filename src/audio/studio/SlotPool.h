@@ -2,7 +2,7 @@
 // to it stop matching instead of reaching whatever lives there next.
 #pragma once
 
-#include "audio/studio/studio.h"
+#include "audio/studio/Studio.h"
 
 #include <cstdint>
 #include <utility>

@@ -1,5 +1,5 @@
 // Voices: the OpenAL sources that play instances, their mix (bus gains, parameter filter) and their lifetime.
-#include "audio/studio/studio_internal.h"
+#include "audio/studio/StudioInternal.h"
 
 #include <algorithm>
 #include <cmath>

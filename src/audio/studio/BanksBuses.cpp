@@ -1,5 +1,5 @@
 // Bank handles (sample data, the strings table, unloading) and bus handles (mute).
-#include "audio/studio/studio_internal.h"
+#include "audio/studio/StudioInternal.h"
 
 namespace Studio {
 

@@ -1,5 +1,5 @@
 // Event descriptions, their instances and the instances' parameters.
-#include "audio/studio/studio_internal.h"
+#include "audio/studio/StudioInternal.h"
 
 #include <algorithm>
 #include <cmath>

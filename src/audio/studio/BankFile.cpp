@@ -2,7 +2,7 @@
 //
 // A bank loads as much as it can: a bad record is skipped, an unknown bus is replaced by "bus:/", and the
 // first such problem becomes the result of the load, so the caller's report names the bank.
-#include "audio/studio/studio_internal.h"
+#include "audio/studio/StudioInternal.h"
 
 #include <json/json.h>
 #include <sndfile.h>
@@ -30,15 +30,22 @@ struct BankReader {
     }
 };
 
+// Members of records that may be of any kind: JsonCpp throws when a non-object is indexed.
+const Json::Value& Member(const Json::Value& record, const char* key)
+{
+    static const Json::Value none;
+    return record.isObject() ? record[key] : none;
+}
+
 float NumberOr(const Json::Value& record, const char* key, float fallback)
 {
-    const Json::Value& value = record[key];
+    const Json::Value& value = Member(record, key);
     return value.isNumeric() ? value.asFloat() : fallback;
 }
 
 std::string TextOr(const Json::Value& record, const char* key, const std::string& fallback)
 {
-    const Json::Value& value = record[key];
+    const Json::Value& value = Member(record, key);
     return value.isString() ? value.asString() : fallback;
 }
 
@@ -160,7 +167,9 @@ void ReadEvent(BankReader& reader, SystemRecord& system, HandleId systemId, Hand
     event.volume = std::max(0.0f, NumberOr(record, "volume", 1.0f));
     event.maxVoices = std::max(0, static_cast<int>(NumberOr(record, "maxVoices", 0.0f)));
     event.pitchJitter = std::clamp(NumberOr(record, "pitchJitter", 0.0f), 0.0f, 0.5f);
-    for (const Json::Value& parameter : record["parameters"]) {
+    const Json::Value& parameters = Member(record, "parameters");
+    for (Json::ArrayIndex i = 0; parameters.isArray() && i < parameters.size(); ++i) {
+        const Json::Value& parameter = parameters[i];
         if (parameter.isObject() && parameter["name"].isString())
             event.parameters.push_back(ReadParameter(parameter));
         else
@@ -231,7 +240,9 @@ Result ReadBankFile(HandleId systemId, const char* path, HandleId* bankId)
     if (root["buses"].isArray())
         ReadBuses(reader, *system, systemId, *bankId, bank, root["buses"]);
     std::string folder = FolderOf(path);
-    for (const Json::Value& record : root["events"]) {
+    const Json::Value& events = root["events"];
+    for (Json::ArrayIndex i = 0; events.isArray() && i < events.size(); ++i) {
+        const Json::Value& record = events[i];
         if (record.isObject())
             ReadEvent(reader, *system, systemId, *bankId, bank, folder, record);
         else

@@ -7,8 +7,8 @@
 #include <AL/alext.h>
 #include <AL/efx.h>
 
-#include "audio/studio/slot_pool.h"
-#include "audio/studio/studio.h"
+#include "audio/studio/SlotPool.h"
+#include "audio/studio/Studio.h"
 
 #include <chrono>
 #include <cstdint>
@@ -129,19 +129,19 @@ T* FindLive(SlotPool<T>& pool, HandleId id, SystemRecord** system)
 // Copies text into a caller's buffer, cut to fit (ErrTruncated); retrieved gets the full length with terminator.
 Result CopyString(const std::string& text, char* out, int size, int* retrieved);
 
-// output.cpp
+// Output.cpp
 Result OpenOutput(Output& output, int maxChannels, const OutputOptions* options);
 void CloseOutput(Output& output);
 void MakeCurrent(const Output& output);
 // Seconds of mix that passed since the last call; self-rendered output mixes them here.
 double AdvanceClock(SystemRecord& system);
 
-// bank_file.cpp
+// BankFile.cpp
 Result ReadBankFile(HandleId systemId, const char* path, HandleId* bankId);
 Result LoadEventSample(EventRecord& event);
 void UnloadBankRecords(HandleId bankId);
 
-// voices.cpp
+// Voices.cpp
 Result StartVoice(SystemRecord& system, HandleId instanceId);
 void StopVoice(SystemRecord& system, InstanceRecord& instance);
 void ApplyMix(SystemRecord& system, InstanceRecord& instance, const EventRecord& event);

@@ -1,5 +1,5 @@
 // The OpenAL device and context of a studio system, and the clock that drives parameter easing.
-#include "audio/studio/studio_internal.h"
+#include "audio/studio/StudioInternal.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // The studio system: creation, output, bank loading, lookups by path, the frame update and release;
 // with it the low-level side and its master group.
-#include "audio/studio/studio_internal.h"
+#include "audio/studio/StudioInternal.h"
 
 #include <cstring>
 
