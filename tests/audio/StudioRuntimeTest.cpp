@@ -139,10 +139,11 @@ TEST_F(StudioRuntime, MutedBusIsSilentAndComesBack)
         // The mute lands at the next update, and OpenAL ramps a gain change over the buffer after it.
         Render(system, 2.0 * kBlockFrames / kRate);
         double muted = Peak(Render(system, 0.05));
-        if (c.silences)
+        if (c.silences) {
             EXPECT_LT(muted, kSilence);
-        else
+        } else {
             EXPECT_GT(muted, kAudible);
+        }
         ASSERT_EQ(Ok, bus.setMute(false));
         Render(system, 2.0 * kBlockFrames / kRate);
         EXPECT_GT(Rms(Render(system, 0.05)), kAudible);
