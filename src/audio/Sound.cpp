@@ -135,6 +135,21 @@ void Sound::ReadJson(const Json::Value& block)
     }
 }
 
+std::vector<std::string> StringsBankEventPaths()
+{
+    int count = 0;
+    StringsBank.getStringCount(&count);
+    std::printf("%d\n", count);
+    std::vector<std::string> paths;
+    for (int i = 0; i < count; ++i) {
+        char path[kStringBufferSize] = {};
+        StringsBank.getStringInfo(i, path, sizeof path, nullptr);
+        if (!StartsWith(path, "bus:/") && !StartsWith(path, "bank:/"))
+            paths.push_back(path);
+    }
+    return paths;
+}
+
 void Sound::DrawEditorPanel()
 {
     if (!ImGui::TreeNode("Sound"))
@@ -145,16 +160,9 @@ void Sound::DrawEditorPanel()
         ImGui::OpenPopup("Add Sound list");
     }
     if (ImGui::BeginPopup("Add Sound list")) {
-        int count = 0;
-        StringsBank.getStringCount(&count);
-        std::printf("%d\n", count);
-        for (int i = 0; i < count; ++i) {
-            char path[kStringBufferSize] = {};
-            StringsBank.getStringInfo(i, path, sizeof path, nullptr);
-            if (StartsWith(path, "bus:/") || StartsWith(path, "bank:/"))
-                continue;
-            if (ImGui::Selectable(path)) {
-                Load_Sound(path);
+        for (const std::string& path : StringsBankEventPaths()) {
+            if (ImGui::Selectable(path.c_str())) {
+                Load_Sound(path.c_str());
                 break;
             }
         }

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "audio/studio/Studio.h"
 #include "objects/Component.h"
@@ -39,3 +40,7 @@ private:
     void StartInstance(const std::string& path, Studio::EventDescription event, bool keep, const char* createLabel,
                        const char* startLabel, const char* releaseLabel);
 };
+
+// The editor's add list: every strings-bank entry except buses and banks, each read into a 50-character
+// buffer (so a longer path comes back cut). Writes the entry count on a line, as every open frame of the list does.
+std::vector<std::string> StringsBankEventPaths();

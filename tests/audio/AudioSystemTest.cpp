@@ -10,10 +10,6 @@ using testing::internal::GetCapturedStdout;
 
 namespace {
 
-constexpr double kSilence = 1e-6;
-constexpr double kAudible = 0.01;
-constexpr double kTwoBuffers = 2.0 * kBlockFrames / kRate; // a change lands at an update and ramps over one buffer
-
 std::string Pair(int code, const std::string& text, const std::string& label)
 {
     return "FMOD error! (" + std::to_string(code) + ") " + text + "\n" + label + " error\n";

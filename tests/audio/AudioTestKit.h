@@ -11,6 +11,10 @@ namespace AudioTestKit {
 
 constexpr int kRate = 48000;
 constexpr int kBlockFrames = 1024; // one mix buffer: the tests render, then update, one of these at a time
+// A change lands at the update after it and OpenAL ramps it over the buffer that follows.
+constexpr double kTwoBuffers = 2.0 * kBlockFrames / kRate;
+constexpr double kSilence = 1e-6; // peak of a silent mix
+constexpr double kAudible = 0.01; // RMS of a mix that plays something
 
 // A fresh folder under /tmp, removed with everything in it at the end of the test.
 class TempDir {

@@ -9,9 +9,6 @@ namespace Code = Studio::ResultCode;
 
 namespace {
 
-constexpr double kSilence = 1e-6;
-constexpr double kAudible = 0.01;
-
 const char* const kMasterBank = R"({ "bank": "Master Bank",
   "buses": [ { "path": "bus:/Music", "parent": "bus:/" }, { "path": "bus:/UI", "parent": "bus:/Menus" } ] })";
 

@@ -15,9 +15,6 @@ using Studio::ResultCode::Ok;
 
 namespace {
 
-constexpr double kSilence = 1e-6;
-constexpr double kAudible = 0.01;
-
 const char* const kMasterBank = R"({
   "bank": "Master Bank",
   "buses": [
@@ -137,7 +134,7 @@ TEST_F(StudioRuntime, MutedBusIsSilentAndComesBack)
         bus.getMute(&mute);
         EXPECT_TRUE(mute);
         // The mute lands at the next update, and OpenAL ramps a gain change over the buffer after it.
-        Render(system, 2.0 * kBlockFrames / kRate);
+        Render(system, kTwoBuffers);
         double muted = Peak(Render(system, 0.05));
         if (c.silences) {
             EXPECT_LT(muted, kSilence);
@@ -145,7 +142,7 @@ TEST_F(StudioRuntime, MutedBusIsSilentAndComesBack)
             EXPECT_GT(muted, kAudible);
         }
         ASSERT_EQ(Ok, bus.setMute(false));
-        Render(system, 2.0 * kBlockFrames / kRate);
+        Render(system, kTwoBuffers);
         EXPECT_GT(Rms(Render(system, 0.05)), kAudible);
     }
 }
