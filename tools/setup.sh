@@ -2,6 +2,7 @@
 # Sets up a Debian 12 machine, builds the game with its content, then plays it or runs the tests.
 #   bash tools/setup.sh play    build and start the game
 #   bash tools/setup.sh test    build and run the whole test suite (headless, under Xvfb)
+#   bash tools/setup.sh bench   build and run every benchmark (headless, under Xvfb)
 set -euo pipefail
 
 mode="${1:-play}"
@@ -46,8 +47,15 @@ case "$mode" in
     exec xvfb-run -a -s "-screen 0 1600x900x24" \
       ctest --output-on-failure -j "$jobs" --timeout 600
     ;;
+  bench)
+    cd "$build/bin"
+    for b in ./bench_*; do
+      echo "== $b"
+      xvfb-run -a -s "-screen 0 1600x900x24" env ALSOFT_DRIVERS=null "$b"
+    done
+    ;;
   *)
-    echo "usage: $0 play|test" >&2
+    echo "usage: $0 play|test|bench" >&2
     exit 2
     ;;
 esac

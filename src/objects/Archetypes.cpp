@@ -111,6 +111,17 @@ void ReadObjectBlock(GameObject& object, const Json::Value& block)
     object.color.a = JsonRead::Float(block, "A", 1.0f);
 }
 
+void ReadComponentBlockOrReport(GameObject& object, const std::string& key, const Json::Value& block,
+                                const std::string& file, int element)
+{
+    try {
+        ReadComponentBlock(object, key, block);
+    } catch (const std::exception& error) {
+        // One unreadable block must not cost the rest of the file.
+        std::printf("Skipped block \"%s\" of element %d in %s: %s\n", key.c_str(), element, file.c_str(), error.what());
+    }
+}
+
 void ReadComponentBlock(GameObject& object, const std::string& key, const Json::Value& block)
 {
     const int type = ComponentTypeFromKey(key);
@@ -124,24 +135,26 @@ void ReadComponentBlock(GameObject& object, const std::string& key, const Json::
         component->ReadJson(block);
 }
 
-void LoadArchetypesFrom(const Json::Value& root)
+void LoadArchetypesFrom(const Json::Value& root, const std::string& file)
 {
-    if (!root.isObject())
+    if (!root.isObject()) {
+        if (!root.isNull())
+            std::printf("%s does not hold an object of archetypes\n", file.c_str());
         return;
+    }
     // JsonCpp lists members sorted by name, which is the order the table is filled in.
     for (const std::string& name : root.getMemberNames()) {
         GameObject& archetype = ArchetypeTable[ObjectTypeFromName(name)];
         // Archetype names are copied with a 20-byte limit.
-        archetype.Get<Name>()->Set(name.substr(0, 19));
+        archetype.Get<Name>()->Set(name.substr(0, Utf8Prefix(name, 19)));
         const Json::Value& components = JsonRead::Member(root[name], "Components");
         if (!components.isObject())
             continue;
         for (const std::string& key : components.getMemberNames()) {
             const Json::Value& block = components[key];
-            if (ComponentTypeFromKey(key) == ComponentType::Base) {
+            if (ComponentTypeFromKey(key) == ComponentType::Base)
                 archetype.typeId = JsonRead::Int(block, "TypeID", 4);
-            }
-            ReadComponentBlock(archetype, key, block);
+            ReadComponentBlockOrReport(archetype, key, block, file + " (" + name + ")", 0);
         }
     }
 }
@@ -149,6 +162,7 @@ void LoadArchetypesFrom(const Json::Value& root)
 void LoadArchetypes()
 {
     AllocateArchetypeTable();
-    ReadJsonFile("../Quorlin/json files/Archetypes.json");
-    LoadArchetypesFrom(JsonDocument);
+    const std::string path = "../Quorlin/json files/Archetypes.json";
+    ReadJsonFile(path);
+    LoadArchetypesFrom(JsonDocument, path);
 }

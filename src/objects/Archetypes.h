@@ -45,9 +45,12 @@ int ComponentTypeFromKey(const std::string& key);
 // Reads "../Quorlin/json files/Archetypes.json" into the table.
 void LoadArchetypes();
 // Reads a document already parsed into the table (the file reader's second half).
-void LoadArchetypesFrom(const Json::Value& root);
+void LoadArchetypesFrom(const Json::Value& root, const std::string& file = "archetypes");
 
 // Sets an object's texture, layer and colour from an "Object" block.
 void ReadObjectBlock(GameObject& object, const Json::Value& block);
 // Reads one component block into the object, making the component when absent; unknown keys are skipped.
 void ReadComponentBlock(GameObject& object, const std::string& key, const Json::Value& block);
+// The same, but a block whose reader throws is skipped with one line naming the file, element and key.
+void ReadComponentBlockOrReport(GameObject& object, const std::string& key, const Json::Value& block,
+                                const std::string& file, int element);

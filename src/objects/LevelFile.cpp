@@ -19,7 +19,9 @@ void LoadLevel(const std::string& path)
     }
     // The document is shared with every other reader; keep our own copy while component readers run.
     const Json::Value level = JsonDocument;
+    int index = 0;
     for (const Json::Value& element : level) {
+        const int elementIndex = index++;
         const int archetype = JsonRead::Int(element, "Archetype", 0);
         GameObject* object = CreateObject(archetype);
         object->typeId = archetype + 1;
@@ -31,16 +33,43 @@ void LoadLevel(const std::string& path)
         if (!components.isObject())
             continue;
         for (const std::string& key : components.getMemberNames())
-            ReadComponentBlock(*object, key, components[key]);
+            ReadComponentBlockOrReport(*object, key, components[key], path, elementIndex);
     }
 }
 
 namespace {
 
+// Quotes, backslashes and control characters would break the file; everything else is written as stored.
+void WriteJsonString(std::ostream& out, const char* text)
+{
+    out << '"';
+    for (const char* p = text; *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        switch (c) {
+        case '"': out << "\\\""; break;
+        case '\\': out << "\\\\"; break;
+        case '\n': out << "\\n"; break;
+        case '\t': out << "\\t"; break;
+        case '\r': out << "\\r"; break;
+        default:
+            if (c < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+                out << escaped;
+            } else {
+                out << *p;
+            }
+        }
+    }
+    out << '"';
+}
+
 void WriteObject(std::ostream& out, const GameObject& object, const Name& name)
 {
     out << "\t{\n\t\t\"Archetype\": " << (object.typeId - 1) << ",\n\t\t\"Components\": {\n\t\t\t"
-        << "\"Name\": \"" << name.name << "\",\n\t\t\t\"Object\": {\n\t\t\t\t"
+        << "\"Name\": ";
+    WriteJsonString(out, name.name);
+    out << ",\n\t\t\t\"Object\": {\n\t\t\t\t"
         << "\"layer\": " << object.layer << ",\n\t\t\t\t"
         << "\"TexID\": " << object.textureId << ",\n\t\t\t\t"
         << "\"R\": " << object.color.r << ",\n\t\t\t\t"

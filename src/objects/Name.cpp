@@ -7,9 +7,20 @@
 
 Name::Name(const std::string& text) : Component(kType) { Set(text); }
 
+size_t Utf8Prefix(const std::string& text, size_t maxBytes)
+{
+    if (text.size() <= maxBytes)
+        return text.size();
+    size_t n = maxBytes;
+    // Back up over continuation bytes (10xxxxxx) so the cut falls between whole characters.
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+        --n;
+    return n;
+}
+
 void Name::Set(const std::string& text)
 {
-    const size_t n = text.size() < kCapacity - 1 ? text.size() : kCapacity - 1;
+    const size_t n = Utf8Prefix(text, kCapacity - 1);
     std::memcpy(name, text.data(), n);
     name[n] = '\0';
 }

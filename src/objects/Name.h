@@ -4,6 +4,9 @@
 
 #include "objects/Component.h"
 
+// The length of the longest prefix of text that fits maxBytes without splitting a UTF-8 character.
+size_t Utf8Prefix(const std::string& text, size_t maxBytes);
+
 class Name : public Component {
 public:
     static constexpr int kType = ComponentType::Name;

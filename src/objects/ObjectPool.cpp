@@ -56,7 +56,7 @@ GameObject* CreateObject(int archetypeIndex)
     object->color = Rgba{};
     object->fadeTime = 0.0f;
     object->fadeDelay = 0.0f;
-    if (archetypeIndex < 0 || archetypeIndex >= kArchetypeCount) {
+    if (archetypeIndex < 0 || archetypeIndex >= kArchetypeCount || !ArchetypeTable) {
         // No template to copy: a plain object with only the defaults.
         object->DeleteAllComponents();
         object->GetComponent(ComponentType::Name);
