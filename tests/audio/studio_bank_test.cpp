@@ -1,7 +1,7 @@
 // Bank files: what loads from broken ones, what the loads answer, and the strings table.
 #include <gtest/gtest.h>
 
-#include "audio/AudioTestKit.h"
+#include "audio/audio_test_kit.h"
 #include "audio/studio/Studio.h"
 
 using namespace AudioTestKit;

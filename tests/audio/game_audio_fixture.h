@@ -9,7 +9,7 @@
 #include <string>
 
 #include "audio/AudioSystem.h"
-#include "audio/AudioTestKit.h"
+#include "audio/audio_test_kit.h"
 
 class GameAudio : public testing::Test {
 protected:

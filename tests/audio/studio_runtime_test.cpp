@@ -6,7 +6,7 @@
 #include <cmath>
 #include <iterator>
 
-#include "audio/AudioTestKit.h"
+#include "audio/audio_test_kit.h"
 #include "audio/studio/Studio.h"
 
 using namespace AudioTestKit;

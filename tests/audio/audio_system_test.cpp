@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "audio/GameAudioFixture.h"
+#include "audio/game_audio_fixture.h"
 
 using namespace AudioTestKit;
 using testing::internal::CaptureStdout;

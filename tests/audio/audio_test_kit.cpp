@@ -1,4 +1,4 @@
-#include "audio/AudioTestKit.h"
+#include "audio/audio_test_kit.h"
 
 #include <sndfile.h>
 

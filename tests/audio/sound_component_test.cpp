@@ -3,7 +3,7 @@
 
 #include <json/json.h>
 
-#include "audio/GameAudioFixture.h"
+#include "audio/game_audio_fixture.h"
 #include "objects/ComponentFactory.h"
 
 using namespace AudioTestKit;
