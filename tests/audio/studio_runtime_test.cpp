@@ -154,6 +154,7 @@ TEST_F(StudioRuntime, PausedMasterGroupIsSilentIncludingLaterStartsAndResumes)
     ASSERT_EQ(Ok, system.getLowLevelSystem(&core));
     ASSERT_EQ(Ok, core.getMasterChannelGroup(&masterGroup));
     Start("event:/Music/Loop");
+    Start("event:/SFX/Beep").stop(Studio::StopMode::Immediate); // leaves a used voice for the start under the pause
     Render(system, 0.05);
 
     ASSERT_EQ(Ok, masterGroup.setPaused(true));
@@ -164,6 +165,10 @@ TEST_F(StudioRuntime, PausedMasterGroupIsSilentIncludingLaterStartsAndResumes)
     EXPECT_TRUE(beep.isValid()) << "a one-shot that never sounded must not count as ended";
 
     ASSERT_EQ(Ok, masterGroup.setPaused(false));
+    Render(system, double(kBlockFrames) / kRate);
+    Studio::PlaybackState state;
+    ASSERT_EQ(Ok, beep.getPlaybackState(&state));
+    EXPECT_EQ(Studio::PlaybackState::Playing, state) << "the one-shot started under the pause must sound now";
     EXPECT_GT(Rms(Render(system, 0.05)), kAudible);
     Render(system, 0.2);
     EXPECT_FALSE(beep.isValid()) << "the waiting one-shot plays after the pause and frees itself";

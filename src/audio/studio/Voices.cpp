@@ -112,11 +112,11 @@ Result StartVoice(SystemRecord& system, HandleId instanceId)
     if (!event)
         return ResultCode::ErrInvalidHandle;
     LoadEventSample(*event); // a bank whose sample data was not asked for loads it on first use
-    if (instance.source)
-        alSourceStop(instance.source);
     MakeRoomForVoice(system, *event, instance.event, instanceId);
     if (!instance.source && !AcquireSource(system, &instance.source))
         return ResultCode::ErrChannelAlloc;
+    // Back to the initial state: a reused or restarted source must be playable by the master group's resume.
+    alSourceRewind(instance.source);
 
     float pitch = 1.0f;
     if (event->pitchJitter > 0.0f)
