@@ -113,7 +113,8 @@ void Sound::WriteJson(std::ostream& out, bool newlines, bool tabs) const
     out << "," << nl << t(3) << "\"Sound\": [" << nl;
     size_t written = 0;
     for (const auto& entry : events) {
-        out << t(4) << "\"" << entry.first << "\"";
+        // quoted with escapes, so a path read from a file with a quote in it cannot break the saved level
+        out << t(4) << Json::valueToQuotedString(entry.first.c_str());
         if (++written < events.size())
             out << ",";
         out << nl;

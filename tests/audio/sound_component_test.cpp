@@ -1,6 +1,7 @@
 // The Sound component over the game's audio system: which event plays, what is held, what is written.
 #include <sstream>
 
+#include <imgui.h>
 #include <json/json.h>
 
 #include "audio/game_audio_fixture.h"
@@ -143,6 +144,17 @@ TEST_F(SoundComponent, WritesItsBlockInPathOrder)
         ui.WriteJson(out, c.newlines, c.tabs);
         EXPECT_EQ(c.expected, out.str());
     }
+    Sound odd;
+    CaptureStdout();
+    odd.Load_Sound("event:/SFX/Say \"hi\"\\");
+    GetCapturedStdout();
+    std::ostringstream quoted;
+    odd.WriteJson(quoted, false, false);
+    Json::Value parsed;
+    std::istringstream text("{" + quoted.str().substr(1) + "}");
+    ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), text, &parsed, nullptr)) << quoted.str();
+    EXPECT_EQ("event:/SFX/Say \"hi\"\\", parsed["Sound"][0].asString());
+
     std::ostringstream none;
     Sound().WriteJson(none, true, true);
     EXPECT_EQ("", none.str()) << "no events, no block";
@@ -205,3 +217,38 @@ TEST_F(SoundComponent, AddListOffersEveryEventPathOfTheStringsBank)
 }
 
 } // namespace
+
+// The editor panel over a bare Dear ImGui context: with its lists opened, it reads the strings bank every
+// frame and draws without breaking the library's begin/end pairing (which asserts).
+TEST_F(SoundComponent, EditorPanelListsReadTheStringsBankWhileOpen)
+{
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(800, 600);
+    io.DeltaTime = 1.0f / 60.0f;
+    io.IniFilename = nullptr;
+    unsigned char* pixels;
+    int width, height;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+
+    Sound sound;
+    CaptureStdout();
+    LoadAll(sound, {"event:/SFX/EnemyHit"});
+    GetCapturedStdout();
+    CaptureStdout();
+    for (int frame = 0; frame < 2; ++frame) {
+        ImGui::NewFrame();
+        ImGui::Begin("Editor");
+        if (frame == 0) {
+            ImGui::PushID("Sound"); // the panel's tree node scope
+            ImGui::OpenPopup("Add Sound list");
+            ImGui::PopID();
+        }
+        ImGui::SetNextItemOpen(true);
+        sound.DrawEditorPanel();
+        ImGui::End();
+        ImGui::Render();
+    }
+    EXPECT_EQ("11\n11\n", GetCapturedStdout()) << "the entry count, once per frame the add list is open";
+    ImGui::DestroyContext();
+}
