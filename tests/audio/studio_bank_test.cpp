@@ -119,6 +119,20 @@ TEST_F(StudioBanks, MissingFileAndSecondLoadAnswerTheirCodes)
     EXPECT_EQ(Code::ErrEventNotFound, system.getBus("bus:/", &bus)) << "the master bus goes with its bank";
 }
 
+TEST_F(StudioBanks, EventAndBusVolumesScaleTheOutput)
+{
+    Studio::Bank bank;
+    ASSERT_EQ(Code::Ok, Load("volumes.bank", R"({ "bank": "V",
+        "buses": [ { "path": "bus:/", "volume": 0.8 }, { "path": "bus:/Half", "parent": "bus:/", "volume": 0.5 } ],
+        "events": [ { "path": "event:/SFX/Full", "sample": "samples/tone.wav" },
+                    { "path": "event:/SFX/Quiet", "sample": "samples/tone.wav", "volume": 0.25 },
+                    { "path": "event:/SFX/OnHalf", "bus": "bus:/Half", "sample": "samples/tone.wav" } ] })", &bank));
+    double full = PeakOf("event:/SFX/Full");
+    ASSERT_GT(full, kAudible);
+    EXPECT_NEAR(0.25, PeakOf("event:/SFX/Quiet") / full, 0.01);
+    EXPECT_NEAR(0.5, PeakOf("event:/SFX/OnHalf") / full, 0.01);
+}
+
 TEST_F(StudioBanks, LoopStartsAgainAtItsLoopPoint)
 {
     // 0.1 s of silence, then 0.1 s of tone; the loop runs over the tone only.

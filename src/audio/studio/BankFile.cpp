@@ -17,6 +17,8 @@ namespace Studio::Detail {
 namespace {
 
 constexpr float kReferenceHfHz = 5000.0f; // where the EFX low-pass takes its high-frequency gain
+// Longest sample taken (ten minutes of stereo at 96 kHz): a broken header must not ask for gigabytes.
+constexpr sf_count_t kMaxFrames = 96000LL * 600;
 
 struct BankReader {
     std::string file;
@@ -262,7 +264,7 @@ Result LoadEventSample(EventRecord& event)
     if (!file) {
         std::ifstream probe(event.samplePath);
         result = probe ? ResultCode::ErrFormat : ResultCode::ErrFileNotFound;
-    } else if (info.channels < 1 || info.channels > 2 || info.frames <= 0) {
+    } else if (info.channels < 1 || info.channels > 2 || info.frames <= 0 || info.frames > kMaxFrames) {
         result = ResultCode::ErrFormat;
     }
     if (result != ResultCode::Ok) {
@@ -312,8 +314,10 @@ void UnloadBankRecords(HandleId bankId)
         system->buses.erase(objects.buses.find(busId)->path);
         objects.buses.remove(busId);
     }
-    if (bank->publishesRoot)
+    if (bank->publishesRoot) {
         system->rootPublished = false;
+        objects.buses.find(system->rootBus)->volume = 1.0f;
+    }
     system->mixDirty = true;
     auto& banks = system->banks;
     banks.erase(std::remove_if(banks.begin(), banks.end(),

@@ -15,8 +15,11 @@ float BusGain(SystemRecord& system, HandleId busId)
     float gain = 1.0f;
     for (int depth = 0; depth < kMaxBusDepth; ++depth) {
         BusRecord* bus = Objects().buses.find(busId);
-        if (!bus)
-            bus = Objects().buses.find(system.rootBus);
+        if (!bus) {
+            // the bus went with its bank: the voice plays on the master bus
+            busId = system.rootBus;
+            bus = Objects().buses.find(busId);
+        }
         if (bus->mute)
             return 0.0f;
         gain *= bus->volume;
