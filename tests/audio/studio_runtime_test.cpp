@@ -320,3 +320,46 @@ TEST_F(StudioRuntime, ReleasedSystemInvalidatesEverything)
 }
 
 } // namespace
+
+namespace {
+
+TEST(StudioMisuse, EachMisuseAnswersItsOwnCode)
+{
+    Studio::System wrongVersion;
+    EXPECT_EQ(Studio::ResultCode::ErrHeaderMismatch, Studio::System::create(&wrongVersion, 0x00020000));
+    EXPECT_FALSE(wrongVersion.isValid());
+
+    Studio::System system;
+    ASSERT_EQ(Ok, Studio::System::create(&system));
+    Studio::Bank bank;
+    Studio::EventDescription event;
+    Studio::CoreSystem core;
+    Studio::ChannelGroup group;
+    ASSERT_EQ(Ok, system.getLowLevelSystem(&core)) << "the low-level side exists before initialising";
+    const Studio::Result beforeInitialize[] = {system.loadBankFile("any.bank", 0, &bank),
+        system.getEvent("event:/SFX/Beep", &event), system.update(), core.getMasterChannelGroup(&group)};
+    for (Studio::Result result : beforeInitialize)
+        EXPECT_EQ(Studio::ResultCode::ErrNotInitialized, result);
+
+    Studio::OutputOptions output = Loopback();
+    ASSERT_EQ(Ok, system.initialize(4, 0, 0, &output));
+    EXPECT_EQ(Studio::ResultCode::ErrInitialized, system.initialize(4, 0, 0, &output));
+    Studio::Bus bus;
+    EXPECT_EQ(Studio::ResultCode::ErrInvalidString, system.getEvent(nullptr, &event));
+    EXPECT_EQ(Studio::ResultCode::ErrInvalidString, system.getBus("", &bus));
+    EXPECT_EQ(Studio::ResultCode::ErrInvalidParam, system.getEvent("event:/SFX/Beep", nullptr));
+    EXPECT_EQ(Ok, system.release());
+}
+
+TEST_F(StudioRuntime, StartingPastTheChannelCountAnswersChannelAlloc)
+{
+    for (int i = 0; i < 64; ++i)
+        Start("event:/Music/Loop");
+    Studio::EventDescription loop;
+    system.getEvent("event:/Music/Loop", &loop);
+    Studio::EventInstance extra;
+    loop.createInstance(&extra);
+    EXPECT_EQ(Studio::ResultCode::ErrChannelAlloc, extra.start());
+}
+
+} // namespace

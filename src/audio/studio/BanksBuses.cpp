@@ -12,7 +12,7 @@ Result Bank::loadSampleData() const
     if (!bank)
         return ResultCode::ErrInvalidHandle;
     if (bank->samplesLoaded)
-        return ResultCode::ErrNotLoaded;
+        return ResultCode::Ok; // already resident
     bank->samplesLoaded = true;
     // One missing or broken sample does not keep the others out; the first failure is the result.
     Result result = ResultCode::Ok;

@@ -29,7 +29,6 @@ enum : int {
     ErrBankAlreadyLoaded = 70, // a bank with the same label is loaded
     ErrEventNotFound = 74,     // unknown event, bus or parameter name
     ErrNotInitialized = 75,    // studio call before initialize
-    ErrNotLoaded = 76,         // sample data requested twice, or unload of an unloaded bank
     ErrInvalidString = 77,     // null or empty path
 };
 }
@@ -46,7 +45,7 @@ inline bool operator==(HandleId a, HandleId b) { return a.index == b.index && a.
 inline bool operator!=(HandleId a, HandleId b) { return !(a == b); }
 
 enum class StopMode : int { AllowFadeOut = 0, Immediate = 1 };
-enum class PlaybackState : int { Playing = 0, Sustaining = 1, Stopped = 2, Starting = 3, Stopping = 4 };
+enum class PlaybackState : int { Playing = 0, Stopped = 2 };
 
 // Where the output goes. The game passes none (the default device, with a silent fallback); tests open a
 // loopback device and pull the mix themselves with System::renderLoopback.
