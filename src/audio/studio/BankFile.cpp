@@ -131,7 +131,7 @@ void ReadBuses(BankReader& reader, SystemRecord& system, HandleId systemId, Hand
     for (const auto& [id, parentPath] : parents) {
         HandleId parent = parentPath.empty() ? system.rootBus : BusByPath(system, parentPath);
         BusRecord* bus = Objects().buses.find(id);
-        if (!parent.generation || parent.index == id.index) {
+        if (!parent.generation || parent == id) {
             reader.Problem(ResultCode::ErrEventNotFound,
                 "bus \"" + bus->path + "\" names unknown parent \"" + parentPath + "\"; it hangs from \"bus:/\"");
             parent = system.rootBus;
@@ -194,7 +194,11 @@ bool ParseJson(const std::string& path, Json::Value& root, bool& found)
     std::string errors;
     std::unique_ptr<Json::CharReader> parser(builder.newCharReader());
     std::string content = text.str();
-    return parser->parse(content.data(), content.data() + content.size(), &root, &errors) && root.isObject();
+    try {
+        return parser->parse(content.data(), content.data() + content.size(), &root, &errors) && root.isObject();
+    } catch (const std::exception&) {
+        return false; // JsonCpp throws on nesting deeper than its stack limit
+    }
 }
 
 ALuint SilentBuffer()
