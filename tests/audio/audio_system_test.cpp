@@ -159,7 +159,7 @@ TEST_F(GameAudio, ToggleOnAnInstanceThatIsGoneReportsEveryStep)
         GetCapturedStdout());
 }
 
-TEST_F(GameAudio, PauseToggleMuffleslevelMusicAndLetsItBack)
+TEST_F(GameAudio, PauseToggleMufflesLevelMusicAndLetsItBack)
 {
     WriteGameBanks();
     StartAudio();
