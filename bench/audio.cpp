@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "audio/AudioSystem.h"
 #include "audio/studio/Studio.h"
 
 namespace {
@@ -132,3 +133,25 @@ void BM_OneShotStartRelease(benchmark::State& state)
 BENCHMARK(BM_OneShotStartRelease)->Arg(0)->Arg(128);
 
 } // namespace
+
+namespace {
+
+// The game's own start-up: the six banks with every generated sample, from the game's working directory.
+void BM_GameBankStartup(benchmark::State& state)
+{
+    if (!std::filesystem::exists("../Quorlin/music/Desktop/Music.bank")) {
+        state.SkipWithError("run from build/bin, where ../Quorlin/ is the content folder");
+        return;
+    }
+    Studio::OutputOptions output;
+    output.loopback = true;
+    for (auto _ : state) {
+        Audio_Initialize(output);
+        state.PauseTiming();
+        Audio_Exit();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_GameBankStartup)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
