@@ -1,5 +1,6 @@
 #include "objects/ComponentFactory.h"
 
+#include "audio/Sound.h"
 #include "objects/Function.h"
 #include "objects/Name.h"
 #include "objects/Transform.h"
@@ -10,6 +11,7 @@ std::unique_ptr<Component> CreateComponent(int type)
     switch (type) {
     case ComponentType::Name: return std::make_unique<Name>();
     case ComponentType::Transform: return std::make_unique<Transform>();
+    case ComponentType::Sound: return std::make_unique<Sound>();
     case ComponentType::Animation: return std::make_unique<Animation>();
     case ComponentType::Function: return std::make_unique<Function>();
     default: return nullptr;
