@@ -7,6 +7,11 @@
 #include "render/DrawFrame.h"
 #include "render/MeshLibrary.h"
 
+#if __has_include("tessark/ConvexMesh.h")
+#include "tessark/ConvexMesh.h"
+#define HAVE_MESH_TABLE 1
+#endif
+
 namespace {
 
 using Tessark::Matrix3;
@@ -42,6 +47,26 @@ TEST(MeshLibrary, SevenUnitPolygonsInIndexOrder)
             EXPECT_LT((b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x), 0.0f) << UnitPolygonName(i);
         }
     }
+}
+
+TEST(MeshLibrary, RegistersThePolygonsUnderTheirIndices)
+{
+#ifdef HAVE_MESH_TABLE
+    Tessark::ClearMeshTable();
+    BuildMeshLibrary();
+    EXPECT_EQ(Tessark::FindMesh("SquareMesh"), 2);
+    EXPECT_EQ(Tessark::FindMesh("OctogonMesh"), 6);
+    ASSERT_EQ(Tessark::MeshCount(), kUnitPolygonCount);
+    for (int i = 0; i < kUnitPolygonCount; ++i) {
+        ASSERT_NE(Tessark::MeshAt(i), nullptr);
+        const std::vector<Vector>& registered = Tessark::MeshAt(i)->vertices;
+        ASSERT_EQ(registered.size(), UnitPolygon(i).size()) << UnitPolygonName(i);
+        for (size_t k = 0; k < registered.size(); ++k)
+            ExpectPoint(registered[k], UnitPolygon(i)[k].x, UnitPolygon(i)[k].y, UnitPolygonName(i));
+    }
+#else
+    GTEST_SKIP() << "the physics mesh table is not part of this build";
+#endif
 }
 
 TEST(Outlines, PolygonStartsWithTheClosingEdge)
