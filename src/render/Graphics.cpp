@@ -51,10 +51,12 @@ std::string InfoLog(GLuint name, GetLength getLength, GetLog getLog)
     return OneLine(log.data());
 }
 
-// Compiles one stage; false when it did not compile. An empty source was already reported by
-// ReadTextFile, so it fails quietly.
-bool CompileStage(GLuint shader, const std::string& source, const std::string& path)
+// Compiles one stage from its file; false when it did not compile. A file that could not be read
+// was reported by ReadTextFile already, so its empty source fails quietly.
+bool CompileStage(GLuint shader, const std::string& path)
 {
+    const bool readable = std::ifstream(path).good();
+    const std::string source = ReadTextFile(path);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
@@ -62,8 +64,9 @@ bool CompileStage(GLuint shader, const std::string& source, const std::string& p
     glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
     if (compiled == GL_TRUE)
         return true;
-    if (!source.empty())
-        std::printf("Shader %s did not compile: %s\n", path.c_str(), InfoLog(shader, glGetShaderiv, glGetShaderInfoLog).c_str());
+    if (readable)
+        std::printf("Shader %s did not compile: %s\n", path.c_str(),
+                    InfoLog(shader, glGetShaderiv, glGetShaderInfoLog).c_str());
     return false;
 }
 
@@ -120,12 +123,10 @@ std::string ReadTextFile(const std::string& path)
 
 unsigned int BuildProgram(const std::string& vertexPath, const std::string& fragmentPath)
 {
-    const std::string vertexSource = ReadTextFile(vertexPath);
-    const std::string fragmentSource = ReadTextFile(fragmentPath);
     const GLuint vertexShader = glCreateShader(GL_VERTEX_SHADER);
     const GLuint fragmentShader = glCreateShader(GL_FRAGMENT_SHADER);
-    const bool vertexOk = CompileStage(vertexShader, vertexSource, vertexPath);
-    const bool fragmentOk = CompileStage(fragmentShader, fragmentSource, fragmentPath);
+    const bool vertexOk = CompileStage(vertexShader, vertexPath);
+    const bool fragmentOk = CompileStage(fragmentShader, fragmentPath);
 
     GLuint program = glCreateProgram();
     glAttachShader(program, vertexShader);

@@ -151,23 +151,38 @@ TEST_F(StartupTest, MissingShaderIsReportedOnceAndFramesRunOn)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-TEST_F(StartupTest, BrokenShaderIsReportedInOneLineWithTheDriversLog)
+TEST_F(StartupTest, BrokenShadersAreReportedInOneLineWithTheDriversLog)
 {
     UseLoadingPictures();
     graphicsPaths.textureList = List(1);
     const std::string shaders = folder.File("shaders/");
     ASSERT_EQ(std::system(("mkdir -p '" + shaders + "' && cp ../Quorlin/shaders/*.glsl '" + shaders + "'").c_str()), 0);
-    folder.WriteText("shaders/FragmentShader.glsl", "#version 330 core\nvoid main() { this is not glsl; }\n");
+    // The sprite pair compiles but does not link (a vertex stage without main); each stage of the
+    // post-effect pair fails on its own.
+    folder.WriteText("shaders/VertexShader.glsl", "#version 330 core\nvoid helper() {}\n");
+    folder.WriteText("shaders/PEFragmentShader.glsl", "#version 330 core\nvoid main() { this is not glsl; }\n");
+    folder.WriteText("shaders/PEVertexShader.glsl", "");  // present but empty
     graphicsPaths.shaderFolder = shaders;
     Start();
-    const std::string report = "Shader " + shaders + "FragmentShader.glsl did not compile: ";
-    const size_t at = output.find(report);
-    ASSERT_NE(at, std::string::npos) << output;
-    const std::string line = output.substr(at, output.find('\n', at) - at);
-    EXPECT_GT(line.size(), report.size() + 5) << "the driver's log is missing: " << line;
-    EXPECT_EQ(Count(output, "did not"), 1);
+    const std::string reports[] = {
+        "Shader program " + shaders + "VertexShader.glsl + " + shaders + "FragmentShader.glsl did not link: ",
+        "Shader " + shaders + "PEVertexShader.glsl did not compile: ",
+        "Shader " + shaders + "PEFragmentShader.glsl did not compile: ",
+    };
+    for (const std::string& report : reports) {
+        const size_t at = output.find(report);
+        ASSERT_NE(at, std::string::npos) << output;
+        const std::string line = output.substr(at, output.find('\n', at) - at);
+        EXPECT_GT(line.size(), report.size() + 5) << "the driver's log is missing: " << line;
+    }
+    EXPECT_EQ(Count(output, "did not"), 3);
     EXPECT_EQ(renderer.spriteProgram, 0u);
-    EXPECT_NE(renderer.postEffectProgram, 0u);
+    EXPECT_EQ(renderer.postEffectProgram, 0u);
+    // The game goes on drawing nothing rather than failing every call.
+    ClearAllObjects();
+    MakeSprite(3, 0, 0, 0, 1);
+    DrawFrame();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST(ReadTextFile, EndsEveryLineWithALineBreak)
