@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 #include <gtest/gtest.h>
 
@@ -362,6 +363,17 @@ TEST_F(AnimationTest, CreateVfxStartsOnOneRowOfTheSheet)
     EXPECT_EQ(remains->Find<Transform>()->rotation, 0.0f);
     EXPECT_FLOAT_EQ(remains->Find<Animation>()->frameDuration, 100.0f);
     EXPECT_EQ(remains->Find<Animation>()->startCells[0], 0);
+
+    // The generator is reseeded with the time in seconds: effects of the same second share their row.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const std::time_t before = std::time(nullptr);
+        const int first = CreateVfx(source, 75, 2.0f, 14, 5, 7168, 512)->Find<Animation>()->startCells[0];
+        const int second = CreateVfx(source, 75, 2.0f, 14, 5, 7168, 512)->Find<Animation>()->startCells[0];
+        if (std::time(nullptr) != before)
+            continue;  // the second turned between the two; try again
+        EXPECT_EQ(first, second);
+        break;
+    }
 
     // No rows at all is taken as one row instead of a division by zero.
     const GameObject* odd = CreateVfx(nullptr, 59, 1.0f, 6, 0, 3072, 512);
