@@ -1,14 +1,284 @@
 #include "render/DrawFrame.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include <GL/glew.h>
 
+#include "editor/EditorState.h"
+#include "engine/Input.h"
+#include "engine/InputSource.h"
 #include "engine/Platform.h"
+#include "objects/ObjectPool.h"
+#include "objects/Transform.h"
+#include "particles/ParticleDraw.h"
+#include "render/Animation.h"
+#include "render/ColliderOutline.h"
+#include "render/DebugLines.h"
+#include "render/Graphics.h"
+#include "render/MeshLibrary.h"
+#include "ui/UiVisibility.h"
 
 float slowMotionTimer = 0.0f;
 
-// The frame skeleton: clock, slow motion, camera matrix, letterbox, clear and present. Sprites,
-// particles and outlines are drawn once the renderer exists.
-void DrawFrame()
+namespace {
+
+constexpr int kUiElementType = 7;
+constexpr int kSpawnerType = 11;
+constexpr int kSquareMesh = 2;
+constexpr int kLoadingImageTexture = -102;
+constexpr int kLoadingDotTexture = -103;
+// Half the quad's -1..1 span per scale unit: scale 1 covers 80 world units.
+constexpr float kHalfUnitsPerScale = 40.0f;
+// A frame this long (a hitch, a loading pause) leaves every fade where it was.
+constexpr double kFadeFrameLimitMs = 100.0;
+constexpr float kDestroyAboveAlpha = 1.5f;
+constexpr float kDestroyBelowAlpha = -0.99f;
+
+struct SpriteUniforms {
+    GLint modelToWorld = -1;
+    GLint worldToNdc = -1;
+    GLint sampler = -1;
+    GLint color = -1;
+};
+SpriteUniforms spriteUniforms;
+
+// Outlines are gathered per object and drawn right after its sprite, so they sit in the same order.
+std::vector<LineSegment> outlineBuffer;
+
+void FlushOutlines()
+{
+    DrawLines(outlineBuffer);
+    outlineBuffer.clear();
+}
+
+Tessark::Matrix3 SpriteMatrix(float x, float y, float rotation, float scaleX, float scaleY)
+{
+    const float c = std::cos(rotation);
+    const float s = std::sin(rotation);
+    const float sx = scaleX * kHalfUnitsPerScale;
+    const float sy = scaleY * kHalfUnitsPerScale;
+    Tessark::Matrix3 m;
+    m.m[0][0] = c * sx; m.m[0][1] = -s * sy; m.m[0][2] = x;
+    m.m[1][0] = s * sx; m.m[1][1] = c * sy;  m.m[1][2] = y;
+    return m;
+}
+
+// Binds the texture an id stands for; ids that stand for nothing leave the previous binding.
+void BindTexture(int textureId)
+{
+    GLuint name = 0;
+    if (textureId >= 0 && textureId < kTextureSlots)
+        name = renderer.textures[textureId];
+    else if (textureId == kLoadingDotTexture)
+        name = renderer.dotTexture;
+    else if (textureId == kLoadingImageTexture)
+        name = renderer.loadingTexture;
+    else
+        return;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, name);
+}
+
+void DrawQuad(const Tessark::Matrix3& modelToWorld, const Rgba& color, const float* texCoords)
+{
+    // Without a sprite program (its sources were missing or broken) there is nothing to draw with.
+    if (renderer.spriteProgram == 0)
+        return;
+    glUseProgram(renderer.spriteProgram);
+    glUniformMatrix3fv(spriteUniforms.modelToWorld, 1, GL_TRUE, &modelToWorld.m[0][0]);
+    glUniformMatrix3fv(spriteUniforms.worldToNdc, 1, GL_TRUE, &renderer.worldToNdc.m[0][0]);
+    glUniform1i(spriteUniforms.sampler, 0);
+    glUniform4f(spriteUniforms.color, color.r, color.g, color.b, color.a);
+    glBindBuffer(GL_ARRAY_BUFFER, renderer.quadTexCoordBuffer);
+    // Fresh storage each time: rewriting storage a queued draw still reads would stall the driver.
+    glBufferData(GL_ARRAY_BUFFER, sizeof kQuadTexCoords, texCoords, GL_STREAM_DRAW);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glDisable(GL_BLEND);
+}
+
+// Fade delay first, then the fade; a long frame changes neither. Returns false once the object
+// has faded past either end and is queued for destruction.
+bool ApplyFade(GameObject& object, Transform& transform)
+{
+    const double dt = renderer.frameTimeMs;
+    if (dt < kFadeFrameLimitMs && object.fadeDelay > 0.0f)
+        object.fadeDelay = static_cast<float>(object.fadeDelay - dt * 0.001);
+    else if (object.fadeTime != 0.0f && dt < kFadeFrameLimitMs)
+        object.color.a = static_cast<float>(object.color.a + (dt * 0.001) / object.fadeTime);
+    if (object.color.a > kDestroyAboveAlpha || object.color.a < kDestroyBelowAlpha) {
+        DestroyObject(transform.owner ? transform.owner : &object);
+        return false;
+    }
+    return true;
+}
+
+// The six texture coordinates of the animation's current cell; false keeps the whole image.
+bool CellTexCoords(const Animation& animation, float* out)
+{
+    const int cell = animation.CurrentCell();
+    if (cell < 0)
+        return false;
+    const int columns = animation.sheetWidth / animation.frameWidth;
+    const int row = cell / columns;
+    const int col = cell - row * columns;
+    const float cellWidth = static_cast<float>(animation.frameWidth) / static_cast<float>(animation.sheetWidth);
+    const float cellHeight = static_cast<float>(animation.frameHeight) / static_cast<float>(animation.sheetHeight);
+    const float left = static_cast<float>(col) * cellWidth;
+    const float right = static_cast<float>(col + 1) * cellWidth;
+    const float top = static_cast<float>(row) * cellHeight;
+    const float bottom = static_cast<float>(row + 1) * cellHeight;
+    const float coords[12] = {left, top, right, top, right, bottom, right, bottom, left, bottom, left, top};
+    std::copy(coords, coords + 12, out);
+    return true;
+}
+
+void OutlineUiElement(const GameObject& object)
+{
+    const Transform* transform = object.Find<Transform>();
+    if (transform)
+        AppendPolygonOutline(outlineBuffer, UnitPolygon(kSquareMesh), renderer.worldToNdc * transform->worldMatrix);
+}
+
+// The spawn rectangle runs from the spawner's position up and to the right.
+void OutlineSpawner(const GameObject& object)
+{
+    const Transform* transform = object.Find<Transform>();
+    if (!transform)
+        return;
+    const Tessark::Vector& p = transform->position;
+    const Tessark::Vector& s = transform->scale;
+    AppendBoxOutline(outlineBuffer, p,
+                     Tessark::Vector(p.x + s.x * kUnitsPerScale, p.y + s.y * kUnitsPerScale, p.z + s.z * kUnitsPerScale),
+                     renderer.worldToNdc);
+}
+
+void DrawLayerObject(GameObject& object)
+{
+    Transform* transform = object.Find<Transform>();
+    DrawSprite(transform, object.Find<Animation>(), &object);
+    if (renderer.showColliders) {
+        AppendColliderOutline(outlineBuffer, object);
+        FlushOutlines();
+    }
+    DrawObjectParticles(object);
+}
+
+void MouseToWorld()
+{
+    MouseWindow window;
+    CurrentInput().MouseState(&window.mouseX, &window.mouseY);
+    window.windowWidth = renderer.width;
+    window.windowHeight = renderer.height;
+    if (renderer.window) {
+        SDL_GetWindowSize(renderer.window, &window.windowWidth, &window.windowHeight);
+        window.fullScreen = (SDL_GetWindowFlags(renderer.window) & SDL_WINDOW_FULLSCREEN) != 0;
+        SDL_DisplayMode mode;
+        if (window.fullScreen && SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(renderer.window), &mode) == 0) {
+            window.displayWidth = mode.w;
+            window.displayHeight = mode.h;
+        }
+    }
+    window.viewportWidth = renderer.viewportWidth;
+    window.viewportHeight = renderer.viewportHeight;
+    window.logicalWidth = renderer.width;
+    window.logicalHeight = renderer.height;
+    const Tessark::Vector screen = MouseToScreen(window);
+    renderer.mouseScreen = screen;
+    renderer.mouseWorld =
+        Tessark::Vector(screen.x + renderer.camera.position.x, screen.y + renderer.camera.position.y, 1.0f);
+}
+
+}  // namespace
+
+void RefreshSpriteUniforms()
+{
+    const GLuint program = renderer.spriteProgram;
+    spriteUniforms = SpriteUniforms{};
+    if (program == 0)
+        return;
+    spriteUniforms.modelToWorld = glGetUniformLocation(program, "ModelToWorld");
+    spriteUniforms.worldToNdc = glGetUniformLocation(program, "WorldToNDC");
+    spriteUniforms.sampler = glGetUniformLocation(program, "sampler");
+    spriteUniforms.color = glGetUniformLocation(program, "ourColor");
+}
+
+Tessark::Vector MouseToScreen(const MouseWindow& window)
+{
+    double mx = window.mouseX;
+    double my = window.mouseY;
+    double ww = window.windowWidth;
+    double wh = window.windowHeight;
+    if (window.fullScreen && window.displayWidth > 0 && window.displayHeight > 0) {
+        ww = window.displayWidth;
+        wh = window.displayHeight;
+        mx = std::trunc(mx / ww * window.viewportWidth);
+        my = std::trunc(my / wh * window.viewportHeight);
+    }
+    if (ww <= 0.0 || wh <= 0.0)
+        return Tessark::Vector(0.0f, 0.0f, 1.0f);
+    const double f = std::max(window.logicalWidth / ww, window.logicalHeight / wh);
+    const int sx = static_cast<int>(mx * f);
+    const int sy = static_cast<int>(my * f);
+    const int x = sx - window.logicalWidth / 2;
+    const int y = window.logicalHeight / 2 - sy;
+    return Tessark::Vector(static_cast<float>(x), static_cast<float>(y), 1.0f);
+}
+
+void DrawSprite(Transform* transform, Animation* animation, GameObject* object)
+{
+    if (!transform || !object)
+        return;
+    if (!ApplyFade(*object, *transform))
+        return;
+    const Tessark::Matrix3 model = SpriteMatrix(transform->position.x, transform->position.y, transform->rotation,
+                                                transform->scale.x, transform->scale.y);
+    BindTexture(object->textureId);
+    float texCoords[12];
+    std::copy(kQuadTexCoords, kQuadTexCoords + 12, texCoords);
+    if (animation && animation->HasLists()) {
+        animation->Advance();
+        CellTexCoords(*animation, texCoords);
+    }
+    DrawQuad(model, object->color, texCoords);
+}
+
+void DrawParticle(float x, float y, float sizeX, float sizeY, float rotation, int textureId, float r, float g, float b,
+                  float a)
+{
+    if (textureId >= 0 && textureId < kTextureSlots)
+        BindTexture(textureId);
+    DrawQuad(SpriteMatrix(x, y, rotation, sizeX, sizeY), Rgba{r, g, b, a}, kQuadTexCoords);
+}
+
+void DrawAllObjects()
+{
+    const bool outlines = renderer.showColliders;
+    for (int layer = 1; layer <= 6; ++layer) {
+        for (int i = 0; i < Pool.liveCount; ++i) {
+            GameObject& object = Pool.records[i];
+            if (object.typeId == kUiElementType && object.FindComponent(ComponentType::UI)) {
+                if (UiElementHidden(object))
+                    continue;
+                if (outlines)
+                    OutlineUiElement(object);
+            }
+            if (object.typeId == kSpawnerType && outlines && object.FindComponent(ComponentType::Spawner))
+                OutlineSpawner(object);
+            if (object.typeId != -1 && object.layer == layer) {
+                FlushOutlines();
+                DrawLayerObject(object);
+            }
+            if (outlines)
+                FlushOutlines();
+        }
+    }
+}
+
+void RenderFrame()
 {
     TickFrameClock();
     if (slowMotionTimer > 0.0f) {
@@ -19,7 +289,23 @@ void DrawFrame()
     }
     renderer.worldToNdc = WorldToNdc(renderer.camera);
     SetViewport();
+    MouseToWorld();
     glClear(GL_COLOR_BUFFER_BIT);
+    DrawAllObjects();
+    if (renderer.showColliders)
+        DrawWorldTreeOutline();
+    if (editorMode)
+        DrawEditorGui();
+}
+
+void PresentFrame()
+{
     SDL_GL_SetSwapInterval(0);
     SDL_GL_SwapWindow(renderer.window);
+}
+
+void DrawFrame()
+{
+    RenderFrame();
+    PresentFrame();
 }

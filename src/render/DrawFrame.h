@@ -1,7 +1,38 @@
 #pragma once
 
+#include "tessark/Vector.h"
+
+struct GameObject;
+class Transform;
+class Animation;
+
 // The Draw of every state: measures the frame, places the camera, draws the world and presents it.
 void DrawFrame();
+// Everything DrawFrame does except presenting the picture (tests read the back buffer after it).
+void RenderFrame();
+// No vertical sync, then the buffer swap.
+void PresentFrame();
+
+// Layers 1 to 6, each in pool order, with their outlines and particles.
+void DrawAllObjects();
+// One textured quad for an object, with its fade and its animation cell; null transform draws nothing.
+void DrawSprite(Transform* transform, Animation* animation, GameObject* object);
+void DrawParticle(float x, float y, float sizeX, float sizeY, float rotation, int textureId, float r, float g, float b,
+                  float a);
+// Looks the sprite program's uniforms up again (after the program is rebuilt).
+void RefreshSpriteUniforms();
+
+// What the mouse mapping needs to know about the window.
+struct MouseWindow {
+    int mouseX = 0, mouseY = 0;          // window pixels
+    int windowWidth = 0, windowHeight = 0;
+    bool fullScreen = false;
+    int displayWidth = 0, displayHeight = 0;  // the current display mode, used when full screen
+    int viewportWidth = 0, viewportHeight = 0;
+    int logicalWidth = 1600, logicalHeight = 900;
+};
+// The mouse in logical pixels from the screen centre, y up (w 1). It ignores the camera's view size and the bars.
+Tessark::Vector MouseToScreen(const MouseWindow& window);
 
 // While positive, every frame time is halved.
 extern float slowMotionTimer;

@@ -1,10 +1,285 @@
 #include "render/Graphics.h"
 
-#include <GL/glew.h>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
 
-// Until shaders and textures exist, start-up only clears the screen to black.
-void StartGraphics()
+#include <GL/glew.h>
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/Platform.h"
+#include "objects/ObjectPool.h"
+#include "objects/Transform.h"
+#include "render/DrawFrame.h"
+
+GraphicsPaths graphicsPaths;
+
+// Texture row 0 is the image's first pixel row, the top of the sprite.
+const float kQuadTexCoords[12] = {0, 0, 1, 0, 1, 1, 1, 1, 0, 1, 0, 0};
+
+namespace {
+
+constexpr int kBackgroundArchetype = 8;
+constexpr int kLoadingLayer = 5;
+constexpr int kLoadingImageTexture = -102;
+constexpr int kLoadingDotTexture = -103;
+
+// Two triangles over -1..1.
+const float kQuadPositions[12] = {-1, 1, 1, 1, 1, -1, 1, -1, -1, -1, -1, 1};
+
+// The driver's log as one line, so a failure reads as a single report.
+std::string OneLine(std::string log)
 {
+    while (!log.empty() && (log.back() == '\n' || log.back() == '\r' || log.back() == ' '))
+        log.pop_back();
+    for (char& c : log)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    return log;
+}
+
+// The info log of a shader or a program, with the matching pair of GL queries.
+template <class GetLength, class GetLog>
+std::string InfoLog(GLuint name, GetLength getLength, GetLog getLog)
+{
+    GLint length = 0;
+    getLength(name, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> log(static_cast<size_t>(length > 0 ? length : 1), '\0');
+    getLog(name, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    return OneLine(log.data());
+}
+
+// Compiles one stage from its file; false when it did not compile. A file that could not be read
+// was reported by ReadTextFile already, so its empty source fails quietly.
+bool CompileStage(GLuint shader, const std::string& path)
+{
+    const bool readable = std::ifstream(path).good();
+    const std::string source = ReadTextFile(path);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint compiled = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (compiled == GL_TRUE)
+        return true;
+    if (readable)
+        std::printf("Shader %s did not compile: %s\n", path.c_str(),
+                    InfoLog(shader, glGetShaderiv, glGetShaderInfoLog).c_str());
+    return false;
+}
+
+GameObject* MakeLoadingObject(int textureId, float scaleX, float scaleY)
+{
+    GameObject* object = CreateObject(kBackgroundArchetype);
+    object->layer = kLoadingLayer;
+    object->textureId = textureId;
+    object->Get<Transform>()->scale = Tessark::Vector(scaleX, scaleY, 0.0f);
+    return object;
+}
+
+void SetDotAlpha(int dot, float alpha)
+{
+    if (renderer.loadingDots[dot])
+        renderer.loadingDots[dot]->color.a = alpha;
+}
+
+void PresentLoadingScreen()
+{
+    DrawLoadingObjects();
+    SDL_GL_SwapWindow(renderer.window);
+}
+
+// One step of the dots, once per second of loading: light the next one, or put all three out.
+int StepLoadingDots(int dot)
+{
+    if (dot == 3) {
+        for (int i = 0; i < 3; ++i)
+            SetDotAlpha(i, 0.0f);
+        std::printf("turn off %d\n", dot);
+    } else {
+        std::printf("toggling %d\n", dot);
+        SetDotAlpha(dot, 1.0f);
+    }
+    return (dot + 1) % 4;
+}
+
+}  // namespace
+
+std::string ReadTextFile(const std::string& path)
+{
+    std::ifstream file(path);
+    if (!file) {
+        std::printf("Could not read %s", path.c_str());
+        return std::string();
+    }
+    std::string text;
+    std::string line;
+    while (std::getline(file, line))
+        text += line + "\n";
+    return text;
+}
+
+unsigned int BuildProgram(const std::string& vertexPath, const std::string& fragmentPath)
+{
+    const GLuint vertexShader = glCreateShader(GL_VERTEX_SHADER);
+    const GLuint fragmentShader = glCreateShader(GL_FRAGMENT_SHADER);
+    const bool vertexOk = CompileStage(vertexShader, vertexPath);
+    const bool fragmentOk = CompileStage(fragmentShader, fragmentPath);
+
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vertexShader);
+    glAttachShader(program, fragmentShader);
+    glLinkProgram(program);
+    glDetachShader(program, vertexShader);
+    glDetachShader(program, fragmentShader);
+    glDeleteShader(vertexShader);
+    glDeleteShader(fragmentShader);
+
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked != GL_TRUE) {
+        // A stage that failed has been reported already; only a link failure of good stages is news.
+        if (vertexOk && fragmentOk)
+            std::printf("Shader program %s + %s did not link: %s\n", vertexPath.c_str(), fragmentPath.c_str(),
+                        InfoLog(program, glGetProgramiv, glGetProgramInfoLog).c_str());
+        glDeleteProgram(program);
+        // Program 0 draws nothing, where a broken program would raise an error on every draw.
+        program = 0;
+    }
+    return program;
+}
+
+void BuildShaders()
+{
+    const std::string& folder = graphicsPaths.shaderFolder;
+    renderer.spriteProgram = BuildProgram(folder + "VertexShader.glsl", folder + "FragmentShader.glsl");
+    renderer.postEffectProgram = BuildProgram(folder + "PEVertexShader.glsl", folder + "PEFragmentShader.glsl");
+    RefreshSpriteUniforms();
+}
+
+void SetUpQuad()
+{
+    glGenBuffers(1, &renderer.quadPositionBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, renderer.quadPositionBuffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof kQuadPositions, kQuadPositions, GL_STATIC_DRAW);
+    glGenBuffers(1, &renderer.quadTexCoordBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, renderer.quadTexCoordBuffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof kQuadTexCoords, kQuadTexCoords, GL_STATIC_DRAW);
+
+    glGenVertexArrays(1, &renderer.quadVertexArray);
+    glBindVertexArray(renderer.quadVertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, renderer.quadPositionBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, renderer.quadTexCoordBuffer);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
+}
+
+bool UploadImage(const std::string& path, unsigned int& texture)
+{
+    SDL_Surface* image = IMG_Load(path.c_str());
+    if (!image) {
+        std::printf("Error: %s\n", IMG_GetError());
+        return false;
+    }
+    // Files come as palettes, RGB or RGBA; the upload reads four bytes per pixel, so convert first.
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(image);
+    if (!rgba) {
+        std::printf("Error: %s\n", SDL_GetError());
+        return false;
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    SDL_FreeSurface(rgba);
+    return true;
+}
+
+void LoadTexture(const std::string& path, int slot)
+{
+    if (slot < 0 || slot >= kTextureSlots)
+        return;
+    UploadImage(path, renderer.textures[slot]);
+}
+
+void DrawLoadingObjects()
+{
+    GameObject* objects[4] = {renderer.loadingBackground, renderer.loadingDots[0], renderer.loadingDots[1],
+                              renderer.loadingDots[2]};
+    for (GameObject* object : objects)
+        if (object)
+            DrawSprite(object->Find<Transform>(), nullptr, object);
+}
+
+bool ShowLoadingScreen()
+{
+    if (!UploadImage(graphicsPaths.loadingImage, renderer.loadingTexture))
+        return false;
+    // Without the dot picture the dots would draw as black squares; leave them out instead.
+    const bool haveDots = UploadImage(graphicsPaths.dotImage, renderer.dotTexture);
+
+    // The whole logical screen, 1600 x 900 units; it keeps the archetype's position.
+    renderer.loadingBackground = MakeLoadingObject(kLoadingImageTexture, 20.0f, 11.25f);
+    const float dotX[3] = {-30.0f, 0.0f, 30.0f};
+    for (int i = 0; i < 3; ++i) {
+        renderer.loadingDots[i] = nullptr;
+        if (!haveDots)
+            continue;
+        GameObject* dotObject = MakeLoadingObject(kLoadingDotTexture, 0.25f, 0.25f);
+        dotObject->Get<Transform>()->position = Tessark::Vector(dotX[i], -360.0f, 1.0f);
+        dotObject->color.a = 0.0f;
+        renderer.loadingDots[i] = dotObject;
+    }
+    PresentLoadingScreen();
+    return true;
+}
+
+void LoadTextureList()
+{
+    std::ifstream list(graphicsPaths.textureList);
+    if (!list) {
+        std::printf("Could not read .. / Quorlin / json files / texture_paths.txt");
+        return;
+    }
+    float timer = 0.0f;
+    int slot = 0;
+    int dot = 0;
+    // The table has 218 slots; later lines are not read.
+    while (slot < kTextureSlots && list.peek() != std::char_traits<char>::eof()) {
+        if (timer > 1.0f) {
+            dot = StepLoadingDots(dot);
+            timer = 0.0f;
+            PresentLoadingScreen();
+        }
+        std::string line;
+        std::getline(list, line);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::printf("Loading %s\n", line.c_str());
+        LoadTexture(line, slot);
+        slot += 1;
+        timer = static_cast<float>(timer + renderer.frameTimeMs * 0.001);
+        TickFrameClock();
+    }
+}
+
+void StartGraphics()
+{
+    BuildShaders();
+    SetUpQuad();
+    if (!ShowLoadingScreen())
+        return;
+    LoadTextureList();
 }

@@ -1,5 +1,37 @@
 #pragma once
 
+#include <string>
+
+// Where start-up finds its resources; tests point these at their own files before start-up.
+struct GraphicsPaths {
+    std::string shaderFolder = "../Quorlin/shaders/";
+    std::string textureList = "../Quorlin/json files/texture_paths.txt";
+    std::string loadingImage = "../Quorlin/images/assets/screens/load.png";
+    std::string dotImage = "../Quorlin/images/assets/screens/dot.png";
+};
+extern GraphicsPaths graphicsPaths;
+
+// The quad's default texture coordinates: the whole image, upright.
+extern const float kQuadTexCoords[12];
+
 // The renderer's start-up once the GL context exists: shader programs, the shared quad, the
 // loading screen and the texture list.
 void StartGraphics();
+
+// The whole file, each line followed by "\n"; empty (and reported) when it cannot be opened.
+std::string ReadTextFile(const std::string& path);
+// The sprite program and the post-effect program.
+void BuildShaders();
+// A linked program from two source files, or 0 when a stage failed (failures are reported).
+unsigned int BuildProgram(const std::string& vertexPath, const std::string& fragmentPath);
+// The shared sprite quad and its vertex array, left bound; clears the screen to black.
+void SetUpQuad();
+// Uploads an image file into a new texture; false (texture untouched) when it cannot be loaded.
+bool UploadImage(const std::string& path, unsigned int& texture);
+void LoadTexture(const std::string& path, int slot);
+// The loading image and its three dots, drawn once; false when the loading image is missing.
+bool ShowLoadingScreen();
+// The loading image then the dots, without clearing or presenting.
+void DrawLoadingObjects();
+// Every line of the texture list, a texture id each, behind the loading screen's dots.
+void LoadTextureList();

@@ -1,4 +1,69 @@
 #include "render/MeshLibrary.h"
 
-// No polygons are registered until the renderer's mesh library exists.
-void BuildMeshLibrary() {}
+#include <string>
+
+// The mesh table belongs to the physics library; until it is part of the build the polygons stay
+// available here for the collider display only.
+#if __has_include("tessark/MeshTable.h")
+#include "tessark/MeshTable.h"
+#define VAELMARK_HAS_MESH_TABLE 1
+#elif __has_include("tessark/ConvexMesh.h")
+#include "tessark/ConvexMesh.h"
+#define VAELMARK_HAS_MESH_TABLE 1
+#endif
+
+namespace {
+
+struct UnitPolygonEntry {
+    const char* name;
+    std::vector<Tessark::Vector> vertices;
+};
+
+// Three-decimal corners as the colliders were tuned with, not recomputed from sines.
+const UnitPolygonEntry kUnitPolygons[kUnitPolygonCount] = {
+    {"LineMesh", {{0.0f, -0.5f}, {0.0f, 0.5f}}},
+    {"TriangleMesh", {{0.0f, 0.5f}, {0.433f, -0.25f}, {-0.433f, -0.25f}}},
+    {"SquareMesh", {{0.5f, 0.5f}, {0.5f, -0.5f}, {-0.5f, -0.5f}, {-0.5f, 0.5f}}},
+    {"PentagonMesh", {{0.0f, 0.5f}, {0.476f, 0.155f}, {0.294f, -0.405f}, {-0.294f, -0.405f}, {-0.476f, 0.155f}}},
+    {"HexagonMesh",
+     {{0.5f, 0.0f}, {0.25f, -0.433f}, {-0.25f, -0.433f}, {-0.5f, 0.0f}, {-0.25f, 0.433f}, {0.25f, 0.433f}}},
+    {"HeptagonMesh",
+     {{0.0f, 0.5f},
+      {0.391f, 0.312f},
+      {0.487f, -0.111f},
+      {0.217f, -0.45f},
+      {-0.217f, -0.45f},
+      {-0.487f, -0.111f},
+      {-0.391f, 0.312f}}},
+    {"OctogonMesh",
+     {{0.462f, 0.191f},
+      {0.462f, -0.191f},
+      {0.191f, -0.462f},
+      {-0.191f, -0.462f},
+      {-0.462f, -0.191f},
+      {-0.462f, 0.191f},
+      {-0.191f, 0.462f},
+      {0.191f, 0.462f}}},
+};
+
+}  // namespace
+
+const char* UnitPolygonName(int index)
+{
+    return index >= 0 && index < kUnitPolygonCount ? kUnitPolygons[index].name : "";
+}
+
+const std::vector<Tessark::Vector>& UnitPolygon(int index)
+{
+    static const std::vector<Tessark::Vector> none;
+    return index >= 0 && index < kUnitPolygonCount ? kUnitPolygons[index].vertices : none;
+}
+
+void BuildMeshLibrary()
+{
+#ifdef VAELMARK_HAS_MESH_TABLE
+    // The table derives normals, centre and bounding radius from the corners itself.
+    for (const UnitPolygonEntry& polygon : kUnitPolygons)
+        Tessark::RegisterMesh(polygon.name, polygon.vertices);
+#endif
+}

@@ -1,0 +1,157 @@
+// Audio runtime costs: the per-frame update with many playing instances, and one-shot churn.
+// Everything runs on a loopback device that nobody renders, so only the runtime's own work is timed.
+#include <sndfile.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "audio/AudioSystem.h"
+#include "audio/studio/Studio.h"
+
+namespace {
+
+const char* const kBank = R"({ "bank": "Bench",
+  "buses": [ { "path": "bus:/Music", "parent": "" } ],
+  "events": [
+    { "path": "event:/Music/Loop", "bus": "bus:/Music", "sample": "loop.wav", "loop": true,
+      "parameters": [ { "name": "pause", "lowpassHz": 400, "gainDb": -9, "easeUp": 0.15, "easeDown": 0.35 } ] },
+    { "path": "event:/SFX/Shot", "sample": "loop.wav", "maxVoices": 6, "pitchJitter": 0.03 }
+  ] })";
+
+// A scratch folder with the bench bank and its one sample, and a system on a loopback device.
+class BenchAudio {
+public:
+    BenchAudio()
+    {
+        char pattern[] = "/tmp/vaelmark-bench-audio-XXXXXX";
+        folder = mkdtemp(pattern) ? pattern : "/tmp";
+        WriteSample(folder + "/loop.wav");
+        std::ofstream(folder + "/bench.bank") << kBank;
+        Studio::System::create(&system);
+        Studio::OutputOptions output;
+        output.loopback = true;
+        system.initialize(512, 0, 0, &output);
+        system.loadBankFile((folder + "/bench.bank").c_str(), 0, &bank);
+        bank.loadSampleData();
+        system.getBus("bus:/Music", &music);
+    }
+    ~BenchAudio()
+    {
+        system.release();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+
+    Studio::EventDescription Event(const char* path) const
+    {
+        Studio::EventDescription event;
+        system.getEvent(path, &event);
+        return event;
+    }
+
+    Studio::System system;
+    Studio::Bank bank;
+    Studio::Bus music;
+
+private:
+    static void WriteSample(const std::string& path)
+    {
+        std::vector<short> samples(48000);
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = static_cast<short>(8000.0 * std::sin(i * 0.05));
+        SF_INFO info{};
+        info.samplerate = 48000;
+        info.channels = 1;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+        SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+        sf_writef_short(file, samples.data(), static_cast<sf_count_t>(samples.size()));
+        sf_close(file);
+    }
+
+    std::string folder;
+};
+
+std::vector<Studio::EventInstance> StartLoops(const BenchAudio& audio, int count)
+{
+    std::vector<Studio::EventInstance> instances(count);
+    Studio::EventDescription loop = audio.Event("event:/Music/Loop");
+    for (Studio::EventInstance& instance : instances) {
+        loop.createInstance(&instance);
+        instance.start();
+    }
+    return instances;
+}
+
+// A frame's update with nothing changing: each voice is polled for its end.
+void BM_UpdateSteady(benchmark::State& state)
+{
+    BenchAudio audio;
+    std::vector<Studio::EventInstance> instances = StartLoops(audio, static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        audio.system.update();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_UpdateSteady)->Arg(16)->Arg(128)->Arg(500);
+
+// A frame's update after a bus mute flips: every voice's gain and filter are set again.
+void BM_UpdateRemix(benchmark::State& state)
+{
+    BenchAudio audio;
+    std::vector<Studio::EventInstance> instances = StartLoops(audio, static_cast<int>(state.range(0)));
+    bool mute = false;
+    for (auto _ : state) {
+        mute = !mute;
+        audio.music.setMute(mute);
+        audio.system.update();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_UpdateRemix)->Arg(16)->Arg(128)->Arg(500);
+
+// Create, start and release one one-shot per frame under a voice limit that stops the oldest,
+// with the update that frees the stopped ones.
+void BM_OneShotStartRelease(benchmark::State& state)
+{
+    BenchAudio audio;
+    std::vector<Studio::EventInstance> background = StartLoops(audio, static_cast<int>(state.range(0)));
+    Studio::EventDescription shot = audio.Event("event:/SFX/Shot");
+    for (auto _ : state) {
+        Studio::EventInstance instance;
+        shot.createInstance(&instance);
+        instance.start();
+        instance.release();
+        audio.system.update();
+    }
+}
+BENCHMARK(BM_OneShotStartRelease)->Arg(0)->Arg(128);
+
+} // namespace
+
+namespace {
+
+// The game's own start-up: the six banks with every generated sample, from the game's working directory.
+void BM_GameBankStartup(benchmark::State& state)
+{
+    if (!std::filesystem::exists("../Quorlin/music/Desktop/Music.bank")) {
+        state.SkipWithError("run from build/bin, where ../Quorlin/ is the content folder");
+        return;
+    }
+    Studio::OutputOptions output;
+    output.loopback = true;
+    for (auto _ : state) {
+        Audio_Initialize(output);
+        state.PauseTiming();
+        Audio_Exit();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_GameBankStartup)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

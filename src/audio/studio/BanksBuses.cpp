@@ -1,0 +1,100 @@
+// Bank handles (sample data, the strings table, unloading) and bus handles (mute).
+#include "audio/studio/StudioInternal.h"
+
+namespace Studio {
+
+using namespace Detail;
+
+Result Bank::loadSampleData() const
+{
+    SystemRecord* system = nullptr;
+    BankRecord* bank = FindLive(Objects().banks, id, &system);
+    if (!bank)
+        return ResultCode::ErrInvalidHandle;
+    if (bank->samplesLoaded)
+        return ResultCode::Ok; // already resident
+    bank->samplesLoaded = true;
+    // One missing or broken sample does not keep the others out; the first failure is the result.
+    Result result = ResultCode::Ok;
+    for (HandleId eventId : bank->events) {
+        Result loaded = LoadEventSample(*Objects().events.find(eventId));
+        if (result == ResultCode::Ok)
+            result = loaded;
+    }
+    return result;
+}
+
+Result Bank::getStringCount(int* count) const
+{
+    if (!count)
+        return ResultCode::ErrInvalidParam;
+    *count = 0;
+    SystemRecord* system = nullptr;
+    BankRecord* bank = FindLive(Objects().banks, id, &system);
+    if (!bank)
+        return ResultCode::ErrInvalidHandle;
+    *count = static_cast<int>(bank->strings.size());
+    return ResultCode::Ok;
+}
+
+Result Bank::getStringInfo(int index, char* path, int size, int* retrieved) const
+{
+    if (path && size > 0)
+        path[0] = '\0';
+    SystemRecord* system = nullptr;
+    BankRecord* bank = FindLive(Objects().banks, id, &system);
+    if (!bank)
+        return ResultCode::ErrInvalidHandle;
+    if (index < 0 || index >= static_cast<int>(bank->strings.size()))
+        return ResultCode::ErrInvalidParam;
+    return CopyString(bank->strings[index], path, size, retrieved);
+}
+
+Result Bank::unload() const
+{
+    SystemRecord* system = nullptr;
+    if (!FindLive(Objects().banks, id, &system))
+        return ResultCode::ErrInvalidHandle;
+    UnloadBankRecords(id);
+    return ResultCode::Ok;
+}
+
+bool Bank::isValid() const
+{
+    SystemRecord* system = nullptr;
+    return FindLive(Objects().banks, id, &system) != nullptr;
+}
+
+Result Bus::getMute(bool* mute) const
+{
+    if (!mute)
+        return ResultCode::ErrInvalidParam;
+    *mute = false;
+    SystemRecord* system = nullptr;
+    BusRecord* bus = FindLive(Objects().buses, id, &system);
+    if (!bus)
+        return ResultCode::ErrInvalidHandle;
+    *mute = bus->mute;
+    return ResultCode::Ok;
+}
+
+Result Bus::setMute(bool mute) const
+{
+    SystemRecord* system = nullptr;
+    BusRecord* bus = FindLive(Objects().buses, id, &system);
+    if (!bus)
+        return ResultCode::ErrInvalidHandle;
+    if (bus->mute != mute) {
+        bus->mute = mute;
+        system->mixDirty = true; // applied to every voice at the next update
+    }
+    return ResultCode::Ok;
+}
+
+bool Bus::isValid() const
+{
+    SystemRecord* system = nullptr;
+    return FindLive(Objects().buses, id, &system) != nullptr;
+}
+
+} // namespace Studio

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "objects/Component.h"
+
+struct GameObject;
+
+// Which end-of-animation rules apply (see Advance).
+namespace AnimationSet {
+enum : int {
+    Player = 1,
+    Enemy = 2,
+    Prop = 9,      // loops animation 0; plays animation 8 once and then freezes on animation 0
+    Effect = 12,   // removes its object after the last cell of animation 0
+    Still = 16,    // never advances; the cell is chosen by currentFrame
+    Cursor = 17,   // keeps animating while the game is paused
+};
+}
+
+// Plays sprite-sheet animations: the object's texture is a grid of equal cells, and this component
+// picks the cell the draw pass shows.
+class Animation : public Component {
+public:
+    static constexpr int kType = ComponentType::Animation;
+
+    std::vector<int> startCells;   // first cell of each numbered animation
+    std::vector<int> frameCounts;  // its number of cells
+    float frameDuration = 33.333f; // milliseconds per cell
+    float accumulator = 0.0f;
+    int sheetWidth = 0;
+    int sheetHeight = 0;
+    int frameWidth = 0;
+    int frameHeight = 0;
+    int currentFrame = 0;
+    int currentAnimation = 0;
+    int variant = 0;
+    int animationSet = 0;
+    bool finished = false;         // frozen on the current cell
+
+    Animation();
+    // A square sheet of square cells with the built-in lists of the set.
+    Animation(float framesPerSecond, int set, int sheetSize, int frameSize);
+    // Set 9 with one empty animation; the creator fills in the lists.
+    Animation(float framesPerSecond, int sheetWidth_, int sheetHeight_, int frameWidth_, int frameHeight_);
+
+    void Update() override;
+    std::unique_ptr<Component> Clone() const override;
+    void DrawEditorPanel() override;
+
+    // One step of the clock; the draw pass calls it just before it picks the cell.
+    void Advance();
+    // Nine animations of count cells each, all starting at cell 0.
+    void SetLists(int count);
+    // One of the 13 wizard and sentinel sheets, with the owner's scale fitted to its cell.
+    void SetVariant(int variant_);
+    void Play(int animation);
+
+    bool HasLists() const { return !startCells.empty() && !frameCounts.empty(); }
+    // The sheet cell to show now, clamped to the cells the sheet holds; -1 when the grid is unusable.
+    int CurrentCell() const;
+
+private:
+    bool AtLastCell(int animation) const;
+    void SwitchTo(int animation);
+    void EndPropOrVariant();
+};
+
+// The darkening object the player's death animation starts fading in (made by the player's death step).
+extern GameObject* DeathOverlayObject;
+
+// A one-shot effect at source: a random row of frames cells from the sheet, removed after its last cell.
+GameObject* CreateVfx(GameObject* source, int textureId, float scale, int frames, int rows, int sheetSize,
+                      int frameSize);
+
+// Gives every animated prop of the freshly loaded level its looping animation at a random cell.
+void RunAmbientAnimationPass();

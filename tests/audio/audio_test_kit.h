@@ -1,0 +1,54 @@
+// Tools for the audio tests: a scratch folder, generated WAV files and bank texts, and measurements of
+// the mix pulled from a loopback device.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "audio/studio/Studio.h"
+
+namespace AudioTestKit {
+
+constexpr int kRate = 48000;
+constexpr int kBlockFrames = 1024; // one mix buffer: the tests render, then update, one of these at a time
+// A change lands at the update after it and OpenAL ramps it over the buffer that follows.
+constexpr double kTwoBuffers = 2.0 * kBlockFrames / kRate;
+constexpr double kSilence = 1e-6; // peak of a silent mix
+constexpr double kAudible = 0.01; // RMS of a mix that plays something
+
+// A fresh folder under /tmp, removed with everything in it at the end of the test.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return root; }
+    std::string file(const std::string& name) const { return root + "/" + name; }
+
+private:
+    std::string root;
+};
+
+std::vector<short> Tone(double hz, double seconds, double amplitude = 0.5);
+std::vector<short> Noise(double seconds, double amplitude = 0.3);
+void WriteWav(const std::string& path, const std::vector<short>& samples, int channels = 1);
+void WriteText(const std::string& path, const std::string& text);
+
+// Interleaved stereo float frames.
+using Mix = std::vector<float>;
+
+// Renders whole blocks covering `seconds`, updating the system after each block as a frame would.
+Mix Render(const Studio::System& system, double seconds);
+Mix Slice(const Mix& mix, double fromSeconds, double toSeconds);
+double Rms(const Mix& mix);
+double Peak(const Mix& mix);
+// Energy of the left channel above `hz` (a 4th-order high-pass) over its whole energy.
+double HighBandEnergy(const Mix& mix, double hz);
+// Frequency of a steady tone in the left channel, from its rising zero crossings.
+double ToneFrequency(const Mix& mix);
+
+// Loopback output: the test pulls every sample itself.
+Studio::OutputOptions Loopback();
+
+} // namespace AudioTestKit
