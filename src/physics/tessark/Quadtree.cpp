@@ -1,6 +1,8 @@
 #include "Quadtree.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace Tessark {
 
@@ -27,9 +29,25 @@ bool Region::RemoveEntry(Node* node)
 
 void Region::VisitTouching(const EntryBox& filter, NodeVisitor visitor) const
 {
+    // Regions that straddle busy centre lines hold long lists of which only a few touch: test a chunk
+    // of boxes in one branch-free pass the compiler can vectorise, then visit the hits in order.
+    // Hits are rare, so the second pass skips eight clear flags at a time.
+    constexpr size_t kChunk = 64;
+    unsigned char hit[kChunk];
     const size_t count = entries.size();
-    for (size_t i = 0; i < count; ++i)
-        if (filter.Touches(boxes[i])) visitor(entries[i]);
+    const EntryBox* box = boxes.data();
+    for (size_t first = 0; first < count; first += kChunk) {
+        const size_t n = count - first < kChunk ? count - first : kChunk;
+        for (size_t i = 0; i < n; ++i) hit[i] = filter.Touches(box[first + i]);
+        for (size_t i = n; i < (n + 7) / 8 * 8; ++i) hit[i] = 0;
+        for (size_t group = 0; group < n; group += 8) {
+            std::uint64_t flags;
+            std::memcpy(&flags, hit + group, sizeof flags);
+            if (!flags) continue;
+            for (size_t i = group; i < group + 8; ++i)
+                if (hit[i]) visitor(entries[first + i]);
+        }
+    }
 }
 
 Region* Region::Insert(Node* node)
