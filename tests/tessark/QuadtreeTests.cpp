@@ -235,13 +235,15 @@ TEST_F(TreeFixture, TouchingQueryMatchesFilteredPlainQuery)
         return static_cast<float>((seed >> 8) % 1000) - 500.0f;
     };
     for (int i = 0; i < 300; ++i) Add(next(), next(), 1 + (next() + 500) / 20, 1 + (next() + 500) / 40);
+    // A long list at the root (more than one chunk of the filtered scan): boxes across the centre line.
+    for (int i = 0; i < 150; ++i) Add(0, next(), 4, 2);
     for (int i = 0; i < 100; ++i) {
         Node* moving = nodes[i * 3].get();
         moving->center = Vector(next(), next(), 0);
         Relocate(moving);
     }
-    for (int q = 0; q < 50; ++q) {
-        const Vector c(next(), next(), 0), s(20 + (next() + 500) / 10, 20 + (next() + 500) / 10, 0);
+    for (int q = 0; q < 80; ++q) {
+        const Vector c(q % 2 ? 0.0f : next(), next(), 0), s(20 + (next() + 500) / 10, 20 + (next() + 500) / 10, 0);
         const EntryBox filter = EntryBox::Of(Vector(c.x + 3, c.y - 2, 0), s);
         std::vector<Node*> expected;
         for (Node* n : QueryBox(c, s))
@@ -252,4 +254,5 @@ TEST_F(TreeFixture, TouchingQueryMatchesFilteredPlainQuery)
         EXPECT_EQ(seen, expected) << q;
     }
     EXPECT_TRUE(tree.children[0].split);
+    EXPECT_GT(tree.entries.size(), 130u);
 }
