@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "TessarkTestSupport.h"
@@ -285,4 +287,37 @@ TEST_F(StepFixture, SmallSceneFollowsHandWorkedPositions)
     }
     EXPECT_EQ(c.velocity, Vector(0, 0, 0));  // contacts never change velocities
     EXPECT_EQ(a.velocity, Vector(30, 0, 0));
+}
+
+// Gameplay makes bodies from contact handlers (a killed enemy drops a pickup) and may end some: the
+// step carries on over the changed list, and the tree takes the new bodies once the step is over
+// (taking them at once would grow the very entry list the running query reads).
+TEST_F(StepFixture, BodiesMadeAndEndedDuringTheStep)
+{
+    PhysicsBody& a = world.Circle(0, -300, 1, 1);
+    world.Circle(0.5f, -300, 1, 1);
+    // A long list across the root's centre line, so that the query of a reads it in several chunks.
+    for (int i = 0; i < 70; ++i) world.Circle(0, -200 + 6.0f * i, 1, 0);
+    std::unique_ptr<PhysicsBody> doomed = std::make_unique<PhysicsBody>(SquareMesh(), circle, 1.0f, 1.0f);
+    doomed->preStep = [] {};
+    std::vector<std::unique_ptr<PhysicsBody>> drops;
+    const size_t before = BodyList.size();
+    a.onContact = [&](PhysicsBody&, int, Vector) {
+        for (int i = 0; i < 40; ++i) drops.push_back(std::make_unique<PhysicsBody>(SquareMesh(), circle, 1.0f, 1.0f));
+        doomed.reset();
+        return true;
+    };
+    world.Step(0.1f);
+    ASSERT_EQ(drops.size(), 80u);  // the pair was tested from both sides
+    EXPECT_EQ(doomed, nullptr);
+    EXPECT_EQ(BodyList.size(), before + 80 - 1);
+    EXPECT_EQ(std::count(BodyList.begin(), BodyList.end(), nullptr), 0);
+    for (const auto& drop : drops) {
+        ASSERT_NE(drop->node->region, nullptr);
+        EXPECT_EQ(std::count(drop->node->region->entries.begin(), drop->node->region->entries.end(), drop->node.get()), 1);
+    }
+    a.onContact = nullptr;
+    world.Step(0.1f);
+    drops.clear();
+    EXPECT_EQ(BodyList.size(), before - 1);
 }

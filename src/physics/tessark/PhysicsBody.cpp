@@ -21,6 +21,38 @@ PhysicsBody::PhysicsBody(int colliderID_, int type_, float radius_, float mass_)
     EnterWorld();
 }
 
+namespace {
+
+// Gameplay may make or end bodies from inside the step (a contact handler that drops a pickup creates
+// one). The tree must not change under a running query, nor the list under a running pass: while a
+// step runs, new Nodes wait here and enter the tree at its end, and ended bodies leave a hole in the
+// list and an ownerless Node in the tree, both cleared at the end.
+struct StepState {
+    bool running = false;
+    bool holes = false;
+    std::vector<Node*> pendingNodes;
+    std::vector<std::unique_ptr<Node>> retiredNodes;
+};
+
+StepState& Step()
+{
+    static StepState& state = *new StepState();
+    return state;
+}
+
+void FinishStepChanges(StepState& state)
+{
+    state.running = false;
+    for (Node* node : state.pendingNodes) node->region = WorldTree.Insert(node);
+    state.pendingNodes.clear();
+    for (std::unique_ptr<Node>& node : state.retiredNodes) RemoveNode(node.get());
+    state.retiredNodes.clear();
+    if (state.holes) BodyList.erase(std::remove(BodyList.begin(), BodyList.end(), nullptr), BodyList.end());
+    state.holes = false;
+}
+
+}  // namespace
+
 void PhysicsBody::EnterWorld()
 {
     BodyList.push_back(this);
@@ -29,13 +61,29 @@ void PhysicsBody::EnterWorld()
     node->center = Vector(0, 0, 0);
     node->root = &WorldTree;
     node->owner = this;
-    node->region = WorldTree.Insert(node.get());
+    if (Step().running)
+        Step().pendingNodes.push_back(node.get());
+    else
+        node->region = WorldTree.Insert(node.get());
 }
 
 PhysicsBody::~PhysicsBody()
 {
-    BodyList.erase(std::remove(BodyList.begin(), BodyList.end(), this), BodyList.end());
-    RemoveNode(node.get());
+    StepState& state = Step();
+    if (!state.running) {
+        BodyList.erase(std::remove(BodyList.begin(), BodyList.end(), this), BodyList.end());
+        RemoveNode(node.get());
+        return;
+    }
+    std::replace(BodyList.begin(), BodyList.end(), this, static_cast<PhysicsBody*>(nullptr));
+    state.holes = true;
+    const auto pending = std::find(state.pendingNodes.begin(), state.pendingNodes.end(), node.get());
+    if (pending != state.pendingNodes.end()) {
+        state.pendingNodes.erase(pending);
+        return;
+    }
+    node->owner = nullptr;
+    state.retiredNodes.push_back(std::move(node));
 }
 
 namespace {
@@ -211,7 +259,9 @@ void MoveAndCollide(PhysicsBody& body, float dt)
     // A partner that can pass the pair test is enabled and touchable, so it was boxed in this step's
     // prepare pass together with its Node: the box stored in the tree is its box, and entries whose
     // box misses this body's can be passed over without looking at them.
-    auto visit = [&body](Node* node) { Collide(body, *static_cast<PhysicsBody*>(node->owner)); };
+    auto visit = [&body](Node* node) {
+        if (node->owner) Collide(body, *static_cast<PhysicsBody*>(node->owner));
+    };
     WorldTree.QueryBoxTouching(body.position, body.boundsSize, BoundsOf(body), visit);
 }
 
@@ -220,13 +270,16 @@ void MoveAndCollide(PhysicsBody& body, float dt)
 void StepWorld(float seconds)
 {
     const float dt = seconds > kMaxStep ? kMaxStep : seconds;
-    // Index loops: hooks must not add or remove bodies, but an index stays safe if one does.
+    StepState& state = Step();
+    state.running = true;
+    // Index loops, re-reading the list: a hook may append a body (or end one, leaving a hole).
     for (size_t i = 0; i < BodyList.size(); ++i)
-        if (BodyList[i]->enabled) PrepareBody(*BodyList[i]);
+        if (PhysicsBody* body = BodyList[i]; body && body->enabled) PrepareBody(*body);
     for (size_t i = 0; i < BodyList.size(); ++i)
-        if (BodyList[i]->enabled) MoveAndCollide(*BodyList[i], dt);
+        if (PhysicsBody* body = BodyList[i]; body && body->enabled) MoveAndCollide(*body, dt);
     for (size_t i = 0; i < BodyList.size(); ++i)
-        if (BodyList[i]->postStep) BodyList[i]->postStep();
+        if (PhysicsBody* body = BodyList[i]; body && body->postStep) body->postStep();
+    FinishStepChanges(state);
 }
 
 }  // namespace Tessark

@@ -142,7 +142,7 @@ RaycastHit Raycast(const Vector& origin, const Vector& direction, int group)
     RaycastHit hit = EmptyHit(origin, direction);
     if (IsZero(direction)) return hit;
     auto visit = [&](Node* node) {
-        TestRaycastBody(*static_cast<PhysicsBody*>(node->owner), origin, direction, group, hit);
+        if (node->owner) TestRaycastBody(*static_cast<PhysicsBody*>(node->owner), origin, direction, group, hit);
     };
     WorldTree.QuerySegment(origin, direction, visit);
     return hit;
@@ -153,6 +153,7 @@ RaycastHit FindEntryPoint(const Vector& point, const Vector& direction)
     RaycastHit hit = EmptyHit(point, direction);
     if (IsZero(direction)) return hit;
     auto visit = [&](Node* node) {
+        if (!node->owner) return;
         PhysicsBody& body = *static_cast<PhysicsBody*>(node->owner);
         if (!body.enabled || !body.HasShape()) return;
         if (body.IsPolygon())
