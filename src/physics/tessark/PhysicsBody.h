@@ -66,7 +66,10 @@ extern std::vector<PhysicsBody*>& BodyList;
 // The broad phase over -512..512 on both axes: one Node per body.
 extern Quadtree<5>& WorldTree;
 
-// Advances the world by seconds (at most 0.5).
+// Advances the world by seconds (at most 0.5): pulls every enabled body's pose through preStep,
+// moves and separates, reports contacts through onContact, hands back through postStep.
+// Hooks may create bodies (they join the tree when the step ends) or end bodies other than the
+// pair being reported.
 void StepWorld(float seconds);
 
 // Narrow phase and resolution of one candidate pair; exposed for tests.
