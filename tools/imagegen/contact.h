@@ -1,0 +1,7 @@
+#pragma once
+
+#include <string>
+
+// Draws every slot with its id and, for every sheet, a strip of cells from each animation.
+// If pagesDir is not empty, the overview is also cut into screen-sized pages there.
+int writeContactSheet(const std::string& root, const std::string& out, const std::string& pagesDir);
