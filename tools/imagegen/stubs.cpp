@@ -27,9 +27,6 @@ void stub(cairo_t* cr, const Slot& s, int w, int h) {
 }  // namespace
 
 #define STUB(name) PAINTER(name) { stub(cr, slot, w, h); }
-STUB(paintKnightSheet)
-STUB(paintDroidSheet)
-STUB(paintGuardSheet)
 STUB(paintWizardSheet)
 STUB(paintLightningBolt)
 STUB(paintWizardFireball)
