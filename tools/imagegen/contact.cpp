@@ -123,3 +123,29 @@ int writeContactSheet(const std::string& root, const std::string& out, const std
   if (ok) std::printf("contact sheet written to %s\n", out.c_str());
   return ok ? 0 : 1;
 }
+
+int writeMontage(const std::string& root, const std::string& out, const std::vector<int>& ids) {
+  loadFonts();
+  std::vector<Slot> slots = buildSlots();
+  const int tileW = 640, tileH = 360, cols = 3;
+  const int rows = (static_cast<int>(ids.size()) + cols - 1) / cols;
+  cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cols * (tileW + 8), rows * (tileH + 8));
+  cairo_t* cr = cairo_create(sheet);
+  setColor(cr, hex(0x14171C));
+  cairo_paint(cr);
+  for (size_t i = 0; i < ids.size(); ++i) {
+    if (ids[i] < 0 || ids[i] >= kSlotCount) continue;
+    cairo_surface_t* img = cairo_image_surface_create_from_png((root + "/" + slots[ids[i]].file).c_str());
+    if (cairo_surface_status(img) == CAIRO_STATUS_SUCCESS) {
+      blit(cr, img, 0, 0, cairo_image_surface_get_width(img), cairo_image_surface_get_height(img),
+           (i % cols) * (tileW + 8), (i / cols) * (tileH + 8), tileW, tileH);
+      drawText(cr, std::to_string(ids[i]), (i % cols) * (tileW + 8) + 6, (i / cols) * (tileH + 8) + 14,
+               TextStyle{Font::SansBold, 16, hex(0xFFFF00)}, -1);
+    }
+    cairo_surface_destroy(img);
+  }
+  cairo_destroy(cr);
+  bool ok = writePng(sheet, out);
+  cairo_surface_destroy(sheet);
+  return ok ? 0 : 1;
+}

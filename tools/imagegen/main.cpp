@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <string>
@@ -111,6 +112,11 @@ int main(int argc, char** argv) {
   if (argc == 2) return generate(argv[1]);
   if (argc >= 4 && std::string(argv[1]) == "--contact-sheet")
     return writeContactSheet(argv[2], argv[3], argc >= 5 ? argv[4] : "");
+  if (argc >= 4 && std::string(argv[1]) == "--montage") {
+    std::vector<int> ids;
+    for (int i = 4; i < argc; ++i) ids.push_back(std::atoi(argv[i]));
+    return writeMontage(argv[2], argv[3], ids);
+  }
   std::printf("usage: imagegen <Quorlin folder>\n"
               "       imagegen --contact-sheet <Quorlin folder> <out.png> [pages folder]\n");
   return 2;
