@@ -36,7 +36,8 @@ void wizardFigure(cairo_t* cr, const Wiz& p) {
   const Rgba violet = hex(pal::violet);
   // Sheet origin at the cell centre; forward is +y (the bottom edge).
   cairo_save(cr);
-  cairo_translate(cr, 0, p.dy);
+  // The robe reaches further back than the beard reaches forward: shift to centre the figure.
+  cairo_translate(cr, 0, 14 + p.dy);
   const double k = 1 - 0.15 * p.sink;
   cairo_scale(cr, k * (1 + 0.1 * p.sink), k);
   glowEllipse(cr, 0, 10 + p.hover * 20, 95, 80, {0, 0, 0, 0.45 * (1 - p.hover * 0.5)});
@@ -354,15 +355,15 @@ void sentinelCell(cairo_t* cr, const Sent& p) {
     }
     // Barrel toward the top edge, 52.5 units left of centre.
     const double by = p.recoil * 14;
-    roundRect(cr, -52.5 - 13, -100 + by, 26, 70, 6);
-    fillLinear(cr, -65, 0, -40, 0, hex(0x6A5A62), hex(0x241A1E));
-    roundRect(cr, -52.5 - 13, -100 + by, 26, 70, 6);
+    roundRect(cr, -52.5 - 15, -100 + by, 30, 80, 6);
+    fillLinear(cr, -67, 0, -37, 0, hex(0x8A7A82), hex(0x241A1E));
+    roundRect(cr, -52.5 - 15, -100 + by, 30, 80, 6);
     setColor(cr, kLine);
     cairo_set_line_width(cr, kLw);
     cairo_stroke(cr);
     // Armoured head with the red eye.
-    circlePath(cr, 0, 0, 78);
-    fillRadial(cr, -24, -24, 110, hex(0x8A7A84), hex(0x2A1E24), kLine, kLw);
+    circlePath(cr, 0, 0, 66);
+    fillRadial(cr, -24, -24, 100, hex(0x8A7A84), hex(0x2A1E24), kLine, kLw);
     cairo_move_to(cr, -60, -30);
     cairo_line_to(cr, 60, -30);
     setColor(cr, withAlpha(kLine, 0.6));

@@ -291,6 +291,7 @@ void drawDroid(cairo_t* cr, const Pose& p) {
     setColor(cr, withAlpha(hex(pal::red), 0.9));
     cairo_set_line_width(cr, 2.5);
     cairo_stroke(cr);
+    if (p.bladeGlow > 0) glowEllipse(cr, 50, 0, 46, 16, withAlpha(hex(0xFF5A40), 0.8 * p.bladeGlow));
     cairo_restore(cr);
     // Cannon arm (image right), reaching toward the top edge.
     const double gy = -p.gunForward * 10 + p.recoil * 14;
@@ -352,6 +353,7 @@ void drawGuard(cairo_t* cr, const Pose& p) {
     roundRect(cr, 40, -4, 22, 8, 4);
     setColor(cr, withAlpha(hex(pal::red), 0.85));
     cairo_fill(cr);
+    if (p.bladeGlow > 0) glowEllipse(cr, 40, 0, 40, 14, withAlpha(hex(0xFF5A40), 0.8 * p.bladeGlow));
     cairo_restore(cr);
     // Shoulders in grey armour plates.
     ellipsePath(cr, 0, 0, 46, 24);
@@ -420,7 +422,8 @@ Pose enemyStrike(int i) {
   };
   p.weapon = angleAt(i);
   p.twist = i <= 2 ? -0.25 : i <= 7 ? ease(-0.25, 0.3, (i - 2) / 5.0) : ease(0.3, 0, (i - 7) / 7.0);
-  if (i == 0) p.charge = 0;  // the held warning pose: blade high, visor blazing
+  // Cell 0 is held through the wind-up: blade drawn back and glowing, a clear warning.
+  p.bladeGlow = i <= 2 ? 1.0 : 0;
   p.visor = i <= 2 ? 1.0 : 0.8;
   if (i >= 3 && i <= 8) {
     p.trail = i <= 7 ? 1 : 0.4;

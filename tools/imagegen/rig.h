@@ -27,6 +27,7 @@ struct Pose {
   double muzzle = 0;      // muzzle flash strength
   double sparks = 0;      // hit sparks
   double visor = 1;       // eye / visor light
+  double bladeGlow = 0;   // warning glow along an enemy blade
   int seed = 0;
 };
 
