@@ -36,13 +36,14 @@ void wizardFigure(cairo_t* cr, const Wiz& p) {
   const Rgba violet = hex(pal::violet);
   // Sheet origin at the cell centre; forward is +y (the bottom edge).
   cairo_save(cr);
-  // The robe reaches further back than the beard reaches forward: shift to centre the figure.
-  cairo_translate(cr, 0, 14 + p.dy);
+  // Sized so robe and outstretched hands fit the smallest (walk) cell with a margin.
+  cairo_translate(cr, 0, p.dy);
+  cairo_scale(cr, 0.9, 0.9);
   const double k = 1 - 0.15 * p.sink;
   cairo_scale(cr, k * (1 + 0.1 * p.sink), k);
   glowEllipse(cr, 0, 10 + p.hover * 20, 95, 80, {0, 0, 0, 0.45 * (1 - p.hover * 0.5)});
   // Robe spreading behind him (toward the top edge).
-  const double s = p.sway * 10;
+  const double s = p.sway * 15;
   cairo_move_to(cr, -40, 10);
   cairo_curve_to(cr, -70 + s, -10, -78 + s, -50, -62 + s, -78);
   cairo_curve_to(cr, -30 + s, -92, 30 + s, -92, 62 + s, -78);
@@ -64,7 +65,7 @@ void wizardFigure(cairo_t* cr, const Wiz& p) {
   }
   const double spread = 30 + 40 * p.armsWide;
   for (int side = -1; side <= 1; side += 2) {
-    const double hx = side * (spread - 8 * p.hands), hy = 26 + 22 * p.hands - 10 * p.armsWide;
+    const double hx = side * (spread - 8 * p.hands), hy = 46 + 22 * p.hands - 10 * p.armsWide + side * p.step * 5;
     cairo_move_to(cr, side * 30, -6);
     cairo_line_to(cr, hx, hy);
     setColor(cr, kLine);
@@ -78,14 +79,14 @@ void wizardFigure(cairo_t* cr, const Wiz& p) {
     fillOutlined(cr, hex(0xD8B89A), kLine, 2.5);
   }
   // Beard reaching out under the brim.
-  cairo_move_to(cr, -16, 20);
-  cairo_curve_to(cr, -14, 44, -6, 56, 0, 62);
-  cairo_curve_to(cr, 6, 56, 14, 44, 16, 20);
+  cairo_move_to(cr, -16, 24);
+  cairo_curve_to(cr, -14, 50, -6, 64, 0, 72);
+  cairo_curve_to(cr, 6, 64, 14, 50, 16, 24);
   cairo_close_path(cr);
   fillRadial(cr, 0, 30, 40, hex(0xE8ECF0), hex(0x8A909A), kLine, kLw * 0.7);
   // Staff in his right hand (image left), orb at its head.
   if (p.staffBroken < 1) {
-    const double sx = -(spread - 8 * p.hands) - 6, sy = 34 + 22 * p.hands;
+    const double sx = -(spread - 8 * p.hands) - 6, sy = 54 + 22 * p.hands;
     const double len = 70 + 40 * p.staffUp;
     cairo_move_to(cr, sx, sy + 10);
     cairo_line_to(cr, sx - 6, sy - len * (1 - p.staffBroken * 0.5));
@@ -120,11 +121,11 @@ void wizardFigure(cairo_t* cr, const Wiz& p) {
     }
   }
   // The hat: a wide brim with a spiral rising to the tip.
-  circlePath(cr, 0, -6, 50);
-  fillRadial(cr, -12, -18, 64, hex(0x5A24A0), hex(0x1E0840), kLine, kLw);
+  circlePath(cr, 0, -6, 43);
+  fillRadial(cr, -12, -18, 56, hex(0x5A24A0), hex(0x1E0840), kLine, kLw);
   cairo_new_path(cr);
   for (int i = 0; i <= 60; ++i) {
-    double t = i / 60.0, r = 42 * (1 - t), a = t * 4 * kPi;
+    double t = i / 60.0, r = 36 * (1 - t), a = t * 4 * kPi;
     cairo_line_to(cr, r * std::cos(a) - 4 * t, -6 + r * std::sin(a) - 10 * t);
   }
   setColor(cr, hex(0x2A0C52));
@@ -135,10 +136,10 @@ void wizardFigure(cairo_t* cr, const Wiz& p) {
   cairo_fill(cr);
   // Eyes glint under the brim's front edge.
   for (int side = -1; side <= 1; side += 2) {
-    circlePath(cr, side * 9, 40, 3);
+    circlePath(cr, side * 9, 42, 3);
     setColor(cr, {0.85, 0.65, 1, p.eyes});
     cairo_fill(cr);
-    glow(cr, side * 9, 40, 9, withAlpha(violet, 0.6 * p.eyes));
+    glow(cr, side * 9, 42, 9, withAlpha(violet, 0.6 * p.eyes));
   }
   cairo_restore(cr);
 }
@@ -166,7 +167,7 @@ void wizardCell(cairo_t* cr, const Wiz& p) {
     cairo_paint_with_alpha(cr, 1 - p.fade);
   }
   if (p.fire > 0) {
-    const double y = 60 + 20 * p.hands;
+    const double y = 90 + 20 * p.hands;
     glow(cr, 0, y, 30 + 40 * p.fire, {1, 0.5, 0.15, 0.8});
     glow(cr, 0, y, 12 + 18 * p.fire, {1, 0.9, 0.9, 1});
     glow(cr, 0, y, 8 + 10 * p.fire, {0.8, 0.5, 1, 0.8});
@@ -200,6 +201,7 @@ Wiz wizardWalk(int i) {
   Wiz p = neutral(i);
   const double a = 2 * kPi * i / 61.0;
   p.sway = std::sin(a);
+  p.step = std::sin(a);
   p.dy = 2 * std::sin(2 * a);
   p.orb = 0.5 + 0.5 * std::sin(2 * a);
   return p;

@@ -155,13 +155,20 @@ void drawKnight(cairo_t* cr, const Pose& p) {
     }
 
     // Pauldrons and helmet.
-    plateCircle(cr, -40, -2 + f * 20, 16, hex(pal::plate), hex(pal::gold));
-    plateCircle(cr, 40, -2 + f * 20, 16, hex(pal::plate), hex(pal::gold));
+    for (int side = -1; side <= 1; side += 2) {
+      // Pauldrons: broad curved plates, flatter than the helmet.
+      ellipsePath(cr, side * 40, -2 + f * 20, 18, 13);
+      fillRadial(cr, side * 40 - 5, -6 + f * 20, 24, hex(0xF2F5F8), hex(0x5A6270), kLine, kLw);
+      ellipsePath(cr, side * 40, -2 + f * 20, 13, 8);
+      setColor(cr, hex(pal::gold));
+      cairo_set_line_width(cr, 2.5);
+      cairo_stroke(cr);
+    }
     const double hy0 = -4 + f * 58;
     // Plume along his spine.
     roundRect(cr, -6, hy0, 12, 40, 6);
     fillRadial(cr, 0, hy0 + 6, 36, hex(0x4C86FF), hex(0x1A3A90), kLine, kLw * 0.8);
-    plateCircle(cr, 0, hy0, 23, hex(0xD4DAE2), {0, 0, 0, 0});
+    plateCircle(cr, 0, hy0, 25, hex(0xD4DAE2), {0, 0, 0, 0});
     // Visor slit toward the front.
     roundRect(cr, -13, hy0 - 17, 26, 6, 3);
     setColor(cr, hex(0x10141C));

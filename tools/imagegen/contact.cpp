@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "canvas.h"
 #include "pngout.h"
@@ -124,22 +125,34 @@ int writeContactSheet(const std::string& root, const std::string& out, const std
   return ok ? 0 : 1;
 }
 
-int writeMontage(const std::string& root, const std::string& out, const std::vector<int>& ids) {
+int writeMontage(const std::string& root, const std::string& out, const std::vector<std::string>& items) {
   loadFonts();
   std::vector<Slot> slots = buildSlots();
   const int tileW = 640, tileH = 360, cols = 3;
-  const int rows = (static_cast<int>(ids.size()) + cols - 1) / cols;
+  const int rows = (static_cast<int>(items.size()) + cols - 1) / cols;
   cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cols * (tileW + 8), rows * (tileH + 8));
   cairo_t* cr = cairo_create(sheet);
   setColor(cr, hex(0x14171C));
   cairo_paint(cr);
-  for (size_t i = 0; i < ids.size(); ++i) {
-    if (ids[i] < 0 || ids[i] >= kSlotCount) continue;
-    cairo_surface_t* img = cairo_image_surface_create_from_png((root + "/" + slots[ids[i]].file).c_str());
+  for (size_t i = 0; i < items.size(); ++i) {
+    // "id" shows a whole picture, "id:cell" one cell of a sheet.
+    const int id = std::atoi(items[i].c_str());
+    const size_t colon = items[i].find(':');
+    const int cell = colon == std::string::npos ? -1 : std::atoi(items[i].c_str() + colon + 1);
+    if (id < 0 || id >= kSlotCount) continue;
+    const Slot& s = slots[id];
+    cairo_surface_t* img = cairo_image_surface_create_from_png((root + "/" + s.file).c_str());
     if (cairo_surface_status(img) == CAIRO_STATUS_SUCCESS) {
-      blit(cr, img, 0, 0, cairo_image_surface_get_width(img), cairo_image_surface_get_height(img),
-           (i % cols) * (tileW + 8), (i / cols) * (tileH + 8), tileW, tileH);
-      drawText(cr, std::to_string(ids[i]), (i % cols) * (tileW + 8) + 6, (i / cols) * (tileH + 8) + 14,
+      const double iw = cairo_image_surface_get_width(img), ih = cairo_image_surface_get_height(img);
+      double sx = 0, sy = 0, sw = iw, sh = ih;
+      if (cell >= 0 && s.sheet.valid()) {
+        sw = s.sheet.cellW * iw / s.sheet.sheetW;
+        sh = s.sheet.cellH * ih / s.sheet.sheetH;
+        sx = (cell % s.sheet.columns()) * sw;
+        sy = (cell / s.sheet.columns()) * sh;
+      }
+      blit(cr, img, sx, sy, sw, sh, (i % cols) * (tileW + 8), (i / cols) * (tileH + 8), tileW, tileH);
+      drawText(cr, items[i], (i % cols) * (tileW + 8) + 6, (i / cols) * (tileH + 8) + 14,
                TextStyle{Font::SansBold, 16, hex(0xFFFF00)}, -1);
     }
     cairo_surface_destroy(img);

@@ -27,10 +27,10 @@ void muzzleCell(cairo_t* cr, int row, int i, int frames, Rgba body, Rgba core) {
   Rng rng(1000 + row * 31 + i);
   const double t = static_cast<double>(i) / (frames - 1);
   const double power = i == 0 ? 0.8 : i == 1 ? 1.0 : std::pow(1 - t, 1.4);
-  const double reach = 140 + 110 * std::sqrt(t) + row * 6;
-  const double spread = 0.35 + 0.1 * (row % 3);
+  const double reach = 250 + 130 * std::sqrt(t) + row * 6;
+  const double spread = 0.4 + 0.08 * (row % 3);
   cairo_save(cr);
-  cairo_translate(cr, -150, 0);
+  cairo_translate(cr, -220, 0);
   glowEllipse(cr, reach * 0.45, 0, reach * 0.7, reach * spread, withAlpha(body, 0.75 * power));
   cairo_move_to(cr, 0, 0);
   cairo_line_to(cr, reach, -reach * spread * 0.6);
@@ -51,7 +51,7 @@ void muzzleCell(cairo_t* cr, int row, int i, int frames, Rgba body, Rgba core) {
     double a = rng.range(-0.9, 0.9), d = rng.range(60, 220) * (0.4 + t);
     glow(cr, d * std::cos(a), d * std::sin(a), 9 * (1 - t * 0.6), withAlpha(core, power));
   }
-  glow(cr, 20, 0, 70 * power, withAlpha(core, power));
+  glow(cr, 30, 0, 110 * power, withAlpha(core, power));
   cairo_restore(cr);
 }
 

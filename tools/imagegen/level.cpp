@@ -871,7 +871,7 @@ void propCell(cairo_t* cr, int id, int i, int n) {
     case 203: {  // potted palm and fern (195 x 190 cells)
       const bool palm = id == 202;
       pot(cr, 0, 0, 30, palm ? hex(0xC0A080) : hex(0xE0E4EA));
-      leaves(cr, 0, 0, palm ? 88 : 70, palm ? 7 : 14, palm ? hex(0x2E8A3C) : hex(0x4AAA50),
+      leaves(cr, 0, 0, palm ? 80 : 70, palm ? 7 : 14, palm ? hex(0x2E8A3C) : hex(0x4AAA50),
              palm ? 0.08 * std::sin(a) : 0.03 * std::sin(3 * a), id);
       break;
     }

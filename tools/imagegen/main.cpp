@@ -113,11 +113,10 @@ int main(int argc, char** argv) {
   if (argc >= 4 && std::string(argv[1]) == "--contact-sheet")
     return writeContactSheet(argv[2], argv[3], argc >= 5 ? argv[4] : "");
   if (argc >= 4 && std::string(argv[1]) == "--montage") {
-    std::vector<int> ids;
-    for (int i = 4; i < argc; ++i) ids.push_back(std::atoi(argv[i]));
-    return writeMontage(argv[2], argv[3], ids);
+    return writeMontage(argv[2], argv[3], std::vector<std::string>(argv + 4, argv + argc));
   }
   std::printf("usage: imagegen <Quorlin folder>\n"
-              "       imagegen --contact-sheet <Quorlin folder> <out.png> [pages folder]\n");
+              "       imagegen --contact-sheet <Quorlin folder> <out.png> [pages folder]\n"
+              "       imagegen --montage <Quorlin folder> <out.png> <id or id:cell>...\n");
   return 2;
 }
