@@ -428,7 +428,7 @@ void droid(cairo_t* cr, double x, double y, double hgt, double eye) {
   cairo_restore(cr);
 }
 
-void guard(cairo_t* cr, double x, double y, double hgt, int facing) {
+void guard(cairo_t* cr, double x, double y, double hgt, int facing, bool castleGuard) {
   beginFigure(cr, x, y, hgt, facing);
   glowEllipse(cr, 0, 0, 30, 5, {0, 0, 0, 0.5});
   roundRect(cr, -10, -46, 9, 46, 4);
@@ -439,8 +439,22 @@ void guard(cairo_t* cr, double x, double y, double hgt, int facing) {
   circlePath(cr, 0, -90, 9);
   fillRadial(cr, -3, -94, 12, hex(0x6A7484), hex(0x1A1E26), kLine, 1.6);
   cairo_rectangle(cr, 1, -93, 9, 3);
-  setColor(cr, hex(pal::red));
+  setColor(cr, castleGuard ? hex(pal::gold) : hex(pal::red));
   cairo_fill(cr);
+  if (castleGuard) {  // a halberd instead of a rifle
+    cairo_move_to(cr, 14, -2);
+    cairo_line_to(cr, 14, -124);
+    setColor(cr, hex(0x5A3A22));
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    cairo_move_to(cr, 14, -124);
+    cairo_line_to(cr, 26, -112);
+    cairo_line_to(cr, 14, -104);
+    cairo_close_path(cr);
+    fillOutlined(cr, hex(0xC8D0DA), kLine, 1);
+    cairo_restore(cr);
+    return;
+  }
   roundRect(cr, 0, -70, 44, 7, 2);
   fillOutlined(cr, hex(0x20242C), kLine, 1.4);
   circlePath(cr, 44, -66.5, 2.5);

@@ -29,8 +29,8 @@ void knight(cairo_t* cr, double x, double y, double hgt, int facing, KnightPose 
 void wizard(cairo_t* cr, double x, double y, double hgt, int facing, double armsUp, double glow);
 // A security droid seen from the front or side, feet at (x, y).
 void droid(cairo_t* cr, double x, double y, double hgt, double eye);
-// An armoured guard with a rifle, feet at (x, y).
-void guard(cairo_t* cr, double x, double y, double hgt, int facing);
+// An armoured guard with a rifle (or a castle guard with a halberd), feet at (x, y).
+void guard(cairo_t* cr, double x, double y, double hgt, int facing, bool castleGuard = false);
 // The sentinel turret on its dais, base at (x, y); charge lights its eye.
 void sentinel(cairo_t* cr, double x, double y, double hgt, double charge);
 // The royal relic: a glowing crystal in a gold setting.

@@ -260,8 +260,17 @@ void throneRoom(cairo_t* cr, bool altarEmpty) {
 void relicStolen(cairo_t* cr) {
   throneRoom(cr, false);
   wizard(cr, 930, 650, 360, -1, 1, 1);
-  guard(cr, 260, 720, 170, 1);
-  guard(cr, 1400, 760, 180, -1);
+  // The castle guards are thrown back by the blast.
+  cairo_save(cr);
+  cairo_translate(cr, 260, 720);
+  cairo_rotate(cr, -0.5);
+  guard(cr, 0, 0, 170, 1, true);
+  cairo_restore(cr);
+  cairo_save(cr);
+  cairo_translate(cr, 1400, 760);
+  cairo_rotate(cr, 0.55);
+  guard(cr, 0, 0, 180, -1, true);
+  cairo_restore(cr);
   lightShafts(cr, 800, 430, 3.0, 600, {1, 0.9, 0.6, 0.15}, 12, 167);
   vignette(cr, 0.6);
 }
@@ -357,8 +366,23 @@ void swordCut(cairo_t* cr) {
 void powerUp(cairo_t* cr) {
   skyGradient(cr, hex(0x0A1220), hex(0x06080E));
   glow(cr, 800, 450, 360, withAlpha(hex(pal::cyan), 0.4));
-  roundRect(cr, 420, 380, 760, 220, 60);
-  fillRadial(cr, 700, 420, 700, hex(0xB8C2D0), hex(0x3A4454), kLine, 8);
+  // His armoured forearm and gauntlet, the module snapping into its socket.
+  roundRect(cr, 120, 400, 1060, 180, 60);
+  fillRadial(cr, 600, 420, 800, hex(0xB8C2D0), hex(0x3A4454), kLine, 8);
+  for (int k = 0; k < 4; ++k) {
+    cairo_move_to(cr, 260 + k * 110, 404);
+    cairo_line_to(cr, 250 + k * 110, 576);
+  }
+  setColor(cr, withAlpha(kLine, 0.6));
+  cairo_set_line_width(cr, 6);
+  cairo_stroke(cr);
+  for (int k = 0; k < 4; ++k) {
+    roundRect(cr, 1160, 410 + k * 42, 150, 36, 18);
+    fillRadial(cr, 1200, 420 + k * 42, 120, hex(0xC8D0DA), hex(0x4A5464), kLine, 6);
+  }
+  cairo_rectangle(cr, 500, 400, 60, 180);
+  setColor(cr, hex(pal::royal));
+  cairo_fill(cr);
   polygonPath(cr, 860, 480, 110, 6, kPi / 6);
   fillRadial(cr, 840, 460, 130, hex(0xC8F6FF), hex(pal::deepCyan), kLine, 8);
   starSpikes(cr, 860, 480, 300, 14, 8, 0.2, {1, 1, 1, 0.8});
