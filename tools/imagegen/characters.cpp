@@ -87,9 +87,9 @@ void drawKnight(cairo_t* cr, const Pose& p) {
 
     // Boots peek out ahead and behind.
     for (int side = -1; side <= 1; side += 2) {
-      double by = side * p.step * 24 * (1 - k) - 6 - f * 58 - k * 10;
-      ellipsePath(cr, side * 17, by, 11, 17);
-      fillRadial(cr, side * 17, by - 6, 20, hex(0x6A7488), hex(0x262C38), kLine, kLw);
+      double by = side * p.step * 30 * (1 - k) - 10 - f * 58 - k * 10;
+      ellipsePath(cr, side * 17, by, 12, 19);
+      fillRadial(cr, side * 17 - 3, by - 8, 24, hex(0xB8C2D0), hex(0x3A4252), kLine, kLw);
     }
 
     // Torso with the blue tabard and gold trim.
@@ -302,18 +302,27 @@ void drawDroid(cairo_t* cr, const Pose& p) {
     cairo_restore(cr);
     // Cannon arm (image right), reaching toward the top edge.
     const double gy = -p.gunForward * 10 + p.recoil * 14;
-    roundRect(cr, 38, -40 + gy, 20, 56, 8);
-    fillRadial(cr, 44, -20 + gy, 40, hex(0x7A8496), hex(0x2A3140), kLine, kLw);
-    roundRect(cr, 42, -96 + gy, 12, 60, 4);
+    cairo_move_to(cr, 34, -4);
+    cairo_line_to(cr, 56, -12 + gy);
+    setColor(cr, kLine);
+    cairo_set_line_width(cr, 18);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke_preserve(cr);
+    setColor(cr, hex(0x5A6476));
+    cairo_set_line_width(cr, 11);
+    cairo_stroke(cr);
+    roundRect(cr, 48, -40 + gy, 20, 56, 8);
+    fillRadial(cr, 54, -20 + gy, 40, hex(0x7A8496), hex(0x2A3140), kLine, kLw);
+    roundRect(cr, 52, -96 + gy, 12, 60, 4);
     fillOutlined(cr, hex(0x3A4252), kLine, kLw);
-    circlePath(cr, 48, -96 + gy, 5);
+    circlePath(cr, 58, -96 + gy, 5);
     setColor(cr, hex(pal::red));
     cairo_fill(cr);
-    glow(cr, 48, -100 + gy, 14 + 26 * p.charge, withAlpha(hex(pal::red), 0.35 + 0.6 * p.charge));
-    if (p.charge > 0) glow(cr, 48, -100 + gy, 9 * p.charge, {1, 0.9, 0.8, p.charge});
+    glow(cr, 58, -100 + gy, 14 + 26 * p.charge, withAlpha(hex(pal::red), 0.35 + 0.6 * p.charge));
+    if (p.charge > 0) glow(cr, 58, -100 + gy, 9 * p.charge, {1, 0.9, 0.8, p.charge});
     if (p.muzzle > 0) {
-      glow(cr, 48, -112 + gy, 30 * p.muzzle, withAlpha(hex(0xFFD0A0), p.muzzle));
-      starSpikes(cr, 48, -112 + gy, 36 * p.muzzle, 3, 5, -kPi / 2, withAlpha(hex(pal::orange), p.muzzle));
+      glow(cr, 58, -112 + gy, 30 * p.muzzle, withAlpha(hex(0xFFD0A0), p.muzzle));
+      starSpikes(cr, 58, -112 + gy, 36 * p.muzzle, 3, 5, -kPi / 2, withAlpha(hex(pal::orange), p.muzzle));
     }
     // Round chassis and dome.
     circlePath(cr, 0, 0, 46);
@@ -343,6 +352,9 @@ void drawGuard(cairo_t* cr, const Pose& p) {
   drawFigure(cr, p, [&] {
     cairo_save(cr);
     cairo_translate(cr, p.dx, p.dy);
+    // A guard stands as large as a droid; the rifle's muzzle stays at the top edge.
+    cairo_translate(cr, 0, 14);
+    cairo_scale(cr, 1.15, 1.15);
     glowEllipse(cr, 0, 8, 70, 56, {0, 0, 0, 0.5});
     cairo_rotate(cr, p.twist);
     for (int side = -1; side <= 1; side += 2) {
@@ -373,8 +385,8 @@ void drawGuard(cairo_t* cr, const Pose& p) {
     }
     // Rifle on the right, muzzle toward the top edge.
     const double gy = -p.gunForward * 10 + p.recoil * 14;
-    cairo_move_to(cr, 36, 2);
-    cairo_line_to(cr, 46, -30 + gy);
+    cairo_move_to(cr, 38, 2);
+    cairo_line_to(cr, 50, -30 + gy);
     setColor(cr, kLine);
     cairo_set_line_width(cr, 14);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -382,15 +394,15 @@ void drawGuard(cairo_t* cr, const Pose& p) {
     setColor(cr, hex(0x6E7888));
     cairo_set_line_width(cr, 8);
     cairo_stroke(cr);
-    roundRect(cr, 40, -60 + gy, 16, 50, 4);
+    roundRect(cr, 44, -60 + gy, 16, 50, 4);
     fillOutlined(cr, hex(0x2C323E), kLine, kLw);
-    roundRect(cr, 44, -102 + gy, 8, 46, 3);
+    roundRect(cr, 48, -102 + gy, 8, 46, 3);
     fillOutlined(cr, hex(0x1C2028), kLine, kLw * 0.8);
-    glow(cr, 48, -100 + gy, 12 + 26 * p.charge, withAlpha(hex(pal::red), 0.3 + 0.6 * p.charge));
-    if (p.charge > 0) glow(cr, 48, -100 + gy, 9 * p.charge, {1, 0.9, 0.8, p.charge});
+    glow(cr, 52, -100 + gy, 12 + 26 * p.charge, withAlpha(hex(pal::red), 0.3 + 0.6 * p.charge));
+    if (p.charge > 0) glow(cr, 52, -100 + gy, 9 * p.charge, {1, 0.9, 0.8, p.charge});
     if (p.muzzle > 0) {
-      glow(cr, 48, -112 + gy, 30 * p.muzzle, withAlpha(hex(0xFFD0A0), p.muzzle));
-      starSpikes(cr, 48, -112 + gy, 36 * p.muzzle, 3, 5, -kPi / 2, withAlpha(hex(pal::orange), p.muzzle));
+      glow(cr, 52, -112 + gy, 30 * p.muzzle, withAlpha(hex(0xFFD0A0), p.muzzle));
+      starSpikes(cr, 52, -112 + gy, 36 * p.muzzle, 3, 5, -kPi / 2, withAlpha(hex(pal::orange), p.muzzle));
     }
     // Helmet with a red visor band.
     circlePath(cr, 0, -4, 20);
