@@ -311,7 +311,7 @@ void drawDroid(cairo_t* cr, const Pose& p) {
     setColor(cr, hex(0x5A6476));
     cairo_set_line_width(cr, 11);
     cairo_stroke(cr);
-    roundRect(cr, 48, -40 + gy, 20, 56, 8);
+    roundRect(cr, 42, -40 + gy, 26, 56, 9);
     fillRadial(cr, 54, -20 + gy, 40, hex(0x7A8496), hex(0x2A3140), kLine, kLw);
     roundRect(cr, 52, -96 + gy, 12, 60, 4);
     fillOutlined(cr, hex(0x3A4252), kLine, kLw);
