@@ -87,6 +87,12 @@ void emblemCell(cairo_t* cr, int i) {
   const double sx = std::cos(a);
   const bool back = sx < 0;
   glow(cr, 0, 0, 118, withAlpha(hex(pal::cyan), 0.25));
+  // Seen edge-on the crest is a thin steel rim, so it never vanishes mid-turn.
+  if (std::fabs(sx) < 0.35) {
+    roundRect(cr, -7, -100, 14, 204, 7);
+    fillLinear(cr, -7, 0, 7, 0, withAlpha(hex(0xE0E6EE), 1 - std::fabs(sx) / 0.35),
+               withAlpha(hex(0x4A5464), 1 - std::fabs(sx) / 0.35));
+  }
   cairo_save(cr);
   cairo_scale(cr, std::max(std::fabs(sx), 0.04), 1);
   // Shield outline.
