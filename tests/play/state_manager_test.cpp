@@ -51,11 +51,12 @@ TEST(StateManager, NotesSceneMovesItsNoteAtThreeHundredUnitsPerSecond)
     ASSERT_EQ(Notes.size(), 1u);
     GameObject* note = Notes[0];
     EXPECT_EQ(note->textureId, 4);
+    driver.Frame();  // from here on every Update sees a measured 100 ms frame
+    const float start = note->Find<Transform>()->position.x;
     StdoutCapture capture;
     driver.Frames(3);
     const std::string out = capture.End();
-    // Update sees the previous frame's length, and the first frame has none before it.
-    EXPECT_NEAR(note->Find<Transform>()->position.x, -1000.0f + 2 * 30.0f, 1e-3f);
+    EXPECT_NEAR(note->Find<Transform>()->position.x - start, 3 * 30.0f, 1e-3f);
     EXPECT_EQ(Count(out, "note 0:"), 3);
     EXPECT_EQ(Count(out, std::string(45, '=') + "\n"), 3);
 }

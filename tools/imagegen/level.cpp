@@ -1,0 +1,1103 @@
+// Floors, walls, doors, props and decals of the five levels, and the animated props.
+#include "painters.h"
+#include "rig.h"
+
+namespace {
+
+const Rgba kLine = hex(pal::outline);
+
+// Runs fn at the offsets that make a feature near an edge wrap round, so floors tile.
+template <class F>
+void wrapped(int w, int h, F fn) {
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) fn(dx * w, dy * h);
+}
+
+void fillAll(cairo_t* cr, int w, int h, Rgba c) {
+  cairo_rectangle(cr, 0, 0, w, h);
+  setColor(cr, c);
+  cairo_fill(cr);
+}
+
+// A grid of tiles: each tile a slightly varied colour with a darker seam and a light bevel.
+void tiles(cairo_t* cr, int w, int h, int nx, int ny, Rgba base, Rgba seam, double vary, uint64_t seed,
+           double seamWidth) {
+  Rng rng(seed);
+  const double tw = static_cast<double>(w) / nx, th = static_cast<double>(h) / ny;
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i < nx; ++i) {
+      Rgba c = mix(base, rng.next() < 0.5 ? darken(base, 1) : lighten(base, 1), rng.range(0, vary));
+      cairo_rectangle(cr, i * tw, j * th, tw, th);
+      fillLinear(cr, i * tw, j * th, (i + 1) * tw, (j + 1) * th, lighten(c, 0.04), darken(c, 0.06));
+    }
+  setColor(cr, seam);
+  cairo_set_line_width(cr, seamWidth);
+  for (int i = 0; i <= nx; ++i) {
+    cairo_move_to(cr, i * tw, 0);
+    cairo_line_to(cr, i * tw, h);
+  }
+  for (int j = 0; j <= ny; ++j) {
+    cairo_move_to(cr, 0, j * th);
+    cairo_line_to(cr, w, j * th);
+  }
+  cairo_stroke(cr);
+}
+
+void stripe(cairo_t* cr, double x0, double y0, double x1, double y1, Rgba c, double width) {
+  cairo_move_to(cr, x0, y0);
+  cairo_line_to(cr, x1, y1);
+  setColor(cr, withAlpha(c, c.a * 0.3));
+  cairo_set_line_width(cr, width * 3);
+  cairo_stroke_preserve(cr);
+  setColor(cr, c);
+  cairo_set_line_width(cr, width);
+  cairo_stroke(cr);
+}
+
+void runeRing(cairo_t* cr, double cx, double cy, double r, double width, Rgba c, int glyphs, uint64_t seed) {
+  Rng rng(seed);
+  circlePath(cr, cx, cy, r + width / 2);
+  circlePath(cr, cx, cy, r - width / 2);
+  setColor(cr, withAlpha(c, 0.8));
+  cairo_set_line_width(cr, width * 0.08);
+  cairo_stroke(cr);
+  glow(cr, cx, cy, r * 1.15, withAlpha(c, 0.08));
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  for (int k = 0; k < glyphs; ++k) {
+    double a = 2 * kPi * k / glyphs;
+    cairo_save(cr);
+    cairo_translate(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+    cairo_rotate(cr, a + kPi / 2);
+    const double g = width * 0.3;
+    for (int s = 0; s < 3; ++s) {
+      double x0 = rng.range(-g, g), y0 = rng.range(-g, g), x1 = rng.range(-g, g), y1 = rng.range(-g, g);
+      cairo_move_to(cr, x0, y0);
+      cairo_line_to(cr, x1, y1);
+    }
+    setColor(cr, lighten(c, 0.4));
+    cairo_set_line_width(cr, width * 0.07);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+  }
+}
+
+// A wall top: bevelled bar with a light strip along its length (w:h wide pieces).
+void wallTop(cairo_t* cr, int w, int h, Rgba body, Rgba strip, bool rivets) {
+  const double m = h * 0.06;
+  roundRect(cr, m, m, w - 2 * m, h - 2 * m, h * 0.1);
+  fillLinear(cr, 0, m, 0, h - m, lighten(body, 0.25), darken(body, 0.35));
+  roundRect(cr, m, m, w - 2 * m, h - 2 * m, h * 0.1);
+  setColor(cr, kLine);
+  cairo_set_line_width(cr, h * 0.05);
+  cairo_stroke(cr);
+  roundRect(cr, h * 0.25, h * 0.25, w - h * 0.5, h * 0.5, h * 0.08);
+  fillLinear(cr, 0, h * 0.25, 0, h * 0.75, lighten(body, 0.1), darken(body, 0.15));
+  if (strip.a > 0) stripe(cr, h * 0.4, h * 0.5, w - h * 0.4, h * 0.5, strip, h * 0.07);
+  if (rivets)
+    for (double x = h * 0.35; x < w - h * 0.2; x += h * 1.2)
+      for (double y : {h * 0.17, h * 0.83}) {
+        circlePath(cr, x, y, h * 0.04);
+        setColor(cr, lighten(body, 0.5));
+        cairo_fill(cr);
+      }
+}
+
+void post(cairo_t* cr, double x, double y, double w, double h, Rgba body, Rgba lamp) {
+  roundRect(cr, x, y, w, h, w * 0.15);
+  fillRadial(cr, x + w * 0.3, y + h * 0.3, std::max(w, h), lighten(body, 0.3), darken(body, 0.4), kLine, w * 0.06);
+  if (lamp.a > 0) {
+    glow(cr, x + w / 2, y + h / 2, w * 0.6, withAlpha(lamp, 0.6));
+    circlePath(cr, x + w / 2, y + h / 2, w * 0.15);
+    setColor(cr, lighten(lamp, 0.5));
+    cairo_fill(cr);
+  }
+}
+
+void hazardStripes(cairo_t* cr, double x, double y, double w, double h, double period, Rgba a, Rgba b) {
+  cairo_save(cr);
+  cairo_rectangle(cr, x, y, w, h);
+  cairo_clip(cr);
+  cairo_rectangle(cr, x, y, w, h);
+  setColor(cr, a);
+  cairo_fill(cr);
+  for (double sx = x - h; sx < x + w + h; sx += period) {
+    cairo_move_to(cr, sx, y + h);
+    cairo_line_to(cr, sx + h, y);
+    cairo_line_to(cr, sx + h + period / 2, y);
+    cairo_line_to(cr, sx + period / 2, y + h);
+    cairo_close_path(cr);
+  }
+  setColor(cr, b);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+// ---------------------------------------------------------------- floors
+
+void floorTutorial(cairo_t* cr, int w, int h) {
+  tiles(cr, w, h, 16, 16, hex(0xA8B2BE), hex(0x7C8694), 0.05, 13, w / 512.0);
+  for (int k = 0; k < 16; k += 4) {
+    stripe(cr, 0, (k + 0.5) * h / 16.0, w, (k + 0.5) * h / 16.0, hex(pal::cyan, 0.35), w / 700.0);
+    stripe(cr, (k + 0.5) * w / 16.0, 0, (k + 0.5) * w / 16.0, h, hex(pal::cyan, 0.35), w / 700.0);
+  }
+  for (int k = 0; k < 4; ++k) {
+    double x = (2 + k * 4) * w / 16.0, y = (2 + (k * 7) % 16) * h / 16.0, s = w / 64.0;
+    cairo_move_to(cr, x - s, y);
+    cairo_line_to(cr, x - s, y - s);
+    cairo_line_to(cr, x, y - s);
+    setColor(cr, hex(pal::deepCyan, 0.7));
+    cairo_set_line_width(cr, w / 400.0);
+    cairo_stroke(cr);
+  }
+}
+
+void floorHallway(cairo_t* cr, int w, int h) {
+  tiles(cr, w, h, 8, 2, hex(0x262E3C), hex(0x0E121A), 0.08, 14, h / 160.0);
+  for (double y : {h * 0.08, h * 0.92}) {
+    cairo_rectangle(cr, 0, y - h * 0.07, w, h * 0.14);
+    setColor(cr, hex(0x141A24));
+    cairo_fill(cr);
+    for (double x = 0; x < w; x += h * 0.04) {
+      cairo_rectangle(cr, x, y - h * 0.06, h * 0.02, h * 0.12);
+      setColor(cr, hex(0x050709));
+      cairo_fill(cr);
+    }
+  }
+  cairo_rectangle(cr, 0, h * 0.46, w, h * 0.08);
+  fillLinear(cr, 0, h * 0.46, 0, h * 0.54, hex(0x1A4A8A, 0.6), hex(0x1A4A8A, 0.6));
+  stripe(cr, 0, h * 0.5, w, h * 0.5, hex(0x5AB0FF, 0.9), h * 0.015);
+}
+
+void floorRoom(cairo_t* cr, int w, int h) {
+  tiles(cr, w, h, 8, 8, hex(0x2E3440), hex(0x1A3A6A), 0.06, 15, w / 300.0);
+  Rng rng(150);
+  for (int k = 0; k < 900; ++k) {
+    circlePath(cr, rng.range(0, w), rng.range(0, h), w / 500.0);
+    setColor(cr, {0, 0, 0, 0.25});
+    cairo_fill(cr);
+  }
+}
+
+void floorReception(cairo_t* cr, int w, int h) {
+  tiles(cr, w, h, 4, 4, hex(0xC8BCA8), hex(0x9A8C76), 0.06, 16, w / 400.0);
+  Rng rng(160);
+  for (int k = 0; k < 18; ++k) {
+    double x = rng.range(0, w), y = rng.range(0, h);
+    wrapped(w, h, [&](double ox, double oy) {
+      cairo_move_to(cr, x + ox, y + oy);
+      cairo_curve_to(cr, x + ox + w * 0.05, y + oy + h * 0.02, x + ox + w * 0.08, y + oy - h * 0.03, x + ox + w * 0.14, y + oy + h * 0.01);
+    });
+    setColor(cr, {0.55, 0.42, 0.3, 0.25});
+    cairo_set_line_width(cr, w / 600.0);
+    cairo_stroke(cr);
+  }
+  for (int k = 0; k < 4; ++k) {
+    double x = (k + 0.5) * w / 4.0;
+    stripe(cr, x, 0, x, h, hex(0xC89A40, 0.6), w / 500.0);
+    stripe(cr, 0, x, w, x, hex(0xC89A40, 0.6), w / 500.0);
+  }
+}
+
+void rug(cairo_t* cr, int w, int h) {
+  roundRect(cr, 2, 2, w - 4, h - 4, h * 0.04);
+  fillRadial(cr, w / 2.0, h / 2.0, w * 0.6, hex(0x1E3A8A), hex(0x0E1C48), kLine, 2);
+  roundRect(cr, h * 0.06, h * 0.06, w - h * 0.12, h * 0.88, h * 0.03);
+  setColor(cr, hex(pal::gold));
+  cairo_set_line_width(cr, h * 0.025);
+  cairo_stroke(cr);
+  roundRect(cr, h * 0.1, h * 0.1, w - h * 0.2, h * 0.8, h * 0.03);
+  cairo_set_line_width(cr, h * 0.008);
+  cairo_stroke(cr);
+  polygonPath(cr, w / 2.0, h / 2.0, h * 0.26, 6, kPi / 6);
+  setColor(cr, hex(pal::gold));
+  cairo_set_line_width(cr, h * 0.02);
+  cairo_stroke(cr);
+  ellipsePath(cr, w / 2.0, h / 2.0, h * 0.15, h * 0.08);
+  cairo_stroke(cr);
+  circlePath(cr, w / 2.0, h / 2.0, h * 0.04);
+  cairo_fill(cr);
+}
+
+void floorFinal(cairo_t* cr, int w, int h) {
+  tiles(cr, w, h, 4, 4, hex(0x101014), hex(0x000000), 0.03, 18, w / 300.0);
+  for (int k = 0; k <= 4; ++k) {
+    stripe(cr, k * w / 4.0, 0, k * w / 4.0, h, {1, 0.15, 0.1, 0.55}, w / 700.0);
+    stripe(cr, 0, k * h / 4.0, w, k * h / 4.0, {1, 0.15, 0.1, 0.55}, w / 700.0);
+  }
+  for (int j = 0; j < 4; ++j)
+    for (int i = 0; i < 4; ++i) {
+      cairo_rectangle(cr, i * w / 4.0 + w * 0.02, j * h / 4.0 + h * 0.02, w * 0.09, h * 0.06);
+      setColor(cr, {1, 1, 1, 0.04});
+      cairo_fill(cr);
+    }
+}
+
+void runnerFinal(cairo_t* cr, int w, int h) {
+  cairo_rectangle(cr, 0, h * 0.05, w, h * 0.9);
+  fillLinear(cr, 0, h * 0.05, 0, h * 0.95, hex(0x5A0E12), hex(0x3A060A));
+  for (double y : {h * 0.12, h * 0.88}) stripe(cr, 0, y, w, y, hex(pal::gold), h * 0.035);
+  for (double x = h * 0.25; x < w; x += h * 0.5) {
+    polygonPath(cr, x, h * 0.5, h * 0.14, 4, 0);
+    setColor(cr, withAlpha(hex(pal::gold), 0.4));
+    cairo_set_line_width(cr, h * 0.015);
+    cairo_stroke(cr);
+  }
+}
+
+void runeCircle(cairo_t* cr, int w, int h) {
+  const double c = w / 2.0, r = w * 0.46;
+  (void)h;
+  glow(cr, c, c, r * 1.05, withAlpha(hex(pal::violet), 0.35));
+  runeRing(cr, c, c, r * 0.9, r * 0.14, hex(pal::lightViolet), 24, 20);
+  runeRing(cr, c, c, r * 0.6, r * 0.1, hex(pal::violet), 16, 21);
+  polygonPath(cr, c, c, r * 0.48, 6, 0);
+  polygonPath(cr, c, c, r * 0.48, 6, kPi / 6);
+  setColor(cr, withAlpha(hex(pal::lightViolet), 0.7));
+  cairo_set_line_width(cr, w * 0.004);
+  cairo_stroke(cr);
+  for (int k = 0; k < 8; ++k) {
+    double a = k * kPi / 4;
+    stripe(cr, c + r * 0.25 * std::cos(a), c + r * 0.25 * std::sin(a), c + r * 0.5 * std::cos(a),
+           c + r * 0.5 * std::sin(a), hex(pal::lightViolet, 0.7), w * 0.003);
+  }
+  glow(cr, c, c, r * 0.3, withAlpha(hex(pal::lightViolet), 0.4));
+}
+
+void floorBoss(cairo_t* cr, int w, int h) {
+  tiles(cr, w, h, 32, 16, hex(0x1A1626), hex(0x07050C), 0.1, 216, w / 1000.0);
+  const double cx = w * 0.5, cy = h * 0.5;
+  glowEllipse(cr, cx, cy, w * 0.28, h * 0.5, withAlpha(hex(pal::violet), 0.2));
+  // Circuit traces that turn into glyphs toward the ring.
+  Rng rng(2160);
+  for (int k = 0; k < 40; ++k) {
+    double a = rng.range(0, 2 * kPi), r0 = h * 0.18, r1 = h * rng.range(0.3, 0.55);
+    double x = cx + r0 * std::cos(a) * 1.9, y = cy + r0 * std::sin(a);
+    cairo_move_to(cr, x, y);
+    double x1 = cx + r1 * std::cos(a) * 1.9, y1 = cy + r1 * std::sin(a);
+    cairo_line_to(cr, x1, y);
+    cairo_line_to(cr, x1, y1);
+    setColor(cr, withAlpha(hex(pal::violet), 0.45));
+    cairo_set_line_width(cr, w / 900.0);
+    cairo_stroke(cr);
+    circlePath(cr, x1, y1, w / 500.0);
+    setColor(cr, withAlpha(hex(pal::lightViolet), 0.7));
+    cairo_fill(cr);
+  }
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_scale(cr, 2.0, 1.0);
+  runeRing(cr, 0, 0, h * 0.2, h * 0.05, hex(pal::lightViolet), 40, 217);
+  runeRing(cr, 0, 0, h * 0.13, h * 0.03, hex(pal::violet), 24, 218);
+  cairo_restore(cr);
+  // Cracks and darkness toward the edges.
+  for (int k = 0; k < 30; ++k) {
+    double x = rng.range(0, w), y = rng.range(0, h);
+    if (std::fabs(x - cx) < w * 0.3 && std::fabs(y - cy) < h * 0.35) continue;
+    cairo_move_to(cr, x, y);
+    for (int s = 0; s < 4; ++s) cairo_rel_line_to(cr, rng.range(-w * 0.02, w * 0.02), rng.range(-h * 0.03, h * 0.03));
+    setColor(cr, {0, 0, 0, 0.7});
+    cairo_set_line_width(cr, w / 800.0);
+    cairo_stroke(cr);
+  }
+  cairo_save(cr);
+  cairo_scale(cr, w / 2.0, h / 2.0);
+  cairo_translate(cr, 1, 1);
+  cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0.5, 0, 0, 1.4);
+  cairo_pattern_add_color_stop_rgba(g, 0, 0, 0, 0, 0);
+  cairo_pattern_add_color_stop_rgba(g, 1, 0, 0, 0, 0.95);
+  cairo_set_source(cr, g);
+  cairo_paint(cr);
+  cairo_pattern_destroy(g);
+  cairo_restore(cr);
+}
+
+// ---------------------------------------------------------------- props (unit: h / 100)
+
+void signPlate(cairo_t* cr, double W, const std::vector<std::string>& keys, const std::string& text) {
+  roundRect(cr, 3, 10, W - 6, 80, 12);
+  setColor(cr, {0.03, 0.05, 0.09, 0.7});
+  cairo_fill_preserve(cr);
+  setColor(cr, withAlpha(hex(pal::cyan), 0.6));
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+  double x = 16;
+  for (const std::string& k : keys) {
+    const double kw = k.size() == 1 ? 46 : 20 + 13.0 * k.size();
+    roundRect(cr, x, 27, kw, 46, 8);
+    fillLinear(cr, 0, 27, 0, 73, hex(0x5A6B85), hex(0x2E3A4F));
+    roundRect(cr, x, 27, kw, 46, 8);
+    setColor(cr, hex(pal::cyan));
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    drawText(cr, k, x + kw / 2, 50, TextStyle{Font::CondensedBold, 24, hex(0xF0F4FA), kLine, 1});
+    x += kw + 8;
+  }
+  TextStyle st{Font::CondensedBold, 40, hex(0xE6ECF5), kLine, 1.5};
+  const double left = keys.empty() ? 20 : x + 12;
+  st = fitText(cr, text, st, W - left - 16);
+  drawText(cr, text, keys.empty() ? W / 2 : left, 50, st, keys.empty() ? 0 : -1);
+}
+
+void desk(cairo_t* cr, double W, Rgba top, Rgba front) {
+  roundRect(cr, 6, 14, W - 12, 72, 10);
+  fillLinear(cr, 0, 14, 0, 86, lighten(top, 0.1), darken(top, 0.15));
+  roundRect(cr, 6, 14, W - 12, 72, 10);
+  setColor(cr, kLine);
+  cairo_set_line_width(cr, 3);
+  cairo_stroke(cr);
+  cairo_rectangle(cr, 6, 74, W - 12, 12);
+  setColor(cr, front);
+  cairo_fill(cr);
+}
+
+void monitor(cairo_t* cr, double x, double y, double w, Rgba screen) {
+  roundRect(cr, x - w / 2, y - 6, w, 12, 3);
+  fillOutlined(cr, hex(0x1A1E26), kLine, 2);
+  cairo_rectangle(cr, x - w / 2 + 3, y - 3, w - 6, 5);
+  setColor(cr, screen);
+  cairo_fill(cr);
+  glowEllipse(cr, x, y + 8, w * 0.6, 10, withAlpha(screen, 0.35));
+}
+
+void chair(cairo_t* cr, double x, double y, double r, Rgba seat) {
+  for (int k = 0; k < 5; ++k) {
+    double a = k * 2 * kPi / 5 - kPi / 2;
+    cairo_move_to(cr, x, y);
+    cairo_line_to(cr, x + r * 1.2 * std::cos(a), y + r * 1.2 * std::sin(a));
+  }
+  setColor(cr, hex(0x2A2E36));
+  cairo_set_line_width(cr, r * 0.18);
+  cairo_stroke(cr);
+  circlePath(cr, x, y, r * 0.85);
+  fillRadial(cr, x - r * 0.2, y - r * 0.2, r, lighten(seat, 0.3), darken(seat, 0.3), kLine, r * 0.08);
+  roundRect(cr, x - r * 0.75, y + r * 0.45, r * 1.5, r * 0.4, r * 0.15);
+  fillOutlined(cr, darken(seat, 0.2), kLine, r * 0.06);
+}
+
+void leaves(cairo_t* cr, double cx, double cy, double r, int count, Rgba c, double sway, uint64_t seed) {
+  Rng rng(seed);
+  for (int k = 0; k < count; ++k) {
+    double a = 2 * kPi * k / count + rng.range(-0.2, 0.2) + sway * std::sin(k * 1.3);
+    double len = r * rng.range(0.7, 1.0);
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_rotate(cr, a);
+    cairo_move_to(cr, 0, 0);
+    cairo_curve_to(cr, len * 0.3, -len * 0.18, len * 0.7, -len * 0.14, len, 0);
+    cairo_curve_to(cr, len * 0.7, len * 0.14, len * 0.3, len * 0.18, 0, 0);
+    fillLinear(cr, 0, 0, len, 0, darken(c, 0.3), lighten(c, 0.2));
+    cairo_move_to(cr, 0, 0);
+    cairo_line_to(cr, len, 0);
+    setColor(cr, withAlpha(kLine, 0.6));
+    cairo_set_line_width(cr, r * 0.02);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+  }
+}
+
+void pot(cairo_t* cr, double cx, double cy, double r, Rgba c) {
+  circlePath(cr, cx, cy, r);
+  fillRadial(cr, cx - r * 0.3, cy - r * 0.3, r * 1.3, lighten(c, 0.3), darken(c, 0.3), kLine, r * 0.08);
+  circlePath(cr, cx, cy, r * 0.8);
+  setColor(cr, hex(0x3A2A1C));
+  cairo_fill(cr);
+}
+
+void prop(cairo_t* cr, int id, double W) {
+  const Rgba cyan = hex(pal::cyan), red = hex(pal::red), amber = hex(pal::amber);
+  switch (id) {
+    case 11:
+      roundRect(cr, 8, 8, 84, 84, 6);
+      fillOutlined(cr, hex(0x22262E, 0.85), kLine, 3);
+      hazardStripes(cr, 14, 14, 72, 10, 14, hex(0x141414, 0.8), hex(pal::amber, 0.7));
+      hazardStripes(cr, 14, 76, 72, 10, 14, hex(0x141414, 0.8), hex(pal::amber, 0.7));
+      cairo_rectangle(cr, 14, 28, 72, 44);
+      setColor(cr, hex(0x12161C, 0.9));
+      cairo_fill(cr);
+      glow(cr, 50, 50, 12, withAlpha(red, 0.5));
+      break;
+    case 82: hazardStripes(cr, 0, 8, W, 84, 48, hex(0x1A1A1A, 0.85), hex(pal::amber, 0.75)); break;
+    case 83:
+      for (int k = 0; k < 3; ++k) {
+        double x = 30 + k * 50;
+        cairo_move_to(cr, x, 15);
+        cairo_line_to(cr, x + 35, 50);
+        cairo_line_to(cr, x, 85);
+        setColor(cr, withAlpha(cyan, 0.3));
+        cairo_set_line_width(cr, 22);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke_preserve(cr);
+        setColor(cr, withAlpha(lighten(cyan, 0.4), 0.5 + 0.2 * k));
+        cairo_set_line_width(cr, 9);
+        cairo_stroke(cr);
+      }
+      break;
+    case 84: signPlate(cr, W, {"W", "A", "S", "D"}, "— MOVE"); break;
+    case 86: signPlate(cr, W, {"MOUSE"}, "— AIM"); break;
+    case 87: signPlate(cr, W, {"LEFT CLICK"}, "— SWORD"); break;
+    case 88: signPlate(cr, W, {"RIGHT CLICK"}, "— FIRE POWER-UP"); break;
+    case 89: signPlate(cr, W, {"ESC"}, "— PAUSE"); break;
+    case 90: signPlate(cr, W, {}, "WALK OVER A POWER-UP TO TAKE IT"); break;
+    case 91: signPlate(cr, W, {}, "CLEAR THE AREA TO OPEN THE EXIT"); break;
+    case 92: {
+      cairo_move_to(cr, 10, 30);
+      cairo_curve_to(cr, W * 0.3, 4, W * 0.7, 4, W - 10, 30);
+      cairo_line_to(cr, W - 30, 90);
+      cairo_curve_to(cr, W * 0.7, 66, W * 0.3, 66, 30, 90);
+      cairo_close_path(cr);
+      fillLinear(cr, 0, 10, 0, 90, hex(0xF0F2F4), hex(0xA8AEB6));
+      cairo_move_to(cr, 30, 90);
+      cairo_curve_to(cr, W * 0.3, 66, W * 0.7, 66, W - 30, 90);
+      setColor(cr, hex(0x7A4A2A));
+      cairo_set_line_width(cr, 10);
+      cairo_stroke(cr);
+      monitor(cr, W * 0.38, 34, 40, cyan);
+      monitor(cr, W * 0.62, 34, 40, cyan);
+      circlePath(cr, W * 0.5, 44, 5);
+      fillOutlined(cr, hex(pal::gold), kLine, 1.5);
+      break;
+    }
+    case 93:
+      desk(cr, W, hex(0x8A6A4A), hex(0x5A3A22));
+      monitor(cr, W * 0.5, 30, 60, cyan);
+      roundRect(cr, W * 0.36, 50, W * 0.28, 10, 2);
+      fillOutlined(cr, hex(0x2A2E36), kLine, 1.5);
+      cairo_rectangle(cr, W * 0.12, 40, 26, 32);
+      cairo_rectangle(cr, W * 0.16, 44, 26, 32);
+      setColor(cr, hex(0xF4F4EE));
+      cairo_fill(cr);
+      break;
+    case 94:
+      circlePath(cr, 50, 50, 40);
+      fillRadial(cr, 40, 40, 50, hex(0xE8E0D4), hex(0x9A8C78), kLine, 3);
+      pot(cr, 50, 50, 10, hex(0xD0D4DA));
+      leaves(cr, 50, 50, 16, 7, hex(0x3A9A4A), 0, 94);
+      break;
+    case 95:
+      for (int k = 0; k < 4; ++k) {
+        chair(cr, W * (0.2 + k * 0.2), 14, 10, hex(0x2A3A5A));
+        chair(cr, W * (0.2 + k * 0.2), 86, 10, hex(0x2A3A5A));
+      }
+      roundRect(cr, 20, 24, W - 40, 52, 26);
+      fillLinear(cr, 0, 24, 0, 76, hex(0x6A4A30), hex(0x3A2616));
+      roundRect(cr, 20, 24, W - 40, 52, 26);
+      setColor(cr, kLine);
+      cairo_set_line_width(cr, 3);
+      cairo_stroke(cr);
+      break;
+    case 96: chair(cr, 50, 50, 34, hex(0x2A3A5A)); break;
+    case 97:
+      roundRect(cr, 6, 10, W - 12, 80, 20);
+      fillRadial(cr, W * 0.4, 30, W * 0.7, hex(0x3A62C0), hex(0x142A60), kLine, 3);
+      roundRect(cr, 20, 18, W - 40, 22, 10);
+      fillOutlined(cr, hex(0x1E3A80), kLine, 2);
+      for (int k = 0; k < 3; ++k) {
+        roundRect(cr, 22 + k * (W - 44) / 3, 44, (W - 44) / 3 - 4, 38, 8);
+        fillOutlined(cr, hex(0x2E56B0), kLine, 2);
+      }
+      break;
+    case 98:
+      desk(cr, W, hex(0x3A4454), hex(0x1E242E));
+      for (int k = 0; k < 3; ++k) monitor(cr, W * (0.25 + k * 0.25), 34, 44, hex(0x1A5A7A));
+      for (int k = 0; k < 8; ++k) {
+        roundRect(cr, W * 0.15 + k * W * 0.09, 58, 10, 8, 2);
+        setColor(cr, hex(0x5A6B85));
+        cairo_fill(cr);
+      }
+      break;
+    case 99:
+      roundRect(cr, 6, 4, W - 12, 192, 6);
+      fillLinear(cr, 0, 0, W, 0, hex(0x3A4250), hex(0x1A1E26));
+      roundRect(cr, 6, 4, W - 12, 192, 6);
+      setColor(cr, kLine);
+      cairo_set_line_width(cr, 3);
+      cairo_stroke(cr);
+      for (int k = 0; k < 12; ++k) {
+        cairo_rectangle(cr, 14, 12 + k * 15, W - 28, 10);
+        setColor(cr, hex(0x101318));
+        cairo_fill(cr);
+        circlePath(cr, W - 20, 17 + k * 15, 2);
+        setColor(cr, k % 3 ? hex(pal::green) : cyan);
+        cairo_fill(cr);
+      }
+      break;
+    case 100:
+      circlePath(cr, 50, 50, 42);
+      fillRadial(cr, 38, 38, 56, hex(0xC8D0DA), hex(0x4A5464), kLine, 3);
+      circlePath(cr, 50, 50, 32);
+      setColor(cr, withAlpha(cyan, 0.8));
+      cairo_set_line_width(cr, 4);
+      cairo_stroke(cr);
+      break;
+    case 101:
+      roundRect(cr, 8, 8, 84, 84, 6);
+      fillRadial(cr, 35, 35, 80, hex(0xB8C0CC), hex(0x4A5262), kLine, 3);
+      for (double x : {8.0, 76.0})
+        for (double y : {8.0, 76.0}) {
+          cairo_rectangle(cr, x, y, 16, 16);
+          fillOutlined(cr, hex(0x2E3440), kLine, 2);
+        }
+      break;
+    case 102:
+      pot(cr, 50, 50, 18, hex(0xE0E4EA));
+      leaves(cr, 50, 50, 38, 8, hex(0x3AA050), 0, 102);
+      break;
+    case 103:
+      roundRect(cr, 6, 14, W - 12, 72, 10);
+      fillOutlined(cr, hex(0x5A6270), kLine, 3);
+      for (double x = 30; x < W - 20; x += 40) leaves(cr, x, 50, 30, 7, hex(0x3A8A40), 0, static_cast<uint64_t>(x));
+      break;
+    case 104:
+      pot(cr, 50, 50, 16, hex(0xC0A080));
+      leaves(cr, 50, 50, 46, 12, hex(0x2E8A3C), 0, 104);
+      leaves(cr, 50, 50, 32, 9, hex(0x4AAA50), 0, 1040);
+      break;
+    case 105:
+      roundRect(cr, 8, 8, 84, 84, 6);
+      fillRadial(cr, 35, 35, 80, hex(0x8A7A5A), hex(0x4A3E2A), kLine, 3);
+      cairo_move_to(cr, 12, 12);
+      cairo_line_to(cr, 88, 88);
+      cairo_move_to(cr, 88, 12);
+      cairo_line_to(cr, 12, 88);
+      setColor(cr, hex(0x3A2E1C));
+      cairo_set_line_width(cr, 6);
+      cairo_stroke(cr);
+      drawText(cr, "Q-7", 50, 50, TextStyle{Font::CondensedBold, 20, hex(0xE8D8B0), kLine, 1});
+      break;
+    case 106:
+      circlePath(cr, 50, 50, 40);
+      fillRadial(cr, 38, 38, 56, hex(0xB8C0CC), hex(0x4A5262), kLine, 3);
+      cairo_save(cr);
+      circlePath(cr, 50, 50, 36);
+      circlePath(cr, 50, 50, 26);
+      cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+      cairo_clip(cr);
+      hazardStripes(cr, 0, 0, 100, 100, 14, hex(0x1A1A1A), amber);
+      cairo_restore(cr);
+      circlePath(cr, 50, 50, 10);
+      fillOutlined(cr, hex(0x3A4250), kLine, 2);
+      break;
+    case 107: {
+      Rng rng(107);
+      for (int k = 0; k < 4; ++k) {
+        double y0 = rng.range(30, 70);
+        cairo_move_to(cr, 0, y0);
+        cairo_curve_to(cr, W * 0.3, y0 + rng.range(-30, 30), W * 0.7, y0 + rng.range(-30, 30), W, rng.range(30, 70));
+        setColor(cr, kLine);
+        cairo_set_line_width(cr, 11);
+        cairo_stroke_preserve(cr);
+        const Rgba cols[] = {hex(0x2A2E36), hex(0x8A2A20), hex(0x1A3A6A), hex(0x4A4A20)};
+        setColor(cr, cols[k]);
+        cairo_set_line_width(cr, 7);
+        cairo_stroke(cr);
+      }
+      break;
+    }
+    case 108:
+      roundRect(cr, 10, 10, 80, 80, 6);
+      fillOutlined(cr, hex(0x2A3040), kLine, 3);
+      for (int k = 0; k < 7; ++k) {
+        roundRect(cr, 18, 18 + k * 9.5, 64, 5, 2);
+        setColor(cr, hex(0x07090C));
+        cairo_fill(cr);
+      }
+      break;
+    case 109: glow(cr, 50, 50, 49, {0.85, 0.92, 1, 0.35}); break;
+    case 110: glow(cr, 50, 50, 49, {0, 0, 0, 0.5}); break;
+    case 111: {
+      Rng rng(111);
+      glowEllipse(cr, 50, 55, 36, 26, {0.05, 0.04, 0.03, 0.6});
+      for (int k = 0; k < 9; ++k) {
+        double x = rng.range(20, 80), y = rng.range(20, 80);
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_rotate(cr, rng.range(0, kPi));
+        cairo_rectangle(cr, -7, -4, 14, 8);
+        fillOutlined(cr, mix(hex(0x8A94A4), hex(0x4A5262), rng.next()), kLine, 1.5);
+        cairo_restore(cr);
+      }
+      for (int k = 0; k < 6; ++k) {
+        circlePath(cr, rng.range(20, 80), rng.range(20, 80), 2.5);
+        setColor(cr, hex(0xA0A8B4));
+        cairo_fill(cr);
+      }
+      break;
+    }
+    case 112:
+      glow(cr, 50, 50, 48, {0.05, 0.03, 0.02, 0.8});
+      glow(cr, 50, 50, 22, {0.02, 0.01, 0.01, 0.9});
+      break;
+    case 113:
+      roundRect(cr, 20, 20, 60, 60, 8);
+      fillOutlined(cr, hex(0xE0E4EA), kLine, 3);
+      circlePath(cr, 50, 50, 22);
+      fillRadial(cr, 44, 44, 28, {0.7, 0.9, 1, 0.9}, {0.2, 0.5, 0.8, 0.9}, kLine, 2);
+      break;
+    case 114:
+      roundRect(cr, 6, 24, W - 12, 52, 8);
+      fillLinear(cr, 0, 24, 0, 76, hex(0x9A7A58), hex(0x5A422C));
+      roundRect(cr, 6, 24, W - 12, 52, 8);
+      setColor(cr, kLine);
+      cairo_set_line_width(cr, 3);
+      cairo_stroke(cr);
+      for (double x = 30; x < W - 20; x += 22) {
+        cairo_move_to(cr, x, 26);
+        cairo_line_to(cr, x, 74);
+      }
+      setColor(cr, hex(0x4A3420, 0.6));
+      cairo_set_line_width(cr, 2);
+      cairo_stroke(cr);
+      break;
+    case 115:
+      for (int k = 0; k < 4; ++k) {
+        double x = 6 + k * (W - 12) / 4;
+        roundRect(cr, x, 10, (W - 12) / 4 - 4, 80, 4);
+        fillLinear(cr, 0, 10, 0, 90, hex(0x8A94A2), hex(0x4A525E));
+        roundRect(cr, x + 10, 70, (W - 12) / 4 - 24, 8, 3);
+        setColor(cr, hex(0x2A2E36));
+        cairo_fill(cr);
+      }
+      break;
+    case 116:
+      circlePath(cr, 50, 50, 40);
+      fillRadial(cr, 40, 40, 52, hex(0x7A8494), hex(0x2A303C), kLine, 3);
+      roundRect(cr, 34, 26, 32, 48, 5);
+      fillRadial(cr, 50, 50, 30, hex(0xB8FFD0), hex(0x1FA050), kLine, 2);
+      glow(cr, 50, 50, 34, withAlpha(hex(pal::green), 0.5));
+      cairo_rectangle(cr, 47, 36, 6, 28);
+      cairo_rectangle(cr, 38, 47, 24, 6);
+      setColor(cr, {1, 1, 1, 0.95});
+      cairo_fill(cr);
+      break;
+    case 118:
+      circlePath(cr, 50, 50, 44);
+      fillRadial(cr, 50, 50, 44, hex(0x2A3446), hex(0x10141C), kLine, 3);
+      circlePath(cr, 50, 50, 36);
+      setColor(cr, withAlpha(cyan, 0.8));
+      cairo_set_line_width(cr, 4);
+      cairo_stroke(cr);
+      glow(cr, 50, 50, 44, withAlpha(cyan, 0.2));
+      break;
+    case 120: {
+      TextStyle st{Font::SerifBold, 46, hex(0xD8A848), hex(0x5A3A10), 1.5, {0, 0, 0, 0}, 0, 0.12};
+      st = fitText(cr, "RECEPTION", st, W - 30);
+      drawText(cr, "RECEPTION", W / 2, 50, st);
+      stripe(cr, 20, 16, W - 20, 16, hex(0xC89A40), 2);
+      stripe(cr, 20, 84, W - 20, 84, hex(0xC89A40), 2);
+      break;
+    }
+    case 121:
+      polygonPath(cr, 50, 50, 44, 6, kPi / 6);
+      setColor(cr, hex(0xC89A40, 0.85));
+      cairo_set_line_width(cr, 3);
+      cairo_stroke(cr);
+      ellipsePath(cr, 50, 50, 24, 13);
+      cairo_stroke(cr);
+      circlePath(cr, 50, 50, 7);
+      cairo_fill(cr);
+      for (int k = 0; k < 6; ++k) {
+        double a = k * kPi / 3;
+        cairo_move_to(cr, 50 + 28 * std::cos(a), 50 + 28 * std::sin(a));
+        cairo_line_to(cr, 50 + 38 * std::cos(a), 50 + 38 * std::sin(a));
+        cairo_stroke(cr);
+        circlePath(cr, 50 + 38 * std::cos(a), 50 + 38 * std::sin(a), 2);
+        cairo_fill(cr);
+      }
+      break;
+    case 122:
+      polygonPath(cr, 50, 50, 47, 6, 0);
+      fillRadial(cr, 40, 40, 60, hex(0x3A3036), hex(0x120C10), kLine, 1.5);
+      polygonPath(cr, 50, 50, 38, 6, 0);
+      setColor(cr, withAlpha(red, 0.5));
+      cairo_set_line_width(cr, 1.2);
+      cairo_stroke(cr);
+      for (int k = 0; k < 6; ++k) {
+        double a = k * kPi / 3;
+        glow(cr, 50 + 43 * std::cos(a), 50 + 43 * std::sin(a), 3.5, withAlpha(red, 0.9));
+      }
+      hazardStripes(cr, 30, 88, 40, 4, 5, hex(0x1A1A1A), amber);
+      break;
+    case 123:
+      circlePath(cr, 50, 50, 42);
+      fillRadial(cr, 38, 38, 56, hex(0x3A3038), hex(0x0A080A), kLine, 3);
+      circlePath(cr, 50, 50, 32);
+      setColor(cr, withAlpha(red, 0.9));
+      cairo_set_line_width(cr, 4);
+      cairo_stroke(cr);
+      glow(cr, 50, 50, 40, withAlpha(red, 0.2));
+      break;
+    case 124:
+      glow(cr, 50, 50, 48, withAlpha(hex(pal::violet), 0.35));
+      polygonPath(cr, 50, 50, 26, 4, kPi / 4);
+      fillRadial(cr, 42, 42, 36, hex(0x4A4458), hex(0x14101C), kLine, 2.5);
+      polygonPath(cr, 50, 50, 12, 4, kPi / 4);
+      fillRadial(cr, 48, 48, 14, hex(0x6A6078), hex(0x2A2034), kLine, 1.5);
+      runeRing(cr, 50, 50, 34, 8, hex(pal::lightViolet), 10, 124);
+      break;
+    case 125: {
+      Rng rng(125);
+      glow(cr, 50, 50, 46, withAlpha(hex(pal::violet), 0.4));
+      for (int k = 0; k < 7; ++k) {
+        double a = rng.range(0, 2 * kPi), d = rng.range(0, 20), len = rng.range(16, 30);
+        double x = 50 + d * std::cos(a), y = 50 + d * std::sin(a), b = rng.range(0, 2 * kPi);
+        cairo_move_to(cr, x + len * std::cos(b), y + len * std::sin(b));
+        cairo_line_to(cr, x + 7 * std::cos(b + 1.7), y + 7 * std::sin(b + 1.7));
+        cairo_line_to(cr, x - 5 * std::cos(b), y - 5 * std::sin(b));
+        cairo_line_to(cr, x + 7 * std::cos(b - 1.7), y + 7 * std::sin(b - 1.7));
+        cairo_close_path(cr);
+        fillRadial(cr, x, y, len, hex(0xF0D8FF), hex(0x6A20C0), kLine, 1.5);
+      }
+      break;
+    }
+    case 126: {
+      Rng rng(126);
+      glowEllipse(cr, W / 2, 55, W * 0.45, 38, {0, 0, 0, 0.5});
+      for (int k = 0; k < 16; ++k) {
+        double x = rng.range(20, W - 20), y = rng.range(25, 75), s = rng.range(8, 20);
+        polygonPath(cr, x, y, s, 3 + rng.below(3), rng.range(0, kPi));
+        fillOutlined(cr, mix(hex(0x6A6E78), hex(0x3A3E46), rng.next()), kLine, 2);
+      }
+      for (int k = 0; k < 3; ++k) {
+        cairo_move_to(cr, rng.range(10, W * 0.4), rng.range(20, 80));
+        cairo_curve_to(cr, W * 0.4, rng.range(10, 90), W * 0.6, rng.range(10, 90), rng.range(W * 0.6, W - 10), rng.range(20, 80));
+        setColor(cr, kLine);
+        cairo_set_line_width(cr, 9);
+        cairo_stroke_preserve(cr);
+        setColor(cr, hex(0x8A929E));
+        cairo_set_line_width(cr, 5);
+        cairo_stroke(cr);
+      }
+      break;
+    }
+    default: break;
+  }
+}
+
+// ---------------------------------------------------------------- animated props (loops)
+
+void propCell(cairo_t* cr, int id, int i, int n) {
+  const double t = static_cast<double>(i) / n;  // 0 .. 1, the loop's phase
+  const double a = 2 * kPi * t;
+  const Rgba cyan = hex(pal::cyan), red = hex(pal::red);
+  switch (id) {
+    case 79: {  // console with scrolling readout and blinking buttons (256 cell)
+      roundRect(cr, -110, -70, 220, 140, 14);
+      fillLinear(cr, 0, -70, 0, 70, hex(0x4A5466), hex(0x1E242E));
+      roundRect(cr, -110, -70, 220, 140, 14);
+      setColor(cr, kLine);
+      cairo_set_line_width(cr, 5);
+      cairo_stroke(cr);
+      cairo_rectangle(cr, -90, -56, 180, 60);
+      setColor(cr, hex(0x06141C));
+      cairo_fill(cr);
+      cairo_save(cr);
+      cairo_rectangle(cr, -90, -56, 180, 60);
+      cairo_clip(cr);
+      Rng rng(79);
+      double lens[8];
+      for (double& l : lens) l = rng.range(40, 160);
+      for (int k = -1; k < 8; ++k) {
+        double y = -52 + k * 8 + 8 * std::fmod(t * 8, 1.0) * -1 + 8;
+        cairo_rectangle(cr, -84, y, lens[(k + 8 + static_cast<int>(t * 8)) % 8], 3);
+        setColor(cr, withAlpha(cyan, 0.8));
+        cairo_fill(cr);
+      }
+      cairo_restore(cr);
+      glowEllipse(cr, 0, -26, 100, 40, withAlpha(cyan, 0.15));
+      for (int k = 0; k < 6; ++k) {
+        bool on = std::sin(a * (1 + k % 3) + k) > 0;
+        const Rgba c = k % 2 ? hex(pal::green) : hex(pal::amber);
+        roundRect(cr, -80 + k * 28, 24, 18, 14, 3);
+        setColor(cr, on ? c : darken(c, 0.7));
+        cairo_fill(cr);
+        if (on) glow(cr, -71 + k * 28, 31, 14, withAlpha(c, 0.5));
+      }
+      break;
+    }
+    case 80: {  // server rack top with blinking LEDs
+      roundRect(cr, -70, -110, 140, 220, 8);
+      fillLinear(cr, -70, 0, 70, 0, hex(0x3A4250), hex(0x1A1E26));
+      roundRect(cr, -70, -110, 140, 220, 8);
+      setColor(cr, kLine);
+      cairo_set_line_width(cr, 5);
+      cairo_stroke(cr);
+      for (int k = 0; k < 12; ++k) {
+        double y = -100 + k * 17;
+        cairo_rectangle(cr, -58, y, 100, 11);
+        setColor(cr, hex(0x0C0E12));
+        cairo_fill(cr);
+        for (int l = 0; l < 2; ++l) {
+          bool on = std::sin(a * (1 + (k + l) % 4) + k * 1.7 + l) > 0.2;
+          const Rgba c = (k + l) % 3 ? hex(pal::green) : cyan;
+          circlePath(cr, 50 + l * 8 - 4, y + 5.5, 3);
+          setColor(cr, on ? c : darken(c, 0.75));
+          cairo_fill(cr);
+          if (on) glow(cr, 50 + l * 8 - 4, y + 5.5, 8, withAlpha(c, 0.6));
+        }
+      }
+      break;
+    }
+    case 81: {  // hologram projector with a turning globe
+      circlePath(cr, 0, 0, 96);
+      fillRadial(cr, -20, -20, 120, hex(0x5A6476), hex(0x1A1E26), kLine, 5);
+      circlePath(cr, 0, 0, 80);
+      setColor(cr, withAlpha(cyan, 0.5));
+      cairo_set_line_width(cr, 3);
+      cairo_stroke(cr);
+      glow(cr, 0, 0, 80, withAlpha(cyan, 0.3));
+      circlePath(cr, 0, 0, 62);
+      setColor(cr, withAlpha(cyan, 0.8));
+      cairo_set_line_width(cr, 2.5);
+      cairo_stroke(cr);
+      for (int k = 0; k < 6; ++k) {  // meridians turning once per loop
+        double m = a + k * kPi / 6;
+        double rx = 62 * std::fabs(std::cos(m));
+        ellipsePath(cr, 0, 0, std::max(rx, 0.5), 62);
+        setColor(cr, withAlpha(cyan, 0.25 + 0.35 * (std::sin(m) > 0)));
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+      }
+      for (double y : {-31.0, 0.0, 31.0}) {
+        double rx = std::sqrt(62 * 62 - y * y);
+        cairo_move_to(cr, -rx, y);
+        cairo_line_to(cr, rx, y);
+        setColor(cr, withAlpha(cyan, 0.5));
+        cairo_stroke(cr);
+      }
+      break;
+    }
+    case 202:
+    case 203: {  // potted palm and fern (195 x 190 cells)
+      const bool palm = id == 202;
+      pot(cr, 0, 0, 30, palm ? hex(0xC0A080) : hex(0xE0E4EA));
+      leaves(cr, 0, 0, palm ? 80 : 70, palm ? 7 : 14, palm ? hex(0x2E8A3C) : hex(0x4AAA50),
+             palm ? 0.08 * std::sin(a) : 0.03 * std::sin(3 * a), id);
+      break;
+    }
+    case 204: {  // floor fan under a grate
+      circlePath(cr, 0, 0, 84);
+      fillOutlined(cr, hex(0x2A3040), kLine, 5);
+      circlePath(cr, 0, 0, 72);
+      setColor(cr, hex(0x07090C));
+      cairo_fill(cr);
+      cairo_save(cr);
+      cairo_rotate(cr, a * 2);  // two turns per loop; five blades make it read as a spin
+      for (int k = 0; k < 5; ++k) {
+        cairo_rotate(cr, 2 * kPi / 5);
+        cairo_move_to(cr, 0, 0);
+        cairo_curve_to(cr, 30, -20, 60, -18, 66, 0);
+        cairo_curve_to(cr, 50, 8, 20, 10, 0, 0);
+        fillOutlined(cr, hex(0x6A7484), kLine, 2);
+      }
+      cairo_restore(cr);
+      circlePath(cr, 0, 0, 12);
+      fillOutlined(cr, hex(0x3A4250), kLine, 2);
+      for (int k = -4; k <= 4; ++k) {
+        cairo_move_to(cr, k * 16, -std::sqrt(72.0 * 72 - k * 16.0 * k * 16));
+        cairo_line_to(cr, k * 16, std::sqrt(72.0 * 72 - k * 16.0 * k * 16));
+      }
+      setColor(cr, hex(0x4A5262));
+      cairo_set_line_width(cr, 4);
+      cairo_stroke(cr);
+      break;
+    }
+    case 205: {  // lobby fountain with rippling water
+      circlePath(cr, 0, 0, 86);
+      fillRadial(cr, -20, -20, 110, hex(0xE8E4DC), hex(0x9A948A), kLine, 5);
+      circlePath(cr, 0, 0, 70);
+      fillRadial(cr, 0, 0, 70, hex(0x6AB8E0), hex(0x1A5A8A), kLine, 2);
+      for (int k = 0; k < 3; ++k) {
+        double r = 70 * std::fmod(t + k / 3.0, 1.0);
+        circlePath(cr, 0, 0, r);
+        setColor(cr, {1, 1, 1, 0.5 * (1 - r / 70)});
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+      }
+      circlePath(cr, 0, 0, 12);
+      fillOutlined(cr, hex(0xE8E4DC), kLine, 2);
+      glow(cr, 0, 0, 16, {1, 1, 1, 0.6 + 0.2 * std::sin(a * 3)});
+      break;
+    }
+    case 206: {  // droid charging pod with a pulsing ring
+      const double pulse = 0.5 + 0.5 * std::sin(a);
+      circlePath(cr, 0, 0, 84);
+      fillRadial(cr, -20, -20, 110, hex(0x5A6476), hex(0x1A1E26), kLine, 5);
+      glow(cr, 0, 0, 80, withAlpha(cyan, 0.2 + 0.3 * pulse));
+      circlePath(cr, 0, 0, 66);
+      setColor(cr, withAlpha(lighten(cyan, 0.3 * pulse), 0.5 + 0.5 * pulse));
+      cairo_set_line_width(cr, 6);
+      cairo_stroke(cr);
+      circlePath(cr, 0, 0, 44);
+      fillRadial(cr, -10, -10, 56, hex(0x3A4252), hex(0x10141A), kLine, 3);
+      break;
+    }
+    case 207: {  // holo table with a turning wire-frame map (398 x 402 cells)
+      roundRect(cr, -170, -150, 340, 300, 40);
+      fillRadial(cr, -40, -40, 300, hex(0x4A5466), hex(0x141A24), kLine, 6);
+      roundRect(cr, -150, -130, 300, 260, 30);
+      setColor(cr, withAlpha(cyan, 0.6));
+      cairo_set_line_width(cr, 3);
+      cairo_stroke(cr);
+      glow(cr, 0, 0, 150, withAlpha(cyan, 0.25));
+      cairo_save(cr);
+      cairo_rotate(cr, a);
+      cairo_scale(cr, 1, 0.8);
+      const double rooms[][4] = {{-90, -60, 60, 40}, {-20, -60, 110, 40}, {-90, -10, 40, 80}, {-40, -10, 130, 30}, {-40, 30, 60, 40}, {30, 30, 60, 40}};
+      for (auto& r : rooms) {
+        cairo_rectangle(cr, r[0], r[1], r[2], r[3]);
+        setColor(cr, withAlpha(cyan, 0.12));
+        cairo_fill_preserve(cr);
+        setColor(cr, withAlpha(lighten(cyan, 0.3), 0.9));
+        cairo_set_line_width(cr, 2.5);
+        cairo_stroke(cr);
+      }
+      circlePath(cr, 50 * std::cos(3 * a), 50 * std::sin(3 * a) * 0.6, 6);
+      setColor(cr, red);
+      cairo_fill(cr);
+      cairo_restore(cr);
+      break;
+    }
+    case 208: {  // energy pylon: arcs circling a glowing core
+      polygonPath(cr, 0, 0, 150, 8, kPi / 8);
+      fillRadial(cr, -30, -30, 200, hex(0x3A3040), hex(0x100C14), kLine, 6);
+      circlePath(cr, 0, 0, 110);
+      setColor(cr, withAlpha(hex(pal::violet), 0.6));
+      cairo_set_line_width(cr, 4);
+      cairo_stroke(cr);
+      const double pulse = 0.5 + 0.5 * std::sin(2 * a);
+      glow(cr, 0, 0, 110, {1, 0.3, 0.6, 0.35 + 0.2 * pulse});
+      circlePath(cr, 0, 0, 42);
+      fillRadial(cr, 0, 0, 42, {1, 0.95, 1, 1}, hex(0xC02A6A), kLine, 3);
+      for (int k = 0; k < 3; ++k) {
+        double b = a + k * 2 * kPi / 3;
+        cairo_new_path(cr);
+        cairo_arc(cr, 0, 0, 70 + 14 * std::sin(2 * a + k), b, b + 1.4);
+        setColor(cr, {1, 0.5, 0.9, 0.4});
+        cairo_set_line_width(cr, 12);
+        cairo_stroke_preserve(cr);
+        setColor(cr, {1, 0.9, 1, 0.95});
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+      }
+      break;
+    }
+    default: break;
+  }
+}
+
+}  // namespace
+
+PAINTER(paintFloor) {
+  switch (slot.id) {
+    case 13: floorTutorial(cr, w, h); break;
+    case 14: floorHallway(cr, w, h); break;
+    case 15: floorRoom(cr, w, h); break;
+    case 16: floorReception(cr, w, h); break;
+    case 17: rug(cr, w, h); break;
+    case 18: floorFinal(cr, w, h); break;
+    case 19: runnerFinal(cr, w, h); break;
+    case 20: runeCircle(cr, w, h); break;
+    case 216: floorBoss(cr, w, h); break;
+    default: fillAll(cr, w, h, hex(pal::steel)); break;
+  }
+}
+
+PAINTER(paintWall) {
+  const Rgba cyan = hex(pal::cyan), red = hex(pal::red);
+  switch (slot.id) {
+    case 21: wallTop(cr, w, h, hex(0xD8DEE6), withAlpha(cyan, 0.9), false); break;
+    case 22: wallTop(cr, w, h, hex(0x3A4456), hex(0x5AB0FF, 0.9), true); break;
+    case 23:
+      wallTop(cr, w, h, hex(0x7A5234), {0, 0, 0, 0}, false);
+      for (double x = h * 0.5; x < w - h; x += h * 2) {
+        cairo_rectangle(cr, x, h * 0.3, h * 1.2, h * 0.4);
+        setColor(cr, {0.6, 0.85, 0.95, 0.45});
+        cairo_fill(cr);
+      }
+      stripe(cr, h * 0.2, h * 0.2, w - h * 0.2, h * 0.2, hex(0xC89A40), h * 0.04);
+      stripe(cr, h * 0.2, h * 0.8, w - h * 0.2, h * 0.8, hex(0xC89A40), h * 0.04);
+      break;
+    case 24: wallTop(cr, w, h, hex(0x1A1A20), withAlpha(red, 0.9), true); break;
+    case 25:
+      wallTop(cr, w, h, hex(0x2A2436), {0, 0, 0, 0}, true);
+      for (double x = h * 0.8; x < w - h * 0.5; x += h * 0.9)
+        glow(cr, x, h * 0.5, h * 0.25, withAlpha(hex(pal::lightViolet), 0.7));
+      break;
+    case 26: wallTop(cr, w, h, hex(0xC8CED6), {0, 0, 0, 0}, true); break;
+    case 27:
+      roundRect(cr, w * 0.05, h * 0.05, w * 0.9, h * 0.9, w * 0.06);
+      fillRadial(cr, w * 0.35, h * 0.35, w * 0.8, hex(0xE0E4EA), hex(0x8A929E), kLine, w * 0.025);
+      roundRect(cr, w * 0.2, h * 0.2, w * 0.6, h * 0.6, w * 0.04);
+      fillLinear(cr, 0, h * 0.2, 0, h * 0.8, hex(0xD0D6DE), hex(0xA8B0BC));
+      break;
+    case 28:
+      cairo_rectangle(cr, h * 0.1, h * 0.3, w - h * 0.2, h * 0.4);
+      setColor(cr, {0.6, 0.9, 1, 0.35});
+      cairo_fill(cr);
+      cairo_rectangle(cr, h * 0.1, h * 0.3, w - h * 0.2, h * 0.4);
+      setColor(cr, hex(0x8A96A6));
+      cairo_set_line_width(cr, h * 0.06);
+      cairo_stroke(cr);
+      for (double x = w * 0.1; x < w; x += w * 0.2) stripe(cr, x, h * 0.35, x + h * 0.3, h * 0.65, {1, 1, 1, 0.35}, h * 0.03);
+      break;
+    case 29:
+      post(cr, 0, 0, h * 0.5, h, hex(0x4A5466), {0, 0, 0, 0});
+      post(cr, w - h * 0.5, 0, h * 0.5, h, hex(0x4A5466), {0, 0, 0, 0});
+      for (int side = 0; side < 2; ++side) {
+        double x = side ? w / 2.0 : h * 0.5;
+        cairo_rectangle(cr, x, h * 0.2, w / 2.0 - h * 0.5, h * 0.6);
+        fillLinear(cr, 0, h * 0.2, 0, h * 0.8, hex(0x8A96A8), hex(0x4A5466));
+      }
+      cairo_move_to(cr, w / 2.0, h * 0.2);
+      cairo_line_to(cr, w / 2.0, h * 0.8);
+      setColor(cr, kLine);
+      cairo_set_line_width(cr, h * 0.03);
+      cairo_stroke(cr);
+      glow(cr, w / 2.0, h * 0.1, h * 0.12, withAlpha(hex(pal::amber), 0.9));
+      break;
+    case 30:
+      cairo_rectangle(cr, h * 0.5, h * 0.4, w - h, h * 0.2);
+      setColor(cr, hex(0x2A3444, 0.7));
+      cairo_fill(cr);
+      stripe(cr, h * 0.5, h * 0.5, w - h * 0.5, h * 0.5, hex(pal::green, 0.7), h * 0.02);
+      post(cr, 0, h * 0.1, h * 0.5, h * 0.8, hex(0x5A6476), withAlpha(hex(pal::green), 0.8));
+      post(cr, w - h * 0.5, h * 0.1, h * 0.5, h * 0.8, hex(0x5A6476), withAlpha(hex(pal::green), 0.8));
+      break;
+    case 31:
+      roundRect(cr, h * 0.05, h * 0.1, w - h * 0.1, h * 0.8, h * 0.06);
+      fillOutlined(cr, hex(0x2A2E36), kLine, h * 0.03);
+      hazardStripes(cr, h * 0.15, h * 0.2, w - h * 0.3, h * 0.6, h * 0.3, hex(0x1A1A1A), hex(pal::amber));
+      cairo_move_to(cr, w / 2.0, h * 0.2);
+      cairo_line_to(cr, w / 2.0, h * 0.8);
+      setColor(cr, kLine);
+      cairo_set_line_width(cr, h * 0.04);
+      cairo_stroke(cr);
+      break;
+    case 32:
+      for (int k = 0; k < 4; ++k) stripe(cr, h * 0.4, h * (0.3 + k * 0.13), w - h * 0.4, h * (0.3 + k * 0.13), {1, 0.2, 0.15, 0.9}, h * 0.025);
+      post(cr, 0, h * 0.15, h * 0.45, h * 0.7, hex(0x3A3440), withAlpha(red, 0.9));
+      post(cr, w - h * 0.45, h * 0.15, h * 0.45, h * 0.7, hex(0x3A3440), withAlpha(red, 0.9));
+      break;
+    case 214:
+      post(cr, 0, h * 0.1, h * 0.7, h * 0.8, hex(0x4A4452), withAlpha(hex(pal::violet), 0.8));
+      post(cr, w - h * 0.7, h * 0.1, h * 0.7, h * 0.8, hex(0x4A4452), withAlpha(hex(pal::violet), 0.8));
+      roundRect(cr, h * 0.35, h * 0.05, w - h * 0.7, h * 0.16, h * 0.04);
+      fillOutlined(cr, hex(0x3A3442), kLine, h * 0.02);
+      break;
+    default: break;
+  }
+}
+
+PAINTER(paintProp) {
+  cairo_save(cr);
+  // Props are drawn with 100 units across the picture's height.
+  cairo_scale(cr, h / 100.0, h / 100.0);
+  prop(cr, slot.id, 100.0 * w / h);
+  cairo_restore(cr);
+}
+
+PAINTER(paintPropSheet) {
+  const int n = slot.anims.empty() ? 0 : slot.anims[0].count;
+  eachCell(cr, slot, w, h, 0, n, [&](cairo_t* c, int i) { propCell(c, slot.id, i, n); });
+}
