@@ -1,3 +1,4 @@
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -7,8 +8,11 @@
 #include <json/json.h>
 
 #include "logic/json_test_support.h"
+#include "objects/Archetypes.h"
 #include "objects/ComponentFactory.h"
 #include "objects/GameObject.h"
+#include "objects/LevelFile.h"
+#include "objects/ObjectPool.h"
 #include "objects/Transform.h"
 #include "physics/Collision.h"
 #include "physics/CollisionTables.h"
@@ -417,4 +421,54 @@ TEST_F(CollisionTest, FactoryMakesCollisionAndFirstUpdateInstallsHooks)
     EXPECT_EQ(collision.body->colliderID, SquareMesh());
     EXPECT_TRUE(collision.body->preStep && collision.body->postStep && collision.body->onContact);
 }
+}  // namespace
+
+namespace {
+
+// Through the real level loader and writer: a wall and an enemy that starts inside it.
+class CollisionLevelTest : public CollisionTest {
+protected:
+    void SetUp() override
+    {
+        CollisionTest::SetUp();
+        AllocateArchetypeTable();
+        ClearAllObjects();
+    }
+    void TearDown() override
+    {
+        ClearAllObjects();
+        FreeArchetypeTable();
+        CollisionTest::TearDown();
+    }
+};
+
+TEST_F(CollisionLevelTest, LoadedLevelCollidesAndSavesItsBlocksBack)
+{
+    const std::string path = ::testing::TempDir() + "collision_level.json";
+    std::ofstream(path) << R"([
+        {"Archetype": 8, "Components": {"Name": "Wall", "Transform": {"pos": {"x": 0, "y": 0}, "scale": {"x": 1, "y": 1}},
+         "Collision": {"enabled": true, "type": 1, "mass": 0, "mask": 6, "Collider": "SquareMesh"}}},
+        {"Archetype": 1, "Components": {"Name": "Grunt", "Transform": {"pos": {"x": 60, "y": 0}, "scale": {"x": 1, "y": 1}},
+         "Collision": {"enabled": true, "type": 0, "mass": 1, "mask": 1, "radius": 30,
+                       "local trans": {"scale": {"x": 1, "y": 1}, "rot": 0}}}}
+    ])";
+    LoadLevel(path);
+    ASSERT_EQ(Pool.liveCount, 2);
+    GameObject& wall = Pool.records[0];
+    GameObject& grunt = Pool.records[1];
+    ASSERT_TRUE(wall.Find<Collision>() && grunt.Find<Collision>());
+
+    // The first component pass installs the hooks; the step then puts the grunt on the wall's face.
+    UpdateAllObjects();
+    StepWorld(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(grunt.Find<Transform>()->position.x, 70.0f);
+    EXPECT_FLOAT_EQ(wall.Find<Transform>()->position.x, 0.0f);
+
+    std::ostringstream text;
+    WriteLevel(text);
+    const std::string saved = text.str();
+    EXPECT_NE(saved.find("\"mask\": 6,\n\t\t\t\t\"Collider\": \"SquareMesh\"\n\t\t\t}"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\"mask\": 1,\n\t\t\t\t\"radius\": 30\n\t\t\t}"), std::string::npos) << saved;
+}
+
 }  // namespace
