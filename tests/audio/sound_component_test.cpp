@@ -6,6 +6,7 @@
 
 #include "audio/game_audio_fixture.h"
 #include "objects/ComponentFactory.h"
+#include "support/imgui_test_context.h"
 
 using namespace AudioTestKit;
 using testing::internal::CaptureStdout;
@@ -222,14 +223,7 @@ TEST_F(SoundComponent, AddListOffersEveryEventPathOfTheStringsBank)
 // frame and draws without breaking the library's begin/end pairing (which asserts).
 TEST_F(SoundComponent, EditorPanelListsReadTheStringsBankWhileOpen)
 {
-    ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(800, 600);
-    io.DeltaTime = 1.0f / 60.0f;
-    io.IniFilename = nullptr;
-    unsigned char* pixels;
-    int width, height;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+    ImGuiTestContext imgui;
 
     Sound sound;
     CaptureStdout();
@@ -250,5 +244,4 @@ TEST_F(SoundComponent, EditorPanelListsReadTheStringsBankWhileOpen)
         ImGui::Render();
     }
     EXPECT_EQ("11\n11\n", GetCapturedStdout()) << "the entry count, once per frame the add list is open";
-    ImGui::DestroyContext();
 }

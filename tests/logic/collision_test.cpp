@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <imgui.h>
 #include <json/json.h>
 
 #include "logic/json_test_support.h"
@@ -17,6 +18,7 @@
 #include "physics/Collision.h"
 #include "physics/CollisionTables.h"
 #include "physics/World.h"
+#include "support/imgui_test_context.h"
 #include "tessark/CollisionGroups.h"
 #include "tessark/ConvexMesh.h"
 
@@ -469,6 +471,47 @@ TEST_F(CollisionLevelTest, LoadedLevelCollidesAndSavesItsBlocksBack)
     const std::string saved = text.str();
     EXPECT_NE(saved.find("\"mask\": 6,\n\t\t\t\t\"Collider\": \"SquareMesh\"\n\t\t\t}"), std::string::npos) << saved;
     EXPECT_NE(saved.find("\"mask\": 1,\n\t\t\t\t\"radius\": 30\n\t\t\t}"), std::string::npos) << saved;
+}
+
+}  // namespace
+
+namespace {
+
+// The editor panel over a bare Dear ImGui context, with every node and both popups open, with and
+// without a body: the library asserts on any unbalanced tree node, ID or popup.
+TEST(CollisionPanel, DrawsBalancedWithEverythingOpen)
+{
+    SquareMesh();
+    BuildCollisionTables();
+    ImGuiTestContext imgui;
+
+    Collision withBody;
+    withBody.EnsureBody();
+    withBody.body->mask = CollisionGroup::Boss;
+    Collision withoutBody;
+    for (int frame = 0; frame < 3; ++frame) {
+        ImGui::NewFrame();
+        ImGui::Begin("Editor");
+        ImGui::PushID("Collision");
+        ImGui::GetStateStorage()->SetInt(ImGui::GetID("Local Transform"), 1);
+        if (frame == 1) {
+            ImGui::OpenPopup("Type");
+            ImGui::OpenPopup("mesk");
+        }
+        ImGui::PopID();
+        ImGui::SetNextItemOpen(true);
+        withBody.DrawEditorPanel();
+        ImGui::PushID("second");
+        ImGui::SetNextItemOpen(true);
+        withoutBody.DrawEditorPanel();
+        ImGui::PopID();
+        ImGui::End();
+        ImGui::Render();
+    }
+    // Drawing changes nothing by itself.
+    EXPECT_EQ(withBody.body->mask, CollisionGroup::Boss);
+    EXPECT_EQ(withBody.body->type, Tessark::convexMesh);
+    EXPECT_FALSE(withoutBody.body);
 }
 
 }  // namespace
