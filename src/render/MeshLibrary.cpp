@@ -2,15 +2,7 @@
 
 #include <string>
 
-// The mesh table belongs to the physics library; until it is part of the build the polygons stay
-// available here for the collider display only.
-#if __has_include("tessark/MeshTable.h")
-#include "tessark/MeshTable.h"
-#define VAELMARK_HAS_MESH_TABLE 1
-#elif __has_include("tessark/ConvexMesh.h")
 #include "tessark/ConvexMesh.h"
-#define VAELMARK_HAS_MESH_TABLE 1
-#endif
 
 namespace {
 
@@ -61,9 +53,7 @@ const std::vector<Tessark::Vector>& UnitPolygon(int index)
 
 void BuildMeshLibrary()
 {
-#ifdef VAELMARK_HAS_MESH_TABLE
     // The table derives normals, centre and bounding radius from the corners itself.
     for (const UnitPolygonEntry& polygon : kUnitPolygons)
         Tessark::RegisterMesh(polygon.name, polygon.vertices);
-#endif
 }

@@ -154,6 +154,7 @@ TEST_F(LevelFileTest, EmptyWorldAndSeparators)
     a->textureId = 26;
     a->color = {1, 0.5f, 0.25f, 1};
     a->Get<Name>()->Set("Wall");
+    a->GetComponent(ComponentType::Transform);
     AllocateObject()->DeleteAllComponents();  // no Name: not saved
     GameObject* b = AllocateObject();
     b->typeId = 1;

@@ -7,10 +7,7 @@
 #include "render/DrawFrame.h"
 #include "render/MeshLibrary.h"
 
-#if __has_include("tessark/ConvexMesh.h")
 #include "tessark/ConvexMesh.h"
-#define HAVE_MESH_TABLE 1
-#endif
 
 namespace {
 
@@ -51,7 +48,6 @@ TEST(MeshLibrary, SevenUnitPolygonsInIndexOrder)
 
 TEST(MeshLibrary, RegistersThePolygonsUnderTheirIndices)
 {
-#ifdef HAVE_MESH_TABLE
     Tessark::ClearMeshTable();
     BuildMeshLibrary();
     EXPECT_EQ(Tessark::FindMesh("SquareMesh"), 2);
@@ -64,9 +60,6 @@ TEST(MeshLibrary, RegistersThePolygonsUnderTheirIndices)
         for (size_t k = 0; k < registered.size(); ++k)
             ExpectPoint(registered[k], UnitPolygon(i)[k].x, UnitPolygon(i)[k].y, UnitPolygonName(i));
     }
-#else
-    GTEST_SKIP() << "the physics mesh table is not part of this build";
-#endif
 }
 
 TEST(Outlines, PolygonStartsWithTheClosingEdge)
