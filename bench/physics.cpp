@@ -192,6 +192,6 @@ void BM_FindPath(benchmark::State& state)
     state.counters["allocs_per_call"] =
         static_cast<double>(bench::allocationCount - before) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_FindPath)->Args({12, 0})->Args({12, 1})->Args({40, 0})->Args({40, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindPath)->Args({12, 0})->Args({12, 1})->Args({22, 0})->Args({22, 1})->Args({40, 0})->Args({40, 1})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -255,40 +255,174 @@ struct PathNode {
 };
 
 // The open list of a search, in walk order; entries are read through their nodes, whose costs may have
-// fallen since they went in.
+// fallen since they went in. The list is a chain of blocks so that an insertion skips whole blocks
+// instead of stepping over every entry: each block keeps an upper bound of the costs it holds. Costs of
+// waiting nodes only ever fall, so a bound stays an upper bound until the block is scanned again.
 class OpenList {
 public:
-    void Clear() { entries_.clear(); }
-    size_t Size() const { return entries_.size(); }
-    PathNode* At(size_t index) const { return entries_[index]; }
+    void Clear()
+    {
+        for (Block& block : blocks_)
+            block.entries.clear();
+        used_ = 1;
+        blocks_.resize(std::max<size_t>(blocks_.size(), 1));
+        blocks_[0].entries.clear();
+        blocks_[0].bound = -1.0;
+        cursorBlock_ = 0;
+        cursorOffset_ = 0;
+        size_ = 0;
+    }
+    size_t Size() const { return size_; }
 
-    // Steps past every entry from start on whose cost is within 0.001 of the node's or below (compared in
-    // double precision), and inserts the node before the first entry that costs more.
-    void Insert(size_t start, PathNode* node)
+    // The entry under the walk's cursor, or null past the end.
+    PathNode* Current()
+    {
+        while (cursorBlock_ < used_ && cursorOffset_ >= blocks_[cursorBlock_].entries.size()) {
+            ++cursorBlock_;
+            cursorOffset_ = 0;
+        }
+        return cursorBlock_ < used_ ? blocks_[cursorBlock_].entries[cursorOffset_] : nullptr;
+    }
+    void Advance() { ++cursorOffset_; }
+
+    // From the cursor (or the very start, for seeds) steps past every entry whose cost is within 0.001 of
+    // the node's or below (compared in double precision), and inserts the node before the first entry that
+    // costs more.
+    void Insert(PathNode* node, bool fromStart)
     {
         const double limit = static_cast<double>(node->cost) + 0.001;
-        size_t position = start;
-        while (position < entries_.size() && static_cast<double>(entries_[position]->cost) <= limit) ++position;
-        entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(position), node);
-    }
-
-    // True when every node still open costs at least cost. Entries behind the walk all belong to closed
-    // nodes, so the open ones are found from the walk's index on.
-    bool NoneOpenBelow(size_t index, float cost) const
-    {
-        for (size_t i = index; i < entries_.size(); ++i)
-            if (!entries_[i]->closed && entries_[i]->cost < cost) return false;
-        return true;
+        size_t b = fromStart ? 0 : cursorBlock_;
+        size_t offset = fromStart ? 0 : cursorOffset_;
+        for (; b < used_; ++b, offset = 0) {
+            Block& block = blocks_[b];
+            if (offset == 0 && block.bound <= limit)
+                continue;  // nothing in this block costs more than the limit
+            const size_t found = FirstAbove(block, offset, limit);
+            if (found < block.entries.size()) {
+                InsertAt(b, found, node);
+                return;
+            }
+        }
+        // Past every entry: append to the last block.
+        const size_t last = used_ - 1;
+        InsertAt(last, blocks_[last].entries.size(), node);
     }
 
 private:
-    std::vector<PathNode*> entries_;
+    static constexpr size_t kBlockSize = 16;
+
+    struct Block {
+        std::vector<PathNode*> entries;
+        double bound = -1.0;  // at least the cost of every entry
+    };
+
+    // The first entry at or after offset that costs more than the limit; the block's bound is tightened
+    // when the whole block was looked at.
+    static size_t FirstAbove(Block& block, size_t offset, double limit)
+    {
+        double highest = -1.0;
+        for (size_t i = offset; i < block.entries.size(); ++i) {
+            const double cost = static_cast<double>(block.entries[i]->cost);
+            if (cost > limit)
+                return i;
+            highest = std::max(highest, cost);
+        }
+        if (offset == 0)
+            block.bound = highest;
+        return block.entries.size();
+    }
+
+    void InsertAt(size_t b, size_t offset, PathNode* node)
+    {
+        std::vector<PathNode*>& entries = blocks_[b].entries;
+        entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(offset), node);
+        blocks_[b].bound = std::max(blocks_[b].bound, static_cast<double>(node->cost));
+        ++size_;
+        if (entries.size() >= 2 * kBlockSize)
+            Split(b);
+    }
+
+    // Halves a full block; the cursor follows its entry into the new block.
+    void Split(size_t b)
+    {
+        if (used_ == blocks_.size())
+            blocks_.emplace_back();
+        // Rotate a spare block into place b + 1, keeping its storage for reuse.
+        std::rotate(blocks_.begin() + static_cast<std::ptrdiff_t>(b) + 1,
+                    blocks_.begin() + static_cast<std::ptrdiff_t>(used_), blocks_.begin() + static_cast<std::ptrdiff_t>(used_) + 1);
+        ++used_;
+        Block& left = blocks_[b];
+        Block& right = blocks_[b + 1];
+        const size_t half = left.entries.size() / 2;
+        right.entries.assign(left.entries.begin() + static_cast<std::ptrdiff_t>(half), left.entries.end());
+        left.entries.resize(half);
+        right.bound = left.bound;
+        if (cursorBlock_ > b) {
+            ++cursorBlock_;
+        } else if (cursorBlock_ == b && cursorOffset_ >= half) {
+            cursorBlock_ = b + 1;
+            cursorOffset_ -= half;
+        }
+    }
+
+    std::vector<Block> blocks_{1};
+    size_t used_ = 1;
+    size_t cursorBlock_ = 0;
+    size_t cursorOffset_ = 0;
+    size_t size_ = 0;
+};
+
+// The cheapest node still waiting, for ending the walk early. Entries are pushed whenever a node gets a
+// cost; stale ones (closed, or a cost since lowered) are dropped when they reach the top.
+class WaitingCosts {
+public:
+    void Clear()
+    {
+        heap_.clear();
+        active_ = false;
+    }
+    // Nothing is kept until the first arrival: only then does the walk start asking.
+    void Start(const std::vector<PathNode>& nodes)
+    {
+        active_ = true;
+        heap_.clear();
+        for (const PathNode& node : nodes)
+            if (node.cost != -1.0f && !node.closed)
+                heap_.push_back({node.cost, &node});
+        std::make_heap(heap_.begin(), heap_.end(), Greater);
+    }
+    void Push(const PathNode* node)
+    {
+        if (!active_)
+            return;
+        heap_.push_back({node->cost, node});
+        std::push_heap(heap_.begin(), heap_.end(), Greater);
+    }
+    // True when every node still waiting costs at least cost.
+    bool NoneBelow(float cost)
+    {
+        while (!heap_.empty() && (heap_.front().node->closed || heap_.front().cost != heap_.front().node->cost)) {
+            std::pop_heap(heap_.begin(), heap_.end(), Greater);
+            heap_.pop_back();
+        }
+        return heap_.empty() || !(heap_.front().cost < cost);
+    }
+
+private:
+    struct Entry {
+        float cost;
+        const PathNode* node;
+    };
+    static bool Greater(const Entry& a, const Entry& b) { return a.cost > b.cost; }
+    std::vector<Entry> heap_;
+    bool active_ = false;
 };
 
 // Search storage kept between calls: paths are asked for every frame.
 struct SearchScratch {
     std::vector<PathNode> nodes;
     OpenList open;
+    WaitingCosts waiting;
 };
 
 SearchScratch& Scratch()
@@ -312,11 +446,12 @@ void SeedStart(SearchScratch& search, const NavTriangle* start, const Vector& S)
             node.cost = Distance2(S, portal->position);
             node.portal = portal;
             node.next = OtherSide(*portal, start);
-            search.open.Insert(0, &node);
+            search.open.Insert(&node, true);
+            search.waiting.Push(&node);
         }
 }
 
-void Expand(SearchScratch& search, size_t index, PathNode& node)
+void Expand(SearchScratch& search, PathNode& node)
 {
     const NavTriangle* triangle = node.next;
     const NavPortal& portal = *node.portal;
@@ -335,13 +470,12 @@ void Expand(SearchScratch& search, size_t index, PathNode& node)
         reached.portal = target;
         reached.cost = w;
         reached.next = OtherSide(*target, triangle);
-        search.open.Insert(index, &reached);
+        search.open.Insert(&reached, false);
+        search.waiting.Push(&reached);
     }
 }
 
 }  // namespace
-
-constexpr size_t kExitCheckInterval = 32;
 
 void FindPath(const Vector& start, const Vector& goal, std::vector<Vector>& path)
 {
@@ -356,27 +490,30 @@ void FindPath(const Vector& start, const Vector& goal, std::vector<Vector>& path
     SearchScratch& search = Scratch();
     search.nodes.assign(NavMeshData.portals.size(), PathNode());
     search.open.Clear();
+    search.waiting.Clear();
     SeedStart(search, startTriangle, start);
 
     // Dijkstra over the reachable graph, not stopping at the first arrival: a later, cheaper arrival
-    // still wins. The walk ends early only once every open node costs at least the best arrival, as
-    // nothing reached from them could then improve on it (checked now and then: the check scans the list).
+    // still wins. The walk ends early only once every waiting node costs at least the best arrival, as
+    // nothing reached from them could then improve on it.
     float bestGoalCost = -1.0f;
     PathNode* goalParent = nullptr;
-    for (size_t index = 0; index < search.open.Size(); ++index) {
-        if (goalParent && index % kExitCheckInterval == 0 && search.open.NoneOpenBelow(index, bestGoalCost)) break;
-        PathNode& node = *search.open.At(index);
+    for (PathNode* current = search.open.Current(); current; search.open.Advance(), current = search.open.Current()) {
+        if (goalParent && search.waiting.NoneBelow(bestGoalCost)) break;
+        PathNode& node = *current;
         if (node.closed) continue;
         node.closed = true;
         if (node.next == goalTriangle) {
             const float total = node.cost + Distance2(node.portal->position, goal);
             if (bestGoalCost == -1.0f || bestGoalCost > total) {
+                if (!goalParent)
+                    search.waiting.Start(search.nodes);
                 bestGoalCost = total;
                 goalParent = &node;
             }
             continue;
         }
-        Expand(search, index, node);
+        Expand(search, node);
     }
     if (!goalParent) {
         path.push_back(goal);
