@@ -2,6 +2,7 @@
 
 #include "engine/Input.h"
 #include "objects/ObjectPool.h"
+#include "tessark/NavMesh.h"
 
 namespace {
 
@@ -19,11 +20,24 @@ void EmptyLevelUpdate()
 
 void TutorialInitialize() { EmptyLevelInitialize(); }
 void TutorialUpdate() { EmptyLevelUpdate(); }
-void SimpleHallwayInitialize() { EmptyLevelInitialize(); }
+// The hallway levels bring their navigation meshes; the other levels keep the one loaded last.
+void SimpleHallwayInitialize()
+{
+    EmptyLevelInitialize();
+    Tessark::LoadNavMesh("../Quorlin/json files/simplehallway_navmesh.txt");
+}
 void SimpleHallwayUpdate() { EmptyLevelUpdate(); }
-void ReceptionInitialize() { EmptyLevelInitialize(); }
+void ReceptionInitialize()
+{
+    EmptyLevelInitialize();
+    Tessark::LoadNavMesh("../Quorlin/json files/reception_navmesh.txt");
+}
 void ReceptionUpdate() { EmptyLevelUpdate(); }
-void FinalHallInitialize() { EmptyLevelInitialize(); }
+void FinalHallInitialize()
+{
+    EmptyLevelInitialize();
+    Tessark::LoadNavMesh("../Quorlin/json files/navmesh_hallway.txt");
+}
 void FinalHallUpdate() { EmptyLevelUpdate(); }
 void BossArenaInitialize() { EmptyLevelInitialize(); }
 void BossArenaUpdate() { EmptyLevelUpdate(); }
