@@ -159,7 +159,7 @@ TEST_F(StartupTest, BrokenShadersAreReportedInOneLineWithTheDriversLog)
     ASSERT_EQ(std::system(("mkdir -p '" + shaders + "' && cp ../Quorlin/shaders/*.glsl '" + shaders + "'").c_str()), 0);
     // The sprite pair compiles but does not link (a vertex stage without main); each stage of the
     // post-effect pair fails on its own.
-    folder.WriteText("shaders/VertexShader.glsl", "#version 330 core\nvoid helper() {}\n");
+    folder.WriteText("shaders/VertexShader.glsl", "#version 330 core\nvoid unused() {}\n");
     folder.WriteText("shaders/PEFragmentShader.glsl", "#version 330 core\nvoid main() { this is not glsl; }\n");
     folder.WriteText("shaders/PEVertexShader.glsl", "");  // present but empty
     graphicsPaths.shaderFolder = shaders;
