@@ -102,6 +102,11 @@ float TurnBack(float offset, float velocity)
     return offset * velocity > kRoam * std::abs(velocity) ? -velocity : velocity;
 }
 
+// Contact reports the hooks received. Each body meets its partners in its own turn of the step, so a
+// pair still touching is tested from both sides, and each test reports to both bodies: about four
+// reports per touching pair.
+size_t contactReports = 0;
+
 struct LevelScene {
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
     std::vector<Vector> homes;
@@ -135,7 +140,10 @@ struct LevelScene {
             b->velocity.x = TurnBack(b->position.x - anchor.x, b->velocity.x);
             b->velocity.y = TurnBack(b->position.y - anchor.y, b->velocity.y);
         };
-        b->onContact = [](PhysicsBody&, int, Vector) { return true; };
+        b->onContact = [](PhysicsBody&, int, Vector) {
+            ++contactReports;
+            return true;
+        };
         bodies.push_back(std::move(body));
         homes.push_back(plan.home);
     }
@@ -229,6 +237,15 @@ struct Box2DScene {
         }
         world.Step(kStep, 8, 3);
     }
+
+    // Touching pairs after the step, the ones left unsolved included.
+    int TouchingContacts()
+    {
+        int touching = 0;
+        for (b2Contact* contact = world.GetContactList(); contact; contact = contact->GetNext())
+            touching += contact->IsTouching();
+        return touching;
+    }
 };
 
 void Prepare()
@@ -282,15 +299,22 @@ void BM_StepWorld(benchmark::State& state)
 }
 BENCHMARK(BM_StepWorld)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// Second argument: 1 for Box2D's default continuous collision (bodies are swept against walls, bullets
+// against everything), 0 without it; Tessark has none, so 0 compares the same work.
 void BM_Box2DStep(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
     Box2DScene& scene = Box2DSceneOf(count);
+    scene.world.SetContinuousPhysics(state.range(1) != 0);
     for (auto _ : state)
         scene.Step();
+    scene.world.SetContinuousPhysics(true);
     state.counters["per_body"] = PerBody(count);
 }
-BENCHMARK(BM_Box2DStep)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Box2DStep)
+    ->ArgNames({"bodies", "continuous"})
+    ->ArgsProduct({{100, 1000, 10000}, {1, 0}})
+    ->Unit(benchmark::kMicrosecond);
 
 double SecondsSince(std::chrono::steady_clock::time_point start)
 {
@@ -298,15 +322,18 @@ double SecondsSince(std::chrono::steady_clock::time_point start)
 }
 
 // Both engines step the same level in turn, so they share the machine's state of the moment;
-// the ratio above 1 means Tessark's step is the slower.
+// a ratio above 1 means Tessark's step is the slower. The contact counts show both do the same work.
 void BM_StepSideBySide(benchmark::State& state)
 {
     Prepare();
     const int count = static_cast<int>(state.range(0));
     SceneOf(count);
     Box2DScene& box2d = Box2DSceneOf(count);
+    box2d.world.SetContinuousPhysics(state.range(1) != 0);
     double tessarkSeconds = 0.0;
     double box2dSeconds = 0.0;
+    double box2dContacts = 0.0;
+    const size_t reportsBefore = contactReports;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         StepWorld(kStep);
@@ -314,13 +341,22 @@ void BM_StepSideBySide(benchmark::State& state)
         const auto middle = std::chrono::steady_clock::now();
         box2d.Step();
         box2dSeconds += SecondsSince(middle);
+        state.PauseTiming();
+        box2dContacts += box2d.TouchingContacts();
+        state.ResumeTiming();
     }
+    box2d.world.SetContinuousPhysics(true);
     const double steps = static_cast<double>(state.iterations());
     state.counters["tessark_us"] = 1e6 * tessarkSeconds / steps;
     state.counters["box2d_us"] = 1e6 * box2dSeconds / steps;
     state.counters["tessark_over_box2d"] = tessarkSeconds / box2dSeconds;
+    state.counters["tessark_contacts"] = 0.25 * static_cast<double>(contactReports - reportsBefore) / steps;
+    state.counters["box2d_contacts"] = box2dContacts / steps;
 }
-BENCHMARK(BM_StepSideBySide)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepSideBySide)
+    ->ArgNames({"bodies", "continuous"})
+    ->ArgsProduct({{100, 1000, 10000}, {1, 0}})
+    ->Unit(benchmark::kMicrosecond);
 
 // Rays the length of the level from scattered points in scattered directions, as line-of-sight
 // checks and warps cast them; the same set on every run.
