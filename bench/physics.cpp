@@ -1,9 +1,12 @@
-// Physics costs: the world step on a level-like scene, and path finding on a level-sized mesh.
+// Physics costs: the world step on a level-like scene beside Box2D stepping the same scene, rays through
+// that scene, and path finding on a level-sized mesh.
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
 
 #include "counting_allocator.h"
 #include "physics/CollisionTables.h"
@@ -11,6 +14,7 @@
 #include "tessark/ConvexMesh.h"
 #include "tessark/NavMesh.h"
 #include "tessark/PhysicsBody.h"
+#include "tessark/WorldQueries.h"
 
 namespace {
 
@@ -39,8 +43,71 @@ float Noise(unsigned i)
 // One body per 10 x 10 cell, so the scene grows in area with its body count and keeps its density;
 // 10000 bodies fill the whole tree. A third are wall squares (asleep after a second), the rest move
 // inside their home cell: enemy circles, enemy squares and fast bullets.
+// The plan is engine-neutral, so the Box2D copy of the scene below is body for body the same.
+enum class BodyKind { Wall, EnemyCircle, EnemySquare, Bullet };
+
+struct BodyPlan {
+    BodyKind kind;
+    Vector home;
+    Vector velocity;
+    float size;  // radius of a circle, side of a square
+    float mass;
+};
+
+constexpr float kRoam = 4.0f;  // how far a mover strays from its cell's centre
+constexpr float kStep = 1.0f / 60.0f;
+
+// The side of the square of cells that holds count bodies.
+int SideOf(int count)
+{
+    int side = 1;
+    while (side * side < count)
+        ++side;
+    return side;
+}
+
+BodyPlan PlanBody(int i, const Vector& home)
+{
+    const float kind = Noise(static_cast<unsigned>(i));
+    const float angle = 6.2831853f * Noise(static_cast<unsigned>(i) + 7919u);
+    const Vector heading(std::cos(angle), std::sin(angle), 0);
+    if (kind < 0.33f)
+        return {BodyKind::Wall, home, Vector(), 9.0f, 0.0f};
+    if (kind < 0.73f)
+        return {BodyKind::EnemyCircle, home, heading * 20.0f, 3.0f, 1.0f};
+    if (kind < 0.88f)
+        return {BodyKind::EnemySquare, home, heading * 15.0f, 5.0f, 2.0f};
+    return {BodyKind::Bullet, home, heading * 150.0f, 1.0f, 0.1f};
+}
+
+std::vector<BodyPlan> PlanLevel(int count)
+{
+    const int side = SideOf(count);
+    const float cell = 10.0f;
+    const float origin = -0.5f * cell * static_cast<float>(side);
+    std::vector<BodyPlan> plans;
+    plans.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const Vector home(origin + cell * (static_cast<float>(i % side) + 0.5f),
+                          origin + cell * (static_cast<float>(i / side) + 0.5f), 0);
+        plans.push_back(PlanBody(i, home));
+    }
+    return plans;
+}
+
+// Movers turn back at the edge of their cell (gameplay steering stands in for this in the game).
+// Written on one axis so both engines share it; it does not depend on the unit of length.
+float TurnBack(float offset, float velocity)
+{
+    return offset * velocity > kRoam * std::abs(velocity) ? -velocity : velocity;
+}
+
+// Contact reports the hooks received. Each body meets its partners in its own turn of the step, so a
+// pair still touching is tested from both sides, and each test reports to both bodies: about four
+// reports per touching pair.
+size_t contactReports = 0;
+
 struct LevelScene {
-    static constexpr float kRoam = 4.0f;  // how far a mover strays from its cell's centre
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
     std::vector<Vector> homes;
 
@@ -48,60 +115,136 @@ struct LevelScene {
     {
         bodies.reserve(count);
         homes.reserve(count);
-        int side = 1;
-        while (side * side < count)
-            ++side;
-        const float cell = 10.0f;
-        const float origin = -0.5f * cell * static_cast<float>(side);
-        for (int i = 0; i < count; ++i) {
-            const Vector home(origin + cell * (static_cast<float>(i % side) + 0.5f),
-                              origin + cell * (static_cast<float>(i / side) + 0.5f), 0);
-            AddBody(i, home);
-        }
+        for (const BodyPlan& plan : PlanLevel(count))
+            AddBody(plan);
     }
 
-    void AddBody(int i, const Vector& home)
+    void AddBody(const BodyPlan& plan)
     {
-        const float kind = Noise(static_cast<unsigned>(i));
-        const float angle = 6.2831853f * Noise(static_cast<unsigned>(i) + 7919u);
-        Vector velocity(std::cos(angle), std::sin(angle), 0);
-        std::unique_ptr<PhysicsBody> body;
-        if (kind < 0.33f) {
-            body = std::make_unique<PhysicsBody>(SquareMesh(), Tessark::convexMesh, 0.0f, 0.0f);
-            body->mask = CollisionGroup::BGOCollidable;
-            body->matrix.m[0][0] = body->matrix.m[1][1] = 9.0f;
-            velocity = Vector();
-        } else if (kind < 0.73f) {
-            body = std::make_unique<PhysicsBody>(SquareMesh(), Tessark::circle, 3.0f, 1.0f);
-            body->mask = CollisionGroup::Enemy;
-            velocity *= 20.0f;
-        } else if (kind < 0.88f) {
-            body = std::make_unique<PhysicsBody>(SquareMesh(), Tessark::convexMesh, 0.0f, 2.0f);
-            body->mask = CollisionGroup::Enemy;
-            body->matrix.m[0][0] = body->matrix.m[1][1] = 5.0f;
-            velocity *= 15.0f;
-        } else {
-            body = std::make_unique<PhysicsBody>(SquareMesh(), Tessark::circle, 1.0f, 0.1f);
-            body->mask = CollisionGroup::Bullet;
-            velocity *= 150.0f;
-        }
-        body->position = home;
-        body->velocity = velocity;
+        const bool circle = plan.kind == BodyKind::EnemyCircle || plan.kind == BodyKind::Bullet;
+        auto body = std::make_unique<PhysicsBody>(SquareMesh(), circle ? Tessark::circle : Tessark::convexMesh,
+                                                  circle ? plan.size : 0.0f, plan.mass);
+        if (!circle)
+            body->matrix.m[0][0] = body->matrix.m[1][1] = plan.size;
+        body->mask = plan.kind == BodyKind::Wall     ? CollisionGroup::BGOCollidable
+                     : plan.kind == BodyKind::Bullet ? CollisionGroup::Bullet
+                                                     : CollisionGroup::Enemy;
+        body->position = plan.home;
+        body->velocity = plan.velocity;
         PhysicsBody* b = body.get();
-        const Vector anchor = home;
-        // Like the Collision component: the polygon follows the position, and movers turn back
-        // at the edge of their cell (gameplay steering stands in for this in the game).
+        const Vector anchor = plan.home;
+        // Like the Collision component: the polygon follows the position.
         b->preStep = [b, anchor] {
             b->matrix.m[0][2] = b->position.x;
             b->matrix.m[1][2] = b->position.y;
-            if ((b->position.x - anchor.x) * b->velocity.x > kRoam * std::abs(b->velocity.x))
-                b->velocity.x = -b->velocity.x;
-            if ((b->position.y - anchor.y) * b->velocity.y > kRoam * std::abs(b->velocity.y))
-                b->velocity.y = -b->velocity.y;
+            b->velocity.x = TurnBack(b->position.x - anchor.x, b->velocity.x);
+            b->velocity.y = TurnBack(b->position.y - anchor.y, b->velocity.y);
         };
-        b->onContact = [](PhysicsBody&, int, Vector) { return true; };
+        b->onContact = [](PhysicsBody&, int, Vector) {
+            ++contactReports;
+            return true;
+        };
         bodies.push_back(std::move(body));
-        homes.push_back(home);
+        homes.push_back(plan.home);
+    }
+
+    void Step() { StepWorld(kStep); }
+};
+
+// The same level in Box2D, stepped the way a game built on it would: gameplay sets each mover's
+// velocity every frame (Box2D's contacts would otherwise stop movers against walls and let them sleep),
+// walls are static bodies, bullets are bullet bodies, nothing rotates (Tessark bodies never do).
+// Box2D moves a body at most 2 m per step, which a bullet at 150 units/s would pass at one metre per
+// unit; so the copy is built at a tenth of the size (sizes, positions and speeds alike), its advised
+// range for moving shapes.
+constexpr float kMetresPerUnit = 0.1f;
+
+// Collision categories: enemies and bullets are stopped by walls and only overlap each other, as in
+// the collision tables; walls ignore walls, enemies enemies and bullets bullets.
+constexpr uint16 kWallBit = 1, kEnemyBit = 2, kBulletBit = 4;
+
+// Enemy and bullet overlap without pushing: the contact is found and reported, then left unsolved.
+class OverlapOnly : public b2ContactListener {
+public:
+    void PreSolve(b2Contact* contact, const b2Manifold*) override
+    {
+        const uint16 pair = contact->GetFixtureA()->GetFilterData().categoryBits |
+                            contact->GetFixtureB()->GetFilterData().categoryBits;
+        if (pair == (kEnemyBit | kBulletBit))
+            contact->SetEnabled(false);
+    }
+};
+
+struct Box2DScene {
+    struct Mover {
+        b2Body* body;
+        b2Vec2 home;
+        b2Vec2 velocity;  // the steering velocity, which contacts do not change
+    };
+    b2World world{b2Vec2(0.0f, 0.0f)};
+    OverlapOnly overlapOnly;
+    std::vector<Mover> movers;
+
+    explicit Box2DScene(int count)
+    {
+        world.SetContactListener(&overlapOnly);
+        for (const BodyPlan& plan : PlanLevel(count))
+            AddBody(plan);
+    }
+
+    static b2Vec2 Metres(const Vector& v) { return b2Vec2(v.x * kMetresPerUnit, v.y * kMetresPerUnit); }
+
+    void AddBody(const BodyPlan& plan)
+    {
+        b2BodyDef definition;
+        definition.type = plan.kind == BodyKind::Wall ? b2_staticBody : b2_dynamicBody;
+        definition.position = Metres(plan.home);
+        definition.linearVelocity = Metres(plan.velocity);
+        definition.fixedRotation = true;
+        definition.bullet = plan.kind == BodyKind::Bullet;
+        b2Body* body = world.CreateBody(&definition);
+
+        const float size = plan.size * kMetresPerUnit;
+        b2CircleShape circle;
+        circle.m_radius = size;
+        b2PolygonShape box;
+        box.SetAsBox(0.5f * size, 0.5f * size);
+        const bool round = plan.kind == BodyKind::EnemyCircle || plan.kind == BodyKind::Bullet;
+        b2FixtureDef fixture;
+        fixture.shape = round ? static_cast<const b2Shape*>(&circle) : &box;
+        const float area = round ? b2_pi * size * size : size * size;
+        fixture.density = plan.mass / area;
+        fixture.friction = 0.0f;  // Tessark has neither friction nor restitution
+        fixture.restitution = 0.0f;
+        fixture.filter.categoryBits = plan.kind == BodyKind::Wall     ? kWallBit
+                                      : plan.kind == BodyKind::Bullet ? kBulletBit
+                                                                      : kEnemyBit;
+        fixture.filter.maskBits = plan.kind == BodyKind::Wall     ? kEnemyBit | kBulletBit
+                                  : plan.kind == BodyKind::Bullet ? kWallBit | kEnemyBit
+                                                                  : kWallBit | kBulletBit;
+        body->CreateFixture(&fixture);
+        if (plan.kind != BodyKind::Wall)
+            movers.push_back({body, definition.position, definition.linearVelocity});
+    }
+
+    void Step()
+    {
+        for (Mover& mover : movers) {
+            const b2Vec2& position = mover.body->GetPosition();
+            mover.velocity.x = TurnBack((position.x - mover.home.x) / kMetresPerUnit, mover.velocity.x);
+            mover.velocity.y = TurnBack((position.y - mover.home.y) / kMetresPerUnit, mover.velocity.y);
+            mover.body->SetLinearVelocity(mover.velocity);
+        }
+        world.Step(kStep, 8, 3);
+    }
+
+    // Touching pairs after the step, the ones left unsolved included.
+    int TouchingContacts()
+    {
+        int touching = 0;
+        for (b2Contact* contact = world.GetContactList(); contact; contact = contact->GetNext())
+            touching += contact->IsTouching();
+        return touching;
     }
 };
 
@@ -115,21 +258,31 @@ void Prepare()
     (void)ready;
 }
 
-// One scene per size, kept across the benchmark's repeated runs so that later runs measure a world that
-// has been stepping for a long time.
-LevelScene& SceneOf(int count)
+// One scene per size and engine, kept across the benchmark's repeated runs so that later runs measure a
+// world that has been stepping for a long time.
+template <class Scene>
+Scene& KeptScene(int count)
 {
-    static std::unique_ptr<LevelScene> scene;
+    static std::unique_ptr<Scene> scene;
     static int built = -1;
     if (built != count) {
         scene.reset();
-        scene = std::make_unique<LevelScene>(count);
+        scene = std::make_unique<Scene>(count);
         built = count;
         // Warm up well past the first second, so walls are asleep and every list has grown to its size.
         for (int i = 0; i < 600; ++i)
-            StepWorld(1.0f / 60.0f);
+            scene->Step();
     }
     return *scene;
+}
+
+LevelScene& SceneOf(int count) { return KeptScene<LevelScene>(count); }
+Box2DScene& Box2DSceneOf(int count) { return KeptScene<Box2DScene>(count); }
+
+benchmark::Counter PerBody(int count)
+{
+    return benchmark::Counter(static_cast<double>(count),
+                              benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_StepWorld(benchmark::State& state)
@@ -139,14 +292,121 @@ void BM_StepWorld(benchmark::State& state)
     SceneOf(count);
     const size_t before = bench::allocationCount;
     for (auto _ : state)
-        StepWorld(1.0f / 60.0f);
+        StepWorld(kStep);
     const size_t allocations = bench::allocationCount - before;
-    state.counters["per_body"] =
-        benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
-                                                           benchmark::Counter::kInvert);
+    state.counters["per_body"] = PerBody(count);
     state.counters["allocs_per_step"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_StepWorld)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Second argument: 1 for Box2D's default continuous collision (bodies are swept against walls, bullets
+// against everything), 0 without it; Tessark has none, so 0 compares the same work.
+void BM_Box2DStep(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    Box2DScene& scene = Box2DSceneOf(count);
+    scene.world.SetContinuousPhysics(state.range(1) != 0);
+    for (auto _ : state)
+        scene.Step();
+    scene.world.SetContinuousPhysics(true);
+    state.counters["per_body"] = PerBody(count);
+}
+BENCHMARK(BM_Box2DStep)
+    ->ArgNames({"bodies", "continuous"})
+    ->ArgsProduct({{100, 1000, 10000}, {1, 0}})
+    ->Unit(benchmark::kMicrosecond);
+
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Both engines step the same level in turn, so they share the machine's state of the moment;
+// a ratio above 1 means Tessark's step is the slower. The contact counts show both do the same work.
+void BM_StepSideBySide(benchmark::State& state)
+{
+    Prepare();
+    const int count = static_cast<int>(state.range(0));
+    SceneOf(count);
+    Box2DScene& box2d = Box2DSceneOf(count);
+    box2d.world.SetContinuousPhysics(state.range(1) != 0);
+    double tessarkSeconds = 0.0;
+    double box2dSeconds = 0.0;
+    double box2dContacts = 0.0;
+    const size_t reportsBefore = contactReports;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        StepWorld(kStep);
+        tessarkSeconds += SecondsSince(start);
+        const auto middle = std::chrono::steady_clock::now();
+        box2d.Step();
+        box2dSeconds += SecondsSince(middle);
+        state.PauseTiming();
+        box2dContacts += box2d.TouchingContacts();
+        state.ResumeTiming();
+    }
+    box2d.world.SetContinuousPhysics(true);
+    const double steps = static_cast<double>(state.iterations());
+    state.counters["tessark_us"] = 1e6 * tessarkSeconds / steps;
+    state.counters["box2d_us"] = 1e6 * box2dSeconds / steps;
+    state.counters["tessark_over_box2d"] = tessarkSeconds / box2dSeconds;
+    state.counters["tessark_contacts"] = 0.25 * static_cast<double>(contactReports - reportsBefore) / steps;
+    state.counters["box2d_contacts"] = box2dContacts / steps;
+}
+BENCHMARK(BM_StepSideBySide)
+    ->ArgNames({"bodies", "continuous"})
+    ->ArgsProduct({{100, 1000, 10000}, {1, 0}})
+    ->Unit(benchmark::kMicrosecond);
+
+// Rays the length of the level from scattered points in scattered directions, as line-of-sight
+// checks and warps cast them; the same set on every run.
+struct Ray {
+    Vector origin;
+    Vector direction;
+};
+
+std::vector<Ray> LevelRays(int count, int rays)
+{
+    const float length = 10.0f * static_cast<float>(SideOf(count));
+    std::vector<Ray> result;
+    result.reserve(rays);
+    for (int i = 0; i < rays; ++i) {
+        const unsigned seed = 104729u + 3u * static_cast<unsigned>(i);
+        const Vector origin(length * (Noise(seed) - 0.5f), length * (Noise(seed + 1u) - 0.5f), 0);
+        const float angle = 6.2831853f * Noise(seed + 2u);
+        result.push_back({origin, Vector(std::cos(angle), std::sin(angle), 0) * length});
+    }
+    return result;
+}
+
+void BM_Raycast(benchmark::State& state)
+{
+    Prepare();
+    const int count = static_cast<int>(state.range(0));
+    SceneOf(count);
+    const std::vector<Ray> rays = LevelRays(count, 1024);
+    size_t next = 0;
+    size_t hits = 0;
+    const size_t before = bench::allocationCount;
+    for (auto _ : state) {
+        const Ray& ray = rays[next];
+        next = (next + 1) % rays.size();
+        const Tessark::RaycastHit hit = Tessark::Raycast(ray.origin, ray.direction);
+        hits += hit.body != nullptr;
+        benchmark::DoNotOptimize(hit);
+    }
+    const size_t allocations = bench::allocationCount - before;
+    const double calls = static_cast<double>(state.iterations());
+    // How many bodies the tree hands to the exact test, on average over the set: the work a ray does.
+    size_t visited = 0;
+    auto count_node = [&visited](Tessark::Node*) { ++visited; };
+    for (const Ray& ray : rays)
+        Tessark::WorldTree.QuerySegment(ray.origin, ray.direction, count_node);
+    state.counters["bodies_tested"] = static_cast<double>(visited) / static_cast<double>(rays.size());
+    state.counters["allocs_per_call"] = static_cast<double>(allocations) / calls;
+    state.counters["hit_share"] = static_cast<double>(hits) / calls;
+}
+BENCHMARK(BM_Raycast)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // A floor of columns x rows square cells (about 1000 x 600 in all, a level's size), each cut into two
 // clockwise triangles, with one cell in seven left out as a wall block.
