@@ -13,7 +13,7 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libglew-dev libjsoncpp-dev libimgui-dev
-  libopenal-dev libsndfile1-dev libcairo2-dev fonts-dejavu-core
+  libopenal-dev libsndfile1-dev libcairo2-dev libfreetype-dev libpng-dev fonts-dejavu-core
   libgl1-mesa-dri libgl-dev
   libgtest-dev libbenchmark-dev libbox2d-dev
   xvfb xauth
