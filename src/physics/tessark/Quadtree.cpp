@@ -147,20 +147,23 @@ int UncrossedChild(const Region& level, const Vector& o, const Vector& d)
     return Quadrant(level, mirrored);
 }
 
+SegmentChildren ChildrenOnSegment(const Region& level, const Vector& o, const Vector& d)
+{
+    const Vector low(d.x < 0 ? o.x + d.x : o.x, d.y < 0 ? o.y + d.y : o.y);
+    const Vector high(d.x < 0 ? o.x : o.x + d.x, d.y < 0 ? o.y : o.y + d.y);
+    return {Quadrant(level, low), Quadrant(level, high), UncrossedChild(level, o, d)};
+}
+
 void QuerySegmentLevel(Region& level, Region* const* children, const Vector& o, const Vector& d,
                        NodeVisitor visitor)
 {
     for (Node* node : level.entries) visitor(node);
     if (!level.split) return;
-    const int skipped = UncrossedChild(level, o, d);
-    const Vector low(d.x < 0 ? o.x + d.x : o.x, d.y < 0 ? o.y + d.y : o.y);
-    const Vector high(d.x < 0 ? o.x : o.x + d.x, d.y < 0 ? o.y : o.y + d.y);
-    const int lowQuadrant = Quadrant(level, low);
-    const int highQuadrant = Quadrant(level, high);
-    for (int xBit = lowQuadrant >> 1; xBit <= highQuadrant >> 1; ++xBit)
-        for (int yBit = lowQuadrant & 1; yBit <= (highQuadrant & 1); ++yBit) {
+    const SegmentChildren reach = ChildrenOnSegment(level, o, d);
+    for (int xBit = reach.low >> 1; xBit <= reach.high >> 1; ++xBit)
+        for (int yBit = reach.low & 1; yBit <= (reach.high & 1); ++yBit) {
             const int child = xBit * 2 + yBit;
-            if (child != skipped) children[child]->QuerySegment(o, d, visitor);
+            if (child != reach.skipped) children[child]->QuerySegment(o, d, visitor);
         }
 }
 

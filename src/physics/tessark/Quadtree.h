@@ -123,6 +123,13 @@ void QuerySegmentLevel(Region& level, Region* const* children, const Vector& ori
                        NodeVisitor visitor);
 void QueryBoxTouchingLevel(Region& level, Region* const* children, const Vector& center, const Vector& size,
                            const EntryBox& filter, NodeVisitor visitor);
+
+// The children of a split level a segment may cross: those its bounding box reaches, from low to high
+// quadrant, less skipped (-1 when none is ruled out).
+struct SegmentChildren {
+    int low, high, skipped;
+};
+SegmentChildren ChildrenOnSegment(const Region& level, const Vector& origin, const Vector& direction);
 }  // namespace detail
 
 // A level with four children held by value: every level of the tree exists from construction on,
@@ -171,5 +178,26 @@ private:
 
     std::array<Region*, 4> links;
 };
+
+// QuerySegment with the visitor known at compile time: the same Regions in the same order, without a
+// virtual call per level. The visitor gets each Region's whole entry list, so that it can fetch ahead.
+template <class VisitEntries>
+void WalkSegment(Region& leaf, const Vector&, const Vector&, VisitEntries& visit)
+{
+    visit(leaf.entries);
+}
+
+template <int N, class VisitEntries>
+void WalkSegment(Quadtree<N>& level, const Vector& origin, const Vector& direction, VisitEntries& visit)
+{
+    visit(level.entries);
+    if (!level.split) return;
+    const detail::SegmentChildren reach = detail::ChildrenOnSegment(level, origin, direction);
+    for (int xBit = reach.low >> 1; xBit <= reach.high >> 1; ++xBit)
+        for (int yBit = reach.low & 1; yBit <= (reach.high & 1); ++yBit) {
+            const int child = xBit * 2 + yBit;
+            if (child != reach.skipped) WalkSegment(level.children[child], origin, direction, visit);
+        }
+}
 
 }  // namespace Tessark

@@ -1,6 +1,8 @@
 #include "WorldQueries.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "CollisionGroups.h"
 
@@ -18,14 +20,6 @@ RaycastHit EmptyHit(const Vector& origin, const Vector& direction)
 bool IsZero(const Vector& d) { return d.x == 0.0f && d.y == 0.0f; }
 
 float LengthSquared2(const Vector& v) { return v.x * v.x + v.y * v.y; }
-
-// Rejects bodies whose bounding circle the segment does not strictly enter.
-bool SegmentNearCircle(const Vector& center, float radiusSquared, const Vector& o, const Vector& d)
-{
-    const float f = Dot2(center - o, d) / Dot2(d, d);
-    if (f >= 0.0f && f <= 1.0f) return radiusSquared > LengthSquared2(center - (o + d * f));
-    return radiusSquared > LengthSquared2(center - o) || radiusSquared > LengthSquared2(center - (o + d));
-}
 
 // First crossing of the circle along the line, as a segment parameter (NaN when the line misses).
 float FirstCircleCrossing(const Vector& center, float r, const Vector& o, const Vector& d)
@@ -72,18 +66,13 @@ bool GroupFilterRejects(int group, const PhysicsBody& body)
     return InteractionOf(group, body.mask) == kIgnore;
 }
 
-void TestRaycastBody(PhysicsBody& body, const Vector& o, const Vector& d, int group, RaycastHit& hit)
+// The part of the test after the bounding circle: the exact shape, then the nearest-hit rule.
+void TestRaycastShape(PhysicsBody& body, const Vector& o, const Vector& d, RaycastHit& hit)
 {
-    if (!body.enabled || GroupFilterRejects(group, body) || !body.HasShape()) return;
-    const bool polygon = body.IsPolygon();
-    const Vector center = polygon ? body.worldMesh.center : body.position;
-    const float radiusSquared = polygon ? body.worldMesh.radiusSquared : body.radius * body.radius;
-    if (!SegmentNearCircle(center, radiusSquared, o, d)) return;
-
     int edge = -1;
     float t = 0.0f;
-    if (polygon) {
-        if (!RaycastPolygon(body.worldMesh, o, d, edge, t)) return;
+    if (body.IsPolygon()) {
+        if (!body.HasShape() || !RaycastPolygon(body.worldMesh, o, d, edge, t)) return;
     } else {
         t = FirstCircleCrossing(body.position, body.radius, o, d);
         if (!(t >= 0.0f && t <= 1.0f)) return;
@@ -94,6 +83,101 @@ void TestRaycastBody(PhysicsBody& body, const Vector& o, const Vector& d, int gr
     hit.edge = edge;
     hit.point = o + d * t;
 }
+
+// Bounding circles of a batch, side by side so that the test below runs without branches.
+struct CircleBatch {
+    static constexpr size_t kSize = 16;
+    PhysicsBody* bodies[kSize];
+    float x[kSize], y[kSize], radiusSquared[kSize];
+    bool near[kSize];
+};
+
+// Keeps the bodies whose bounding circle the segment strictly enters: with f the projection of the centre
+// on the segment, the foot of the centre when 0 <= f <= 1, else either end, must lie inside the circle.
+// Both cases are computed and one kept, so the loop has no branch and the compiler vectorises it.
+void NearSegment(CircleBatch& batch, size_t n, const Vector& o, const Vector& d)
+{
+    const float dd = Dot2(d, d);
+    const float endX = o.x + d.x;
+    const float endY = o.y + d.y;
+    for (size_t i = 0; i < n; ++i) {
+        const float fromX = batch.x[i] - o.x;
+        const float fromY = batch.y[i] - o.y;
+        const float f = (fromX * d.x + fromY * d.y) / dd;
+        const float footX = batch.x[i] - (o.x + d.x * f);
+        const float footY = batch.y[i] - (o.y + d.y * f);
+        const float toEndX = batch.x[i] - endX;
+        const float toEndY = batch.y[i] - endY;
+        const float q = batch.radiusSquared[i];
+        const bool onSegment = (f >= 0.0f) & (f <= 1.0f);
+        const bool nearFoot = q > footX * footX + footY * footY;
+        const bool nearEnds = (q > fromX * fromX + fromY * fromY) | (q > toEndX * toEndX + toEndY * toEndY);
+        batch.near[i] = onSegment ? nearFoot : nearEnds;
+    }
+}
+
+// The Nodes a ray is handed, in visiting order, gathered across Regions so that the memory they lead
+// to can be fetched for a whole run at once: most of them fail the bounding circle, so the time goes
+// into reaching a Node, then its body, then a polygon's mesh, and those misses should overlap instead
+// of queueing one behind the other. The bodies are still tested in the visiting order.
+class RaycastRun {
+public:
+    RaycastRun(const Vector& o, const Vector& d, int group, RaycastHit& hit) : o_(o), d_(d), group_(group), hit_(hit) {}
+
+    void Add(const std::vector<Node*>& entries)
+    {
+        for (Node* node : entries) {
+            nodes_[count_++] = node;
+            if (count_ == kRun) Flush();
+        }
+    }
+
+    void Flush()
+    {
+        for (size_t i = 0; i < count_; ++i) __builtin_prefetch(nodes_[i]);
+        for (size_t i = 0; i < count_; ++i) {
+            bodies_[i] = static_cast<PhysicsBody*>(nodes_[i]->owner);
+            if (!bodies_[i]) continue;
+            __builtin_prefetch(bodies_[i]);
+            __builtin_prefetch(&bodies_[i]->worldMesh.center);
+            __builtin_prefetch(&bodies_[i]->worldMesh.radiusSquared);
+        }
+        for (size_t first = 0; first < count_; first += CircleBatch::kSize)
+            TestBatch(first, std::min(CircleBatch::kSize, count_ - first));
+        count_ = 0;
+    }
+
+private:
+    static constexpr size_t kRun = 128;
+
+    void TestBatch(size_t first, size_t count)
+    {
+        CircleBatch batch;
+        size_t n = 0;
+        for (size_t i = first; i < first + count; ++i) {
+            PhysicsBody* body = bodies_[i];
+            if (!body || !body->enabled || GroupFilterRejects(group_, *body)) continue;
+            const bool polygon = body->IsPolygon();
+            const Vector& center = polygon ? body->worldMesh.center : body->position;
+            batch.bodies[n] = body;
+            batch.x[n] = center.x;
+            batch.y[n] = center.y;
+            batch.radiusSquared[n] = polygon ? body->worldMesh.radiusSquared : body->radius * body->radius;
+            ++n;
+        }
+        NearSegment(batch, n, o_, d_);
+        for (size_t i = 0; i < n; ++i)
+            if (batch.near[i]) TestRaycastShape(*batch.bodies[i], o_, d_, hit_);
+    }
+
+    const Vector& o_;
+    const Vector& d_;
+    const int group_;
+    RaycastHit& hit_;
+    Node* nodes_[kRun];
+    PhysicsBody* bodies_[kRun];
+    size_t count_ = 0;
+};
 
 // Every edge facing against the direction whose line the backward ray meets replaces the record.
 void EntryIntoPolygon(PhysicsBody& body, const Vector& o, const Vector& d, RaycastHit& hit)
@@ -141,10 +225,10 @@ RaycastHit Raycast(const Vector& origin, const Vector& direction, int group)
 {
     RaycastHit hit = EmptyHit(origin, direction);
     if (IsZero(direction)) return hit;
-    auto visit = [&](Node* node) {
-        if (node->owner) TestRaycastBody(*static_cast<PhysicsBody*>(node->owner), origin, direction, group, hit);
-    };
-    WorldTree.QuerySegment(origin, direction, visit);
+    RaycastRun run(origin, direction, group, hit);
+    auto visit = [&run](const std::vector<Node*>& entries) { run.Add(entries); };
+    WalkSegment(WorldTree, origin, direction, visit);
+    run.Flush();
     return hit;
 }
 
