@@ -37,10 +37,10 @@ bool RaycastPolygon(const ConvexMesh& mesh, const Vector& o, const Vector& d, in
     const size_t n = mesh.vertices.size();
     for (size_t i = 0; i < n; ++i) {
         const Vector& v = mesh.vertices[i];
-        const Vector& w = mesh.vertices[(i + 1) % n];
         const Vector& normal = mesh.normals[i];
         const float facing = Dot2(normal, d);
         if (!(facing < 0.0f)) continue;
+        const Vector& w = mesh.vertices[i + 1 < n ? i + 1 : 0];  // no division in the loop
         float a = (o.x - v.x) * d.y - (o.y - v.y) * d.x;
         float b = (w.x - v.x) * d.y - (w.y - v.y) * d.x;
         if (a < 0.0f && b < 0.0f) {
@@ -89,18 +89,18 @@ struct CircleBatch {
     static constexpr size_t kSize = 16;
     PhysicsBody* bodies[kSize];
     float x[kSize], y[kSize], radiusSquared[kSize];
-    bool near[kSize];
+    int near[kSize];
 };
 
 // Keeps the bodies whose bounding circle the segment strictly enters: with f the projection of the centre
 // on the segment, the foot of the centre when 0 <= f <= 1, else either end, must lie inside the circle.
 // Both cases are computed and one kept, so the loop has no branch and the compiler vectorises it.
-void NearSegment(CircleBatch& batch, size_t n, const Vector& o, const Vector& d)
+void NearSegment(CircleBatch& batch, const Vector& o, const Vector& d)
 {
     const float dd = Dot2(d, d);
     const float endX = o.x + d.x;
     const float endY = o.y + d.y;
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < CircleBatch::kSize; ++i) {
         const float fromX = batch.x[i] - o.x;
         const float fromY = batch.y[i] - o.y;
         const float f = (fromX * d.x + fromY * d.y) / dd;
@@ -109,10 +109,10 @@ void NearSegment(CircleBatch& batch, size_t n, const Vector& o, const Vector& d)
         const float toEndX = batch.x[i] - endX;
         const float toEndY = batch.y[i] - endY;
         const float q = batch.radiusSquared[i];
-        const bool onSegment = (f >= 0.0f) & (f <= 1.0f);
-        const bool nearFoot = q > footX * footX + footY * footY;
-        const bool nearEnds = (q > fromX * fromX + fromY * fromY) | (q > toEndX * toEndX + toEndY * toEndY);
-        batch.near[i] = onSegment ? nearFoot : nearEnds;
+        const int onSegment = (f >= 0.0f) & (f <= 1.0f);
+        const int nearFoot = q > footX * footX + footY * footY;
+        const int nearEnds = (q > fromX * fromX + fromY * fromY) | (q > toEndX * toEndX + toEndY * toEndY);
+        batch.near[i] = (onSegment & nearFoot) | (~onSegment & 1 & nearEnds);
     }
 }
 
@@ -152,7 +152,7 @@ private:
 
     void TestBatch(size_t first, size_t count)
     {
-        CircleBatch batch;
+        CircleBatch& batch = batch_;
         size_t n = 0;
         for (size_t i = first; i < first + count; ++i) {
             PhysicsBody* body = bodies_[i];
@@ -165,7 +165,8 @@ private:
             batch.radiusSquared[n] = polygon ? body->worldMesh.radiusSquared : body->radius * body->radius;
             ++n;
         }
-        NearSegment(batch, n, o_, d_);
+        // The lanes past n hold zeros or an earlier batch's values; their verdicts are never read.
+        NearSegment(batch, o_, d_);
         for (size_t i = 0; i < n; ++i)
             if (batch.near[i]) TestRaycastShape(*batch.bodies[i], o_, d_, hit_);
     }
@@ -177,6 +178,7 @@ private:
     Node* nodes_[kRun];
     PhysicsBody* bodies_[kRun];
     size_t count_ = 0;
+    CircleBatch batch_{};
 };
 
 // Every edge facing against the direction whose line the backward ray meets replaces the record.
