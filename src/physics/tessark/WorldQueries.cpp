@@ -126,8 +126,14 @@ public:
 
     void Add(const std::vector<Node*>& entries)
     {
-        for (Node* node : entries) {
-            nodes_[count_++] = node;
+        Node* const* next = entries.data();
+        size_t left = entries.size();
+        while (left > 0) {
+            const size_t taken = std::min(left, kRun - count_);
+            std::copy(next, next + taken, nodes_ + count_);
+            count_ += taken;
+            next += taken;
+            left -= taken;
             if (count_ == kRun) Flush();
         }
     }
