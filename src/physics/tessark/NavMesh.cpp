@@ -180,6 +180,41 @@ void FillLinks(NavTriangle& triangle)
         }
 }
 
+// The ways on from a portal, per side it is entered from, copied out of the triangle's links so that a
+// search reads one short run of memory per node instead of hopping from the triangle to the portals.
+struct Move {
+    int target = -1;  // portal index, -1 where there is none
+    float distance = -1.0f;
+    int into = -1;    // the triangle the target leads into
+    int side = 0;     // 0 when that is the target's first triangle
+};
+// Index 2 * portal + side, where side 0 means entering the portal's first triangle.
+std::vector<std::array<Move, 6>> Moves;
+
+const NavTriangle* OtherSide(const NavPortal& portal, const NavTriangle* side)
+{
+    return portal.firstTriangle == side ? portal.secondTriangle : portal.firstTriangle;
+}
+
+void FillMoves()
+{
+    Moves.assign(2 * NavMeshData.portals.size(), {});
+    for (const NavPortal& portal : NavMeshData.portals)
+        for (int side = 0; side < 2; ++side) {
+            const NavTriangle& triangle = side == 0 ? *portal.firstTriangle : *portal.secondTriangle;
+            const int edge = side == 0 ? portal.firstEdge : portal.secondEdge;
+            const int slot = side == 0 ? portal.firstSlot : portal.secondSlot;
+            for (int n = 0; n < 6; ++n) {
+                const NavLink& link = triangle.links[edge][slot][n];
+                const NavPortal* target = triangle.portals[link.edge][link.slot];
+                if (!target) continue;
+                Move& move = Moves[2 * static_cast<size_t>(portal.index) + static_cast<size_t>(side)][static_cast<size_t>(n)];
+                const NavTriangle* into = OtherSide(*target, &triangle);
+                move = {target->index, link.distance, into->index, into == target->firstTriangle ? 0 : 1};
+            }
+        }
+}
+
 }  // namespace
 
 void ReadNavMesh(std::istream& in, std::vector<Vector>& vertices, std::vector<NavCorners>& triangles)
@@ -215,6 +250,7 @@ void BuildNavMesh(const std::vector<Vector>& vertices, const std::vector<NavCorn
     LinkNeighbours(corners, trianglesOfVertex, clearance);
     StorePortals();
     for (NavTriangle& triangle : triangles) FillLinks(triangle);
+    FillMoves();
 }
 
 void LoadNavMesh(const std::string& path)
@@ -252,6 +288,7 @@ struct PathNode {
     const NavTriangle* next = nullptr;  // the triangle this node leads into
     PathNode* parent = nullptr;
     PathNode* child = nullptr;
+    int side = 0;  // 0 when next is the portal's first triangle
     bool closed = false;
 };
 
@@ -453,11 +490,6 @@ SearchScratch& Scratch()
     return scratch;
 }
 
-const NavTriangle* OtherSide(const NavPortal& portal, const NavTriangle* side)
-{
-    return portal.firstTriangle == side ? portal.secondTriangle : portal.firstTriangle;
-}
-
 void SeedStart(SearchScratch& search, const NavTriangle* start, const Vector& S)
 {
     for (int j = 0; j < 3; ++j)
@@ -468,6 +500,7 @@ void SeedStart(SearchScratch& search, const NavTriangle* start, const Vector& S)
             node.cost = Distance2(S, portal->position);
             node.portal = portal;
             node.next = OtherSide(*portal, start);
+            node.side = node.next == portal->firstTriangle ? 0 : 1;
             search.open.Insert(&node);
             search.waiting.Push(&node);
         }
@@ -475,26 +508,21 @@ void SeedStart(SearchScratch& search, const NavTriangle* start, const Vector& S)
 
 void Expand(SearchScratch& search, PathNode& node)
 {
-    const NavTriangle* triangle = node.next;
-    const NavPortal& portal = *node.portal;
-    const bool firstSide = portal.firstTriangle == triangle;
-    const int f = firstSide ? portal.firstEdge : portal.secondEdge;
-    const int k = firstSide ? portal.firstSlot : portal.secondSlot;
-    for (int n = 0; n < 6; ++n) {
-        const NavLink& link = triangle->links[f][k][n];
-        const NavPortal* target = triangle->portals[link.edge][link.slot];
-        if (!target) continue;
-        PathNode& reached = search.nodes[target->index];
+    const size_t index = static_cast<size_t>(&node - search.nodes.data());
+    for (const Move& move : Moves[2 * index + static_cast<size_t>(node.side)]) {
+        if (move.target < 0) continue;
+        PathNode& reached = search.nodes[static_cast<size_t>(move.target)];
         if (reached.closed) continue;
-        const float w = node.cost + link.distance;
+        const float w = node.cost + move.distance;
         if (reached.cost != -1.0f && !(reached.cost > w)) continue;
         reached.parent = &node;
-        reached.portal = target;
+        reached.portal = &NavMeshData.portals[static_cast<size_t>(move.target)];
         if (reached.cost == -1.0f)
             reached.cost = w;
         else
             search.open.Lower(&reached, w);
-        reached.next = OtherSide(*target, triangle);
+        reached.next = &NavMeshData.triangles[static_cast<size_t>(move.into)];
+        reached.side = move.side;
         search.open.Insert(&reached);
         search.waiting.Push(&reached);
     }
