@@ -309,7 +309,6 @@ public:
     {
         entries_.clear();
         records_.clear();
-        recordCosts_.clear();
         tail_ = cursor_ = kNone;
     }
 
@@ -320,7 +319,6 @@ public:
     {
         // The cursor's entry is always the nearest record.
         records_.pop_back();
-        recordCosts_.pop_back();
         cursor_ = entries_[cursor_].next;
         if (cursor_ != kNone && cursor_ != NearestRecord())
             CollectRecords(cursor_, NearestRecord(), -std::numeric_limits<float>::infinity(), records_.size());
@@ -337,11 +335,11 @@ public:
         if (stop == 0)
             LinkAtEnd(entry);
         else
-            LinkBefore(entry, records_[stop - 1]);
+            LinkBefore(entry, records_[stop - 1].entry);
         const bool beforeCursor = stop == records_.size();
         if (beforeCursor)
             cursor_ = entry;  // only while seeding: the walk's own entry never costs more than the limit
-        if (beforeCursor || node->cost > recordCosts_[stop])
+        if (beforeCursor || node->cost > records_[stop].cost)
             AddRecord(stop, entry, node->cost);
     }
 
@@ -350,20 +348,24 @@ public:
     {
         // Records cost strictly different amounts, so at most one holds the old cost: the node's first entry.
         const size_t at = RecordsAbove(static_cast<double>(node->cost));
-        const bool isRecord = at < records_.size() && entries_[records_[at]].node == node;
+        const bool isRecord = at < records_.size() && entries_[records_[at].entry].node == node;
         node->cost = cost;
         if (!isRecord)
             return;  // lowering an entry that was no record changes no record
-        const int entry = records_[at];
-        const int stop = at > 0 ? records_[at - 1] : kNone;
-        const float floor = at + 1 < records_.size() ? recordCosts_[at + 1] : -std::numeric_limits<float>::infinity();
+        const int entry = records_[at].entry;
+        const int stop = at > 0 ? records_[at - 1].entry : kNone;
+        const float floor = at + 1 < records_.size() ? records_[at + 1].cost : -std::numeric_limits<float>::infinity();
         records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(at));
-        recordCosts_.erase(recordCosts_.begin() + static_cast<std::ptrdiff_t>(at));
         CollectRecords(entry, stop, floor, at);
     }
 
 private:
     static constexpr int kNone = -1;
+
+    struct Record {
+        float cost;
+        int entry;
+    };
 
     struct Entry {
         PathNode* node;
@@ -374,10 +376,10 @@ private:
     // How many records cost more than the limit: they come first in records_.
     size_t RecordsAbove(double limit) const
     {
-        size_t low = 0, high = recordCosts_.size();
+        size_t low = 0, high = records_.size();
         while (low < high) {
             const size_t middle = (low + high) / 2;
-            if (static_cast<double>(recordCosts_[middle]) > limit)
+            if (static_cast<double>(records_[middle].cost) > limit)
                 low = middle + 1;
             else
                 high = middle;
@@ -385,12 +387,11 @@ private:
         return low;
     }
 
-    int NearestRecord() const { return records_.empty() ? kNone : records_.back(); }
+    int NearestRecord() const { return records_.empty() ? kNone : records_.back().entry; }
 
     void AddRecord(size_t at, int entry, float cost)
     {
-        records_.insert(records_.begin() + static_cast<std::ptrdiff_t>(at), entry);
-        recordCosts_.insert(recordCosts_.begin() + static_cast<std::ptrdiff_t>(at), cost);
+        records_.insert(records_.begin() + static_cast<std::ptrdiff_t>(at), Record{cost, entry});
     }
 
     void LinkAtEnd(int entry)
@@ -425,8 +426,8 @@ private:
     }
 
     std::vector<Entry> entries_;  // linked in walk order
-    std::vector<int> records_;    // farthest (dearest) first, the cursor's entry last
-    std::vector<float> recordCosts_;
+    // Farthest (dearest) first, the cursor's entry last; a record's cost is its node's, kept beside it.
+    std::vector<Record> records_;
     int tail_ = kNone;
     int cursor_ = kNone;
 };
