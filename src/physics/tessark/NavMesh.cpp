@@ -204,11 +204,12 @@ void FillMoves()
             const NavTriangle& triangle = side == 0 ? *portal.firstTriangle : *portal.secondTriangle;
             const int edge = side == 0 ? portal.firstEdge : portal.secondEdge;
             const int slot = side == 0 ? portal.firstSlot : portal.secondSlot;
+            std::array<Move, 6>& moves = Moves[2 * static_cast<size_t>(portal.index) + static_cast<size_t>(side)];
             for (int n = 0; n < 6; ++n) {
                 const NavLink& link = triangle.links[edge][slot][n];
                 const NavPortal* target = triangle.portals[link.edge][link.slot];
                 if (!target) continue;
-                Move& move = Moves[2 * static_cast<size_t>(portal.index) + static_cast<size_t>(side)][static_cast<size_t>(n)];
+                Move& move = moves[static_cast<size_t>(n)];
                 const NavTriangle* into = OtherSide(*target, &triangle);
                 move = {target->index, link.distance, into->index, into == target->firstTriangle ? 0 : 1};
             }
@@ -354,7 +355,8 @@ public:
             return;  // lowering an entry that was no record changes no record
         const int entry = records_[at].entry;
         const int stop = at > 0 ? records_[at - 1].entry : kNone;
-        const float floor = at + 1 < records_.size() ? records_[at + 1].cost : -std::numeric_limits<float>::infinity();
+        const float floor =
+            at + 1 < records_.size() ? records_[at + 1].cost : -std::numeric_limits<float>::infinity();
         records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(at));
         CollectRecords(entry, stop, floor, at);
     }
