@@ -296,34 +296,67 @@ std::vector<Vector> WholeGraphPath(const Vector& S, const Vector& G)
     return path;
 }
 
+// A floor of columns x rows square cells with scattered holes, so paths bend and alternatives compete;
+// jitter moves each inner vertex by up to that much, so portal lengths differ by less than the open
+// list's tolerance instead of being equal.
+void BuildHoledFloor(int columns, int rows, float cell, float clearance, float jitter)
+{
+    std::vector<Vector> vertices;
+    unsigned seed = 11;
+    auto wobble = [&seed, jitter]() {
+        seed = seed * 1103515245u + 12345u;
+        return (static_cast<float>((seed >> 8) % 2001) / 1000.0f - 1.0f) * jitter;
+    };
+    for (int y = 0; y <= rows; ++y)
+        for (int x = 0; x <= columns; ++x) {
+            const bool inner = x > 0 && y > 0 && x < columns && y < rows;
+            const float dx = inner ? wobble() : 0.0f, dy = inner ? wobble() : 0.0f;
+            vertices.emplace_back(cell * static_cast<float>(x) + dx, cell * static_cast<float>(y) + dy);
+        }
+    std::vector<NavCorners> triangles;
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < columns; ++x) {
+            if ((x * 7 + y * 13) % 9 == 0 && x % (columns - 1) != 0) continue;
+            const int a = y * (columns + 1) + x, b = (y + 1) * (columns + 1) + x;
+            triangles.push_back({a, b, b + 1});
+            triangles.push_back({a, b + 1, a + 1});
+        }
+    BuildNavMesh(vertices, triangles, clearance);
+}
+
 }  // namespace
 
 TEST(NavMeshSearch, StoppingEarlyNeverChangesThePath)
 {
-    // A 16 x 10 floor of 10-unit cells with scattered holes, so paths bend and alternatives compete.
-    std::vector<Vector> vertices;
-    for (int y = 0; y <= 10; ++y)
-        for (int x = 0; x <= 16; ++x) vertices.emplace_back(10.0f * x, 10.0f * y);
-    std::vector<NavCorners> triangles;
-    for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 16; ++x) {
-            if ((x * 7 + y * 13) % 9 == 0 && x % 15 != 0) continue;
-            const int a = y * 17 + x, b = (y + 1) * 17 + x;
-            triangles.push_back({a, b, b + 1});
-            triangles.push_back({a, b + 1, a + 1});
-        }
-    BuildNavMesh(vertices, triangles, 1.5f);
-    unsigned seed = 7;
-    auto next = [&seed](float range) {
-        seed = seed * 1103515245u + 12345u;
-        return static_cast<float>((seed >> 8) % 10000) / 10000.0f * range;
+    struct Case {
+        const char* name;
+        int columns, rows;
+        float cell, clearance, jitter;
     };
-    int compared = 0;
-    for (int i = 0; i < 200; ++i) {
-        const Vector start(next(160), next(100)), goal(next(160), next(100));
-        const std::vector<Vector> expected = WholeGraphPath(start, goal);
-        EXPECT_EQ(FindPath(start, goal), expected) << start.x << "," << start.y << " -> " << goal.x << "," << goal.y;
-        compared += expected.size() > 1;
+    const Case cases[] = {
+        {"clearance", 16, 10, 10.0f, 1.5f, 0.0f},
+        {"no clearance: many equal portal lengths", 16, 10, 10.0f, 0.0f, 0.0f},
+        {"large floor", 40, 24, 10.0f, 0.0f, 0.0f},
+        {"near ties inside the tolerance", 24, 16, 10.0f, 0.5f, 0.0004f},
+        // Cells so small that whole stretches of the open list lie within the tolerance of each other.
+        {"tiny cells", 20, 12, 0.0015f, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        BuildHoledFloor(c.columns, c.rows, c.cell, c.clearance, c.jitter);
+        const float width = c.cell * static_cast<float>(c.columns), height = c.cell * static_cast<float>(c.rows);
+        unsigned seed = 7;
+        auto next = [&seed](float range) {
+            seed = seed * 1103515245u + 12345u;
+            return static_cast<float>((seed >> 8) % 10000) / 10000.0f * range;
+        };
+        int compared = 0;
+        for (int i = 0; i < 150; ++i) {
+            const Vector start(next(width), next(height)), goal(next(width), next(height));
+            const std::vector<Vector> expected = WholeGraphPath(start, goal);
+            EXPECT_EQ(FindPath(start, goal), expected)
+                << c.name << ": " << start.x << "," << start.y << " -> " << goal.x << "," << goal.y;
+            compared += expected.size() > 1;
+        }
+        EXPECT_GT(compared, 75) << c.name;  // most pairs really searched
     }
-    EXPECT_GT(compared, 100);  // most pairs really searched
 }

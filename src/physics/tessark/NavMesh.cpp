@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <limits>
 
 namespace Tessark {
 
@@ -179,6 +180,42 @@ void FillLinks(NavTriangle& triangle)
         }
 }
 
+// The ways on from a portal, per side it is entered from, copied out of the triangle's links so that a
+// search reads one short run of memory per node instead of hopping from the triangle to the portals.
+struct Move {
+    int target = -1;  // portal index, -1 where there is none
+    float distance = -1.0f;
+    int into = -1;    // the triangle the target leads into
+    int side = 0;     // 0 when that is the target's first triangle
+};
+// Index 2 * portal + side, where side 0 means entering the portal's first triangle.
+std::vector<std::array<Move, 6>> Moves;
+
+const NavTriangle* OtherSide(const NavPortal& portal, const NavTriangle* side)
+{
+    return portal.firstTriangle == side ? portal.secondTriangle : portal.firstTriangle;
+}
+
+void FillMoves()
+{
+    Moves.assign(2 * NavMeshData.portals.size(), {});
+    for (const NavPortal& portal : NavMeshData.portals)
+        for (int side = 0; side < 2; ++side) {
+            const NavTriangle& triangle = side == 0 ? *portal.firstTriangle : *portal.secondTriangle;
+            const int edge = side == 0 ? portal.firstEdge : portal.secondEdge;
+            const int slot = side == 0 ? portal.firstSlot : portal.secondSlot;
+            std::array<Move, 6>& moves = Moves[2 * static_cast<size_t>(portal.index) + static_cast<size_t>(side)];
+            for (int n = 0; n < 6; ++n) {
+                const NavLink& link = triangle.links[edge][slot][n];
+                const NavPortal* target = triangle.portals[link.edge][link.slot];
+                if (!target) continue;
+                Move& move = moves[static_cast<size_t>(n)];
+                const NavTriangle* into = OtherSide(*target, &triangle);
+                move = {target->index, link.distance, into->index, into == target->firstTriangle ? 0 : 1};
+            }
+        }
+}
+
 }  // namespace
 
 void ReadNavMesh(std::istream& in, std::vector<Vector>& vertices, std::vector<NavCorners>& triangles)
@@ -214,6 +251,7 @@ void BuildNavMesh(const std::vector<Vector>& vertices, const std::vector<NavCorn
     LinkNeighbours(corners, trianglesOfVertex, clearance);
     StorePortals();
     for (NavTriangle& triangle : triangles) FillLinks(triangle);
+    FillMoves();
 }
 
 void LoadNavMesh(const std::string& path)
@@ -251,125 +289,149 @@ struct PathNode {
     const NavTriangle* next = nullptr;  // the triangle this node leads into
     PathNode* parent = nullptr;
     PathNode* child = nullptr;
+    int side = 0;  // 0 when next is the portal's first triangle
     bool closed = false;
 };
 
 // The open list of a search, in walk order; entries are read through their nodes, whose costs may have
-// fallen since they went in. The list is a chain of blocks so that an insertion skips whole blocks
-// instead of stepping over every entry: each block keeps an upper bound of the costs it holds. Costs of
-// waiting nodes only ever fall, so a bound stays an upper bound until the block is scanned again.
+// fallen since they went in. An insertion from the cursor stops before the first entry that costs more
+// than the limit, and that entry is always a "record": an entry dearer than every entry from the cursor
+// up to it. The records, kept in their own array, cost strictly more the farther they lie, so the stop is
+// found by a binary search instead of a walk over every entry. The entries themselves form a linked list,
+// so an insertion moves nothing.
+//
+// The records change in three ways, each handled where it happens: a new entry is a record when it costs
+// more than the record before it; a node whose cost falls can only have been a record at its first entry,
+// and the entries up to the next record are looked at again; when the cursor moves on, the entries up to
+// the next record are looked at again.
 class OpenList {
 public:
     void Clear()
     {
-        for (Block& block : blocks_)
-            block.entries.clear();
-        used_ = 1;
-        blocks_.resize(std::max<size_t>(blocks_.size(), 1));
-        blocks_[0].entries.clear();
-        blocks_[0].bound = -1.0;
-        cursorBlock_ = 0;
-        cursorOffset_ = 0;
-        size_ = 0;
+        entries_.clear();
+        records_.clear();
+        tail_ = cursor_ = kNone;
     }
-    size_t Size() const { return size_; }
 
     // The entry under the walk's cursor, or null past the end.
-    PathNode* Current()
-    {
-        while (cursorBlock_ < used_ && cursorOffset_ >= blocks_[cursorBlock_].entries.size()) {
-            ++cursorBlock_;
-            cursorOffset_ = 0;
-        }
-        return cursorBlock_ < used_ ? blocks_[cursorBlock_].entries[cursorOffset_] : nullptr;
-    }
-    void Advance() { ++cursorOffset_; }
+    PathNode* Current() const { return cursor_ == kNone ? nullptr : entries_[cursor_].node; }
 
-    // From the cursor (or the very start, for seeds) steps past every entry whose cost is within 0.001 of
-    // the node's or below (compared in double precision), and inserts the node before the first entry that
-    // costs more.
-    void Insert(PathNode* node, bool fromStart)
+    void Advance()
     {
-        const double limit = static_cast<double>(node->cost) + 0.001;
-        size_t b = fromStart ? 0 : cursorBlock_;
-        size_t offset = fromStart ? 0 : cursorOffset_;
-        for (; b < used_; ++b, offset = 0) {
-            Block& block = blocks_[b];
-            if (offset == 0 && block.bound <= limit)
-                continue;  // nothing in this block costs more than the limit
-            const size_t found = FirstAbove(block, offset, limit);
-            if (found < block.entries.size()) {
-                InsertAt(b, found, node);
-                return;
-            }
-        }
-        // Past every entry: append to the last block.
-        const size_t last = used_ - 1;
-        InsertAt(last, blocks_[last].entries.size(), node);
+        // The cursor's entry is always the nearest record.
+        records_.pop_back();
+        cursor_ = entries_[cursor_].next;
+        if (cursor_ != kNone && cursor_ != NearestRecord())
+            CollectRecords(cursor_, NearestRecord(), -std::numeric_limits<float>::infinity(), records_.size());
+    }
+
+    // From the cursor (before the walk starts, the first entry) steps past every entry whose cost is within
+    // 0.001 of the node's or below (compared in double precision), and inserts the node before the first
+    // entry that costs more.
+    void Insert(PathNode* node)
+    {
+        const size_t stop = RecordsAbove(static_cast<double>(node->cost) + 0.001);
+        const int entry = static_cast<int>(entries_.size());
+        entries_.push_back({node, kNone, kNone});
+        if (stop == 0)
+            LinkAtEnd(entry);
+        else
+            LinkBefore(entry, records_[stop - 1].entry);
+        const bool beforeCursor = stop == records_.size();
+        if (beforeCursor)
+            cursor_ = entry;  // only while seeding: the walk's own entry never costs more than the limit
+        if (beforeCursor || node->cost > records_[stop].cost)
+            AddRecord(stop, entry, node->cost);
+    }
+
+    // Lowers a waiting node's cost, keeping the records right.
+    void Lower(PathNode* node, float cost)
+    {
+        // Records cost strictly different amounts, so at most one holds the old cost: the node's first entry.
+        const size_t at = RecordsAbove(static_cast<double>(node->cost));
+        const bool isRecord = at < records_.size() && entries_[records_[at].entry].node == node;
+        node->cost = cost;
+        if (!isRecord)
+            return;  // lowering an entry that was no record changes no record
+        const int entry = records_[at].entry;
+        const int stop = at > 0 ? records_[at - 1].entry : kNone;
+        const float floor =
+            at + 1 < records_.size() ? records_[at + 1].cost : -std::numeric_limits<float>::infinity();
+        records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(at));
+        CollectRecords(entry, stop, floor, at);
     }
 
 private:
-    static constexpr size_t kBlockSize = 16;
+    static constexpr int kNone = -1;
 
-    struct Block {
-        std::vector<PathNode*> entries;
-        double bound = -1.0;  // at least the cost of every entry
+    struct Record {
+        float cost;
+        int entry;
     };
 
-    // The first entry at or after offset that costs more than the limit; the block's bound is tightened
-    // when the whole block was looked at.
-    static size_t FirstAbove(Block& block, size_t offset, double limit)
+    struct Entry {
+        PathNode* node;
+        int next;
+        int previous;
+    };
+
+    // How many records cost more than the limit: they come first in records_.
+    size_t RecordsAbove(double limit) const
     {
-        double highest = -1.0;
-        for (size_t i = offset; i < block.entries.size(); ++i) {
-            const double cost = static_cast<double>(block.entries[i]->cost);
-            if (cost > limit)
-                return i;
-            highest = std::max(highest, cost);
+        size_t low = 0, high = records_.size();
+        while (low < high) {
+            const size_t middle = (low + high) / 2;
+            if (static_cast<double>(records_[middle].cost) > limit)
+                low = middle + 1;
+            else
+                high = middle;
         }
-        if (offset == 0)
-            block.bound = highest;
-        return block.entries.size();
+        return low;
     }
 
-    void InsertAt(size_t b, size_t offset, PathNode* node)
+    int NearestRecord() const { return records_.empty() ? kNone : records_.back().entry; }
+
+    void AddRecord(size_t at, int entry, float cost)
     {
-        std::vector<PathNode*>& entries = blocks_[b].entries;
-        entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(offset), node);
-        blocks_[b].bound = std::max(blocks_[b].bound, static_cast<double>(node->cost));
-        ++size_;
-        if (entries.size() >= 2 * kBlockSize)
-            Split(b);
+        records_.insert(records_.begin() + static_cast<std::ptrdiff_t>(at), Record{cost, entry});
     }
 
-    // Halves a full block; the cursor follows its entry into the new block.
-    void Split(size_t b)
+    void LinkAtEnd(int entry)
     {
-        if (used_ == blocks_.size())
-            blocks_.emplace_back();
-        // Rotate a spare block into place b + 1, keeping its storage for reuse.
-        std::rotate(blocks_.begin() + static_cast<std::ptrdiff_t>(b) + 1,
-                    blocks_.begin() + static_cast<std::ptrdiff_t>(used_), blocks_.begin() + static_cast<std::ptrdiff_t>(used_) + 1);
-        ++used_;
-        Block& left = blocks_[b];
-        Block& right = blocks_[b + 1];
-        const size_t half = left.entries.size() / 2;
-        right.entries.assign(left.entries.begin() + static_cast<std::ptrdiff_t>(half), left.entries.end());
-        left.entries.resize(half);
-        right.bound = left.bound;
-        if (cursorBlock_ > b) {
-            ++cursorBlock_;
-        } else if (cursorBlock_ == b && cursorOffset_ >= half) {
-            cursorBlock_ = b + 1;
-            cursorOffset_ -= half;
+        entries_[entry].previous = tail_;
+        if (tail_ != kNone)
+            entries_[tail_].next = entry;
+        tail_ = entry;
+    }
+    void LinkBefore(int entry, int after)
+    {
+        const int before = entries_[after].previous;
+        entries_[entry].previous = before;
+        entries_[entry].next = after;
+        entries_[after].previous = entry;
+        if (before != kNone)
+            entries_[before].next = entry;
+    }
+
+    // The records among the entries from first up to stop (not included), all after a record costing
+    // floor; they go into records_ at index at, farthest first.
+    void CollectRecords(int first, int stop, float floor, size_t at)
+    {
+        float highest = floor;
+        for (int entry = first; entry != stop; entry = entries_[entry].next) {
+            const float cost = entries_[entry].node->cost;
+            if (cost > highest) {
+                highest = cost;
+                AddRecord(at, entry, cost);  // each one lies farther than the last, so before it
+            }
         }
     }
 
-    std::vector<Block> blocks_{1};
-    size_t used_ = 1;
-    size_t cursorBlock_ = 0;
-    size_t cursorOffset_ = 0;
-    size_t size_ = 0;
+    std::vector<Entry> entries_;  // linked in walk order
+    // Farthest (dearest) first, the cursor's entry last; a record's cost is its node's, kept beside it.
+    std::vector<Record> records_;
+    int tail_ = kNone;
+    int cursor_ = kNone;
 };
 
 // The cheapest node still waiting, for ending the walk early. Entries are pushed whenever a node gets a
@@ -431,11 +493,6 @@ SearchScratch& Scratch()
     return scratch;
 }
 
-const NavTriangle* OtherSide(const NavPortal& portal, const NavTriangle* side)
-{
-    return portal.firstTriangle == side ? portal.secondTriangle : portal.firstTriangle;
-}
-
 void SeedStart(SearchScratch& search, const NavTriangle* start, const Vector& S)
 {
     for (int j = 0; j < 3; ++j)
@@ -446,31 +503,30 @@ void SeedStart(SearchScratch& search, const NavTriangle* start, const Vector& S)
             node.cost = Distance2(S, portal->position);
             node.portal = portal;
             node.next = OtherSide(*portal, start);
-            search.open.Insert(&node, true);
+            node.side = node.next == portal->firstTriangle ? 0 : 1;
+            search.open.Insert(&node);
             search.waiting.Push(&node);
         }
 }
 
 void Expand(SearchScratch& search, PathNode& node)
 {
-    const NavTriangle* triangle = node.next;
-    const NavPortal& portal = *node.portal;
-    const bool firstSide = portal.firstTriangle == triangle;
-    const int f = firstSide ? portal.firstEdge : portal.secondEdge;
-    const int k = firstSide ? portal.firstSlot : portal.secondSlot;
-    for (int n = 0; n < 6; ++n) {
-        const NavLink& link = triangle->links[f][k][n];
-        const NavPortal* target = triangle->portals[link.edge][link.slot];
-        if (!target) continue;
-        PathNode& reached = search.nodes[target->index];
+    const size_t index = static_cast<size_t>(&node - search.nodes.data());
+    for (const Move& move : Moves[2 * index + static_cast<size_t>(node.side)]) {
+        if (move.target < 0) continue;
+        PathNode& reached = search.nodes[static_cast<size_t>(move.target)];
         if (reached.closed) continue;
-        const float w = node.cost + link.distance;
+        const float w = node.cost + move.distance;
         if (reached.cost != -1.0f && !(reached.cost > w)) continue;
         reached.parent = &node;
-        reached.portal = target;
-        reached.cost = w;
-        reached.next = OtherSide(*target, triangle);
-        search.open.Insert(&reached, false);
+        reached.portal = &NavMeshData.portals[static_cast<size_t>(move.target)];
+        if (reached.cost == -1.0f)
+            reached.cost = w;
+        else
+            search.open.Lower(&reached, w);
+        reached.next = &NavMeshData.triangles[static_cast<size_t>(move.into)];
+        reached.side = move.side;
+        search.open.Insert(&reached);
         search.waiting.Push(&reached);
     }
 }
