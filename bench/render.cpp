@@ -13,6 +13,7 @@
 #include "engine/GameState.h"
 #include "engine/Platform.h"
 #include "engine/PlayDriver.h"
+#include "framework/FrameClock.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
 #include "render/Animation.h"

@@ -4,19 +4,15 @@
 #include <memory>
 
 #include "editor/EditorState.h"
-#include "engine/Input.h"
+#include "framework/Input.h"
 #include "engine/NotesTest.h"
-#include "engine/Platform.h"
+#include "framework/Renderer.h"
 #include "gameplay/LevelStates.h"
 #include "objects/ObjectPool.h"
 #include "physics/World.h"
 #include "render/DrawFrame.h"
 #include "ui/Screens.h"
 
-int currentState = StateId::Intro;
-int nextState = StateId::Intro;
-int previousState = 13;
-float gameClock = 0.0f;
 
 namespace {
 

@@ -1,22 +1,6 @@
 #pragma once
 
-namespace StateId {
-enum : int {
-    SimpleHallway = 0,
-    Reception = 1,
-    FinalHall = 2,
-    Intro = 3,
-    MainMenu = 5,
-    Death = 6,
-    NotesTest = 7,
-    Editor = 8,
-    Tutorial = 9,
-    BossArena = 10,
-    Win = 11,
-    Restart = 14,  // leave the running state and initialise it again
-    Quit = 15,     // leave the running state and end the loop
-};
-}
+#include "framework/StateIds.h"
 
 using StateFunction = void (*)();
 
@@ -29,11 +13,6 @@ struct StateFunctions {
     StateFunction free;
     StateFunction unload;
 };
-
-extern int currentState;
-extern int nextState;       // any code leaves the running state by writing another id here
-extern int previousState;   // the target of a restart
-extern float gameClock;     // seconds over every frame since start, paused frames included
 
 void EmptyStateFunction();
 // The six functions of a state id; ids without their own entry run the intro screens.

@@ -4,8 +4,8 @@
 
 #include "audio/AudioSystem.h"
 #include "engine/GameState.h"
-#include "engine/Input.h"
-#include "engine/Platform.h"
+#include "framework/Input.h"
+#include "framework/Renderer.h"
 #include "objects/Name.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"

@@ -10,17 +10,14 @@
 #include <imgui_impl_sdl.h>
 
 #include "audio/AudioSystem.h"
-#include "engine/Input.h"
+#include "engine/Wiring.h"
+#include "framework/Input.h"
 #include "objects/Archetypes.h"
 #include "physics/World.h"
 #include "render/Graphics.h"
 #include "render/MeshLibrary.h"
 
-Renderer renderer;
-
 namespace {
-
-double fixedFrameMs = -1.0;
 
 void StartGraphics_()
 {
@@ -55,8 +52,6 @@ void StartGraphics_()
 
 }  // namespace
 
-void SetFixedFrameTime(double milliseconds) { fixedFrameMs = milliseconds; }
-
 bool OpenWindow(int width, int height)
 {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -87,6 +82,7 @@ bool OpenWindow(int width, int height)
 void System_Initialize()
 {
     std::printf("System:Initialize\n");
+    WireLayers();
     BuildMeshLibrary();
     Audio_Initialize();
     AllocateArchetypeTable();
@@ -117,51 +113,3 @@ void System_Exit()
     Audio_Exit();
 }
 
-void TickFrameClock()
-{
-    const uint64_t now = SDL_GetPerformanceCounter();
-    if (fixedFrameMs >= 0.0) {
-        renderer.frameTimeMs = fixedFrameMs;
-    } else {
-        const uint64_t elapsed = (now - renderer.lastCounter) * 1000u;
-        renderer.frameTimeMs = static_cast<double>(elapsed) / static_cast<double>(SDL_GetPerformanceFrequency());
-    }
-    renderer.lastCounter = now;
-    renderer.titleTimer += renderer.frameTimeMs * 0.001;
-    if (renderer.titleTimer >= 0.5) {
-        renderer.titleTimer = 0.0;
-        if (renderer.window)
-            SDL_SetWindowTitle(renderer.window, "Vaelmark");
-    }
-}
-
-ViewportRect LetterboxViewport(int w, int h)
-{
-    if (h <= 0)
-        h = 1;
-    const float aspect = static_cast<float>(w) / static_cast<float>(h);
-    const float wide = 1.7777778f;
-    ViewportRect r;
-    if (aspect > wide) {
-        r.width = static_cast<int>(wide / aspect * static_cast<float>(w));
-        r.height = h;
-        r.x = static_cast<int>((w - r.width) * 0.5);
-    } else {
-        r.width = w;
-        r.height = static_cast<int>(aspect / wide * static_cast<float>(h));
-        r.y = static_cast<int>((h - r.height) * 0.5);
-    }
-    return r;
-}
-
-void SetViewport()
-{
-    int w = renderer.width;
-    int h = renderer.height;
-    if (renderer.window)
-        SDL_GetWindowSize(renderer.window, &w, &h);
-    const ViewportRect r = LetterboxViewport(w, h);
-    renderer.viewportWidth = r.width;
-    renderer.viewportHeight = r.height;
-    glViewport(r.x, r.y, r.width, r.height);
-}

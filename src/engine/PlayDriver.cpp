@@ -2,6 +2,7 @@
 
 #include "engine/GameState.h"
 #include "engine/Platform.h"
+#include "framework/FrameClock.h"
 
 PlayDriver::PlayDriver(double frameMs)
 {

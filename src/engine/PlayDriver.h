@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "engine/InputSource.h"
+#include "framework/InputSource.h"
 
 // Runs the real game a frame at a time with a fixed frame length and scripted input, so a test
 // (or a benchmark) can play any state and look at the world between frames.

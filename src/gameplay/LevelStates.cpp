@@ -1,7 +1,8 @@
 #include "gameplay/LevelStates.h"
 
-#include "engine/Input.h"
+#include "framework/Input.h"
 #include "objects/ObjectPool.h"
+#include "render/Cursor.h"
 #include "tessark/NavMesh.h"
 
 namespace {

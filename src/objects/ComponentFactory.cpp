@@ -1,21 +1,36 @@
 #include "objects/ComponentFactory.h"
 
-#include "audio/Sound.h"
 #include "objects/Function.h"
 #include "objects/Name.h"
 #include "objects/Transform.h"
-#include "physics/Collision.h"
-#include "render/Animation.h"
+
+namespace {
+
+// The object layer's own types are always there; the rest arrive through RegisterComponentMaker.
+ComponentMaker* Makers()
+{
+    static ComponentMaker table[ComponentType::None] = {};
+    static const bool filled = [] {
+        table[ComponentType::Name] = MakeComponent<Name>;
+        table[ComponentType::Transform] = MakeComponent<Transform>;
+        table[ComponentType::Function] = MakeComponent<Function>;
+        return true;
+    }();
+    (void)filled;
+    return table;
+}
+
+}  // namespace
+
+void RegisterComponentMaker(int type, ComponentMaker make)
+{
+    if (type > ComponentType::Base && type < ComponentType::None)
+        Makers()[type] = make;
+}
 
 std::unique_ptr<Component> CreateComponent(int type)
 {
-    switch (type) {
-    case ComponentType::Name: return std::make_unique<Name>();
-    case ComponentType::Transform: return std::make_unique<Transform>();
-    case ComponentType::Collision: return std::make_unique<Collision>();
-    case ComponentType::Sound: return std::make_unique<Sound>();
-    case ComponentType::Animation: return std::make_unique<Animation>();
-    case ComponentType::Function: return std::make_unique<Function>();
-    default: return nullptr;
-    }
+    if (type <= ComponentType::Base || type >= ComponentType::None || !Makers()[type])
+        return nullptr;
+    return Makers()[type]();
 }

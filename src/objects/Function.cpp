@@ -1,6 +1,6 @@
+#include "framework/Renderer.h"
 #include "objects/Function.h"
 
-#include "engine/Platform.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectPool.h"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "gameplay/Globals.h"
+#include "framework/GameGlobals.h"
 #include "objects/Archetypes.h"
 #include "objects/JsonRead.h"
 #include "objects/Name.h"

@@ -2,9 +2,7 @@
 
 #include <cstdio>
 
-#include "objects/ArchetypeExtras.h"
 #include "objects/Archetypes.h"
-#include "physics/World.h"
 
 ObjectPool Pool;
 
@@ -17,7 +15,19 @@ GameObject* TakeRecord(int index)
     return record;
 }
 
+std::vector<CreateObjectHook>& CreateObjectHooks()
+{
+    static std::vector<CreateObjectHook> hooks;
+    return hooks;
+}
+
 }  // namespace
+
+void AddCreateObjectHook(CreateObjectHook hook)
+{
+    if (hook)
+        CreateObjectHooks().push_back(hook);
+}
 
 GameObject* AllocateObject()
 {
@@ -64,9 +74,8 @@ GameObject* CreateObject(int archetypeIndex)
         return object;
     }
     object->CopyFromArchetype(ArchetypeTable[archetypeIndex]);
-    if (auto* collision = object->FindComponent(ComponentType::Collision))
-        EnableCollisionBody(collision);
-    ApplyArchetypeExtras(archetypeIndex, object);
+    for (CreateObjectHook hook : CreateObjectHooks())
+        hook(archetypeIndex, object);
     return object;
 }
 

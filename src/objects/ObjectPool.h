@@ -17,8 +17,11 @@ extern ObjectPool Pool;
 
 // A free record, marked taken (typeId 0) but otherwise as it was left.
 GameObject* AllocateObject();
-// A pool record copied from archetype archetypeIndex, with that archetype's extra start-up components.
+// A pool record copied from archetype archetypeIndex, then handed to every create-object hook in the
+// order they were added (the physics layer wakes the body, gameplay adds an archetype's extras).
 GameObject* CreateObject(int archetypeIndex);
+using CreateObjectHook = void (*)(int archetypeIndex, GameObject* object);
+void AddCreateObjectHook(CreateObjectHook hook);
 // Queues the object; it stays live and drawable until the next flush.
 void DestroyObject(GameObject* object);
 void FlushDestroyedObjects();

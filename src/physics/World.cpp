@@ -1,5 +1,6 @@
 #include "physics/World.h"
 
+#include "objects/GameObject.h"
 #include "physics/Collision.h"
 #include "physics/CollisionTables.h"
 #include "tessark/PhysicsBody.h"
@@ -7,6 +8,12 @@
 void StepWorld(float seconds) { Tessark::StepWorld(seconds); }
 
 void BuildCollisionTables() { RegisterCollisionGroups(); }
+
+void WakeCreatedBody(int, GameObject* object)
+{
+    if (object)
+        EnableCollisionBody(object->FindComponent(ComponentType::Collision));
+}
 
 void EnableCollisionBody(Component* collision)
 {

@@ -6,5 +6,8 @@ void StepWorld(float seconds);
 void BuildCollisionTables();
 
 class Component;
-// CreateObject switches on the body of an object's Collision component.
+struct GameObject;
+// Switches on the body of a Collision component.
 void EnableCollisionBody(Component* collision);
+// CreateObject's hook: a fresh object's body joins the world.
+void WakeCreatedBody(int archetypeIndex, GameObject* object);

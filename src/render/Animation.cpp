@@ -1,3 +1,4 @@
+#include "framework/Renderer.h"
 #include "render/Animation.h"
 
 #include <algorithm>
@@ -8,9 +9,8 @@
 
 #include <imgui.h>
 
-#include "engine/Input.h"
-#include "engine/Platform.h"
-#include "gameplay/Globals.h"
+#include "framework/Input.h"
+#include "framework/GameGlobals.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
 

@@ -1,6 +1,6 @@
+#include "framework/Renderer.h"
 #include "render/ColliderOutline.h"
 
-#include "engine/Platform.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
 #include "physics/Collision.h"

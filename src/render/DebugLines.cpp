@@ -1,3 +1,4 @@
+#include "framework/Renderer.h"
 #include "render/DebugLines.h"
 
 #include <cmath>
@@ -5,7 +6,6 @@
 
 #include <GL/glew.h>
 
-#include "engine/Platform.h"
 
 namespace {
 

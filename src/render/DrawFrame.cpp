@@ -6,23 +6,26 @@
 
 #include <GL/glew.h>
 
-#include "editor/EditorState.h"
-#include "engine/Input.h"
-#include "engine/InputSource.h"
-#include "engine/Platform.h"
+#include "framework/FrameClock.h"
+#include "framework/Renderer.h"
+#include "framework/Input.h"
+#include "framework/InputSource.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
-#include "particles/ParticleDraw.h"
 #include "render/Animation.h"
 #include "render/ColliderOutline.h"
 #include "render/DebugLines.h"
+#include "render/DrawHooks.h"
 #include "render/Graphics.h"
 #include "render/MeshLibrary.h"
-#include "ui/UiVisibility.h"
+#include "render/Viewport.h"
 
-float slowMotionTimer = 0.0f;
 
 namespace {
+
+bool (*elementHiddenHook)(const GameObject&) = nullptr;
+void (*objectParticlesHook)(GameObject&) = nullptr;
+void (*editorGuiHook)() = nullptr;
 
 constexpr int kUiElementType = 7;
 constexpr int kSpawnerType = 11;
@@ -164,7 +167,8 @@ void DrawLayerObject(GameObject& object)
         AppendColliderOutline(outlineBuffer, object);
         FlushOutlines();
     }
-    DrawObjectParticles(object);
+    if (objectParticlesHook)
+        objectParticlesHook(object);
 }
 
 void MouseToWorld()
@@ -193,6 +197,10 @@ void MouseToWorld()
 }
 
 }  // namespace
+
+void SetElementHiddenHook(bool (*hook)(const GameObject&)) { elementHiddenHook = hook; }
+void SetObjectParticlesHook(void (*hook)(GameObject&)) { objectParticlesHook = hook; }
+void SetEditorGuiHook(void (*hook)()) { editorGuiHook = hook; }
 
 void RefreshSpriteUniforms()
 {
@@ -261,7 +269,7 @@ void DrawAllObjects()
         for (int i = 0; i < Pool.liveCount; ++i) {
             GameObject& object = Pool.records[i];
             if (object.typeId == kUiElementType && object.FindComponent(ComponentType::UI)) {
-                if (UiElementHidden(object))
+                if (elementHiddenHook && elementHiddenHook(object))
                     continue;
                 if (outlines)
                     OutlineUiElement(object);
@@ -281,12 +289,6 @@ void DrawAllObjects()
 void RenderFrame()
 {
     TickFrameClock();
-    if (slowMotionTimer > 0.0f) {
-        slowMotionTimer = static_cast<float>(slowMotionTimer - renderer.frameTimeMs * 0.001);
-        renderer.frameTimeMs *= 0.5;
-    } else {
-        slowMotionTimer = 0.0f;
-    }
     renderer.worldToNdc = WorldToNdc(renderer.camera);
     SetViewport();
     MouseToWorld();
@@ -294,8 +296,8 @@ void RenderFrame()
     DrawAllObjects();
     if (renderer.showColliders)
         DrawWorldTreeOutline();
-    if (editorMode)
-        DrawEditorGui();
+    if (editorMode && editorGuiHook)
+        editorGuiHook();
 }
 
 void PresentFrame()

@@ -33,6 +33,3 @@ struct MouseWindow {
 };
 // The mouse in logical pixels from the screen centre, y up (w 1). It ignores the camera's view size and the bars.
 Tessark::Vector MouseToScreen(const MouseWindow& window);
-
-// While positive, every frame time is halved.
-extern float slowMotionTimer;

@@ -1,3 +1,5 @@
+#include "framework/FrameClock.h"
+#include "framework/Renderer.h"
 #include "render/Graphics.h"
 
 #include <cstdio>
@@ -9,7 +11,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "engine/Platform.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
 #include "render/DrawFrame.h"

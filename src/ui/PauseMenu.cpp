@@ -1,5 +1,8 @@
 #include "ui/PauseMenu.h"
 
-// There is no confirmation panel to show until the pause menu exists.
+void CreatePauseMenu(float, float) {}
+void HidePauseMenu() {}
+void TogglePauseMenu() {}
+void UpdateMenus() {}
 void SetConfirmVisible(bool) {}
 void SetConfirmAction(int) {}

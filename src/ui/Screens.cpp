@@ -1,8 +1,9 @@
+#include "framework/Renderer.h"
+#include "render/Cursor.h"
 #include "ui/Screens.h"
 
-#include "engine/GameState.h"
-#include "engine/Input.h"
-#include "engine/Platform.h"
+#include "framework/StateIds.h"
+#include "framework/Input.h"
 #include "objects/ObjectPool.h"
 
 void IntroLoad()

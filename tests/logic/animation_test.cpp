@@ -4,14 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Input.h"
-#include "engine/Platform.h"
-#include "gameplay/Globals.h"
+#include "framework/Input.h"
+#include "framework/GameGlobals.h"
+#include "framework/Renderer.h"
 #include "objects/Archetypes.h"
 #include "objects/ComponentFactory.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
 #include "render/Animation.h"
+#include "render/Cursor.h"
 
 namespace {
 

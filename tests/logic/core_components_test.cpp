@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include "framework/Renderer.h"
 #include "logic/json_test_support.h"
-#include "engine/Platform.h"
 #include "objects/Function.h"
 #include "objects/Name.h"
 #include "objects/ObjectPool.h"

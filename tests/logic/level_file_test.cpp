@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gameplay/Globals.h"
+#include "framework/GameGlobals.h"
 #include "objects/Archetypes.h"
 #include "objects/LevelFile.h"
 #include "objects/Name.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/Platform.h"
-#include "render/Camera.h"
+#include "framework/Camera.h"
+#include "render/Viewport.h"
 
 namespace {
 

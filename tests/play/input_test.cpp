@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/GameState.h"
-#include "engine/Input.h"
+#include "framework/Input.h"
 #include "engine/PlayDriver.h"
-#include "engine/Platform.h"
-#include "gameplay/Globals.h"
+#include "framework/GameGlobals.h"
+#include "framework/Renderer.h"
 #include "play_test_support.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "engine/GameState.h"
 #include "engine/PlayDriver.h"
-#include "engine/Platform.h"
+#include "framework/Renderer.h"
 #include "objects/LevelFile.h"
 #include "objects/Name.h"
 #include "objects/ObjectPool.h"

@@ -13,7 +13,6 @@
 
 #include "engine/GameState.h"
 #include "engine/PlayDriver.h"
-#include "engine/Platform.h"
 #include "objects/LevelFile.h"
 #include "objects/ObjectPool.h"
 #include "render/Animation.h"

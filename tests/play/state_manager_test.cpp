@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/GameState.h"
-#include "engine/Input.h"
+#include "framework/Input.h"
 #include "engine/NotesTest.h"
 #include "engine/PlayDriver.h"
 #include "engine/Platform.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
 #include "play_test_support.h"
+#include "render/Cursor.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/GameState.h"
-#include "engine/Input.h"
+#include "framework/Input.h"
 #include "engine/PlayDriver.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
 #include "render/Animation.h"
+#include "render/Cursor.h"
 
 namespace {
 

@@ -1,7 +1,9 @@
+#include "framework/FrameClock.h"
+#include "framework/Renderer.h"
 #include "render_test_support.h"
 
-#include "engine/Input.h"
-#include "engine/InputSource.h"
+#include "framework/Input.h"
+#include "framework/InputSource.h"
 #include "render/Animation.h"
 
 namespace {

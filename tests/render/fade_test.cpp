@@ -1,3 +1,4 @@
+#include "framework/FrameClock.h"
 #include "render_test_support.h"
 
 namespace {

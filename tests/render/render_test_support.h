@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Platform.h"
+#include "framework/FrameClock.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
 #include "render/DrawFrame.h"

@@ -1,3 +1,5 @@
+#include "framework/FrameClock.h"
+#include "framework/Renderer.h"
 #include "render_test_support.h"
 
 #include "play/play_test_support.h"

@@ -2,15 +2,12 @@
 
 #include <SDL.h>
 
-struct GameObject;
-
 extern bool gamePaused;      // the pause menu is open: no physics step
 extern bool windowInactive;  // minimised or unfocused: no physics, no level frame
 extern bool menuMode;        // a mouse-driven screen is up
 extern bool editorMode;      // the object editor runs
 extern bool confirmOpen;     // the quit confirmation is open
 extern bool keyEventSeen;    // a key went down or up in this frame's pump
-extern GameObject* CursorObject;
 
 // Takes the keyboard arrays from the current input source (start-up) and gives them back (shut-down).
 void TakeKeyboardArrays();
@@ -26,5 +23,9 @@ bool KeyReleased(SDL_Keycode key);
 // 0 left, 1 right, 2 middle; true in the frame the button comes up.
 bool MouseReleased(int button);
 
-void CreateCursor(int animation);
-void UpdateCursor();
+// What input asks of the layers above it, installed by them at start-up: the cursor's click
+// animation, the window gaining or losing focus, and a request to close the window (the quit flags
+// are already set when it runs).
+void SetCursorAnimationHook(void (*hook)(int animation));
+void SetFocusHook(void (*hook)(bool active));
+void SetQuitRequestHook(void (*hook)());

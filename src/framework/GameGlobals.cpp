@@ -1,4 +1,4 @@
-#include "gameplay/Globals.h"
+#include "framework/GameGlobals.h"
 
 GameObject* PlayerObject = nullptr;
 int PlayerHealth = 0;

@@ -1,8 +1,8 @@
-#include "objects/ArchetypeExtras.h"
+#include "gameplay/ArchetypeExtras.h"
 
 #include <memory>
 
-#include "gameplay/Globals.h"
+#include "framework/GameGlobals.h"
 #include "objects/Archetypes.h"
 #include "objects/GameObject.h"
 #include "render/Animation.h"

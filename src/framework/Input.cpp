@@ -1,19 +1,13 @@
-#include "engine/Input.h"
+#include "framework/Input.h"
 
 #include <cstring>
 
 #include <imgui_impl_sdl.h>
 
-#include "audio/AudioSystem.h"
-#include "engine/GameState.h"
-#include "engine/InputSource.h"
-#include "engine/Platform.h"
-#include "gameplay/Globals.h"
-#include "objects/GameObject.h"
-#include "objects/ObjectPool.h"
-#include "objects/Transform.h"
-#include "render/CursorAnimation.h"
-#include "ui/PauseMenu.h"
+#include "framework/InputSource.h"
+#include "framework/GameGlobals.h"
+#include "framework/StateIds.h"
+#include "framework/Renderer.h"
 
 bool gamePaused = false;
 bool windowInactive = false;
@@ -21,7 +15,6 @@ bool menuMode = false;
 bool editorMode = false;
 bool confirmOpen = false;
 bool keyEventSeen = false;
-GameObject* CursorObject = nullptr;
 
 namespace {
 
@@ -53,10 +46,14 @@ Uint8 KeyState(const Uint8* keys, SDL_Keycode key)
     return keys[code];
 }
 
+void (*cursorAnimationHook)(int) = nullptr;
+void (*focusHook)(bool) = nullptr;
+void (*quitRequestHook)() = nullptr;
+
 void SetCursorAnimation(int animation)
 {
-    if (CursorObject)
-        RestartCursorAnimation(CursorObject, animation);
+    if (cursorAnimationHook)
+        cursorAnimationHook(animation);
 }
 
 void HandleWindowEvent(const SDL_WindowEvent& event)
@@ -65,12 +62,14 @@ void HandleWindowEvent(const SDL_WindowEvent& event)
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_FOCUS_LOST:
         windowInactive = true;
-        Audio_Pause();
+        if (focusHook)
+            focusHook(false);
         break;
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         windowInactive = false;
-        Audio_UnPause();
+        if (focusHook)
+            focusHook(true);
         break;
     default:
         break;
@@ -84,11 +83,15 @@ void HandleQuitRequest()
     menuMode = true;
     gamePaused = true;
     confirmOpen = true;
-    SetConfirmVisible(true);
-    SetConfirmAction(4);
+    if (quitRequestHook)
+        quitRequestHook();
 }
 
 }  // namespace
+
+void SetCursorAnimationHook(void (*hook)(int animation)) { cursorAnimationHook = hook; }
+void SetFocusHook(void (*hook)(bool active)) { focusHook = hook; }
+void SetQuitRequestHook(void (*hook)()) { quitRequestHook = hook; }
 
 void TakeKeyboardArrays()
 {
@@ -199,28 +202,4 @@ void InputUpdate()
         Score += 100;
     if (KeyHeld(SDLK_h))
         Score -= 100;
-}
-
-void CreateCursor(int animation)
-{
-    if (!CursorObject)
-        CursorObject = CreateObject(8);
-    auto* transform = CursorObject->Get<Transform>();
-    transform->position.x = renderer.mouseWorld.x;
-    transform->position.y = renderer.mouseWorld.y;
-    transform->scale.x = 0.5f;
-    transform->scale.y = 0.5f;
-    transform->rotation = 0.0f;
-    AttachCursorAnimation(CursorObject, animation);
-    CursorObject->layer = 6;
-    CursorObject->textureId = 76;
-}
-
-void UpdateCursor()
-{
-    if (!CursorObject)
-        return;
-    auto* transform = CursorObject->Get<Transform>();
-    transform->position.x = renderer.mouseWorld.x;
-    transform->position.y = renderer.mouseWorld.y;
 }

@@ -1,4 +1,4 @@
-#include "render/Camera.h"
+#include "framework/Camera.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "engine/InputSource.h"
+#include "framework/InputSource.h"
 
 namespace {
 

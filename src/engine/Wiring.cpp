@@ -1,0 +1,64 @@
+#include "engine/Wiring.h"
+
+#include "audio/AudioComponents.h"
+#include "audio/AudioSystem.h"
+#include "editor/EditorState.h"
+#include "framework/Input.h"
+#include "gameplay/ArchetypeExtras.h"
+#include "objects/ObjectPool.h"
+#include "particles/ParticleDraw.h"
+#include "physics/PhysicsComponents.h"
+#include "physics/World.h"
+#include "render/Cursor.h"
+#include "render/DrawHooks.h"
+#include "render/RenderComponents.h"
+#include "ui/PauseMenu.h"
+#include "ui/UiVisibility.h"
+
+namespace {
+
+void FocusChanged(bool active)
+{
+    if (active)
+        Audio_UnPause();
+    else
+        Audio_Pause();
+}
+
+void AskToQuit()
+{
+    SetConfirmVisible(true);
+    SetConfirmAction(4);
+}
+
+void RegisterAllComponents()
+{
+    RegisterPhysicsComponents();
+    RegisterAudioComponents();
+    RegisterRenderComponents();
+}
+
+void InstallHooks()
+{
+    SetCursorAnimationHook(SetCursorAnimation);
+    SetFocusHook(FocusChanged);
+    SetQuitRequestHook(AskToQuit);
+    // Bodies first: an archetype's extras may look at a live body.
+    AddCreateObjectHook(WakeCreatedBody);
+    AddCreateObjectHook(ApplyArchetypeExtras);
+    SetElementHiddenHook(UiElementHidden);
+    SetObjectParticlesHook(DrawObjectParticles);
+    SetEditorGuiHook(DrawEditorGui);
+}
+
+}  // namespace
+
+void WireLayers()
+{
+    static bool wired = false;
+    if (wired)
+        return;
+    wired = true;
+    RegisterAllComponents();
+    InstallHooks();
+}

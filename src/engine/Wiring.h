@@ -1,0 +1,6 @@
+#pragma once
+
+// The one place that knows every layer: registers each layer's component types with the object
+// factory and installs the hooks through which a lower layer reaches a higher one. Start-up runs it
+// first; tests that skip start-up run it themselves.
+void WireLayers();

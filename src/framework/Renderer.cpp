@@ -1,0 +1,3 @@
+#include "framework/Renderer.h"
+
+Renderer renderer;

@@ -1,0 +1,39 @@
+#include "render/Cursor.h"
+
+#include "framework/Renderer.h"
+#include "objects/GameObject.h"
+#include "objects/ObjectPool.h"
+#include "objects/Transform.h"
+#include "render/CursorAnimation.h"
+
+GameObject* CursorObject = nullptr;
+
+void CreateCursor(int animation)
+{
+    if (!CursorObject)
+        CursorObject = CreateObject(8);
+    auto* transform = CursorObject->Get<Transform>();
+    transform->position.x = renderer.mouseWorld.x;
+    transform->position.y = renderer.mouseWorld.y;
+    transform->scale.x = 0.5f;
+    transform->scale.y = 0.5f;
+    transform->rotation = 0.0f;
+    AttachCursorAnimation(CursorObject, animation);
+    CursorObject->layer = 6;
+    CursorObject->textureId = 76;
+}
+
+void UpdateCursor()
+{
+    if (!CursorObject)
+        return;
+    auto* transform = CursorObject->Get<Transform>();
+    transform->position.x = renderer.mouseWorld.x;
+    transform->position.y = renderer.mouseWorld.y;
+}
+
+void SetCursorAnimation(int animation)
+{
+    if (CursorObject)
+        RestartCursorAnimation(CursorObject, animation);
+}

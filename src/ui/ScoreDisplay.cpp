@@ -1,0 +1,4 @@
+#include "ui/ScoreDisplay.h"
+
+void CreateScoreDisplay(float, float) {}
+void UpdateScoreDisplay() {}
