@@ -14,6 +14,7 @@
 #include "engine/Platform.h"
 #include "engine/PlayDriver.h"
 #include "framework/FrameClock.h"
+#include "objects/Archetypes.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
 #include "render/Animation.h"
@@ -71,7 +72,7 @@ void FillSprites(int count)
 {
     ClearAllObjects();
     for (int i = 0; i < count; ++i) {
-        GameObject* object = CreateObject(8);
+        GameObject* object = CreateObject(ObjectType::BGO);
         object->layer = 1 + i % 6;
         object->textureId = i % 16;
         Transform* t = object->Get<Transform>();

@@ -126,7 +126,7 @@ void Collision::WriteJson(std::ostream& out, bool newlines, bool tabs) const
     // A component added in the editor and saved before its first update has no body yet: write the
     // settings it will get.
     const bool enabled = body ? body->enabled : true;
-    const int type = body ? body->type : Tessark::convexMesh;
+    const int bodyType = body ? body->type : Tessark::convexMesh;
     const float mass = body ? body->mass : 0.0f;
     const int mask = body ? body->mask : -1;
     const int colliderID = body ? body->colliderID : Tessark::FindMesh("SquareMesh");
@@ -147,11 +147,11 @@ void Collision::WriteJson(std::ostream& out, bool newlines, bool tabs) const
         << t(5) << "}," << nl
         << t(5) << "\"rot\": " << rot << nl
         << t(4) << "}," << nl
-        << t(4) << "\"type\": " << type << "," << nl
+        << t(4) << "\"type\": " << bodyType << "," << nl
         << t(4) << "\"mass\": " << mass << "," << nl
         << t(4) << "\"mask\": " << mask << "," << nl;
-    if (type == Tessark::convexMesh) out << t(4) << "\"Collider\": \"" << Tessark::MeshName(colliderID) << "\"" << nl;
-    if (type == Tessark::circle) out << t(4) << "\"radius\": " << radius << nl;
+    if (bodyType == Tessark::convexMesh) out << t(4) << "\"Collider\": \"" << Tessark::MeshName(colliderID) << "\"" << nl;
+    if (bodyType == Tessark::circle) out << t(4) << "\"radius\": " << radius << nl;
     out << t(3) << "}";
 }
 
@@ -207,8 +207,8 @@ void Collision::DrawEditorPanel()
         ImGui::SameLine();
         ImGui::Text("%s", TypeText(body->type));
         if (ImGui::BeginPopup("Type")) {
-            for (int type = 0; type < 3; ++type)
-                if (ImGui::Selectable(TypeText(type))) body->type = type;
+            for (int kind = 0; kind < 3; ++kind)
+                if (ImGui::Selectable(TypeText(kind))) body->type = kind;
             ImGui::EndPopup();
         }
 

@@ -1,5 +1,6 @@
-#include "framework/Renderer.h"
 #include "render/ColliderOutline.h"
+
+#include "framework/Renderer.h"
 
 #include "objects/GameObject.h"
 #include "objects/Transform.h"

@@ -1,11 +1,11 @@
-#include "framework/Renderer.h"
 #include "render/DebugLines.h"
+
+#include "framework/Renderer.h"
 
 #include <cmath>
 #include <cstdio>
 
 #include <GL/glew.h>
-
 
 namespace {
 

@@ -7,9 +7,10 @@
 #include <GL/glew.h>
 
 #include "framework/FrameClock.h"
-#include "framework/Renderer.h"
 #include "framework/Input.h"
 #include "framework/InputSource.h"
+#include "framework/Renderer.h"
+#include "objects/Archetypes.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
 #include "render/Animation.h"
@@ -20,18 +21,13 @@
 #include "render/MeshLibrary.h"
 #include "render/Viewport.h"
 
-
 namespace {
 
 bool (*elementHiddenHook)(const GameObject&) = nullptr;
 void (*objectParticlesHook)(GameObject&) = nullptr;
 void (*editorGuiHook)() = nullptr;
 
-constexpr int kUiElementType = 7;
-constexpr int kSpawnerType = 11;
 constexpr int kSquareMesh = 2;
-constexpr int kLoadingImageTexture = -102;
-constexpr int kLoadingDotTexture = -103;
 // Half the quad's -1..1 span per scale unit: scale 1 covers 80 world units.
 constexpr float kHalfUnitsPerScale = 40.0f;
 // A frame this long (a hitch, a loading pause) leaves every fade where it was.
@@ -268,13 +264,13 @@ void DrawAllObjects()
     for (int layer = 1; layer <= 6; ++layer) {
         for (int i = 0; i < Pool.liveCount; ++i) {
             GameObject& object = Pool.records[i];
-            if (object.typeId == kUiElementType && object.FindComponent(ComponentType::UI)) {
+            if (object.typeId == TypeIdOf(ObjectType::UIElement) && object.FindComponent(ComponentType::UI)) {
                 if (elementHiddenHook && elementHiddenHook(object))
                     continue;
                 if (outlines)
                     OutlineUiElement(object);
             }
-            if (object.typeId == kSpawnerType && outlines && object.FindComponent(ComponentType::Spawner))
+            if (object.typeId == TypeIdOf(ObjectType::Spawner) && outlines && object.FindComponent(ComponentType::Spawner))
                 OutlineSpawner(object);
             if (object.typeId != -1 && object.layer == layer) {
                 FlushOutlines();

@@ -13,6 +13,7 @@
 
 #include "engine/Platform.h"
 #include "framework/FrameClock.h"
+#include "objects/Archetypes.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
 #include "render/DrawFrame.h"
@@ -96,7 +97,7 @@ inline Pixel ReadWorldPixel(float x, float y)
 
 inline GameObject* MakeSprite(int layer, int textureId, float x, float y, float scale, Rgba color = Rgba{})
 {
-    GameObject* object = CreateObject(8);
+    GameObject* object = CreateObject(ObjectType::BGO);
     object->layer = layer;
     object->textureId = textureId;
     object->color = color;
