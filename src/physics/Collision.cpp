@@ -15,24 +15,19 @@
 #include "tessark/CollisionGroups.h"
 #include "tessark/ConvexMesh.h"
 
-using Tessark::Matrix3;
+
 using Tessark::PhysicsBody;
-using Tessark::Vector;
+
 
 namespace {
 
 Matrix3 LocalMatrix(const Vector& offset, float rot, const Vector& scale)
 {
-    const float c = std::cos(rot);
-    const float s = std::sin(rot);
-    Matrix3 m;
-    m.m[0][0] = c * scale.x; m.m[0][1] = -s * scale.y; m.m[0][2] = offset.x;
-    m.m[1][0] = s * scale.x; m.m[1][1] = c * scale.y;  m.m[1][2] = offset.y;
-    return m;
+    return RotateScaleTranslate(offset.x, offset.y, rot, scale.x, scale.y);
 }
 
 // Zero scale on both axes would collapse the shape: keep the place, drop the collapse.
-void GuardDegenerate(Matrix3& m)
+void GuardDegenerate(Tessark::Matrix3& m)
 {
     const float first = m.m[0][0] * m.m[0][0] + m.m[1][0] * m.m[1][0];
     const float second = m.m[0][1] * m.m[0][1] + m.m[1][1] * m.m[1][1];
@@ -85,7 +80,7 @@ void Collision::Update()
     body->postStep = [this] {
         if (Transform* transform = OwnerTransform(*this)) SyncToTransform(*transform);
     };
-    body->onContact = [this](PhysicsBody& other, int, Vector) { return DispatchContact(*this, other); };
+    body->onContact = [this](PhysicsBody& other, int, Tessark::Vector) { return DispatchContact(*this, other); };
 }
 
 void Collision::SyncFromTransform(const Transform& transform)
@@ -99,7 +94,7 @@ void Collision::SyncFromTransform(const Transform& transform)
 
 void Collision::SyncToTransform(Transform& transform)
 {
-    Matrix3& m = body->matrix;
+    Tessark::Matrix3& m = body->matrix;
     const Vector d = body->position - Vector(m.m[0][2], m.m[1][2], 0.0f);
     transform.position += d;
     transform.worldMatrix.m[0][2] += d.x;

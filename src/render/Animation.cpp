@@ -249,7 +249,7 @@ GameObject* CreateVfx(GameObject* source, int textureId, float scale, int frames
         transform->rotation = from->rotation;
     }
     transform->rotation += kQuarterTurn;
-    transform->scale = Tessark::Vector(scale, scale, 0.0f);
+    transform->scale = Vector(scale, scale, 0.0f);
 
     effect->textureId = textureId;
     effect->AddComponent(std::make_unique<Animation>(30.0f, AnimationSet::Effect, sheetSize, frameSize));

@@ -74,7 +74,7 @@ GameObject* MakeLoadingObject(int textureId, float scaleX, float scaleY)
     GameObject* object = CreateObject(ObjectType::BGO);
     object->layer = kLoadingLayer;
     object->textureId = textureId;
-    object->Get<Transform>()->scale = Tessark::Vector(scaleX, scaleY, 0.0f);
+    object->Get<Transform>()->scale = Vector(scaleX, scaleY, 0.0f);
     return object;
 }
 
@@ -237,7 +237,7 @@ bool ShowLoadingScreen()
         if (!haveDots)
             continue;
         GameObject* dotObject = MakeLoadingObject(kLoadingDotTexture, 0.25f, 0.25f);
-        dotObject->Get<Transform>()->position = Tessark::Vector(dotX[i], -360.0f, 1.0f);
+        dotObject->Get<Transform>()->position = Vector(dotX[i], -360.0f, 1.0f);
         dotObject->color.a = 0.0f;
         renderer.loadingDots[i] = dotObject;
     }

@@ -102,8 +102,8 @@ inline GameObject* MakeSprite(int layer, int textureId, float x, float y, float 
     object->textureId = textureId;
     object->color = color;
     Transform* transform = object->Get<Transform>();
-    transform->position = Tessark::Vector(x, y, 1.0f);
-    transform->scale = Tessark::Vector(scale, scale, 0.0f);
+    transform->position = Vector(x, y, 1.0f);
+    transform->scale = Vector(scale, scale, 0.0f);
     transform->rotation = 0.0f;
     return object;
 }
