@@ -150,7 +150,7 @@ void OnBulletHitsEnemy(GameObject* bullet, GameObject* enemy)
     if (ParticleEmitter* sparks = BurstAt(ExplosionSparks, at.x, at.y)) {
         Vector v(0.0f, 0.0f, 0.0f);
         if (const Collision* collision = bullet->Find<Collision>())
-            v = collision->body ? collision->body->velocity : collision->velocity;
+            v = collision->body ? Vector(collision->body->velocity) : collision->velocity;
         SetEmitterDirection(sparks, std::atan2(v.y, v.x));
     }
     DestroyObject(bullet);
