@@ -5,6 +5,7 @@
 #include "editor/EditorState.h"
 #include "framework/Input.h"
 #include "gameplay/ArchetypeExtras.h"
+#include "gameplay/GameplayComponents.h"
 #include "objects/ObjectPool.h"
 #include "particles/ParticleDraw.h"
 #include "physics/PhysicsComponents.h"
@@ -36,6 +37,7 @@ void RegisterAllComponents()
     RegisterPhysicsComponents();
     RegisterAudioComponents();
     RegisterRenderComponents();
+    RegisterGameplayComponents();
 }
 
 void InstallHooks()
