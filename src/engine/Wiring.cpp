@@ -5,6 +5,7 @@
 #include "editor/EditorState.h"
 #include "framework/Input.h"
 #include "gameplay/ArchetypeExtras.h"
+#include "gameplay/EnemyBehaviours.h"
 #include "gameplay/GameplayComponents.h"
 #include "objects/ObjectPool.h"
 #include "particles/ParticleDraw.h"
@@ -38,6 +39,7 @@ void RegisterAllComponents()
     RegisterAudioComponents();
     RegisterRenderComponents();
     RegisterGameplayComponents();
+    RegisterEnemyBehaviours();
 }
 
 void InstallHooks()
