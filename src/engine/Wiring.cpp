@@ -5,12 +5,14 @@
 #include "editor/EditorState.h"
 #include "framework/Input.h"
 #include "gameplay/ArchetypeExtras.h"
+#include "gameplay/Effects.h"
 #include "gameplay/EnemyBehaviours.h"
 #include "gameplay/GameplayComponents.h"
 #include "objects/ObjectPool.h"
 #include "particles/ParticleDraw.h"
 #include "physics/PhysicsComponents.h"
 #include "physics/World.h"
+#include "render/Animation.h"
 #include "render/Cursor.h"
 #include "render/DrawHooks.h"
 #include "render/RenderComponents.h"
@@ -53,6 +55,7 @@ void InstallHooks()
     SetElementHiddenHook(UiElementHidden);
     SetObjectParticlesHook(DrawObjectParticles);
     SetEditorGuiHook(DrawEditorGui);
+    SetDeathFadeHook(StartDeathOverlayFade);
 }
 
 }  // namespace

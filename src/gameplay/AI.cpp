@@ -131,6 +131,7 @@ std::unique_ptr<Component> AI::Clone() const
     auto copy = std::make_unique<AI>();
     copy->state = state;
     copy->kind = kind;
+    copy->killPaid = killPaid;
     if (behaviour)
         copy->behaviour = behaviour->Clone();
     copy->owner = owner;

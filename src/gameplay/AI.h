@@ -56,6 +56,7 @@ public:
     int state = 0;
     int kind = AIKind::Melee;
     std::unique_ptr<AI_base> behaviour;
+    bool killPaid = false;  // the killing hit's score, drop and LiveEnemyCount are paid once per enemy
 
     AI() : Component(kType) {}
     ~AI() override;

@@ -13,6 +13,7 @@
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
 #include "physics/WorldQueries.h"
+#include "gameplay/Effects.h"
 #include "render/Animation.h"
 
 namespace {
