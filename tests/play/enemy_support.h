@@ -12,10 +12,12 @@
 #include <json/json.h>
 
 #include "engine/PlayDriver.h"
+#include "framework/FrameClock.h"
 #include "framework/GameGlobals.h"
 #include "framework/Math.h"
 #include "framework/StateIds.h"
 #include "gameplay/AI.h"
+#include "gameplay/Player.h"
 #include "objects/Archetypes.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectPool.h"
@@ -127,6 +129,9 @@ protected:
         SwirlIn = nullptr;
         SwirlOut = nullptr;
         PlayerDead = false;
+        PlayerHealth = 10;
+        slowMotionTimer = 0.0f;
+        ResetPlayerState();
         KillCount = 0;
         KillQuota = 0;
         SpawnCount = 0;
