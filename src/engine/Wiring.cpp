@@ -6,6 +6,7 @@
 #include "framework/Input.h"
 #include "gameplay/ArchetypeExtras.h"
 #include "gameplay/Effects.h"
+#include "gameplay/EnemyBehaviours.h"
 #include "gameplay/GameplayComponents.h"
 #include "objects/ObjectPool.h"
 #include "particles/ParticleDraw.h"
@@ -40,6 +41,7 @@ void RegisterAllComponents()
     RegisterAudioComponents();
     RegisterRenderComponents();
     RegisterGameplayComponents();
+    RegisterEnemyBehaviours();
 }
 
 void InstallHooks()
