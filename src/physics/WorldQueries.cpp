@@ -7,7 +7,20 @@
 
 RayHit CastRay(const Vector& origin, const Vector& direction)
 {
-    const Tessark::RaycastHit hit = Tessark::Raycast(origin, direction);
+    // The archetype templates own bodies that sit in the world without a game object; a ray that meets
+    // one looks past it (the body is switched off for the next cast and switched back on afterwards).
+    constexpr int kMaxSkipped = 16;
+    Tessark::PhysicsBody* skipped[kMaxSkipped];
+    int skippedCount = 0;
+    Tessark::RaycastHit hit = Tessark::Raycast(origin, direction);
+    while (hit.body && !hit.body->owner && skippedCount < kMaxSkipped) {
+        hit.body->enabled = false;
+        skipped[skippedCount++] = hit.body;
+        hit = Tessark::Raycast(origin, direction);
+    }
+    for (int i = 0; i < skippedCount; ++i)
+        skipped[i]->enabled = true;
+
     RayHit out;
     out.point = hit.point;
     out.t = hit.t;
