@@ -6,6 +6,7 @@
 #include "framework/Input.h"
 #include "gameplay/ArchetypeExtras.h"
 #include "objects/ObjectPool.h"
+#include "particles/ParticleComponents.h"
 #include "particles/ParticleDraw.h"
 #include "physics/PhysicsComponents.h"
 #include "physics/World.h"
@@ -36,6 +37,7 @@ void RegisterAllComponents()
     RegisterPhysicsComponents();
     RegisterAudioComponents();
     RegisterRenderComponents();
+    RegisterParticleComponents();
 }
 
 void InstallHooks()
@@ -46,6 +48,7 @@ void InstallHooks()
     // Bodies first: an archetype's extras may look at a live body.
     AddCreateObjectHook(WakeCreatedBody);
     AddCreateObjectHook(ApplyArchetypeExtras);
+    AddCreateObjectHook(AddParticleSystemEmitter);
     SetElementHiddenHook(UiElementHidden);
     SetObjectParticlesHook(DrawObjectParticles);
     SetEditorGuiHook(DrawEditorGui);
