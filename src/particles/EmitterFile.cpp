@@ -242,6 +242,11 @@ void ParticleEmitter::WriteJson(std::ostream& out, bool newlines, bool tabs) con
 
 void ParticleEmitter::ReadJson(const Json::Value& block)
 {
+    if (!block.isObject()) {
+        if (!block.isNull())
+            std::printf("Particle Emitter: the block is not an object; skipped\n");
+        return;
+    }
     if (const Json::Value* emit = PropertyMember(block, "emitprop")) {
         ReadFloat(*emit, "emitprop", "emitrate", emitrate, 1.0f);
         ReadInt(*emit, "emitprop", "emitcount", emitcount, -1);
