@@ -17,7 +17,9 @@
 #include "render/Cursor.h"
 #include "render/DrawHooks.h"
 #include "render/RenderComponents.h"
+#include "framework/StateIds.h"
 #include "ui/PauseMenu.h"
+#include "ui/UiComponents.h"
 #include "ui/UiVisibility.h"
 
 namespace {
@@ -32,6 +34,11 @@ void FocusChanged(bool active)
 
 void AskToQuit()
 {
+    // The editor and the notes test make no menu, so there is nothing to ask with.
+    if (currentState == StateId::Editor || currentState == StateId::NotesTest) {
+        nextState = StateId::Quit;
+        return;
+    }
     SetConfirmVisible(true);
     SetConfirmAction(4);
 }
@@ -42,6 +49,7 @@ void RegisterAllComponents()
     RegisterAudioComponents();
     RegisterRenderComponents();
     RegisterParticleComponents();
+    RegisterUiComponents();
     RegisterGameplayComponents();
     RegisterEnemyBehaviours();
 }
