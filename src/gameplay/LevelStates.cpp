@@ -222,6 +222,8 @@ void BeginLevel(const std::string& levelPath)
 {
     std::srand(fixedSeed ? levelSeed : static_cast<unsigned>(std::time(nullptr)));
     ClearAllObjects();
+    // The loader names the new player; an empty world has none, not the freed record of the last one.
+    PlayerObject = nullptr;
     CurrentLevel = LevelProgress{};
     if (std::ifstream(levelPath))
         LoadLevel(levelPath);
