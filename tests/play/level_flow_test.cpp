@@ -374,8 +374,9 @@ TEST_F(LevelFlow, MissingLevelAndMeshFilesAreReportedOnceAndTheLevelStillStarts)
     EXPECT_EQ(Count(out, missingMesh), 1) << out;
     EXPECT_EQ(PlayerObject, nullptr);
     for (int i = 0; i < Pool.liveCount; ++i) {
-        if (Pool.records[i].typeId != -1)
+        if (Pool.records[i].typeId != -1) {
             EXPECT_EQ(Pool.records[i].typeId, TypeIdOf(ObjectType::ParticleSystem)) << "object " << i;
+        }
     }
 
     const Vector start(40.0f, 160.0f, 1.0f);
