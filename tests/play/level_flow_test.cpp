@@ -29,6 +29,10 @@
 #include "particles/Effects.h"
 #include "physics/WorldQueries.h"
 #include "play_test_support.h"
+#include "render/Animation.h"
+#include "render/Cursor.h"
+#include "ui/PauseMenu.h"
+#include "ui/UI.h"
 
 namespace {
 
@@ -350,6 +354,76 @@ TEST_F(LevelFlow, RestartStartsTheLevelOverWithFullHealthAndTheSameScore)
     EXPECT_NEAR(PlayerAt().x, -1200.0f, 1.0f);
     EXPECT_NEAR(PlayerAt().y, -800.0f, 1.0f);
     EXPECT_FALSE(CurrentLevel.areaCleared);
+}
+
+bool MenuShown()
+{
+    const GameObject* background = PauseBackground();
+    return background && background->Find<UI>() && background->Find<UI>()->visible;
+}
+
+int CursorAnimation() { return CursorObject ? CursorObject->Find<Animation>()->currentAnimation : -1; }
+
+TEST_F(LevelFlow, PauseShowsTheMenuOnceAndTheFirstFrameAfterItHidesIt)
+{
+    stateUnderTest = StateId::SimpleHallway;
+    Enter(StateId::SimpleHallway);
+    EXPECT_FALSE(MenuShown());
+    EXPECT_EQ(CursorAnimation(), 2);
+
+    driver.TapKey(SDLK_ESCAPE);
+    driver.Frames(2);
+    ASSERT_TRUE(gamePaused);
+    EXPECT_TRUE(CurrentLevel.pauseTransition);
+    EXPECT_TRUE(MenuShown());
+    EXPECT_EQ(CursorAnimation(), 0);
+    // Staying paused leaves the menu up: it is flipped on the first paused frame only.
+    const Vector held = PlayerAt();
+    driver.Frames(20);
+    EXPECT_TRUE(MenuShown());
+    EXPECT_EQ(PlayerAt(), held);
+
+    driver.TapKey(SDLK_ESCAPE);
+    driver.Frames(2);
+    ASSERT_FALSE(gamePaused);
+    EXPECT_FALSE(CurrentLevel.pauseTransition);
+    EXPECT_FALSE(MenuShown());
+    EXPECT_EQ(CursorAnimation(), 2);
+}
+
+struct CameraCase {
+    int state;
+    float p, q, m;
+    Vector offset;
+};
+
+TEST_F(LevelFlow, CameraFollowsPlayerOffsetAndMouseWithEachLevelsWeights)
+{
+    const CameraCase cases[] = {
+        {StateId::Tutorial, 0.5f, 0.2f, 0.3f, Vector(0.0f, 0.0f, 1.0f)},
+        {StateId::SimpleHallway, 0.3f, 0.5f, 0.2f, Vector(0.0f, 0.0f, 1.0f)},
+        {StateId::Reception, 0.5f, 0.2f, 0.3f, Vector(0.0f, 0.0f, 1.0f)},
+        {StateId::FinalHall, 0.3f, 0.5f, 0.2f, Vector(0.0f, 0.0f, 1.0f)},
+        {StateId::BossArena, 0.7f, 1.0f, 0.2f, Vector(89.0f, 70.0f, 0.1f)},
+    };
+    driver.Start(StateId::Tutorial);
+    for (const CameraCase& c : cases) {
+        SCOPED_TRACE(c.state);
+        nextState = c.state;
+        driver.Frame();
+        ASSERT_EQ(currentState, c.state);
+        driver.input.MoveMouse(1300, 200);
+        driver.Frames(3);
+        // The camera is placed before the component pass moves anything, from the mouse of the last draw.
+        const Vector player = PlayerAt();
+        const Vector mouse = renderer.mouseWorld;
+        driver.Frame();
+        const Vector expected = player * c.p + c.offset * c.q + mouse * c.m;
+        const Vector& camera = renderer.camera.position;
+        EXPECT_NEAR(camera.x, expected.x, 0.5f);
+        EXPECT_NEAR(camera.y, expected.y, 0.5f);
+        EXPECT_NEAR(camera.z, expected.z, 1e-4f);
+    }
 }
 
 TEST_F(LevelFlow, MissingLevelAndMeshFilesAreReportedOnceAndTheLevelStillStarts)
