@@ -23,7 +23,10 @@ RayHit CastRay(const Vector& origin, const Vector& direction)
 
 void FindPathTo(const Vector& start, const Vector& goal, std::vector<Vector>& path)
 {
-    Tessark::FindPath(start, goal, path);
+    // The library keeps its own vector type; its scratch list keeps its storage between calls too.
+    static std::vector<Tessark::Vector> waypoints;
+    Tessark::FindPath(start, goal, waypoints);
+    path.assign(waypoints.begin(), waypoints.end());
 }
 
 std::vector<Vector> FindPathTo(const Vector& start, const Vector& goal)
@@ -40,7 +43,7 @@ void BuildLevelNavMesh(const std::vector<Vector>& vertices, const std::vector<st
     for (const std::vector<int>& t : triangles)
         if (t.size() == 3)
             corners.push_back({t[0], t[1], t[2]});
-    Tessark::BuildNavMesh(vertices, corners, 0.0f);
+    Tessark::BuildNavMesh(std::vector<Tessark::Vector>(vertices.begin(), vertices.end()), corners, 0.0f);
 }
 
 void SetPolygonCollider(Collision& collision, const char* meshName)
