@@ -49,7 +49,8 @@ ParticleEmitter::ParticleEmitter(float rate, float life, float) : Component(kTyp
 {
     lifetime = life;
     emitrate = rate;
-    emitTimer = 1.0f / rate;
+    // One interval, as after any change of rate; a rate that is not positive is never due.
+    emitTimer = EmitInterval();
     lastEmitRate = rate;
     const double records = static_cast<double>(rate) * static_cast<double>(life) * 1.1;
     // A rate or life that is negative or absurd gets no head start rather than a huge or negative size.
