@@ -32,9 +32,9 @@ bool AnyArrowHeld()
     return KeyHeld(SDLK_UP) || KeyHeld(SDLK_DOWN) || KeyHeld(SDLK_LEFT) || KeyHeld(SDLK_RIGHT);
 }
 
-void MoveCamera(const Tessark::Vector& axis, float distance)
+void MoveCamera(const Vector& axis, float distance)
 {
-    Tessark::Vector& position = renderer.camera.position;
+    Vector& position = renderer.camera.position;
     position.x += axis.x * distance;
     position.y += axis.y * distance;
     position.z += axis.z * distance;
@@ -109,7 +109,7 @@ void UpdateEditorCamera()
     else
         panSpeed = kBasePanSpeed;
     if (KeyPressed(SDLK_HOME))
-        renderer.camera.position = Tessark::Vector(0.0f, 0.0f, 1.0f);
+        renderer.camera.position = Vector(0.0f, 0.0f, 1.0f);
     const float s = static_cast<float>(renderer.frameTimeMs * 0.001 * panSpeed);
     if (KeyHeld(SDLK_UP))
         MoveCamera(renderer.camera.up, s);
@@ -123,7 +123,7 @@ void UpdateEditorCamera()
 
 void EditorUnload()
 {
-    renderer.camera.position = Tessark::Vector(0.0f, 0.0f, 1.0f);
+    renderer.camera.position = Vector(0.0f, 0.0f, 1.0f);
     ReleaseBuiltinEffects();
     ResetEditorTools();
     editorMode = false;

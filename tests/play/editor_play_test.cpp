@@ -135,7 +135,7 @@ TEST_F(EditorPlay, StartsWithAPlayerUnderTheWindowAndLeavesForTheIntroOnEscape)
     ASSERT_NE(demo, nullptr);
     EXPECT_TRUE(demo->Active);
 
-    renderer.camera.position = Tessark::Vector(500.0f, 300.0f, 1.0f);
+    renderer.camera.position = Vector(500.0f, 300.0f, 1.0f);
     driver.TapKey(SDLK_ESCAPE);
     EXPECT_EQ(currentState, StateId::Intro);
     EXPECT_FALSE(editorMode);
@@ -177,7 +177,7 @@ TEST_F(EditorPlay, PanSpeedGrowsWhileAnArrowIsHeldAndHomeRecentres)
         float dx, dy;
     } keys[] = {{SDLK_UP, 0, 1}, {SDLK_DOWN, 0, -1}, {SDLK_LEFT, -1, 0}};
     for (const auto& k : keys) {
-        const Tessark::Vector before = renderer.camera.position;
+        const Vector before = renderer.camera.position;
         driver.input.HoldKey(k.key);
         driver.Frame();
         driver.input.ReleaseKey(k.key);
@@ -199,7 +199,7 @@ TEST_F(EditorPlay, GamePausedStopsObjectsAndPhysicsWhileTheWindowGoesOn)
 {
     LoadEditorLevel("start.json");
     GameObject* ball = AddArchetypeObject(ObjectType::BGO);
-    ball->Find<Transform>()->position = Tessark::Vector(600.0f, 400.0f, 1.0f);
+    ball->Find<Transform>()->position = Vector(600.0f, 400.0f, 1.0f);
     Collision* collision = static_cast<Collision*>(ball->GetComponent(ComponentType::Collision));
     collision->EnsureBody();
     collision->body->type = Tessark::circle;
@@ -207,7 +207,7 @@ TEST_F(EditorPlay, GamePausedStopsObjectsAndPhysicsWhileTheWindowGoesOn)
     collision->body->mass = 1.0f;
     ball->AddComponent(std::make_unique<Function>(CountTick, ComponentType::Function));
     driver.Frames(2);
-    collision->velocity = Tessark::Vector(-60.0f, 0.0f, 0.0f);
+    collision->velocity = Vector(-60.0f, 0.0f, 0.0f);
     const float x0 = ball->Find<Transform>()->position.x;
     driver.Frames(10);
     const float x1 = ball->Find<Transform>()->position.x;
@@ -267,12 +267,12 @@ TEST_F(EditorPlay, ALevelLoadedEditedSavedAndLoadedBackIsTheSame)
     wall->textureId = 21;
     wall->layer = 4;
     wall->color = Rgba{0.25f, 0.5f, 0.75f, 1.0f};
-    wall->Find<Transform>()->position = Tessark::Vector(-440.0f, 160.0f, 1.0f);
+    wall->Find<Transform>()->position = Vector(-440.0f, 160.0f, 1.0f);
     AddEditorComponent(rug, ComponentType::Collision);
     RemoveEditorComponent(wall, ComponentType::Collision);
     GameObject* added = AddArchetypeObject(ObjectType::BGO);
-    added->Find<Transform>()->position = Tessark::Vector(80.0f, 40.0f, 1.0f);
-    added->Find<Transform>()->scale = Tessark::Vector(1.5f, 0.25f, 0.0f);
+    added->Find<Transform>()->position = Vector(80.0f, 40.0f, 1.0f);
+    added->Find<Transform>()->scale = Vector(1.5f, 0.25f, 0.0f);
     static_cast<Name*>(added->GetComponent(ComponentType::Name))->Set("Added \"quoted\" name");
     driver.Frame();
     const std::vector<std::string> edited = World();
@@ -325,7 +325,7 @@ TEST_F(EditorPlay, ShortcutsUndoRedoAndDuplicateFromTheKeyboard)
     gamePaused = true;
     driver.Frame();
     GameObject* object = AddPlainObject();
-    object->Find<Transform>()->position = Tessark::Vector(40.0f, 80.0f, 1.0f);
+    object->Find<Transform>()->position = Vector(40.0f, 80.0f, 1.0f);
     driver.Frame();
     ASSERT_EQ(NamedCount(), 2);
 
