@@ -319,6 +319,10 @@ void RecordEdit(GameObject* object, const ObjectSnapshot& before)
     step.hasBefore = step.hasAfter = true;
     step.before = before;
     step.after = TakeSnapshot(*object);
+    // Made inside the object's panels, the change is this step's alone, not also the panels'.
+    History& h = TheHistory();
+    if (h.frameObject == object)
+        h.frameBefore = step.after;
     if (step.before != step.after)
         Push(std::move(step));
 }

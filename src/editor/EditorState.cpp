@@ -98,7 +98,9 @@ void EditorUpdate()
         UpdateAllObjects();
     }
     UpdateEditorCamera();
-    if (KeyPressed(SDLK_ESCAPE))
+    // Escape in a text field ends the typing; leaving there would throw the unsaved level away.
+    const bool typing = ImGui::GetCurrentContext() && ImGui::GetIO().WantTextInput;
+    if (KeyPressed(SDLK_ESCAPE) && !typing)
         nextState = StateId::Intro;
 }
 

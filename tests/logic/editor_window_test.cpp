@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/EditorHistory.h"
 #include "editor/EditorLevels.h"
 #include "editor/EditorState.h"
 #include "editor/EditorWindow.h"
@@ -17,6 +18,7 @@
 #include "objects/Archetypes.h"
 #include "objects/Name.h"
 #include "objects/ObjectPool.h"
+#include "objects/Transform.h"
 
 namespace fs = std::filesystem;
 
@@ -144,6 +146,48 @@ TEST_F(EditorWindowTest, ComponentListsOfferEveryTypeToAddAndNeverNameOrTransfor
     EXPECT_EQ(EditorGuiDriver::TopPopup(), nullptr) << "the remove list closes after a choice";
     EXPECT_NE(object->FindComponent(ComponentType::Name), nullptr);
     EXPECT_NE(object->FindComponent(ComponentType::Transform), nullptr);
+}
+
+TEST_F(EditorWindowTest, EditsThroughTheWindowAreOneStepEachAndMoveToCentresTheCamera)
+{
+    GameObject* object = AddPlainObject();
+    object->Find<Transform>()->position = Vector(240.0f, -120.0f, 1.0f);
+    ClearHistory();
+    const int index = static_cast<int>(object - Pool.records);
+    gui.Frame();
+    OpenObjectList();
+    ASSERT_TRUE(gui.Click(EditorGuiDriver::RecordNodeId(index)));
+
+    ASSERT_TRUE(gui.Click(EditorGuiDriver::RecordItemId(index, "Add Component")));
+    ASSERT_TRUE(gui.Click(EditorGuiDriver::PopupItemId("Collision", ComponentType::Collision)));
+    gui.Frames(2);
+    EXPECT_EQ(UndoCount(), 1) << "one step for one added component";
+
+    // TexID's "+" button, inside the "Object Info" node.
+    const ImGuiID info = EditorGuiDriver::RecordItemId(index, "Object Info");
+    ASSERT_TRUE(gui.Click(info));
+    const ImGuiID plus = ImHashStr("+", 0, ImHashStr("TexID", 0, info));
+    ASSERT_TRUE(gui.Click(plus));
+    ASSERT_TRUE(gui.Click(plus));
+    gui.Frames(2);
+    EXPECT_EQ(object->textureId, 1);
+    EXPECT_EQ(UndoCount(), 3);
+
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(object->textureId, 0);
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(object->textureId, -1);
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(object->FindComponent(ComponentType::Collision), nullptr);
+    EXPECT_FALSE(Undo());
+    ASSERT_TRUE(Redo());
+    EXPECT_NE(object->FindComponent(ComponentType::Collision), nullptr);
+
+    renderer.camera.position = Vector(0.0f, 0.0f, 1.0f);
+    ASSERT_TRUE(gui.Click(EditorGuiDriver::RecordItemId(index, "Move to")));
+    EXPECT_EQ(renderer.camera.position.x, 240.0f);
+    EXPECT_EQ(renderer.camera.position.y, -120.0f);
+    EXPECT_EQ(renderer.camera.position.z, 1.0f);
 }
 
 TEST_F(EditorWindowTest, OptionsBindTheFlagsAndTheQuestionMarkExplainsTheList)

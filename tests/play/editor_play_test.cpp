@@ -152,6 +152,32 @@ TEST_F(EditorPlay, StartsWithAPlayerUnderTheWindowAndLeavesForTheIntroOnEscape)
     EXPECT_NE(PlayerObject, nullptr);
 }
 
+// Runs inside the editor's GUI frame (objects update between the window and the draw): a text field
+// that holds the keyboard.
+void TypingField(GameObject*)
+{
+    static char text[16] = "";
+    ImGui::Begin("Typing");
+    ImGui::SetKeyboardFocusHere();
+    ImGui::InputText("field", text, sizeof text);
+    ImGui::End();
+}
+
+TEST_F(EditorPlay, EscapeInATextFieldStaysInTheEditor)
+{
+    GameObject* typist = AddPlainObject();
+    typist->AddComponent(std::make_unique<Function>(TypingField, ComponentType::Function));
+    driver.Frames(3);
+    ASSERT_TRUE(ImGui::GetIO().WantTextInput);
+    driver.TapKey(SDLK_ESCAPE);
+    EXPECT_EQ(currentState, StateId::Editor);
+    RemoveEditorObject(typist);
+    driver.Frames(3);
+    ASSERT_FALSE(ImGui::GetIO().WantTextInput);
+    driver.TapKey(SDLK_ESCAPE);
+    EXPECT_EQ(currentState, StateId::Intro);
+}
+
 TEST_F(EditorPlay, PanSpeedGrowsWhileAnArrowIsHeldAndHomeRecentres)
 {
     driver.Frame();
