@@ -11,6 +11,7 @@
 #include "editor/EditorHistory.h"
 #include "editor/EditorLevels.h"
 #include "editor/EditorState.h"
+#include "editor/EditorTools.h"
 #include "editor/EditorWindow.h"
 #include "editor_gui_driver.h"
 #include "framework/Input.h"
@@ -188,6 +189,26 @@ TEST_F(EditorWindowTest, EditsThroughTheWindowAreOneStepEachAndMoveToCentresTheC
     EXPECT_EQ(renderer.camera.position.x, 240.0f);
     EXPECT_EQ(renderer.camera.position.y, -120.0f);
     EXPECT_EQ(renderer.camera.position.z, 1.0f);
+}
+
+TEST_F(EditorWindowTest, AnObjectClickedInTheWorldOpensInTheList)
+{
+    AddPlainObject();
+    GameObject* target = AddPlainObject();
+    target->Find<Transform>()->position = Vector(1000.0f, 1000.0f, 1.0f);
+    const int index = static_cast<int>(target - Pool.records);
+    gui.Frame();
+    EXPECT_FALSE(EditorGuiDriver::NodeOpen(EditorGuiDriver::WindowId("Objects")));
+    WorldPointer(Vector(1010.0f, 990.0f, 1.0f), false, false);
+    WorldPointer(Vector(1010.0f, 990.0f, 1.0f), true, false);
+    WorldPointer(Vector(1010.0f, 990.0f, 1.0f), false, false);
+    gui.Frames(2);
+    EXPECT_TRUE(EditorGuiDriver::NodeOpen(EditorGuiDriver::WindowId("Objects")));
+    EXPECT_TRUE(EditorGuiDriver::NodeOpen(EditorGuiDriver::RecordNodeId(index)));
+    EXPECT_FALSE(EditorGuiDriver::NodeOpen(EditorGuiDriver::RecordNodeId(index - 1)));
+    EXPECT_EQ(SelectedObject(), target);
+    EXPECT_EQ(target->Find<Transform>()->position.x, 1000.0f) << "a click without a move moves nothing";
+    EXPECT_EQ(UndoCount(), 2) << "the two additions, and no step for the click";
 }
 
 TEST_F(EditorWindowTest, OptionsBindTheFlagsAndTheQuestionMarkExplainsTheList)
