@@ -92,7 +92,8 @@ void EditorUpdate()
     }
     FlushDestroyedObjects();
     if (!gamePaused) {
-        if (playerStepHook)
+        // "Remove Object" may have taken the player away.
+        if (playerStepHook && PlayerObject)
             playerStepHook();
         Audio_Update();
         UpdateAllObjects();

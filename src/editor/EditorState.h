@@ -17,6 +17,6 @@ void DrawEditorGui();
 // The arrow keys and Home, as Update runs them after the world step.
 void UpdateEditorCamera();
 
-// The player's steps (autopilot, control and update) come from gameplay; until a step is installed the
-// editor's world runs without one.
+// Gameplay installs the player's steps here (autopilot, control and update); the editor runs them in
+// every unpaused frame, before the component pass.
 void SetEditorPlayerStepHook(void (*step)());

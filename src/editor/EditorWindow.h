@@ -15,7 +15,7 @@ void RemoveEditorObject(GameObject* object);
 // "Add Comp List" and "Remove Comp List"; Name and Transform are never removed.
 void AddEditorComponent(GameObject* object, int type);
 void RemoveEditorComponent(GameObject* object, int type);
-// The types "Remove Comp List" offers for the object, in type order.
+// Whether "Remove Comp List" offers the type: every type but Name and Transform.
 bool ComponentIsRemovable(int type);
 // "Load Level": the named file of the level folder.
 void LoadEditorLevel(const char* fileName);
