@@ -28,9 +28,10 @@
 #include "tessark/NavMesh.h"
 #include "tessark/PhysicsBody.h"
 
-using Tessark::Vector;
-
 namespace {
+
+// The checks work on the physics library's own records.
+using Tessark::Vector;
 
 const std::string kFolder = "../Quorlin/json files/";
 constexpr float kEnemyRadius = 60.0f;  // what the meshes keep back from walls
