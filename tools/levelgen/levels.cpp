@@ -40,7 +40,7 @@ Level Tutorial()
     b.Decal(109, 250, -190, 440, 440).color = pool;
     b.Decal(87, -300, 70, 400, 100);
     b.Decal(89, 300, 70, 400, 100);
-    b.Decal(82, 0, -340, 400, 100);
+    b.Decal(82, 0, -300, 400, 100);
     b.Decal(110, -560, -100, 180, 300);
     b.Decal(108, 540, -320, 90, 90);
     // Bay 3: the power-ups on their pads, and the way out.
@@ -93,7 +93,7 @@ Level Tutorial()
     b.Post(-280, -1640, 200, post);
     b.Post(280, -1640, 200, post);
     b.Prop(30, 0, -1330, 400, 200);
-    b.Prop(31, 0, -1620, 320, 160);
+    b.Prop(30, 0, -1640, 400, 200);
 
     b.PickUp(117, -320, -820);
     b.PickUp(119, 320, -820);
@@ -350,7 +350,7 @@ Level FinalHall()
     // y -650..-370, their doors facing the dais.
     b.Floor({-1280, -730, 1180, 730}, 18, 1000, 1000);
     b.Decal(19, -410, 0, 1740, 420);
-    b.Decal(122, 700, 0, 480, 480);
+    b.Decal(122, 700, 0, 420, 420);
     b.Decal(109, 700, 0, 760, 760).color = red;
     b.Decal(109, -1050, 0, 460, 460).color = red;
     for (const auto& c : {std::pair<float, float>{-720, 250}, {-380, -270}, {-40, 230}, {260, -220}}) {
