@@ -2,10 +2,13 @@
 // its physics: walls that hold, exits that can be reached, and navigation meshes that enemies can use.
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <queue>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -291,6 +294,42 @@ TEST_P(LevelPlay, FastBodiesFiredAtTheWallsStayInside)
         }
     }
     EXPECT_EQ(escaped, 0) << " of " << probes.size() << " bodies left " << level.name;
+}
+
+// The files are written in the editor's own save format: the floors, walls, props and doors (whose every
+// component comes from the file) save back to exactly their text. Characters, spawners and pickups take
+// components from the archetype file as well, so their saved text may carry more.
+TEST_P(LevelPlay, ArchitectureSavesBackToItsOwnText)
+{
+    const LevelCase& level = GetParam();
+    LevelFixture fixture(level);
+    std::ifstream in(kFolder + level.file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ostringstream saved;
+    WriteLevel(saved);
+    auto split = [](const std::string& all) {
+        std::vector<std::string> chunks;
+        size_t from = 2;  // past "[\n"
+        while (from < all.size()) {
+            size_t to = all.find(",\n\n", from);
+            if (to == std::string::npos) to = all.size() - 2;  // before "\n]"
+            chunks.push_back(all.substr(from, to - from));
+            from = to + 3;
+        }
+        return chunks;
+    };
+    const std::vector<std::string> original = split(text);
+    const std::vector<std::string> again = split(saved.str());
+    ASSERT_EQ(original.size(), fixture.document.size());
+    ASSERT_EQ(again.size(), original.size());
+    int compared = 0;
+    for (size_t i = 0; i < original.size(); ++i) {
+        const int archetype = fixture.document[static_cast<int>(i)]["Archetype"].asInt();
+        if (archetype != ObjectType::BGO && archetype != ObjectType::BGOCollidable) continue;
+        EXPECT_EQ(again[i], original[i]) << "object " << i;
+        ++compared;
+    }
+    EXPECT_GT(compared, 20);
 }
 
 // Breadth-first over a grid of knight-sized places that touch nothing solid to the knight.
