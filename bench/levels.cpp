@@ -1,138 +1,127 @@
-// Level costs on the real content: each level's start (file, mesh, HUD, menus, effects and extras) and
-// the reception's frame at its worst, with 50 live ranged and mixed enemies, 200 flying projectiles, the
-// built-in effects running and the player fighting on autopilot (Update and physics step, no drawing).
-#include <cmath>
-#include <memory>
+// The shipped levels: reading each level file into an empty world with its navigation mesh (the part of
+// a level start that grows with the content), and path searches on the game's three meshes.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
-#include "engine/PlayDriver.h"
+#include "engine/Wiring.h"
 #include "framework/GameGlobals.h"
-#include "framework/Renderer.h"
-#include "framework/StateIds.h"
-#include "gameplay/AI.h"
-#include "gameplay/Hits.h"
-#include "gameplay/LevelStates.h"
-#include "gameplay/Ranged.h"
 #include "objects/Archetypes.h"
-#include "objects/GameObject.h"
+#include "objects/LevelFile.h"
 #include "objects/ObjectPool.h"
-#include "objects/Transform.h"
-#include "particles/Effects.h"
 #include "physics/World.h"
+#include "render/MeshLibrary.h"
+#include "tessark/ConvexMesh.h"
+#include "tessark/NavMesh.h"
 
 namespace {
 
-constexpr double kFrameMs = 1000.0 / 60.0;
+const std::string kFolder = "../Quorlin/json files/";
 
-PlayDriver& Driver()
+struct LevelFiles {
+    const char* file;
+    const char* mesh;  // empty: the level has none
+};
+
+const LevelFiles kLevels[] = {
+    {"tutoriallevel.json", ""},
+    {"simplehallway.json", "simplehallway_navmesh.txt"},
+    {"reception.json", "reception_navmesh.txt"},
+    {"finalHall.json", "navmesh_hallway.txt"},
+    {"bosslevel.json", ""},
+};
+
+void StartUp()
 {
-    static PlayDriver* driver = [] {
-        auto* d = new PlayDriver(kFrameMs);
-        SetLevelSeed(7u);
-        d->Start(StateId::Tutorial);
-        return d;
-    }();
-    return *driver;
+    static bool done = false;
+    if (done) return;
+    done = true;
+    WireLayers();
+    if (Tessark::FindMesh("SquareMesh") < 0) BuildMeshLibrary();
+    BuildCollisionTables();
+    AllocateArchetypeTable();
+    LoadArchetypes();
 }
 
-struct LevelEntry {
-    int state;
-    void (*initialize)();
-};
-
-const LevelEntry kLevels[] = {
-    {StateId::Tutorial, TutorialInitialize},   {StateId::SimpleHallway, SimpleHallwayInitialize},
-    {StateId::Reception, ReceptionInitialize}, {StateId::FinalHall, FinalHallInitialize},
-    {StateId::BossArena, BossArenaInitialize},
-};
-
-void BM_LevelStart(benchmark::State& state)
-{
-    Driver();
-    const LevelEntry& level = kLevels[state.range(0)];
-    currentState = nextState = level.state;
-    for (auto _ : state) {
-        state.PauseTiming();
-        EndLevel();
-        state.ResumeTiming();
-        level.initialize();
+// The loader reports every collider's local transform on standard output; keep that out of the figures.
+class QuietOutput {
+public:
+    QuietOutput()
+    {
+        std::fflush(stdout);
+        saved_ = ::dup(STDOUT_FILENO);
+        const int sink = ::open("/dev/null", O_WRONLY);
+        ::dup2(sink, STDOUT_FILENO);
+        ::close(sink);
     }
-}
-BENCHMARK(BM_LevelStart)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ~QuietOutput()
+    {
+        std::fflush(stdout);
+        ::dup2(saved_, STDOUT_FILENO);
+        ::close(saved_);
+    }
 
-int CountType(int archetype, bool liveEnemiesOnly)
+private:
+    int saved_;
+};
+
+void BM_LoadLevel(benchmark::State& state)
 {
-    int n = 0;
-    for (int i = 0; i < Pool.liveCount; ++i) {
-        const GameObject& o = Pool.records[i];
-        if (o.typeId != TypeIdOf(archetype))
-            continue;
-        if (liveEnemiesOnly) {
-            const AI* ai = o.Find<AI>();
-            if (!ai || !ai->behaviour || ai->state == 3)
-                continue;
+    StartUp();
+    const LevelFiles& level = kLevels[state.range(0)];
+    state.SetLabel(level.file);
+    int objects = 0;
+    {
+        QuietOutput quiet;
+        for (auto _ : state) {
+            state.PauseTiming();
+            ClearAllObjects();
+            LiveEnemyCount = 0;
+            state.ResumeTiming();
+            LoadLevel(kFolder + level.file);
+            if (*level.mesh) Tessark::LoadNavMesh(kFolder + level.mesh);
+            objects = Pool.liveCount;
         }
-        ++n;
     }
-    return n;
+    state.counters["objects"] = objects;
+    ClearAllObjects();
 }
+BENCHMARK(BM_LoadLevel)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
-// The reception's open floor, where enemies and shots can move freely.
-Vector FloorPoint(int i)
+// Searches between the centres of triangles spread over the whole mesh, near and far alike, as enemies
+// anywhere in the level ask for the way to the knight.
+void BM_FindPathOnLevel(benchmark::State& state)
 {
-    const float a = 0.61803f * static_cast<float>(i) * 6.2831853f;
-    const float r = 150.0f + 40.0f * static_cast<float>(i % 10);
-    return Vector(-300.0f + r * std::cos(a), -200.0f + r * std::sin(a), 1.0f);
-}
-
-void TopUp(int& serial)
-{
-    while (CountType(ObjectType::Enemy, true) < 50) {
-        GameObject* enemy = CreateObject(ObjectType::Enemy);
-        enemy->typeId = TypeIdOf(ObjectType::Enemy);
-        ++LiveEnemyCount;
-        enemy->Find<Transform>()->position = FloorPoint(serial);
-        if (serial % 2 == 0)
-            enemy->Get<AI>()->SetBehaviour(std::make_unique<ranged>());
-        ++serial;
+    const LevelFiles& level = kLevels[state.range(0)];
+    state.SetLabel(level.mesh);
+    Tessark::LoadNavMesh(kFolder + level.mesh);
+    const auto& triangles = Tessark::NavMeshData.triangles;
+    if (triangles.empty()) {
+        state.SkipWithError("no navigation mesh");
+        return;
     }
-    while (CountType(ObjectType::EnemyBullet, false) < 200) {
-        GameObject* bullet = CreateObject(ObjectType::EnemyBullet);
-        bullet->typeId = TypeIdOf(ObjectType::EnemyBullet);
-        const Vector at = FloorPoint(serial * 7);
-        const float a = static_cast<float>(serial) * 2.39996f;
-        LaunchProjectile(bullet, 300.0f, at.x, at.y, 1.0f, std::cos(a), std::sin(a), 0.0f);
-        ++serial;
-    }
-}
-
-void BM_ReceptionWorstFrame(benchmark::State& state)
-{
-    Driver();
-    currentState = nextState = StateId::Reception;
-    EndLevel();
-    ReceptionInitialize();
-    KillQuota = 1000000;  // the exit stays shut and the spawners keep their share of the crowd
-    const bool invulnerable = PlayerInvulnerable;
-    PlayerInvulnerable = true;
-    PlayerAutopilot = true;
-    StartEffect(SwirlIn);
-    StartEffect(SwirlOut);
-    StartEffect(RingBurst);
-    int serial = 0;
+    auto centre = [](const Tessark::NavTriangle& t) {
+        return (t.vertices[0] + t.vertices[1] + t.vertices[2]) * (1.0f / 3.0f);
+    };
+    std::vector<std::pair<Tessark::Vector, Tessark::Vector>> pairs;
+    const size_t n = triangles.size();
+    for (size_t i = 0; i < 64; ++i)
+        pairs.emplace_back(centre(triangles[(i * 37) % n]), centre(triangles[(i * 101 + n / 2) % n]));
+    std::vector<Tessark::Vector> path;
+    size_t k = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        TopUp(serial);
-        state.ResumeTiming();
-        ReceptionUpdate();
-        StepWorld(static_cast<float>(renderer.frameTimeMs * 0.001));
+        const auto& [start, goal] = pairs[k++ % pairs.size()];
+        Tessark::FindPath(start, goal, path);
+        benchmark::DoNotOptimize(path.data());
     }
-    state.counters["enemies"] = CountType(ObjectType::Enemy, true);
-    state.counters["projectiles"] = CountType(ObjectType::EnemyBullet, false);
-    PlayerAutopilot = false;
-    PlayerInvulnerable = invulnerable;
+    state.counters["triangles"] = static_cast<double>(n);
 }
-BENCHMARK(BM_ReceptionWorstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_FindPathOnLevel)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
