@@ -17,6 +17,7 @@
 #include "framework/StateIds.h"
 #include "gameplay/AI.h"
 #include "gameplay/Combat.h"
+#include "gameplay/LevelStates.h"
 #include "gameplay/Player.h"
 #include "objects/Archetypes.h"
 #include "objects/LevelFile.h"
@@ -95,7 +96,7 @@ protected:
         driver.Start(StateId::Tutorial);
         const fs::path file = fs::temp_directory_path() / ("vaelmark_room_" + std::to_string(::getpid()) + ".json");
         std::ofstream(file) << kRoom;
-        ClearAllObjects();
+        EndLevel();  // the tutorial's own world and exit go; the room is loaded in their place
         PlayerDead = false;
         PlayerHealth = 10;
         PlayerInvulnerable = false;
@@ -122,7 +123,7 @@ protected:
         slowMotionTimer = 0.0f;
     }
 
-    // The pointer over a world point (the camera stays at the origin in this room).
+    // The pointer over a world point, as seen from the origin (the level's camera leans a little after it).
     void Aim(const Vector& at) { driver.input.MoveMouse(static_cast<int>(800 + at.x), static_cast<int>(450 - at.y)); }
     void ClickAt(const Vector& at, int button)
     {
@@ -155,7 +156,8 @@ TEST_F(GameplayPlay, KnightWalksFacesTheMouseSwingsAndFiresHisPowerUp)
     Remove("Droid B");
     Remove("Brawler");
     Aim(Vector(400.0f, 0.0f, 1.0f));
-    driver.Frames(2);
+    // The level's camera leans towards the mouse: a few frames let it settle on the new pointer.
+    driver.Frames(8);
     EXPECT_NEAR(knight->Find<Transform>()->rotation, -1.570795f, 0.02f);  // facing +x
 
     Vector start = KnightAt();

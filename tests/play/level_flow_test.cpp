@@ -1,5 +1,6 @@
 // The five levels in the real loop with a fixed seed: exits, quotas, the two endings, death and restart,
 // and level starts whose files are missing.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -354,6 +355,55 @@ TEST_F(LevelFlow, RestartStartsTheLevelOverWithFullHealthAndTheSameScore)
     EXPECT_NEAR(PlayerAt().x, -1200.0f, 1.0f);
     EXPECT_NEAR(PlayerAt().y, -800.0f, 1.0f);
     EXPECT_FALSE(CurrentLevel.areaCleared);
+}
+
+// Where each enemy stood in the first frame it was seen, over the given number of frames.
+std::vector<Vector> SpawnPlaces(PlayDriver& driver, int frames)
+{
+    std::vector<const GameObject*> seen;
+    std::vector<Vector> places;
+    for (int f = 0; f < frames; ++f) {
+        driver.Frame();
+        for (int i = 0; i < Pool.liveCount; ++i) {
+            const GameObject& o = Pool.records[i];
+            if (o.typeId != TypeIdOf(ObjectType::Enemy) || !o.Find<AI>())
+                continue;
+            if (std::find(seen.begin(), seen.end(), &o) != seen.end())
+                continue;
+            seen.push_back(&o);
+            places.push_back(o.Find<Transform>()->position);
+        }
+    }
+    return places;
+}
+
+bool SamePlaces(const std::vector<Vector>& a, const std::vector<Vector>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::fabs(a[i].x - b[i].x) > 1.0f || std::fabs(a[i].y - b[i].y) > 1.0f)
+            return false;
+    return true;
+}
+
+TEST_F(LevelFlow, AFixedSeedReplaysTheSpawnsAndAnotherSeedDoesNot)
+{
+    stateUnderTest = StateId::SimpleHallway;
+    driver.Start(StateId::SimpleHallway);
+    const int placed = 3;
+    const int frames = 300;  // long enough for both spawners to have made enemies
+    const std::vector<Vector> first = SpawnPlaces(driver, frames);
+    ASSERT_GT(static_cast<int>(first.size()), placed);
+
+    nextState = StateId::Restart;
+    driver.Frame();
+    EXPECT_TRUE(SamePlaces(SpawnPlaces(driver, frames), first));
+
+    SetLevelSeed(kSeed + 1);
+    nextState = StateId::Restart;
+    driver.Frame();
+    EXPECT_FALSE(SamePlaces(SpawnPlaces(driver, frames), first));
 }
 
 bool MenuShown()
