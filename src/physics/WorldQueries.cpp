@@ -73,6 +73,7 @@ struct GoalField {
 
     std::vector<float> cost;      // -1 where the goal cannot be reached
     std::vector<int> successor;   // the next state towards the goal; -1 for a last portal
+    std::vector<char> settled;    // the cost is final
     std::vector<std::pair<float, int>> heap;
 };
 
@@ -114,40 +115,18 @@ void Relax(int state, float cost, int successor)
     std::push_heap(field.heap.begin(), field.heap.end());
 }
 
-void BuildField(const Vector& goal, const NavTriangle* goalTriangle)
+// Drops the old field and seeds the new one with the portals of the goal triangle.
+void StartField(const Vector& goal, const NavTriangle* goalTriangle)
 {
     const size_t states = NavMeshData.portals.size() * 2;
     field.cost.assign(states, -1.0f);
     field.successor.assign(states, -1);
+    field.settled.assign(states, 0);
     field.heap.clear();
     for (int edge = 0; edge < 3; ++edge)
         for (int slot = 0; slot < 3; ++slot)
             if (const NavPortal* portal = goalTriangle->portals[edge][slot])
                 Relax(StateOf(*portal, goalTriangle), Distance2(portal->position, goal), -1);
-
-    while (!field.heap.empty()) {
-        std::pop_heap(field.heap.begin(), field.heap.end());
-        const auto [negative, state] = field.heap.back();
-        field.heap.pop_back();
-        const float cost = -negative;
-        if (cost > field.cost[static_cast<size_t>(state)])
-            continue;  // a stale entry
-        // The routes that reach this state come through the triangle on the portal's other side.
-        const NavPortal& portal = NavMeshData.portals[static_cast<size_t>(state / 2)];
-        const NavTriangle* through = OtherSide(portal, IntoOf(state));
-        if (!through || through == goalTriangle)
-            continue;
-        const bool first = portal.firstTriangle == through;
-        const int edge = first ? portal.firstEdge : portal.secondEdge;
-        const int slot = first ? portal.firstSlot : portal.secondSlot;
-        for (const Tessark::NavLink& link : through->links[edge][slot]) {
-            if (link.edge < 0 || link.distance < 0.0f)
-                continue;
-            const NavPortal* from = through->portals[link.edge][link.slot];
-            if (from)
-                Relax(StateOf(*from, through), cost + link.distance, state);
-        }
-    }
     field.goal = goal;
     field.goalTriangle = goalTriangle;
     field.triangles = NavMeshData.triangles.data();
@@ -157,6 +136,44 @@ void BuildField(const Vector& goal, const NavTriangle* goalTriangle)
     field.goalCorner = goalTriangle->vertices[0];
     field.generation = meshGeneration;
     field.valid = true;
+}
+
+// The cheapest waiting cost, or -1 when nothing waits (stale entries are dropped on the way).
+float NextCost()
+{
+    while (!field.heap.empty()) {
+        const auto [negative, state] = field.heap.front();
+        if (!field.settled[static_cast<size_t>(state)] && -negative <= field.cost[static_cast<size_t>(state)])
+            return -negative;
+        std::pop_heap(field.heap.begin(), field.heap.end());
+        field.heap.pop_back();
+    }
+    return -1.0f;
+}
+
+// Settles the cheapest waiting state: its cost is final, and the states that lead into it are offered.
+void SettleNext()
+{
+    std::pop_heap(field.heap.begin(), field.heap.end());
+    const auto [negative, state] = field.heap.back();
+    field.heap.pop_back();
+    const float cost = -negative;
+    field.settled[static_cast<size_t>(state)] = 1;
+    // The routes that reach this state come through the triangle on the portal's other side.
+    const NavPortal& portal = NavMeshData.portals[static_cast<size_t>(state / 2)];
+    const NavTriangle* through = OtherSide(portal, IntoOf(state));
+    if (!through || through == field.goalTriangle)
+        return;
+    const bool first = portal.firstTriangle == through;
+    const int edge = first ? portal.firstEdge : portal.secondEdge;
+    const int slot = first ? portal.firstSlot : portal.secondSlot;
+    for (const Tessark::NavLink& link : through->links[edge][slot]) {
+        if (link.edge < 0 || link.distance < 0.0f)
+            continue;
+        const NavPortal* from = through->portals[link.edge][link.slot];
+        if (from && !field.settled[static_cast<size_t>(StateOf(*from, through))])
+            Relax(StateOf(*from, through), cost + link.distance, state);
+    }
 }
 
 }  // namespace
@@ -171,25 +188,45 @@ void FindPathTo(const Vector& start, const Vector& goal, std::vector<Vector>& pa
         return;
     }
     if (!FieldFits(goal, goalTriangle))
-        BuildField(goal, goalTriangle);
+        StartField(goal, goalTriangle);
 
+    // The start triangle's portals, each with the state that leaves through it and the first leg.
+    struct Exit {
+        int state;
+        float leg;
+    };
+    Exit exits[9];
+    int exitCount = 0;
+    for (int edge = 0; edge < 3; ++edge)
+        for (int slot = 0; slot < 3; ++slot)
+            if (const NavPortal* portal = startTriangle->portals[edge][slot])
+                exits[exitCount++] = {StateOf(*portal, OtherSide(*portal, startTriangle)),
+                                      Distance2(start, portal->position)};
+
+    // The field grows only as far as this query needs: until no exit still waiting could beat the best
+    // settled one (a waiting state costs at least the cheapest waiting cost).
     int best = -1;
     float bestCost = -1.0f;
-    for (int edge = 0; edge < 3; ++edge)
-        for (int slot = 0; slot < 3; ++slot) {
-            const NavPortal* portal = startTriangle->portals[edge][slot];
-            if (!portal)
-                continue;
-            const int state = StateOf(*portal, OtherSide(*portal, startTriangle));
-            const float rest = field.cost[static_cast<size_t>(state)];
-            if (rest < 0.0f)
-                continue;
-            const float total = Distance2(start, portal->position) + rest;
-            if (best < 0 || total < bestCost) {
-                best = state;
-                bestCost = total;
+    for (;;) {
+        best = -1;
+        bestCost = -1.0f;
+        for (int i = 0; i < exitCount; ++i) {
+            const size_t state = static_cast<size_t>(exits[i].state);
+            if (field.settled[state] && (best < 0 || exits[i].leg + field.cost[state] < bestCost)) {
+                best = exits[i].state;
+                bestCost = exits[i].leg + field.cost[state];
             }
         }
+        const float next = NextCost();
+        if (next < 0.0f)
+            break;
+        bool mayImprove = false;
+        for (int i = 0; i < exitCount && !mayImprove; ++i)
+            mayImprove = !field.settled[static_cast<size_t>(exits[i].state)] && (best < 0 || next + exits[i].leg < bestCost);
+        if (!mayImprove)
+            break;
+        SettleNext();
+    }
     for (int state = best, guard = 0; state >= 0 && guard <= static_cast<int>(field.cost.size());
          state = field.successor[static_cast<size_t>(state)], ++guard)
         path.push_back(NavMeshData.portals[static_cast<size_t>(state / 2)].position);
