@@ -242,6 +242,12 @@ std::vector<Vector> FindPathTo(const Vector& start, const Vector& goal)
     return path;
 }
 
+void LoadLevelNavMesh(const std::string& path)
+{
+    Tessark::LoadNavMesh(path);
+    ForgetPathField();
+}
+
 void BuildLevelNavMesh(const std::vector<Vector>& vertices, const std::vector<std::vector<int>>& triangles)
 {
     std::vector<Tessark::NavCorners> corners;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "framework/Math.h"
@@ -30,6 +31,10 @@ std::vector<Vector> FindPathTo(const Vector& start, const Vector& goal);
 
 // Drops the shared search; call after replacing the navigation mesh other than through BuildLevelNavMesh.
 void ForgetPathField();
+
+// Replaces the level's navigation mesh with the one in the file (an unreadable file is reported and
+// leaves no mesh, so enemies walk straight at the player).
+void LoadLevelNavMesh(const std::string& path);
 
 // The level's navigation mesh, built from vertex and corner lists (tests and tools); the corners of each
 // triangle are indices into the vertices, clockwise with y up.

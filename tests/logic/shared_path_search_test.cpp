@@ -1,6 +1,7 @@
 // The game's path query (one backward search per goal, shared by every enemy chasing it) against the
 // mesh's own forward search: the same routes, by length, on floors with walls cut out of them.
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -94,7 +95,12 @@ TEST(SharedPathSearch, ANewMeshIsNotAnsweredFromTheOldOne)
     const std::vector<Vector> reference = Tessark::FindPath(start, goal);
     EXPECT_EQ(walled.size() == 1, reference.size() == 1);
     EXPECT_NEAR(RouteLength(start, walled), RouteLength(start, reference), 1e-2f);
-    // Without a mesh: straight at the goal.
+    // Without a mesh (an unreadable file): straight at the goal.
+    testing::internal::CaptureStdout();
+    LoadLevelNavMesh("../Quorlin/json files/no_such_navmesh.txt");
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find("no_such_navmesh.txt"), std::string::npos);
+    EXPECT_EQ(FindPathTo(start, goal), std::vector<Vector>{goal});
     BuildLevelNavMesh({}, {});
     EXPECT_EQ(FindPathTo(start, goal), std::vector<Vector>{goal});
 }
