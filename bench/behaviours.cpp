@@ -4,7 +4,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include "engine/Wiring.h"
+#include "framework/GameGlobals.h"
+#include "framework/Renderer.h"
+#include "gameplay/AI.h"
+#include "gameplay/Ranged.h"
+#include "objects/ObjectPool.h"
+#include "objects/Transform.h"
+#include "physics/Collision.h"
 #include "physics/WorldQueries.h"
+#include "render/Animation.h"
 #include "tessark/NavMesh.h"
 
 namespace {
@@ -73,6 +82,7 @@ void BM_CrowdChasesThePlayer(benchmark::State& state)
         benchmark::DoNotOptimize(path.data());
     }
     state.counters["triangles"] = static_cast<double>(Tessark::NavMeshData.triangles.size());
+    state.counters["portals"] = static_cast<double>(Tessark::NavMeshData.portals.size());
     state.counters["waypoints_per_path"] = static_cast<double>(waypoints) / (50.0 * static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_CrowdChasesThePlayer)
@@ -95,5 +105,39 @@ void BM_SharedQueryAfterTheFirst(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SharedQueryAfterTheFirst)->Arg(12)->Arg(22)->Arg(40)->Unit(benchmark::kMicrosecond);
+
+// The behaviours' share of a level frame: 50 ranged enemies chasing the player along the mesh (each asks
+// for a path every frame) in the component pass, without the physics step or drawing.
+void BM_RangedCrowdComponentPass(benchmark::State& state)
+{
+    WireLayers();
+    BuildFloor(static_cast<int>(state.range(0)));
+    ClearAllObjects();
+    renderer.frameTimeMs = 1000.0 / 60.0;
+    GameObject* player = AllocateObject();
+    player->Get<Transform>()->position = Vector(10.0f, 12.0f, 1.0f);
+    PlayerObject = player;
+    PlayerDead = false;
+    for (const Vector& start : CrowdStarts(50)) {
+        GameObject* enemy = AllocateObject();
+        enemy->Get<Transform>()->position = Vector(start.x, start.y, 1.0f);
+        enemy->Get<Collision>();
+        enemy->AddComponent(std::make_unique<Animation>(30.0f, AnimationSet::Enemy, 5120, 256));
+        auto chaser = std::make_unique<ranged>();
+        chaser->ammo = 0;  // chase only: no bullets pile up over the run
+        AI* ai = enemy->Get<AI>();
+        ai->SetBehaviour(std::move(chaser));
+        ai->state = 1;
+    }
+    int frame = 0;
+    for (auto _ : state) {
+        player->Find<Transform>()->position.x = 10.0f + 0.37f * static_cast<float>(frame++ % 100);
+        UpdateAllObjects();
+    }
+    ClearAllObjects();
+    PlayerObject = nullptr;
+    state.counters["triangles"] = static_cast<double>(Tessark::NavMeshData.triangles.size());
+}
+BENCHMARK(BM_RangedCrowdComponentPass)->Arg(12)->Arg(22)->Arg(40)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

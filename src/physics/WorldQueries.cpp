@@ -74,10 +74,30 @@ struct GoalField {
     std::vector<float> cost;      // -1 where the goal cannot be reached
     std::vector<int> successor;   // the next state towards the goal; -1 for a last portal
     std::vector<char> settled;    // the cost is final
-    std::vector<std::pair<float, int>> heap;
+    // Waiting states, a binary heap on cost; each state is in it at most once.
+    std::vector<int> heap;
+    std::vector<int> slot;        // where a waiting state sits in the heap, -1 when it is not waiting
+};
+
+// The portal graph in one flat table, made once per mesh: for each state, the states that lead into
+// it (through the triangle on its portal's other side) with the length of that leg.
+struct StateGraph {
+    const NavTriangle* triangles = nullptr;
+    size_t triangleCount = 0;
+    const NavPortal* portals = nullptr;
+    size_t portalCount = 0;
+    unsigned generation = 0;
+    double checksum = 0.0;
+    bool valid = false;
+
+    std::vector<int> first;      // per state, where its entries begin; one more at the end
+    std::vector<int> from;
+    std::vector<float> length;
+    std::vector<int> through;    // index of the triangle the entries cross, -1 for none
 };
 
 GoalField field;
+StateGraph graph;
 unsigned meshGeneration = 0;
 
 int StateOf(const NavPortal& portal, const NavTriangle* into)
@@ -104,6 +124,47 @@ bool FieldFits(const Vector& goal, const NavTriangle* goalTriangle)
            field.portalCount == NavMeshData.portals.size() && field.goalCorner == goalTriangle->vertices[0];
 }
 
+void SiftUp(int at)
+{
+    const int state = field.heap[static_cast<size_t>(at)];
+    const float cost = field.cost[static_cast<size_t>(state)];
+    while (at > 0) {
+        const int parent = (at - 1) / 2;
+        const int above = field.heap[static_cast<size_t>(parent)];
+        if (!(cost < field.cost[static_cast<size_t>(above)]))
+            break;
+        field.heap[static_cast<size_t>(at)] = above;
+        field.slot[static_cast<size_t>(above)] = at;
+        at = parent;
+    }
+    field.heap[static_cast<size_t>(at)] = state;
+    field.slot[static_cast<size_t>(state)] = at;
+}
+
+void SiftDown(int at)
+{
+    const int count = static_cast<int>(field.heap.size());
+    const int state = field.heap[static_cast<size_t>(at)];
+    const float cost = field.cost[static_cast<size_t>(state)];
+    for (;;) {
+        int child = 2 * at + 1;
+        if (child >= count)
+            break;
+        if (child + 1 < count &&
+            field.cost[static_cast<size_t>(field.heap[static_cast<size_t>(child + 1)])] <
+                field.cost[static_cast<size_t>(field.heap[static_cast<size_t>(child)])])
+            ++child;
+        const int below = field.heap[static_cast<size_t>(child)];
+        if (!(field.cost[static_cast<size_t>(below)] < cost))
+            break;
+        field.heap[static_cast<size_t>(at)] = below;
+        field.slot[static_cast<size_t>(below)] = at;
+        at = child;
+    }
+    field.heap[static_cast<size_t>(at)] = state;
+    field.slot[static_cast<size_t>(state)] = at;
+}
+
 void Relax(int state, float cost, int successor)
 {
     float& known = field.cost[static_cast<size_t>(state)];
@@ -111,17 +172,72 @@ void Relax(int state, float cost, int successor)
         return;
     known = cost;
     field.successor[static_cast<size_t>(state)] = successor;
-    field.heap.emplace_back(-cost, state);
-    std::push_heap(field.heap.begin(), field.heap.end());
+    int at = field.slot[static_cast<size_t>(state)];
+    if (at < 0) {
+        at = static_cast<int>(field.heap.size());
+        field.heap.push_back(state);
+    }
+    SiftUp(at);
+}
+
+// Sums every portal's place: a mesh rebuilt into the same storage with the same counts still differs here.
+double MeshChecksum()
+{
+    double sum = 0.0;
+    for (const NavPortal& portal : NavMeshData.portals)
+        sum += static_cast<double>(portal.position.x) * 1.000003 + static_cast<double>(portal.position.y) * 0.999997;
+    return sum;
+}
+
+void BuildGraph(double checksum)
+{
+    const size_t states = NavMeshData.portals.size() * 2;
+    graph.first.assign(states + 1, 0);
+    graph.from.clear();
+    graph.length.clear();
+    graph.through.assign(states, -1);
+    for (size_t state = 0; state < states; ++state) {
+        graph.first[state] = static_cast<int>(graph.from.size());
+        const NavPortal& portal = NavMeshData.portals[state / 2];
+        const NavTriangle* through = OtherSide(portal, IntoOf(static_cast<int>(state)));
+        if (!through)
+            continue;
+        graph.through[state] = through->index;
+        const bool firstSide = portal.firstTriangle == through;
+        const int edge = firstSide ? portal.firstEdge : portal.secondEdge;
+        const int slot = firstSide ? portal.firstSlot : portal.secondSlot;
+        for (const Tessark::NavLink& link : through->links[edge][slot]) {
+            if (link.edge < 0 || link.distance < 0.0f)
+                continue;
+            if (const NavPortal* source = through->portals[link.edge][link.slot]) {
+                graph.from.push_back(StateOf(*source, through));
+                graph.length.push_back(link.distance);
+            }
+        }
+    }
+    graph.first[states] = static_cast<int>(graph.from.size());
+    graph.triangles = NavMeshData.triangles.data();
+    graph.triangleCount = NavMeshData.triangles.size();
+    graph.portals = NavMeshData.portals.data();
+    graph.portalCount = NavMeshData.portals.size();
+    graph.generation = meshGeneration;
+    graph.checksum = checksum;
+    graph.valid = true;
 }
 
 // Drops the old field and seeds the new one with the portals of the goal triangle.
 void StartField(const Vector& goal, const NavTriangle* goalTriangle)
 {
+    const double checksum = MeshChecksum();
+    if (!graph.valid || graph.generation != meshGeneration || graph.checksum != checksum ||
+        graph.triangles != NavMeshData.triangles.data() || graph.triangleCount != NavMeshData.triangles.size() ||
+        graph.portals != NavMeshData.portals.data() || graph.portalCount != NavMeshData.portals.size())
+        BuildGraph(checksum);
     const size_t states = NavMeshData.portals.size() * 2;
     field.cost.assign(states, -1.0f);
     field.successor.assign(states, -1);
     field.settled.assign(states, 0);
+    field.slot.assign(states, -1);
     field.heap.clear();
     for (int edge = 0; edge < 3; ++edge)
         for (int slot = 0; slot < 3; ++slot)
@@ -138,41 +254,33 @@ void StartField(const Vector& goal, const NavTriangle* goalTriangle)
     field.valid = true;
 }
 
-// The cheapest waiting cost, or -1 when nothing waits (stale entries are dropped on the way).
+// The cheapest waiting cost, or -1 when nothing waits.
 float NextCost()
 {
-    while (!field.heap.empty()) {
-        const auto [negative, state] = field.heap.front();
-        if (!field.settled[static_cast<size_t>(state)] && -negative <= field.cost[static_cast<size_t>(state)])
-            return -negative;
-        std::pop_heap(field.heap.begin(), field.heap.end());
-        field.heap.pop_back();
-    }
-    return -1.0f;
+    return field.heap.empty() ? -1.0f : field.cost[static_cast<size_t>(field.heap.front())];
 }
 
 // Settles the cheapest waiting state: its cost is final, and the states that lead into it are offered.
 void SettleNext()
 {
-    std::pop_heap(field.heap.begin(), field.heap.end());
-    const auto [negative, state] = field.heap.back();
+    const int state = field.heap.front();
+    const float cost = field.cost[static_cast<size_t>(state)];
+    field.slot[static_cast<size_t>(state)] = -1;
+    const int last = field.heap.back();
     field.heap.pop_back();
-    const float cost = -negative;
+    if (!field.heap.empty()) {
+        field.heap.front() = last;
+        SiftDown(0);
+    }
     field.settled[static_cast<size_t>(state)] = 1;
-    // The routes that reach this state come through the triangle on the portal's other side.
-    const NavPortal& portal = NavMeshData.portals[static_cast<size_t>(state / 2)];
-    const NavTriangle* through = OtherSide(portal, IntoOf(state));
-    if (!through || through == field.goalTriangle)
+    // No route walks through the goal triangle: its portals are where routes end.
+    if (graph.through[static_cast<size_t>(state)] == field.goalTriangle->index)
         return;
-    const bool first = portal.firstTriangle == through;
-    const int edge = first ? portal.firstEdge : portal.secondEdge;
-    const int slot = first ? portal.firstSlot : portal.secondSlot;
-    for (const Tessark::NavLink& link : through->links[edge][slot]) {
-        if (link.edge < 0 || link.distance < 0.0f)
-            continue;
-        const NavPortal* from = through->portals[link.edge][link.slot];
-        if (from && !field.settled[static_cast<size_t>(StateOf(*from, through))])
-            Relax(StateOf(*from, through), cost + link.distance, state);
+    const int end = graph.first[static_cast<size_t>(state) + 1];
+    for (int i = graph.first[static_cast<size_t>(state)]; i < end; ++i) {
+        const int source = graph.from[static_cast<size_t>(i)];
+        if (!field.settled[static_cast<size_t>(source)])
+            Relax(source, cost + graph.length[static_cast<size_t>(i)], state);
     }
 }
 
