@@ -9,6 +9,7 @@
 #include "gameplay/EnemyBehaviours.h"
 #include "gameplay/GameplayComponents.h"
 #include "objects/ObjectPool.h"
+#include "particles/ParticleComponents.h"
 #include "particles/ParticleDraw.h"
 #include "physics/PhysicsComponents.h"
 #include "physics/World.h"
@@ -40,6 +41,7 @@ void RegisterAllComponents()
     RegisterPhysicsComponents();
     RegisterAudioComponents();
     RegisterRenderComponents();
+    RegisterParticleComponents();
     RegisterGameplayComponents();
     RegisterEnemyBehaviours();
 }
@@ -52,6 +54,7 @@ void InstallHooks()
     // Bodies first: an archetype's extras may look at a live body.
     AddCreateObjectHook(WakeCreatedBody);
     AddCreateObjectHook(ApplyArchetypeExtras);
+    AddCreateObjectHook(AddParticleSystemEmitter);
     SetElementHiddenHook(UiElementHidden);
     SetObjectParticlesHook(DrawObjectParticles);
     SetEditorGuiHook(DrawEditorGui);

@@ -363,7 +363,8 @@ void BuildLevelNavMesh(const std::vector<Vector>& vertices, const std::vector<st
     for (const std::vector<int>& t : triangles)
         if (t.size() == 3)
             corners.push_back({t[0], t[1], t[2]});
-    Tessark::BuildNavMesh(vertices, corners, 0.0f);
+    const std::vector<Tessark::Vector> points(vertices.begin(), vertices.end());
+    Tessark::BuildNavMesh(points, corners, 0.0f);
     ForgetPathField();
 }
 

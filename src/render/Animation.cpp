@@ -1,4 +1,3 @@
-#include "framework/Renderer.h"
 #include "render/Animation.h"
 
 #include <algorithm>
@@ -7,8 +6,9 @@
 
 #include <imgui.h>
 
-#include "framework/Input.h"
 #include "framework/GameGlobals.h"
+#include "framework/Input.h"
+#include "framework/Renderer.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
 

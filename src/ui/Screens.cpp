@@ -1,9 +1,10 @@
-#include "framework/Renderer.h"
-#include "render/Cursor.h"
 #include "ui/Screens.h"
 
-#include "framework/StateIds.h"
+#include "framework/Renderer.h"
+#include "render/Cursor.h"
+
 #include "framework/Input.h"
+#include "framework/StateIds.h"
 #include "objects/ObjectPool.h"
 
 void IntroLoad()

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/Input.h"
 #include "framework/GameGlobals.h"
+#include "framework/Input.h"
 #include "framework/Renderer.h"
 #include "objects/Archetypes.h"
 #include "objects/ComponentFactory.h"

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "support/generated_content.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -35,7 +37,7 @@ TEST_P(ContentDeterminism, SecondRunGivesTheSameBytes)
 {
     const Generator& g = GetParam();
     if (!fs::exists(std::string("./") + g.name) || !fs::exists(g.builtFolder))
-        GTEST_SKIP() << "content was not generated in this build";
+        SKIP_UNLESS_CONTENT("the generators or their output are missing");
     const fs::path scratch = fs::temp_directory_path() / (std::string("vaelmark_") + g.name + "_" + std::to_string(::getpid()));
     fs::remove_all(scratch);
     fs::create_directories(scratch);
@@ -62,7 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
         Generator{"imagegen", "", "images", "../Quorlin/images"},
         // A handful of sounds keeps the test short; they share every building block with the rest.
         Generator{"soundgen", " sfx_menu_click sfx_explosion boss_wizard_warp_in music_splash", "",
-                  "../Quorlin/music/Desktop/samples"}),
+                  "../Quorlin/music/Desktop/samples"},
+        // The level files and meshes are committed: a fresh run must give the bytes in the repository.
+        Generator{"levelgen", "", "json files", "../Quorlin/json files"}),
     [](const ::testing::TestParamInfo<Generator>& info) { return std::string(info.param.name); });
 
 }  // namespace
