@@ -64,11 +64,10 @@ void MaybeExplode(GameObject* enemy)
     CreateVfx(enemy, 75, 2.0f, 14, 5, 7168, 512);
 }
 
-// Shared by the bullet and the sword on an ordinary enemy. Returns true when this hit killed it.
-// The kill pays out once per enemy: an enemy whose behaviour left state 3 (or never enters it) is not
-// killed again by later hits.
 enum class HitResult { None, Hurt, Killed };
 
+// Shared by the bullet and the sword on an ordinary enemy. The kill pays out once per enemy: one whose
+// behaviour left state 3 (a melee patrol goes straight back to 0) is not killed again by later hits.
 HitResult HitEnemy(AI& ai, GameObject* enemy, int damage)
 {
     AI_base& behaviour = *ai.behaviour;
@@ -150,7 +149,7 @@ void OnBulletHitsEnemy(GameObject* bullet, GameObject* enemy)
     if (ParticleEmitter* sparks = BurstAt(ExplosionSparks, at.x, at.y)) {
         Vector v(0.0f, 0.0f, 0.0f);
         if (const Collision* collision = bullet->Find<Collision>())
-            v = collision->body ? collision->body->velocity : collision->velocity;
+            v = collision->body ? Vector(collision->body->velocity) : collision->velocity;
         SetEmitterDirection(sparks, std::atan2(v.y, v.x));
     }
     DestroyObject(bullet);
