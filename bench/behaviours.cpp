@@ -67,17 +67,20 @@ void BM_CrowdChasesThePlayer(benchmark::State& state)
     const bool shared = state.range(1) == 1;
     const std::vector<Vector> starts = CrowdStarts(50);
     std::vector<Vector> path;
+    std::vector<Tessark::Vector> meshPath;
     size_t waypoints = 0;
     int frame = 0;
     for (auto _ : state) {
         const Vector player(10.0f + 0.37f * static_cast<float>(frame % 100), 12.0f + 0.21f * static_cast<float>(frame % 100), 0.0f);
         ++frame;
         for (const Vector& start : starts) {
-            if (shared)
+            if (shared) {
                 FindPathTo(start, player, path);
-            else
-                Tessark::FindPath(start, player, path);
-            waypoints += path.size();
+                waypoints += path.size();
+            } else {
+                Tessark::FindPath(start, player, meshPath);
+                waypoints += meshPath.size();
+            }
         }
         benchmark::DoNotOptimize(path.data());
     }
