@@ -8,6 +8,7 @@
 #include "gameplay/Effects.h"
 #include "gameplay/EnemyBehaviours.h"
 #include "gameplay/GameplayComponents.h"
+#include "objects/Archetypes.h"
 #include "objects/ObjectPool.h"
 #include "particles/ParticleComponents.h"
 #include "particles/ParticleDraw.h"
@@ -52,6 +53,7 @@ void InstallHooks()
     SetFocusHook(FocusChanged);
     SetQuitRequestHook(AskToQuit);
     // Bodies first: an archetype's extras may look at a live body.
+    AddArchetypeHook(RestTemplateBody);
     AddCreateObjectHook(WakeCreatedBody);
     AddCreateObjectHook(ApplyArchetypeExtras);
     AddCreateObjectHook(AddParticleSystemEmitter);
