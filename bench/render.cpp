@@ -14,6 +14,7 @@
 #include "engine/Platform.h"
 #include "engine/PlayDriver.h"
 #include "framework/FrameClock.h"
+#include "objects/Archetypes.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
 #include "render/Animation.h"
@@ -71,12 +72,12 @@ void FillSprites(int count)
 {
     ClearAllObjects();
     for (int i = 0; i < count; ++i) {
-        GameObject* object = CreateObject(8);
+        GameObject* object = CreateObject(ObjectType::BGO);
         object->layer = 1 + i % 6;
         object->textureId = i % 16;
         Transform* t = object->Get<Transform>();
-        t->position = Tessark::Vector(Spread(i, 1601, 1600), Spread(i * 3, 901, 900), 1);
-        t->scale = Tessark::Vector(0.5f + (i % 5) * 0.25f, 0.5f + (i % 3) * 0.25f, 0);
+        t->position = Vector(Spread(i, 1601, 1600), Spread(i * 3, 901, 900), 1);
+        t->scale = Vector(0.5f + (i % 5) * 0.25f, 0.5f + (i % 3) * 0.25f, 0);
         t->rotation = static_cast<float>(i % 628) * 0.01f;
         if (i % 4 == 0) {
             object->AddComponent(std::make_unique<Animation>(30.0f, AnimationSet::Enemy, 5120, 256));

@@ -1,7 +1,7 @@
 #include "audio/AudioComponents.h"
 
-#include "objects/ComponentFactory.h"
 #include "audio/Sound.h"
+#include "objects/ComponentFactory.h"
 
 void RegisterAudioComponents()
 {

@@ -17,8 +17,8 @@ constexpr int kStringBufferSize = 50; // the editor list reads each strings-bank
 // A handle printed the way the log has always shown it: a never-set one as "(nil)".
 const void* PrintableHandle(Studio::HandleId id)
 {
-    std::uint64_t bits = id.generation == 0 ? 0 : (std::uint64_t{id.generation} << 32) | id.index;
-    return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bits));
+    const std::uintptr_t bits = id.generation == 0 ? 0 : (std::uintptr_t{id.generation} << 32) | id.index;
+    return reinterpret_cast<const void*>(bits);
 }
 
 bool StartsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }

@@ -1,7 +1,7 @@
 #include "editor/EditorState.h"
 
-#include "framework/StateIds.h"
 #include "framework/Input.h"
+#include "framework/StateIds.h"
 #include "objects/ObjectPool.h"
 
 void EditorLoad()

@@ -4,15 +4,14 @@
 #include <memory>
 
 #include "editor/EditorState.h"
-#include "framework/Input.h"
 #include "engine/NotesTest.h"
+#include "framework/Input.h"
 #include "framework/Renderer.h"
 #include "gameplay/LevelStates.h"
 #include "objects/ObjectPool.h"
 #include "physics/World.h"
 #include "render/DrawFrame.h"
 #include "ui/Screens.h"
-
 
 namespace {
 

@@ -24,7 +24,7 @@ void StartGraphics_()
     renderer.lastCounter = SDL_GetPerformanceCounter();
     renderer.titleTimer = 0.0;
     renderer.camera = MakeCamera(static_cast<float>(renderer.width), static_cast<float>(renderer.height),
-                                 Tessark::Vector(0.0f, 0.0f, 1.0f), Tessark::Vector(0.0f, 1.0f, 0.0f));
+                                 Vector(0.0f, 0.0f, 1.0f), Vector(0.0f, 1.0f, 0.0f));
     renderer.worldToNdc = WorldToNdc(renderer.camera);
     renderer.showColliders = false;
 

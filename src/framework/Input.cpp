@@ -7,10 +7,10 @@
 
 #include <imgui_impl_sdl.h>
 
-#include "framework/InputSource.h"
 #include "framework/GameGlobals.h"
-#include "framework/StateIds.h"
+#include "framework/InputSource.h"
 #include "framework/Renderer.h"
+#include "framework/StateIds.h"
 
 bool gamePaused = false;
 bool windowInactive = false;

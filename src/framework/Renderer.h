@@ -10,6 +10,9 @@
 struct GameObject;
 
 constexpr int kTextureSlots = 218;
+// Texture ids outside the table that bind the loading screen's own pictures.
+constexpr int kLoadingImageTexture = -102;
+constexpr int kLoadingDotTexture = -103;
 
 // The one record of everything the window and the draw pass share.
 struct Renderer {

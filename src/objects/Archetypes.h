@@ -29,6 +29,10 @@ enum : int {
 };
 }
 
+// Objects made from an archetype or placed by a level file carry typeId = archetype index + 1
+// (0 is a record taken by AllocateObject, -1 a free record).
+constexpr int TypeIdOf(int archetypeIndex) { return archetypeIndex + 1; }
+
 // The 15 templates, allocated by start-up; null before that.
 extern GameObject* ArchetypeTable;
 // The one parsed document shared by the archetype and level readers.

@@ -1,5 +1,6 @@
-#include "framework/Renderer.h"
 #include "objects/Function.h"
+
+#include "framework/Renderer.h"
 
 #include "objects/GameObject.h"
 #include "objects/ObjectPool.h"

@@ -24,7 +24,7 @@ void LoadLevel(const std::string& path)
         const int elementIndex = index++;
         const int archetype = JsonRead::Int(element, "Archetype", 0);
         GameObject* object = CreateObject(archetype);
-        object->typeId = archetype + 1;
+        object->typeId = TypeIdOf(archetype);
         if (archetype == ObjectType::Enemy)
             LiveEnemyCount += 1;
         if (archetype == ObjectType::Player)

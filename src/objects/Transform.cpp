@@ -8,17 +8,9 @@
 
 #include "objects/JsonRead.h"
 
-Tessark::Matrix3 Transform::ComposeMatrix(const Tessark::Vector& position, const Tessark::Vector& scale, float rotation)
+Matrix3 Transform::ComposeMatrix(const Vector& position, const Vector& scale, float rotation)
 {
-    const float c = std::cos(rotation);
-    const float s = std::sin(rotation);
-    const float sx = scale.x * kUnitsPerScale;
-    const float sy = scale.y * kUnitsPerScale;
-    Tessark::Matrix3 m;
-    m.m[0][0] = c * sx; m.m[0][1] = -s * sy; m.m[0][2] = position.x;
-    m.m[1][0] = s * sx; m.m[1][1] = c * sy;  m.m[1][2] = position.y;
-    m.m[2][0] = 0.0f;   m.m[2][1] = 0.0f;    m.m[2][2] = 1.0f;
-    return m;
+    return RotateScaleTranslate(position.x, position.y, rotation, scale.x * kUnitsPerScale, scale.y * kUnitsPerScale);
 }
 
 void Transform::Update() { worldMatrix = ComposeMatrix(position, scale, rotation); }

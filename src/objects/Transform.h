@@ -1,8 +1,7 @@
 #pragma once
 
 #include "objects/Component.h"
-#include "tessark/Matrix.h"
-#include "tessark/Vector.h"
+#include "framework/Math.h"
 
 // Scale 1 is 80 world units of sprite size.
 constexpr float kUnitsPerScale = 80.0f;
@@ -11,15 +10,15 @@ class Transform : public Component {
 public:
     static constexpr int kType = ComponentType::Transform;
 
-    Tessark::Vector position{0.0f, 0.0f, 1.0f};  // w (z) is only written to files
-    Tessark::Vector scale{1.0f, 1.0f, 0.0f};
+    Vector position{0.0f, 0.0f, 1.0f};  // w (z) is only written to files
+    Vector scale{1.0f, 1.0f, 0.0f};
     float rotation = 0.0f;                        // radians, counter-clockwise
-    Tessark::Matrix3 worldMatrix;                 // valid after the first Update
+    Matrix3 worldMatrix;                 // valid after the first Update
 
     Transform() : Component(kType) {}
 
     // T x R x S with S scaled to world units.
-    static Tessark::Matrix3 ComposeMatrix(const Tessark::Vector& position, const Tessark::Vector& scale, float rotation);
+    static Matrix3 ComposeMatrix(const Vector& position, const Vector& scale, float rotation);
 
     void Update() override;
     std::unique_ptr<Component> Clone() const override;

@@ -7,11 +7,7 @@ GameObject* SwirlIn = nullptr;
 GameObject* SwirlOut = nullptr;
 GameObject* RingBurst = nullptr;
 
-ParticleEmitter* BurstAt(EmitterPool& pool, float, float)
-{
-    (void)pool;
-    return nullptr;
-}
+ParticleEmitter* BurstAt(EmitterPool&, float, float) { return nullptr; }
 
 void SetEmitterDirection(ParticleEmitter*, float) {}
 void StartEffect(GameObject*) {}

@@ -15,24 +15,19 @@
 #include "tessark/CollisionGroups.h"
 #include "tessark/ConvexMesh.h"
 
-using Tessark::Matrix3;
+
 using Tessark::PhysicsBody;
-using Tessark::Vector;
+
 
 namespace {
 
 Matrix3 LocalMatrix(const Vector& offset, float rot, const Vector& scale)
 {
-    const float c = std::cos(rot);
-    const float s = std::sin(rot);
-    Matrix3 m;
-    m.m[0][0] = c * scale.x; m.m[0][1] = -s * scale.y; m.m[0][2] = offset.x;
-    m.m[1][0] = s * scale.x; m.m[1][1] = c * scale.y;  m.m[1][2] = offset.y;
-    return m;
+    return RotateScaleTranslate(offset.x, offset.y, rot, scale.x, scale.y);
 }
 
 // Zero scale on both axes would collapse the shape: keep the place, drop the collapse.
-void GuardDegenerate(Matrix3& m)
+void GuardDegenerate(Tessark::Matrix3& m)
 {
     const float first = m.m[0][0] * m.m[0][0] + m.m[1][0] * m.m[1][0];
     const float second = m.m[0][1] * m.m[0][1] + m.m[1][1] * m.m[1][1];
@@ -85,7 +80,7 @@ void Collision::Update()
     body->postStep = [this] {
         if (Transform* transform = OwnerTransform(*this)) SyncToTransform(*transform);
     };
-    body->onContact = [this](PhysicsBody& other, int, Vector) { return DispatchContact(*this, other); };
+    body->onContact = [this](PhysicsBody& other, int, Tessark::Vector) { return DispatchContact(*this, other); };
 }
 
 void Collision::SyncFromTransform(const Transform& transform)
@@ -99,7 +94,7 @@ void Collision::SyncFromTransform(const Transform& transform)
 
 void Collision::SyncToTransform(Transform& transform)
 {
-    Matrix3& m = body->matrix;
+    Tessark::Matrix3& m = body->matrix;
     const Vector d = body->position - Vector(m.m[0][2], m.m[1][2], 0.0f);
     transform.position += d;
     transform.worldMatrix.m[0][2] += d.x;
@@ -126,7 +121,7 @@ void Collision::WriteJson(std::ostream& out, bool newlines, bool tabs) const
     // A component added in the editor and saved before its first update has no body yet: write the
     // settings it will get.
     const bool enabled = body ? body->enabled : true;
-    const int type = body ? body->type : Tessark::convexMesh;
+    const int bodyType = body ? body->type : Tessark::convexMesh;
     const float mass = body ? body->mass : 0.0f;
     const int mask = body ? body->mask : -1;
     const int colliderID = body ? body->colliderID : Tessark::FindMesh("SquareMesh");
@@ -147,11 +142,11 @@ void Collision::WriteJson(std::ostream& out, bool newlines, bool tabs) const
         << t(5) << "}," << nl
         << t(5) << "\"rot\": " << rot << nl
         << t(4) << "}," << nl
-        << t(4) << "\"type\": " << type << "," << nl
+        << t(4) << "\"type\": " << bodyType << "," << nl
         << t(4) << "\"mass\": " << mass << "," << nl
         << t(4) << "\"mask\": " << mask << "," << nl;
-    if (type == Tessark::convexMesh) out << t(4) << "\"Collider\": \"" << Tessark::MeshName(colliderID) << "\"" << nl;
-    if (type == Tessark::circle) out << t(4) << "\"radius\": " << radius << nl;
+    if (bodyType == Tessark::convexMesh) out << t(4) << "\"Collider\": \"" << Tessark::MeshName(colliderID) << "\"" << nl;
+    if (bodyType == Tessark::circle) out << t(4) << "\"radius\": " << radius << nl;
     out << t(3) << "}";
 }
 
@@ -207,8 +202,8 @@ void Collision::DrawEditorPanel()
         ImGui::SameLine();
         ImGui::Text("%s", TypeText(body->type));
         if (ImGui::BeginPopup("Type")) {
-            for (int type = 0; type < 3; ++type)
-                if (ImGui::Selectable(TypeText(type))) body->type = type;
+            for (int kind = 0; kind < 3; ++kind)
+                if (ImGui::Selectable(TypeText(kind))) body->type = kind;
             ImGui::EndPopup();
         }
 

@@ -2,10 +2,9 @@
 
 #include <memory>
 
+#include "framework/Math.h"
 #include "objects/Component.h"
-#include "tessark/Matrix.h"
 #include "tessark/PhysicsBody.h"
-#include "tessark/Vector.h"
 
 class Transform;
 
@@ -15,11 +14,11 @@ class Collision : public Component {
 public:
     static constexpr int kType = ComponentType::Collision;
 
-    Tessark::Vector velocity{0.0f, 0.0f, 0.0f};  // copied into the body before every step
-    Tessark::Vector scale{1.0f, 1.0f, 0.0f};     // the collider relative to the object
-    Tessark::Vector offset{0.0f, 0.0f, 1.0f};
+    Vector velocity{0.0f, 0.0f, 0.0f};  // copied into the body before every step
+    Vector scale{1.0f, 1.0f, 0.0f};     // the collider relative to the object
+    Vector offset{0.0f, 0.0f, 1.0f};
     float rot = 0.0f;
-    Tessark::Matrix3 localMatrix;                // T(offset) x R(rot) x S(scale)
+    Matrix3 localMatrix;                // T(offset) x R(rot) x S(scale)
     std::unique_ptr<Tessark::PhysicsBody> body;
     bool initialised = false;
 

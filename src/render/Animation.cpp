@@ -1,4 +1,3 @@
-#include "framework/Renderer.h"
 #include "render/Animation.h"
 
 #include <algorithm>
@@ -9,8 +8,9 @@
 
 #include <imgui.h>
 
-#include "framework/Input.h"
 #include "framework/GameGlobals.h"
+#include "framework/Input.h"
+#include "framework/Renderer.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
 
@@ -249,7 +249,7 @@ GameObject* CreateVfx(GameObject* source, int textureId, float scale, int frames
         transform->rotation = from->rotation;
     }
     transform->rotation += kQuarterTurn;
-    transform->scale = Tessark::Vector(scale, scale, 0.0f);
+    transform->scale = Vector(scale, scale, 0.0f);
 
     effect->textureId = textureId;
     effect->AddComponent(std::make_unique<Animation>(30.0f, AnimationSet::Effect, sheetSize, frameSize));

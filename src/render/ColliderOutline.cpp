@@ -1,31 +1,28 @@
-#include "framework/Renderer.h"
 #include "render/ColliderOutline.h"
 
+#include "framework/Renderer.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
 #include "physics/Collision.h"
-#include "tessark/PhysicsBody.h"
+#include "physics/PhysicsDebug.h"
 
 void AppendColliderOutline(std::vector<LineSegment>& out, const GameObject& object)
 {
     const auto* collision = static_cast<const Collision*>(object.FindComponent(ComponentType::Collision));
     const Transform* transform = object.Find<Transform>();
-    if (!collision || !collision->body || !transform)
+    static ColliderShape shape;
+    if (!collision || !transform || !DescribeCollider(*collision, shape))
         return;
-    const auto& body = *collision->body;
-    if (body.type == Tessark::convexMesh) {
-        if (const Tessark::ConvexMesh* mesh = Tessark::MeshAt(body.colliderID))
-            AppendPolygonOutline(out, mesh->vertices,
-                                 renderer.worldToNdc * transform->worldMatrix * collision->localMatrix);
-    } else {
-        AppendCircleOutline(out, body.position, body.radius, renderer.worldToNdc);
-    }
+    if (shape.polygon)
+        AppendPolygonOutline(out, shape.corners, renderer.worldToNdc * transform->worldMatrix * collision->localMatrix);
+    else
+        AppendCircleOutline(out, shape.center, shape.radius, renderer.worldToNdc);
 }
 
 void DrawWorldTreeOutline()
 {
     static std::vector<LineSegment> lines;
     lines.clear();
-    AppendRegionOutlines(lines, Tessark::WorldTree, renderer.worldToNdc);
+    VisitWorldTreeBoxes([](const Vector& low, const Vector& high) { AppendBoxOutline(lines, low, high, renderer.worldToNdc); });
     DrawLines(lines);
 }

@@ -1,6 +1,7 @@
 #include "render/Cursor.h"
 
 #include "framework/Renderer.h"
+#include "objects/Archetypes.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
@@ -11,7 +12,7 @@ GameObject* CursorObject = nullptr;
 void CreateCursor(int animation)
 {
     if (!CursorObject)
-        CursorObject = CreateObject(8);
+        CursorObject = CreateObject(ObjectType::BGO);
     auto* transform = CursorObject->Get<Transform>();
     transform->position.x = renderer.mouseWorld.x;
     transform->position.y = renderer.mouseWorld.y;

@@ -1,11 +1,11 @@
-#include "framework/Renderer.h"
 #include "render/DebugLines.h"
+
+#include "framework/Renderer.h"
 
 #include <cmath>
 #include <cstdio>
 
 #include <GL/glew.h>
-
 
 namespace {
 
@@ -97,31 +97,31 @@ void AppendLineQuad(std::vector<float>& v, const LineSegment& line, float pixelX
     }
 }
 
-Tessark::Vector ToNdc(const Tessark::Matrix3& m, const Tessark::Vector& p) { return m * p; }
+Vector ToNdc(const Matrix3& m, const Vector& p) { return m * p; }
 
 }  // namespace
 
-void AppendPolygonOutline(std::vector<LineSegment>& out, const std::vector<Tessark::Vector>& corners,
-                          const Tessark::Matrix3& toNdc)
+void AppendPolygonOutline(std::vector<LineSegment>& out, const std::vector<Vector>& corners,
+                          const Matrix3& toNdc)
 {
     const size_t n = corners.size();
     if (n < 2)
         return;
-    Tessark::Vector previous = ToNdc(toNdc, Tessark::Vector(corners[n - 1].x, corners[n - 1].y, 1.0f));
-    for (const Tessark::Vector& corner : corners) {
-        const Tessark::Vector next = ToNdc(toNdc, Tessark::Vector(corner.x, corner.y, 1.0f));
+    Vector previous = ToNdc(toNdc, Vector(corners[n - 1].x, corners[n - 1].y, 1.0f));
+    for (const Vector& corner : corners) {
+        const Vector next = ToNdc(toNdc, Vector(corner.x, corner.y, 1.0f));
         out.push_back({previous, next});
         previous = next;
     }
 }
 
-void AppendCircleOutline(std::vector<LineSegment>& out, const Tessark::Vector& center, float radius,
-                         const Tessark::Matrix3& worldToNdc)
+void AppendCircleOutline(std::vector<LineSegment>& out, const Vector& center, float radius,
+                         const Matrix3& worldToNdc)
 {
-    Tessark::Vector points[kCirclePoints];
+    Vector points[kCirclePoints];
     float theta = 0.0f;
-    for (Tessark::Vector& point : points) {
-        point = ToNdc(worldToNdc, Tessark::Vector(center.x - radius * std::sin(theta),
+    for (Vector& point : points) {
+        point = ToNdc(worldToNdc, Vector(center.x - radius * std::sin(theta),
                                                   center.y + radius * std::cos(theta), 1.0f));
         theta += kCircleStep;
     }
@@ -129,13 +129,13 @@ void AppendCircleOutline(std::vector<LineSegment>& out, const Tessark::Vector& c
         out.push_back({points[i], points[(i + 1) % kCirclePoints]});
 }
 
-void AppendBoxOutline(std::vector<LineSegment>& out, const Tessark::Vector& corner, const Tessark::Vector& farCorner,
-                      const Tessark::Matrix3& worldToNdc)
+void AppendBoxOutline(std::vector<LineSegment>& out, const Vector& corner, const Vector& farCorner,
+                      const Matrix3& worldToNdc)
 {
-    const Tessark::Vector low = ToNdc(worldToNdc, corner);
-    const Tessark::Vector high = ToNdc(worldToNdc, farCorner);
-    const Tessark::Vector lowRight(high.x, low.y, 1.0f);
-    const Tessark::Vector highLeft(low.x, high.y, 1.0f);
+    const Vector low = ToNdc(worldToNdc, corner);
+    const Vector high = ToNdc(worldToNdc, farCorner);
+    const Vector lowRight(high.x, low.y, 1.0f);
+    const Vector highLeft(low.x, high.y, 1.0f);
     out.push_back({low, lowRight});
     out.push_back({lowRight, high});
     out.push_back({high, highLeft});
@@ -169,4 +169,4 @@ void DrawLines(const std::vector<LineSegment>& lines)
     glUseProgram(0);
 }
 
-void DrawLine(const Tessark::Vector& a, const Tessark::Vector& b) { DrawLines({{a, b}}); }
+void DrawLine(const Vector& a, const Vector& b) { DrawLines({{a, b}}); }

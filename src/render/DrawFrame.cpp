@@ -9,9 +9,10 @@
 #include <GL/glew.h>
 
 #include "framework/FrameClock.h"
-#include "framework/Renderer.h"
 #include "framework/Input.h"
 #include "framework/InputSource.h"
+#include "framework/Renderer.h"
+#include "objects/Archetypes.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
 #include "render/Animation.h"
@@ -22,18 +23,13 @@
 #include "render/MeshLibrary.h"
 #include "render/Viewport.h"
 
-
 namespace {
 
 bool (*elementHiddenHook)(const GameObject&) = nullptr;
 void (*objectParticlesHook)(GameObject&) = nullptr;
 void (*editorGuiHook)() = nullptr;
 
-constexpr int kUiElementType = 7;
-constexpr int kSpawnerType = 11;
 constexpr int kSquareMesh = 2;
-constexpr int kLoadingImageTexture = -102;
-constexpr int kLoadingDotTexture = -103;
 // Half the quad's -1..1 span per scale unit: scale 1 covers 80 world units.
 constexpr float kHalfUnitsPerScale = 40.0f;
 // A frame this long (a hitch, a loading pause) leaves every fade where it was.
@@ -58,16 +54,9 @@ void FlushOutlines()
     outlineBuffer.clear();
 }
 
-Tessark::Matrix3 SpriteMatrix(float x, float y, float rotation, float scaleX, float scaleY)
+Matrix3 SpriteMatrix(float x, float y, float rotation, float scaleX, float scaleY)
 {
-    const float c = std::cos(rotation);
-    const float s = std::sin(rotation);
-    const float sx = scaleX * kHalfUnitsPerScale;
-    const float sy = scaleY * kHalfUnitsPerScale;
-    Tessark::Matrix3 m;
-    m.m[0][0] = c * sx; m.m[0][1] = -s * sy; m.m[0][2] = x;
-    m.m[1][0] = s * sx; m.m[1][1] = c * sy;  m.m[1][2] = y;
-    return m;
+    return RotateScaleTranslate(x, y, rotation, scaleX * kHalfUnitsPerScale, scaleY * kHalfUnitsPerScale);
 }
 
 // Binds the texture an id stands for; ids that stand for nothing leave the previous binding.
@@ -86,7 +75,7 @@ void BindTexture(int textureId)
     glBindTexture(GL_TEXTURE_2D, name);
 }
 
-void DrawQuad(const Tessark::Matrix3& modelToWorld, const Rgba& color, const float* texCoords)
+void DrawQuad(const Matrix3& modelToWorld, const Rgba& color, const float* texCoords)
 {
     // Without a sprite program (its sources were missing or broken) there is nothing to draw with.
     if (renderer.spriteProgram == 0)
@@ -154,10 +143,10 @@ void OutlineSpawner(const GameObject& object)
     const Transform* transform = object.Find<Transform>();
     if (!transform)
         return;
-    const Tessark::Vector& p = transform->position;
-    const Tessark::Vector& s = transform->scale;
+    const Vector& p = transform->position;
+    const Vector& s = transform->scale;
     AppendBoxOutline(outlineBuffer, p,
-                     Tessark::Vector(p.x + s.x * kUnitsPerScale, p.y + s.y * kUnitsPerScale, p.z + s.z * kUnitsPerScale),
+                     Vector(p.x + s.x * kUnitsPerScale, p.y + s.y * kUnitsPerScale, p.z + s.z * kUnitsPerScale),
                      renderer.worldToNdc);
 }
 
@@ -192,10 +181,10 @@ void MouseToWorld()
     window.viewportHeight = renderer.viewportHeight;
     window.logicalWidth = renderer.width;
     window.logicalHeight = renderer.height;
-    const Tessark::Vector screen = MouseToScreen(window);
+    const Vector screen = MouseToScreen(window);
     renderer.mouseScreen = screen;
     renderer.mouseWorld =
-        Tessark::Vector(screen.x + renderer.camera.position.x, screen.y + renderer.camera.position.y, 1.0f);
+        Vector(screen.x + renderer.camera.position.x, screen.y + renderer.camera.position.y, 1.0f);
 }
 
 }  // namespace
@@ -216,7 +205,7 @@ void RefreshSpriteUniforms()
     spriteUniforms.color = glGetUniformLocation(program, "ourColor");
 }
 
-Tessark::Vector MouseToScreen(const MouseWindow& window)
+Vector MouseToScreen(const MouseWindow& window)
 {
     double mx = window.mouseX;
     double my = window.mouseY;
@@ -229,13 +218,13 @@ Tessark::Vector MouseToScreen(const MouseWindow& window)
         my = std::trunc(my / wh * window.viewportHeight);
     }
     if (ww <= 0.0 || wh <= 0.0)
-        return Tessark::Vector(0.0f, 0.0f, 1.0f);
+        return Vector(0.0f, 0.0f, 1.0f);
     const double f = std::max(window.logicalWidth / ww, window.logicalHeight / wh);
     const int sx = static_cast<int>(mx * f);
     const int sy = static_cast<int>(my * f);
     const int x = sx - window.logicalWidth / 2;
     const int y = window.logicalHeight / 2 - sy;
-    return Tessark::Vector(static_cast<float>(x), static_cast<float>(y), 1.0f);
+    return Vector(static_cast<float>(x), static_cast<float>(y), 1.0f);
 }
 
 void DrawSprite(Transform* transform, Animation* animation, GameObject* object)
@@ -244,7 +233,7 @@ void DrawSprite(Transform* transform, Animation* animation, GameObject* object)
         return;
     if (!ApplyFade(*object, *transform))
         return;
-    const Tessark::Matrix3 model = SpriteMatrix(transform->position.x, transform->position.y, transform->rotation,
+    const Matrix3 model = SpriteMatrix(transform->position.x, transform->position.y, transform->rotation,
                                                 transform->scale.x, transform->scale.y);
     BindTexture(object->textureId);
     float texCoords[12];
@@ -270,13 +259,13 @@ void DrawAllObjects()
     for (int layer = 1; layer <= 6; ++layer) {
         for (int i = 0; i < Pool.liveCount; ++i) {
             GameObject& object = Pool.records[i];
-            if (object.typeId == kUiElementType && object.FindComponent(ComponentType::UI)) {
+            if (object.typeId == TypeIdOf(ObjectType::UIElement) && object.FindComponent(ComponentType::UI)) {
                 if (elementHiddenHook && elementHiddenHook(object))
                     continue;
                 if (outlines)
                     OutlineUiElement(object);
             }
-            if (object.typeId == kSpawnerType && outlines && object.FindComponent(ComponentType::Spawner))
+            if (object.typeId == TypeIdOf(ObjectType::Spawner) && outlines && object.FindComponent(ComponentType::Spawner))
                 OutlineSpawner(object);
             if (object.typeId != -1 && object.layer == layer) {
                 FlushOutlines();

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "tessark/Vector.h"
+#include "framework/Math.h"
 
 struct GameObject;
 class Transform;
@@ -48,4 +48,4 @@ struct MouseWindow {
     int logicalWidth = 1600, logicalHeight = 900;
 };
 // The mouse in logical pixels from the screen centre, y up (w 1). It ignores the camera's view size and the bars.
-Tessark::Vector MouseToScreen(const MouseWindow& window);
+Vector MouseToScreen(const MouseWindow& window);

@@ -1,5 +1,3 @@
-#include "framework/FrameClock.h"
-#include "framework/Renderer.h"
 #include "render/Graphics.h"
 
 #include <cstdio>
@@ -11,6 +9,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "framework/FrameClock.h"
+#include "framework/Renderer.h"
+#include "objects/Archetypes.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
 #include "render/DrawFrame.h"
@@ -22,10 +23,7 @@ const float kQuadTexCoords[12] = {0, 0, 1, 0, 1, 1, 1, 1, 0, 1, 0, 0};
 
 namespace {
 
-constexpr int kBackgroundArchetype = 8;
 constexpr int kLoadingLayer = 5;
-constexpr int kLoadingImageTexture = -102;
-constexpr int kLoadingDotTexture = -103;
 
 // Two triangles over -1..1.
 const float kQuadPositions[12] = {-1, 1, 1, 1, 1, -1, 1, -1, -1, -1, -1, 1};
@@ -73,10 +71,10 @@ bool CompileStage(GLuint shader, const std::string& path)
 
 GameObject* MakeLoadingObject(int textureId, float scaleX, float scaleY)
 {
-    GameObject* object = CreateObject(kBackgroundArchetype);
+    GameObject* object = CreateObject(ObjectType::BGO);
     object->layer = kLoadingLayer;
     object->textureId = textureId;
-    object->Get<Transform>()->scale = Tessark::Vector(scaleX, scaleY, 0.0f);
+    object->Get<Transform>()->scale = Vector(scaleX, scaleY, 0.0f);
     return object;
 }
 
@@ -239,7 +237,7 @@ bool ShowLoadingScreen()
         if (!haveDots)
             continue;
         GameObject* dotObject = MakeLoadingObject(kLoadingDotTexture, 0.25f, 0.25f);
-        dotObject->Get<Transform>()->position = Tessark::Vector(dotX[i], -360.0f, 1.0f);
+        dotObject->Get<Transform>()->position = Vector(dotX[i], -360.0f, 1.0f);
         dotObject->color.a = 0.0f;
         renderer.loadingDots[i] = dotObject;
     }

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "tessark/ConvexMesh.h"
+#include "physics/PhysicsDebug.h"
 
 namespace {
 
 struct UnitPolygonEntry {
     const char* name;
-    std::vector<Tessark::Vector> vertices;
+    std::vector<Vector> vertices;
 };
 
 // Three-decimal corners as the colliders were tuned with, not recomputed from sines.
@@ -45,9 +45,9 @@ const char* UnitPolygonName(int index)
     return index >= 0 && index < kUnitPolygonCount ? kUnitPolygons[index].name : "";
 }
 
-const std::vector<Tessark::Vector>& UnitPolygon(int index)
+const std::vector<Vector>& UnitPolygon(int index)
 {
-    static const std::vector<Tessark::Vector> none;
+    static const std::vector<Vector> none;
     return index >= 0 && index < kUnitPolygonCount ? kUnitPolygons[index].vertices : none;
 }
 
@@ -55,5 +55,5 @@ void BuildMeshLibrary()
 {
     // The table derives normals, centre and bounding radius from the corners itself.
     for (const UnitPolygonEntry& polygon : kUnitPolygons)
-        Tessark::RegisterMesh(polygon.name, polygon.vertices);
+        RegisterColliderPolygon(polygon.name, polygon.vertices);
 }

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/Input.h"
 #include "framework/GameGlobals.h"
+#include "framework/Input.h"
 #include "framework/Renderer.h"
 #include "objects/Archetypes.h"
 #include "objects/ComponentFactory.h"
@@ -319,7 +319,7 @@ TEST_F(AnimationTest, MuzzleFlashFollowsThePlayer)
 {
     PlayerObject = CreateObject(ObjectType::BGO);
     Transform* player = PlayerObject->Find<Transform>();
-    player->position = Tessark::Vector(100, 200, 1);
+    player->position = Vector(100, 200, 1);
     player->rotation = 1.5707964f;  // a quarter turn left: ahead is -x, the side is +y
     GameObject* flash = CreateObject(ObjectType::BGO);
     flash->textureId = 58;
@@ -331,7 +331,7 @@ TEST_F(AnimationTest, MuzzleFlashFollowsThePlayer)
     EXPECT_NEAR(t->rotation, 1.5707964f + 1.5708f, 1e-5);
 
     flash->textureId = 59;  // other effects stay where they were made
-    player->position = Tessark::Vector(0, 0, 1);
+    player->position = Vector(0, 0, 1);
     flash->Find<Animation>()->Update();
     EXPECT_NEAR(t->position.x, 0.0f, 1e-3);
 }
@@ -340,7 +340,7 @@ TEST_F(AnimationTest, CreateVfxStartsOnOneRowOfTheSheet)
 {
     GameObject* source = CreateObject(ObjectType::BGO);
     Transform* from = source->Find<Transform>();
-    from->position = Tessark::Vector(40, -60, 1);
+    from->position = Vector(40, -60, 1);
     from->rotation = 0.5f;
     testing::internal::CaptureStdout();
     GameObject* effect = CreateVfx(source, 75, 2.0f, 14, 5, 7168, 512);
@@ -351,7 +351,7 @@ TEST_F(AnimationTest, CreateVfxStartsOnOneRowOfTheSheet)
     const Transform* t = effect->Find<Transform>();
     EXPECT_EQ(t->position, from->position);
     EXPECT_FLOAT_EQ(t->rotation, 0.5f + 1.5708f);
-    EXPECT_EQ(t->scale, Tessark::Vector(2.0f, 2.0f, 0.0f));
+    EXPECT_EQ(t->scale, Vector(2.0f, 2.0f, 0.0f));
     EXPECT_EQ(effect->textureId, 75);
     const Animation* a = effect->Find<Animation>();
     ASSERT_NE(a, nullptr);
@@ -393,7 +393,7 @@ TEST_F(AnimationTest, AmbientPassAnimatesOnlyTheProps)
     for (const Case& c : cases) {
         GameObject* prop = CreateObject(ObjectType::BGO);
         prop->textureId = c.textureId;
-        prop->Find<Transform>()->scale = Tessark::Vector(1, 1, 0);
+        prop->Find<Transform>()->scale = Vector(1, 1, 0);
         props.push_back(prop);
     }
     GameObject* plain = CreateObject(ObjectType::BGO);

@@ -22,7 +22,6 @@
 #include "tessark/CollisionGroups.h"
 #include "tessark/ConvexMesh.h"
 
-using Tessark::Vector;
 
 namespace {
 
@@ -251,7 +250,7 @@ TEST_F(CollisionTest, ZeroScaleObjectStaysInPlace)
     Collision& flat = Make(300, -200, CollisionGroup::BGOCollidable, 0, 0);
     flat.owner->Find<Transform>()->scale = Vector(0, 0, 0);
     Frame(0.1f);
-    const Tessark::Matrix3& m = flat.body->matrix;
+    const Matrix3& m = flat.body->matrix;
     EXPECT_EQ(m.m[0][0], 1.0f);
     EXPECT_EQ(m.m[1][1], 1.0f);
     EXPECT_EQ(m.m[0][2], 300.0f);

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "support/generated_content.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -35,7 +37,7 @@ TEST_P(ContentDeterminism, SecondRunGivesTheSameBytes)
 {
     const Generator& g = GetParam();
     if (!fs::exists(std::string("./") + g.name) || !fs::exists(g.builtFolder))
-        GTEST_SKIP() << "content was not generated in this build";
+        SKIP_UNLESS_CONTENT("the generators or their output are missing");
     const fs::path scratch = fs::temp_directory_path() / (std::string("vaelmark_") + g.name + "_" + std::to_string(::getpid()));
     fs::remove_all(scratch);
     fs::create_directories(scratch);

@@ -71,10 +71,10 @@ TEST(Transform, WorldMatrixIsTranslateRotateScale)
     t.rotation = 1.5707964f;
     t.Update();
     // The local point (0.5, 0) is 80 units right of the centre at scale 2, then turned a quarter.
-    const Tessark::Vector p = t.worldMatrix.TransformPoint({0.5f, 0.0f, 1.0f});
+    const Vector p = t.worldMatrix.TransformPoint({0.5f, 0.0f, 1.0f});
     EXPECT_NEAR(p.x, 100.0f, 1e-3f);
     EXPECT_NEAR(p.y, -50.0f + 80.0f, 1e-3f);
-    const Tessark::Vector q = t.worldMatrix.TransformPoint({0.0f, 1.0f, 1.0f});
+    const Vector q = t.worldMatrix.TransformPoint({0.0f, 1.0f, 1.0f});
     EXPECT_NEAR(q.x, 100.0f - 40.0f, 1e-3f);
     EXPECT_NEAR(q.y, -50.0f, 1e-3f);
 

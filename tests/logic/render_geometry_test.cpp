@@ -11,8 +11,6 @@
 
 namespace {
 
-using Tessark::Matrix3;
-using Tessark::Vector;
 
 void ExpectPoint(const Vector& p, float x, float y, const char* what)
 {
@@ -55,7 +53,7 @@ TEST(MeshLibrary, RegistersThePolygonsUnderTheirIndices)
     ASSERT_EQ(Tessark::MeshCount(), kUnitPolygonCount);
     for (int i = 0; i < kUnitPolygonCount; ++i) {
         ASSERT_NE(Tessark::MeshAt(i), nullptr);
-        const std::vector<Vector>& registered = Tessark::MeshAt(i)->vertices;
+        const std::vector<Tessark::Vector>& registered = Tessark::MeshAt(i)->vertices;
         ASSERT_EQ(registered.size(), UnitPolygon(i).size()) << UnitPolygonName(i);
         for (size_t k = 0; k < registered.size(); ++k)
             ExpectPoint(registered[k], UnitPolygon(i)[k].x, UnitPolygon(i)[k].y, UnitPolygonName(i));

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/generated_content.h"
+
 namespace {
 
 const std::string kFolder = "../Quorlin/music/Desktop/";
@@ -169,7 +171,7 @@ TEST(SoundBanks, ParametersSitOnTheirThreeEvents)
 TEST(SoundSamples, EverySampleMatchesItsEventAndKeepsItsLevels)
 {
     if (!SamplesGenerated()) {
-        GTEST_SKIP() << "samples not generated in this build (content generation is off)";
+        SKIP_UNLESS_CONTENT("no generated samples");
     }
     for (const BankCase& bank : kBanks) {
         const Json::Value root = ReadBank(bank.file);
@@ -204,7 +206,7 @@ TEST(SoundSamples, EverySampleMatchesItsEventAndKeepsItsLevels)
 TEST(SoundSamples, LoopsHoldWholeBarsAndJoinWithoutAStep)
 {
     if (!SamplesGenerated()) {
-        GTEST_SKIP() << "samples not generated in this build (content generation is off)";
+        SKIP_UNLESS_CONTENT("no generated samples");
     }
     // Loop start and file length in frames: whole bars at each tempo, so a loop never drifts.
     struct LoopCase {

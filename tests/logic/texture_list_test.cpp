@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/generated_content.h"
+
 namespace {
 
 const char* kListPath = "../Quorlin/json files/texture_paths.txt";
@@ -60,7 +62,7 @@ class TextureList : public ::testing::Test {
  protected:
   void SetUp() override {
     lines = readList();
-    if (lines.empty()) GTEST_SKIP() << "no texture list at " << kListPath << " (content not generated)";
+    if (lines.empty()) SKIP_UNLESS_CONTENT(std::string("no texture list at ") + kListPath);
   }
   std::vector<std::string> lines;
 };

@@ -39,7 +39,9 @@ TEST(UiElement, CreatePlacesTheElementAndItsHitShapeOnTheScreen)
         {1560, 360, false},
     };
     for (const Probe& p : probes)
-        EXPECT_EQ(Tessark::ContainsPoint(ui->hitShape, Vector(p.x, p.y, 1.0f)), p.inside) << p.x << ", " << p.y;
+        EXPECT_EQ(ui->hitShape.Contains(Vector(p.x, p.y, 1.0f)), p.inside) << p.x << ", " << p.y;
+
+    EXPECT_TRUE(HitShape{}.Contains(Vector(1e6f, -1e6f, 1.0f))) << "a shape without corners holds every point";
 
     SetButtonTextures(element, 130);
     EXPECT_EQ(ui->normalTexture, 130);
@@ -58,7 +60,7 @@ TEST(UiElement, CloneKeepsTheLookOnly)
     ui.hoverTexture = 2;
     ui.pressedTexture = 3;
     ui.offset = Vector(5.0f, 6.0f, 1.0f);
-    ui.hitShape.vertices.push_back(Vector(1.0f, 1.0f, 1.0f));
+    ui.hitShape.corners.push_back(Vector(1.0f, 1.0f, 1.0f));
     auto copy = ui.Clone();
     const UI& c = static_cast<const UI&>(*copy);
     EXPECT_EQ(c.type, ComponentType::UI);
@@ -69,7 +71,7 @@ TEST(UiElement, CloneKeepsTheLookOnly)
     EXPECT_EQ(c.pressedTexture, 3);
     EXPECT_EQ(c.offset.x, 0.0f);
     EXPECT_EQ(c.offset.z, 1.0f);
-    EXPECT_TRUE(c.hitShape.vertices.empty());
+    EXPECT_TRUE(c.hitShape.corners.empty());
 }
 
 TEST(UiElement, HiddenOnlyWithAUiComponentSwitchedOff)

@@ -35,17 +35,17 @@ TEST(Camera, WorldToNdcMapsTheViewOntoTheUnitSquare)
     EXPECT_FLOAT_EQ(camera.up.y, 1.0f);
     EXPECT_FLOAT_EQ(camera.right.x, 1.0f);
     EXPECT_FLOAT_EQ(camera.savedViewWidth, 1600.0f);
-    const Tessark::Matrix3 m = WorldToNdc(camera);
-    const Tessark::Vector corner = m.TransformPoint({1000, 350, 1});
+    const Matrix3 m = WorldToNdc(camera);
+    const Vector corner = m.TransformPoint({1000, 350, 1});
     EXPECT_FLOAT_EQ(corner.x, 1.0f);
     EXPECT_FLOAT_EQ(corner.y, 1.0f);
-    const Tessark::Vector centre = m.TransformPoint({200, -100, 1});
+    const Vector centre = m.TransformPoint({200, -100, 1});
     EXPECT_FLOAT_EQ(centre.x, 0.0f);
     EXPECT_FLOAT_EQ(centre.y, 0.0f);
 
     // A camera turned a quarter: world +x is screen down.
     Camera turned = MakeCamera(2, 2, {0, 0, 1}, {-1, 0, 0});
-    const Tessark::Vector p = WorldToNdc(turned).TransformPoint({1, 0, 1});
+    const Vector p = WorldToNdc(turned).TransformPoint({1, 0, 1});
     EXPECT_NEAR(p.x, 0.0f, 1e-6f);
     EXPECT_NEAR(p.y, -1.0f, 1e-6f);
 }

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/GameState.h"
-#include "framework/Input.h"
 #include "engine/PlayDriver.h"
 #include "framework/GameGlobals.h"
+#include "framework/Input.h"
 #include "framework/Renderer.h"
 #include "play_test_support.h"
 

@@ -74,7 +74,7 @@ protected:
 TEST_F(PhysicsPlay, VelocityMovesTheObjectThroughItsBody)
 {
     driver.Frames(2);
-    ball->Find<Collision>()->velocity = Tessark::Vector(-60.0f, 0.0f, 0.0f);
+    ball->Find<Collision>()->velocity = Vector(-60.0f, 0.0f, 0.0f);
     const float start = ball->Find<Transform>()->position.x;
     driver.Frames(30);  // one second of steps at 30 per second
     EXPECT_NEAR(ball->Find<Transform>()->position.x, start - 60.0f, 2.5f);

@@ -17,6 +17,7 @@
 #include "objects/ObjectPool.h"
 #include "render/Animation.h"
 #include "render/DrawFrame.h"
+#include "support/generated_content.h"
 
 namespace fs = std::filesystem;
 
@@ -61,7 +62,7 @@ void SaveFrame(const std::vector<unsigned char>& pixels, const fs::path& path)
 TEST(Showcase, TexturedLayeredAnimatedRoom)
 {
     if (!fs::exists("../Quorlin/json files/texture_paths.txt"))
-        GTEST_SKIP() << "no generated pictures in ../Quorlin/images";
+        SKIP_UNLESS_CONTENT("no generated pictures in ../Quorlin/images");
     const fs::path room = fs::temp_directory_path() / ("vaelmark_showcase_" + std::to_string(::getpid()) + ".json");
     std::ofstream(room) << kRoom;
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/GameState.h"
-#include "framework/Input.h"
 #include "engine/NotesTest.h"
-#include "engine/PlayDriver.h"
 #include "engine/Platform.h"
+#include "engine/PlayDriver.h"
+#include "framework/Input.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
 #include "play_test_support.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/GameState.h"
-#include "framework/Input.h"
 #include "engine/PlayDriver.h"
+#include "framework/Input.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
 #include "render/Animation.h"

@@ -47,7 +47,7 @@ TEST_F(DrawPassTest, ScaleOneCoversEightyUnitsAroundThePosition)
 TEST_F(DrawPassTest, CameraMovesTheWorldTheOtherWay)
 {
     MakeSprite(3, 0, 300, 0, 1, kGreen);
-    renderer.camera.position = Tessark::Vector(300, 0, 1);
+    renderer.camera.position = Vector(300, 0, 1);
     Render();
     EXPECT_TRUE(Near(ReadWorldPixel(0, 0), 0, 255, 0)) << ReadWorldPixel(0, 0);
 }
@@ -102,7 +102,7 @@ TEST_F(DrawPassTest, MouseAtWindowCentreMapsToTheCamera)
     SetInputSource(&input);
     input.MoveMouse(800, 450);
     PumpEvents();
-    renderer.camera.position = Tessark::Vector(300, -200, 1);
+    renderer.camera.position = Vector(300, -200, 1);
     Render();
     EXPECT_FLOAT_EQ(renderer.mouseScreen.x, 0.0f);
     EXPECT_FLOAT_EQ(renderer.mouseScreen.y, 0.0f);

@@ -18,7 +18,7 @@ TEST_F(LetterboxTest, PictureKeepsSixteenByNineInsideBars)
         {800, 800, 0, 175},   // taller: 800 x 450, bars top and bottom
         {1280, 720, 0, 0},    // exactly 16:9 fills the window
     };
-    MakeSprite(3, 0, 0, 0, 1)->Get<Transform>()->scale = Tessark::Vector(20.0f, 11.25f, 0.0f);
+    MakeSprite(3, 0, 0, 0, 1)->Get<Transform>()->scale = Vector(20.0f, 11.25f, 0.0f);
     SDL_SetWindowFullscreen(renderer.window, 0);
     for (const WindowCase& c : cases) {
         SDL_SetWindowSize(renderer.window, c.width, c.height);

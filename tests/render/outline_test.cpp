@@ -20,8 +20,8 @@ using OutlineTest = RenderTest;
 TEST_F(OutlineTest, LineIsRedAndAboutTwoPixelsWide)
 {
     Render();
-    DrawLine(Tessark::Vector(-0.5f, 0.0f, 1.0f), Tessark::Vector(0.5f, 0.0f, 1.0f));
-    DrawLine(Tessark::Vector(0.25f, -0.5f, 1.0f), Tessark::Vector(0.25f, 0.5f, 1.0f));
+    DrawLine(Vector(-0.5f, 0.0f, 1.0f), Vector(0.5f, 0.0f, 1.0f));
+    DrawLine(Vector(0.25f, -0.5f, 1.0f), Vector(0.25f, 0.5f, 1.0f));
     glFinish();
     int redRows = 0;
     for (int y = 440; y < 460; ++y)

@@ -13,6 +13,7 @@
 
 #include "engine/Platform.h"
 #include "framework/FrameClock.h"
+#include "objects/Archetypes.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
 #include "render/DrawFrame.h"
@@ -96,13 +97,13 @@ inline Pixel ReadWorldPixel(float x, float y)
 
 inline GameObject* MakeSprite(int layer, int textureId, float x, float y, float scale, Rgba color = Rgba{})
 {
-    GameObject* object = CreateObject(8);
+    GameObject* object = CreateObject(ObjectType::BGO);
     object->layer = layer;
     object->textureId = textureId;
     object->color = color;
     Transform* transform = object->Get<Transform>();
-    transform->position = Tessark::Vector(x, y, 1.0f);
-    transform->scale = Tessark::Vector(scale, scale, 0.0f);
+    transform->position = Vector(x, y, 1.0f);
+    transform->scale = Vector(scale, scale, 0.0f);
     transform->rotation = 0.0f;
     return object;
 }

@@ -29,6 +29,8 @@ protected:
 // A - B, built in one merge of the two edge sequences ordered by normal direction.
 class MinkowskiDifference : public Collider {
 public:
+    // The rounded difference derives from this one.
+    virtual ~MinkowskiDifference() = default;
     void Build(const ConvexMesh& a, const ConvexMesh& b) override;
 };
 
