@@ -166,3 +166,19 @@ GameObject* DamageOverlay() { return damageOverlay; }
 GameObject* PowerUpIcon() { return powerUpIcon; }
 GameObject* AmmoDigit(int index) { return index >= 0 && index < 2 ? ammoDigits[index] : nullptr; }
 int PowerUpKind() { return powerUpKind; }
+
+void ForgetHudElement(const GameObject* object)
+{
+    if (healthFrame == object)
+        healthFrame = nullptr;
+    for (GameObject*& pip : healthPips)
+        if (pip == object)
+            pip = nullptr;
+    if (damageOverlay == object)
+        damageOverlay = nullptr;
+    if (powerUpIcon == object)
+        powerUpIcon = nullptr;
+    for (GameObject*& digit : ammoDigits)
+        if (digit == object)
+            digit = nullptr;
+}
