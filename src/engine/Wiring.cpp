@@ -4,15 +4,16 @@
 #include "audio/AudioSystem.h"
 #include "editor/EditorState.h"
 #include "framework/Input.h"
+#include "framework/StateIds.h"
 #include "gameplay/ArchetypeExtras.h"
 #include "objects/ObjectPool.h"
+#include "particles/ParticleComponents.h"
 #include "particles/ParticleDraw.h"
 #include "physics/PhysicsComponents.h"
 #include "physics/World.h"
 #include "render/Cursor.h"
 #include "render/DrawHooks.h"
 #include "render/RenderComponents.h"
-#include "framework/StateIds.h"
 #include "ui/PauseMenu.h"
 #include "ui/UiComponents.h"
 #include "ui/UiVisibility.h"
@@ -43,6 +44,7 @@ void RegisterAllComponents()
     RegisterPhysicsComponents();
     RegisterAudioComponents();
     RegisterRenderComponents();
+    RegisterParticleComponents();
     RegisterUiComponents();
 }
 
@@ -54,6 +56,7 @@ void InstallHooks()
     // Bodies first: an archetype's extras may look at a live body.
     AddCreateObjectHook(WakeCreatedBody);
     AddCreateObjectHook(ApplyArchetypeExtras);
+    AddCreateObjectHook(AddParticleSystemEmitter);
     SetElementHiddenHook(UiElementHidden);
     SetObjectParticlesHook(DrawObjectParticles);
     SetEditorGuiHook(DrawEditorGui);
