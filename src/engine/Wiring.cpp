@@ -6,11 +6,15 @@
 #include "framework/Input.h"
 #include "framework/StateIds.h"
 #include "gameplay/ArchetypeExtras.h"
+#include "gameplay/Effects.h"
+#include "gameplay/EnemyBehaviours.h"
+#include "gameplay/GameplayComponents.h"
 #include "objects/ObjectPool.h"
 #include "particles/ParticleComponents.h"
 #include "particles/ParticleDraw.h"
 #include "physics/PhysicsComponents.h"
 #include "physics/World.h"
+#include "render/Animation.h"
 #include "render/Cursor.h"
 #include "render/DrawHooks.h"
 #include "render/RenderComponents.h"
@@ -46,6 +50,8 @@ void RegisterAllComponents()
     RegisterRenderComponents();
     RegisterParticleComponents();
     RegisterUiComponents();
+    RegisterGameplayComponents();
+    RegisterEnemyBehaviours();
 }
 
 void InstallHooks()
@@ -60,6 +66,7 @@ void InstallHooks()
     SetElementHiddenHook(UiElementHidden);
     SetObjectParticlesHook(DrawObjectParticles);
     SetEditorGuiHook(DrawEditorGui);
+    SetDeathFadeHook(StartDeathOverlayFade);
 }
 
 }  // namespace
