@@ -254,3 +254,61 @@ TEST_F(RangedEnemies, KindsReadFromABlockMakeTheirBehaviours)
 }
 
 }  // namespace
+
+namespace {
+
+class WorldRays : public EnemyArena {};
+
+TEST_F(WorldRays, RaysLookPastBodiesThatBelongToNoObject)
+{
+    GameObject* near = PlaceWall(-200.0f, 0.0f, 1.0f, 1.0f);
+    GameObject* far = PlaceWall(200.0f, 0.0f, 1.0f, 1.0f);
+    driver.Frame();
+    const Vector from(-500.0f, 0.0f, 1.0f);
+    const Vector along(1000.0f, 0.0f, 0.0f);
+    RayHit hit = CastRay(from, along);
+    EXPECT_EQ(hit.object, near);
+    EXPECT_TRUE(hit.polygon);
+    EXPECT_NEAR(hit.t, 0.26f, 0.01f);  // the near wall's face at -240
+
+    // A body that belongs to no object (an archetype's template) does not stop the ray.
+    Tessark::PhysicsBody* body = near->Find<Collision>()->body.get();
+    body->owner = nullptr;
+    hit = CastRay(from, along);
+    EXPECT_EQ(hit.object, far);
+    EXPECT_TRUE(body->enabled) << "switched back on";
+    body->owner = near;
+
+    hit = CastRay(Vector(-500.0f, 300.0f, 1.0f), along);
+    EXPECT_FALSE(hit.hitBody);
+    EXPECT_EQ(hit.t, 1.0f);
+    EXPECT_EQ(hit.edge, -1);
+}
+
+}  // namespace
+
+namespace {
+
+// The game's own archetypes: the droid's shot reaches the knight and hurts him, and his sword kills it.
+class GameArchetypeEnemies : public EnemyArena {
+protected:
+    GameArchetypeEnemies() { useTestArchetypes = false; }
+};
+
+TEST_F(GameArchetypeEnemies, TheDroidShootsTheKnightFromAfar)
+{
+    PlayerInvulnerable = false;
+    GameObject* player = PlacePlayer(0.0f, 0.0f);
+    GameObject* enemy = Place(ObjectType::Enemy, -700.0f, 0.0f);
+    ASSERT_NE(Behaviour<both>(enemy), nullptr) << "the archetype's enemy is the mixed droid";
+    const int before = PlayerHealth;
+    driver.Frame();
+    Behaviour<both>(enemy)->attackTimer = 5.0f;
+    ASSERT_TRUE(driver.RunUntil([&] { return Log().count[ObjectType::EnemyBullet] > 0; }, 10));
+    // 1000 units per second over about 600: well within a second.
+    ASSERT_TRUE(driver.RunUntil([&] { return PlayerHealth < before; }, 60));
+    EXPECT_FALSE(PlayerDead);
+    (void)player;
+}
+
+}  // namespace
