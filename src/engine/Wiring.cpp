@@ -4,6 +4,7 @@
 #include "audio/AudioSystem.h"
 #include "editor/EditorState.h"
 #include "framework/Input.h"
+#include "framework/StateIds.h"
 #include "gameplay/ArchetypeExtras.h"
 #include "gameplay/Effects.h"
 #include "gameplay/EnemyBehaviours.h"
@@ -19,6 +20,7 @@
 #include "render/DrawHooks.h"
 #include "render/RenderComponents.h"
 #include "ui/PauseMenu.h"
+#include "ui/UiComponents.h"
 #include "ui/UiVisibility.h"
 
 namespace {
@@ -33,6 +35,11 @@ void FocusChanged(bool active)
 
 void AskToQuit()
 {
+    // The editor and the notes test make no menu, so there is nothing to ask with.
+    if (currentState == StateId::Editor || currentState == StateId::NotesTest) {
+        nextState = StateId::Quit;
+        return;
+    }
     SetConfirmVisible(true);
     SetConfirmAction(4);
 }
@@ -43,6 +50,7 @@ void RegisterAllComponents()
     RegisterAudioComponents();
     RegisterRenderComponents();
     RegisterParticleComponents();
+    RegisterUiComponents();
     RegisterGameplayComponents();
     RegisterEnemyBehaviours();
 }
