@@ -12,6 +12,7 @@
 #include "framework/Input.h"
 #include "framework/Renderer.h"
 #include "framework/StateIds.h"
+#include "gameplay/Player.h"
 #include "objects/ObjectPool.h"
 #include "particles/Effects.h"
 
@@ -23,7 +24,6 @@ namespace {
 
 constexpr int kBasePanSpeed = 200;
 
-void (*playerStepHook)() = nullptr;
 // A GUI frame was begun by Update and not yet rendered.
 bool guiFrameOpen = false;
 
@@ -67,7 +67,6 @@ void ShowDemoWindow()
 
 }  // namespace
 
-void SetEditorPlayerStepHook(void (*step)()) { playerStepHook = step; }
 
 void EditorLoad()
 {
@@ -93,8 +92,11 @@ void EditorUpdate()
     FlushDestroyedObjects();
     if (!gamePaused) {
         // "Remove Object" may have taken the player away.
-        if (playerStepHook && PlayerObject)
-            playerStepHook();
+        if (PlayerObject) {
+            PlayerAutopilotStep();
+            PlayerControlStep();
+            PlayerUpdate();
+        }
         Audio_Update();
         UpdateAllObjects();
     }
