@@ -13,6 +13,7 @@
 #include "framework/Renderer.h"
 #include "framework/StateIds.h"
 #include "gameplay/Player.h"
+#include "objects/Archetypes.h"
 #include "objects/ObjectPool.h"
 #include "particles/Effects.h"
 
@@ -78,7 +79,13 @@ void EditorLoad()
     SDL_ShowCursor(SDL_ENABLE);
 }
 
-void EditorInitialize() { PlayerObject = CreateObject(0); }
+void EditorInitialize()
+{
+    PlayerObject = CreateObject(ObjectType::Player);
+    // The player's update kills a knight at 0 health, and nothing else sets it outside a level: without
+    // this, entering the editor from the first screen would end at the death screen.
+    PlayerHealth = 10;
+}
 
 void EditorUpdate()
 {
