@@ -144,12 +144,17 @@ TEST_F(EditorPlay, StartsWithAPlayerUnderTheWindowAndLeavesForTheIntroOnEscape)
     EXPECT_EQ(renderer.camera.position.z, 1.0f);
     EXPECT_EQ(PlayerObject, nullptr) << "the pool was cleared with the player in it";
 
-    // "e" on the intro comes back in.
+    // "e" on the intro comes back in, and the knight lives there: health from a death elsewhere (or
+    // the 0 of a fresh start) must not kill him into the death screen.
+    PlayerHealth = 0;
     driver.Frames(2);
     driver.TapKey(SDLK_e);
     EXPECT_EQ(currentState, StateId::Editor);
     EXPECT_TRUE(editorMode);
     EXPECT_NE(PlayerObject, nullptr);
+    driver.Frames(120);
+    EXPECT_EQ(currentState, StateId::Editor);
+    EXPECT_FALSE(PlayerDead);
 }
 
 // Runs inside the editor's GUI frame (objects update between the window and the draw): a text field
