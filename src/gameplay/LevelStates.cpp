@@ -29,7 +29,6 @@
 #include "physics/WorldQueries.h"
 #include "render/Animation.h"
 #include "render/Cursor.h"
-#include "tessark/NavMesh.h"
 #include "tessark/PhysicsBody.h"
 #include "ui/Hud.h"
 #include "ui/PauseMenu.h"
@@ -96,7 +95,7 @@ void PinToScreen(GameObject* object, const Vector& offset)
 void CommonInitialize(const LevelInfo& info, bool areaClearSound)
 {
     BeginLevel(info.levelFile);
-    LoadLevelNavMesh(info.navMesh);
+    SetLevelNavMesh(info.navMesh);
 
     MusicSound.Load_Sound(info.music);
     MusicSound.Play_Sound(info.music, true);
@@ -234,13 +233,13 @@ void BeginLevel(const std::string& levelPath)
     CurrentLevel.pauseTransition = false;
 }
 
-void LoadLevelNavMesh(const std::string& navMeshPath)
+void SetLevelNavMesh(const std::string& navMeshPath)
 {
     // A level without a mesh must not search paths over the walls of the level played before it.
     if (navMeshPath.empty())
         BuildLevelNavMesh({}, {});
     else
-        Tessark::LoadNavMesh(navMeshPath);
+        LoadLevelNavMesh(navMeshPath);
 }
 
 bool LevelFrame(float p, float q, float m, const Vector& offset)

@@ -491,7 +491,7 @@ TEST_F(LevelFlow, MissingLevelAndMeshFilesAreReportedOnceAndTheLevelStillStarts)
 
     StdoutCapture capture;
     BeginLevel(missingLevel);
-    LoadLevelNavMesh(missingMesh);
+    SetLevelNavMesh(missingMesh);
     const std::string out = capture.End();
     EXPECT_EQ(Count(out, "\n"), 2) << out;
     EXPECT_EQ(Count(out, missingLevel), 1) << out;
@@ -509,7 +509,7 @@ TEST_F(LevelFlow, MissingLevelAndMeshFilesAreReportedOnceAndTheLevelStillStarts)
     ASSERT_EQ(straight.size(), 1u);
     EXPECT_EQ(straight[0], goal);
 
-    LoadLevelNavMesh(mesh);
+    SetLevelNavMesh(mesh);
     const std::vector<Vector> bent = FindPathTo(start, goal);
     ASSERT_GE(bent.size(), 2u);
     EXPECT_EQ(bent.back(), goal);
@@ -517,7 +517,7 @@ TEST_F(LevelFlow, MissingLevelAndMeshFilesAreReportedOnceAndTheLevelStillStarts)
     for (const Vector& p : bent)
         EXPECT_FALSE(p.x < 199.0f && p.y > 201.0f) << p.x << ", " << p.y;
     // An empty path names no mesh: the one loaded before is dropped, not searched.
-    LoadLevelNavMesh("");
+    SetLevelNavMesh("");
     EXPECT_EQ(FindPathTo(start, goal).size(), 1u);
 
     // The frame still runs on the empty world.
