@@ -1,4 +1,6 @@
 // Menu sounds through the real loop: the hover sound per arrival and the options' buses, heard on a loopback mix.
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "audio/AudioSystem.h"
@@ -82,8 +84,16 @@ TEST_F(MenuAudio, HoverSoundPlaysOncePerArrival)
         EXPECT_EQ(Instances("event:/SFX/MenuHover"), s.hovers) << s.what;
     }
     EXPECT_EQ(Instances("event:/SFX/MenuClick"), clicks) << "no click without a release";
+    // The click starts the tutorial, whose pause menu silences its own elements and with them every
+    // click instance: the start of the sound is counted on its line instead.
+    testing::internal::CaptureStdout();
     ClickOn(driver, start);
-    EXPECT_EQ(Instances("event:/SFX/MenuClick"), clicks + 1);
+    const std::string out = testing::internal::GetCapturedStdout();
+    int started = 0;
+    for (size_t at = out.find("event:/SFX/MenuClick:"); at != std::string::npos;
+         at = out.find("event:/SFX/MenuClick:", at + 1))
+        ++started;
+    EXPECT_EQ(started, 1);
 }
 
 TEST_F(MenuAudio, PicturesBackgroundsAndCheckboxesAreSilent)
