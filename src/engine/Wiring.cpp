@@ -4,16 +4,23 @@
 #include "audio/AudioSystem.h"
 #include "editor/EditorState.h"
 #include "framework/Input.h"
+#include "framework/StateIds.h"
 #include "gameplay/ArchetypeExtras.h"
+#include "gameplay/Effects.h"
+#include "gameplay/EnemyBehaviours.h"
+#include "gameplay/GameplayComponents.h"
+#include "objects/Archetypes.h"
 #include "objects/ObjectPool.h"
 #include "particles/ParticleComponents.h"
 #include "particles/ParticleDraw.h"
 #include "physics/PhysicsComponents.h"
 #include "physics/World.h"
+#include "render/Animation.h"
 #include "render/Cursor.h"
 #include "render/DrawHooks.h"
 #include "render/RenderComponents.h"
 #include "ui/PauseMenu.h"
+#include "ui/UiComponents.h"
 #include "ui/UiVisibility.h"
 
 namespace {
@@ -28,6 +35,11 @@ void FocusChanged(bool active)
 
 void AskToQuit()
 {
+    // The editor and the notes test make no menu, so there is nothing to ask with.
+    if (currentState == StateId::Editor || currentState == StateId::NotesTest) {
+        nextState = StateId::Quit;
+        return;
+    }
     SetConfirmVisible(true);
     SetConfirmAction(4);
 }
@@ -38,6 +50,9 @@ void RegisterAllComponents()
     RegisterAudioComponents();
     RegisterRenderComponents();
     RegisterParticleComponents();
+    RegisterUiComponents();
+    RegisterGameplayComponents();
+    RegisterEnemyBehaviours();
 }
 
 void InstallHooks()
@@ -46,12 +61,14 @@ void InstallHooks()
     SetFocusHook(FocusChanged);
     SetQuitRequestHook(AskToQuit);
     // Bodies first: an archetype's extras may look at a live body.
+    AddArchetypeHook(RestTemplateBody);
     AddCreateObjectHook(WakeCreatedBody);
     AddCreateObjectHook(ApplyArchetypeExtras);
     AddCreateObjectHook(AddParticleSystemEmitter);
     SetElementHiddenHook(UiElementHidden);
     SetObjectParticlesHook(DrawObjectParticles);
     SetEditorGuiHook(DrawEditorGui);
+    SetDeathFadeHook(StartDeathOverlayFade);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "framework/GameGlobals.h"
+#include "gameplay/Combat.h"
+#include "gameplay/Player.h"
 #include "objects/Archetypes.h"
 #include "objects/GameObject.h"
 #include "render/Animation.h"
@@ -23,9 +25,14 @@ void ApplyArchetypeExtras(int archetypeIndex, GameObject* object)
     case ObjectType::Player:
         AddCharacterAnimation(object, AnimationSet::Player);
         PlayerDead = false;
+        // A new knight starts without the last one's hurt lock, timers or death overlay.
+        ResetPlayerState();
         break;
     case ObjectType::Enemy:
         AddCharacterAnimation(object, AnimationSet::Enemy);
+        break;
+    case ObjectType::Sword:
+        SetUpPlayerSword(object);
         break;
     default:
         break;

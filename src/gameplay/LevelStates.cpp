@@ -1,6 +1,7 @@
 #include "gameplay/LevelStates.h"
 
 #include "framework/Input.h"
+#include "gameplay/Player.h"
 #include "objects/ObjectPool.h"
 #include "render/Cursor.h"
 #include "tessark/NavMesh.h"
@@ -13,8 +14,12 @@ void EmptyLevelInitialize() { menuMode = false; }
 void EmptyLevelUpdate()
 {
     InputUpdate();
-    if (!gamePaused && !windowInactive)
+    if (!gamePaused && !windowInactive) {
         UpdateAllObjects();
+        PlayerAutopilotStep();
+        PlayerControlStep();
+        PlayerUpdate();
+    }
 }
 
 }  // namespace

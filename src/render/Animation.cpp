@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <ctime>
 
 #include <imgui.h>
 
@@ -14,13 +12,13 @@
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
 
-GameObject* DeathOverlayObject = nullptr;
+namespace {
+void (*deathFadeHook)() = nullptr;
+}  // namespace
+
+void SetDeathFadeHook(void (*hook)()) { deathFadeHook = hook; }
 
 namespace {
-
-constexpr int kVfxArchetype = 11;
-constexpr int kPlayerMuzzleFlashTexture = 58;
-constexpr float kQuarterTurn = 1.5708f;
 
 struct BuiltInLists {
     int set;
@@ -78,20 +76,8 @@ Animation::Animation(float framesPerSecond, int sheetWidth_, int sheetHeight_, i
 {
 }
 
-void Animation::Update()
-{
-    if (!HasLists() || !owner || owner->textureId != kPlayerMuzzleFlashTexture || !PlayerObject)
-        return;
-    const Transform* player = PlayerObject->Find<Transform>();
-    Transform* own = owner->Find<Transform>();
-    if (!player || !own)
-        return;
-    // 22.5 units to the side and 100 ahead, in the player's own frame.
-    const float r = player->rotation;
-    own->rotation = r + kQuarterTurn;
-    own->position.x = player->position.x + (std::cos(r) * 0.45f - std::sin(r) * 2.0f) * 50.0f;
-    own->position.y = player->position.y + (std::sin(r) * 0.45f + std::cos(r) * 2.0f) * 50.0f;
-}
+// The clock advances in the draw pass (Advance); effects that follow something carry their own component.
+void Animation::Update() {}
 
 std::unique_ptr<Component> Animation::Clone() const
 {
@@ -176,8 +162,8 @@ void Animation::Advance()
         DestroyObject(owner);
     if (animationSet == AnimationSet::Player) {
         if (currentAnimation == 7 && frameCounts.size() > 7 && currentFrame == frameCounts[7] - 10 &&
-            DeathOverlayObject)
-            DeathOverlayObject->fadeTime = 1.0f;
+            deathFadeHook)
+            deathFadeHook();
         if (AtLastCell(7))
             finished = true;
         if (AtLastCell(6))
@@ -234,83 +220,4 @@ int Animation::CurrentCell() const
     // A cell past the grid would sample a neighbouring strip or wrap around: show the last real one.
     const int cell = startCells[currentAnimation] + currentFrame;
     return std::clamp(cell, 0, columns * rows - 1);
-}
-
-GameObject* CreateVfx(GameObject* source, int textureId, float scale, int frames, int rows, int sheetSize,
-                      int frameSize)
-{
-    std::printf("creating vfx\n");
-    GameObject* effect = CreateObject(kVfxArchetype);
-    Transform* transform = effect->Get<Transform>();
-    const Transform* from = source ? source->Find<Transform>() : nullptr;
-    if (from && from != transform) {
-        transform->position = from->position;
-        transform->scale = from->scale;
-        transform->rotation = from->rotation;
-    }
-    transform->rotation += kQuarterTurn;
-    transform->scale = Vector(scale, scale, 0.0f);
-
-    effect->textureId = textureId;
-    effect->AddComponent(std::make_unique<Animation>(30.0f, AnimationSet::Effect, sheetSize, frameSize));
-    Animation* animation = effect->Find<Animation>();
-
-    // Reseeded with the time in seconds, so effects started in the same second share their row.
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
-    const int rowCount = std::max(rows, 1);
-    animation->startCells[0] = std::max(frames, rows) * (std::rand() % rowCount);
-    animation->frameCounts[0] = frames;
-
-    // The remains effects stand upright over everything, at a slower pace.
-    if (textureId == 72 || textureId == 73) {
-        transform->rotation = 0.0f;
-        effect->layer = 6;
-        animation->frameDuration = 100.0f;
-    }
-    return effect;
-}
-
-namespace {
-
-struct AmbientProp {
-    int firstTexture, lastTexture;
-    int sheetWidth, sheetHeight, frameWidth, frameHeight;
-    int cells;
-    float widthFactor;  // stretches the square scale of a level file to the cell's shape
-};
-
-const AmbientProp kAmbientProps[] = {
-    {79, 80, 2560, 2560, 256, 256, 46, 1.0f},
-    {81, 81, 2560, 2560, 256, 256, 91, 1.0f},
-    {202, 206, 1950, 1900, 195, 190, 91, 1.0263158f},
-    {207, 208, 7960, 2412, 398, 402, 101, 0.9900498f},
-};
-
-const AmbientProp* AmbientPropFor(int textureId)
-{
-    for (const AmbientProp& prop : kAmbientProps)
-        if (textureId >= prop.firstTexture && textureId <= prop.lastTexture)
-            return &prop;
-    return nullptr;
-}
-
-}  // namespace
-
-void RunAmbientAnimationPass()
-{
-    for (int i = 0; i < Pool.liveCount; ++i) {
-        GameObject& object = Pool.records[i];
-        // A free record keeps the texture of its last object; it has nothing to animate.
-        const AmbientProp* prop = object.typeId == -1 ? nullptr : AmbientPropFor(object.textureId);
-        if (!prop)
-            continue;
-        auto animation = std::make_unique<Animation>(30.0f, prop->sheetWidth, prop->sheetHeight, prop->frameWidth,
-                                                     prop->frameHeight);
-        animation->SetLists(prop->cells);
-        animation->currentFrame = std::rand() % prop->cells;
-        object.AddComponent(std::move(animation));
-        if (prop->widthFactor != 1.0f)
-            if (Transform* transform = object.Find<Transform>())
-                transform->scale.x *= prop->widthFactor;
-    }
 }

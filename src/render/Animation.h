@@ -67,12 +67,6 @@ private:
     void EndPropOrVariant();
 };
 
-// The darkening object the player's death animation starts fading in (made by the player's death step).
-extern GameObject* DeathOverlayObject;
-
-// A one-shot effect at source: a random row of frames cells from the sheet, removed after its last cell.
-GameObject* CreateVfx(GameObject* source, int textureId, float scale, int frames, int rows, int sheetSize,
-                      int frameSize);
-
-// Gives every animated prop of the freshly loaded level its looping animation at a random cell.
-void RunAmbientAnimationPass();
+// The player's death animation reaches its tenth-last cell: the layer that owns the death overlay starts
+// fading it in. Unset, nothing happens.
+void SetDeathFadeHook(void (*hook)());

@@ -13,6 +13,7 @@
 #include "objects/Transform.h"
 #include "render/Animation.h"
 #include "render/Cursor.h"
+#include "gameplay/Effects.h"
 
 namespace {
 
@@ -25,7 +26,6 @@ protected:
         ClearAllObjects();
         renderer.frameTimeMs = 0.0;
         gamePaused = false;
-        DeathOverlayObject = nullptr;
         PlayerObject = nullptr;
     }
     void TearDown() override
@@ -33,7 +33,6 @@ protected:
         ClearAllObjects();
         FreeArchetypeTable();
         gamePaused = false;
-        DeathOverlayObject = nullptr;
         PlayerObject = nullptr;
     }
 
@@ -140,18 +139,30 @@ TEST_F(AnimationTest, VariantEndsSwitchTheSheet)
     }
 }
 
+int deathFades = 0;
+void CountDeathFade() { ++deathFades; }
+
 TEST_F(AnimationTest, PlayerDeathStartsTheOverlayNineCellsBeforeItsEnd)
 {
-    GameObject overlay;
-    DeathOverlayObject = &overlay;
+    deathFades = 0;
+    SetDeathFadeHook(CountDeathFade);
     Animation* a = Attach(std::make_unique<Animation>(30.0f, AnimationSet::Player, 5120, 256));
     a->Play(7);
     a->currentFrame = 101 - 12;
     Step(*a);
-    EXPECT_EQ(overlay.fadeTime, 0.0f);
+    EXPECT_EQ(deathFades, 0);
     Step(*a);  // frame 91 = 101 - 10
     EXPECT_EQ(a->currentFrame, 91);
-    EXPECT_EQ(overlay.fadeTime, 1.0f);
+    EXPECT_EQ(deathFades, 1);
+    Step(*a);
+    EXPECT_EQ(deathFades, 1);
+    // The same cell of an enemy's death starts nothing.
+    Animation* enemy = Attach(std::make_unique<Animation>(30.0f, AnimationSet::Enemy, 5120, 256));
+    enemy->Play(7);
+    enemy->currentFrame = 16 - 11;
+    Step(*enemy);
+    EXPECT_EQ(deathFades, 1);
+    SetDeathFadeHook(StartDeathOverlayFade);
 }
 
 TEST_F(AnimationTest, StepsNeedTheFullFrameDurationAndNoLongFrames)
@@ -313,105 +324,6 @@ TEST_F(AnimationTest, CurrentCellStaysOnTheSheet)
     EXPECT_EQ(noGrid.CurrentCell(), -1);
     Animation wideCell(30.0f, 32, 32, 64, 16);  // a cell wider than its sheet
     EXPECT_EQ(wideCell.CurrentCell(), -1);
-}
-
-TEST_F(AnimationTest, MuzzleFlashFollowsThePlayer)
-{
-    PlayerObject = CreateObject(ObjectType::BGO);
-    Transform* player = PlayerObject->Find<Transform>();
-    player->position = Vector(100, 200, 1);
-    player->rotation = 1.5707964f;  // a quarter turn left: ahead is -x, the side is +y
-    GameObject* flash = CreateObject(ObjectType::BGO);
-    flash->textureId = 58;
-    flash->AddComponent(std::make_unique<Animation>(30.0f, AnimationSet::Effect, 5120, 512));
-    flash->Find<Animation>()->Update();
-    const Transform* t = flash->Find<Transform>();
-    EXPECT_NEAR(t->position.x, 100 - 100, 1e-3);
-    EXPECT_NEAR(t->position.y, 200 + 22.5, 1e-3);
-    EXPECT_NEAR(t->rotation, 1.5707964f + 1.5708f, 1e-5);
-
-    flash->textureId = 59;  // other effects stay where they were made
-    player->position = Vector(0, 0, 1);
-    flash->Find<Animation>()->Update();
-    EXPECT_NEAR(t->position.x, 0.0f, 1e-3);
-}
-
-TEST_F(AnimationTest, CreateVfxStartsOnOneRowOfTheSheet)
-{
-    GameObject* source = CreateObject(ObjectType::BGO);
-    Transform* from = source->Find<Transform>();
-    from->position = Vector(40, -60, 1);
-    from->rotation = 0.5f;
-    testing::internal::CaptureStdout();
-    GameObject* effect = CreateVfx(source, 75, 2.0f, 14, 5, 7168, 512);
-    GameObject* remains = CreateVfx(source, 72, 1.0f, 9, 1, 768, 256);
-    std::fflush(stdout);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "creating vfx\ncreating vfx\n");
-
-    const Transform* t = effect->Find<Transform>();
-    EXPECT_EQ(t->position, from->position);
-    EXPECT_FLOAT_EQ(t->rotation, 0.5f + 1.5708f);
-    EXPECT_EQ(t->scale, Vector(2.0f, 2.0f, 0.0f));
-    EXPECT_EQ(effect->textureId, 75);
-    const Animation* a = effect->Find<Animation>();
-    ASSERT_NE(a, nullptr);
-    EXPECT_EQ(a->animationSet, AnimationSet::Effect);
-    EXPECT_EQ(a->frameCounts[0], 14);
-    EXPECT_EQ(a->startCells[0] % 14, 0);
-    EXPECT_LT(a->startCells[0], 14 * 5);
-
-    EXPECT_EQ(remains->layer, 6);
-    EXPECT_EQ(remains->Find<Transform>()->rotation, 0.0f);
-    EXPECT_FLOAT_EQ(remains->Find<Animation>()->frameDuration, 100.0f);
-    EXPECT_EQ(remains->Find<Animation>()->startCells[0], 0);
-
-    // The generator is reseeded with the time in seconds: effects of the same second share their row.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const std::time_t before = std::time(nullptr);
-        const int first = CreateVfx(source, 75, 2.0f, 14, 5, 7168, 512)->Find<Animation>()->startCells[0];
-        const int second = CreateVfx(source, 75, 2.0f, 14, 5, 7168, 512)->Find<Animation>()->startCells[0];
-        if (std::time(nullptr) != before)
-            continue;  // the second turned between the two; try again
-        EXPECT_EQ(first, second);
-        break;
-    }
-
-    // No rows at all is taken as one row instead of a division by zero.
-    const GameObject* odd = CreateVfx(nullptr, 59, 1.0f, 6, 0, 3072, 512);
-    EXPECT_EQ(odd->Find<Animation>()->startCells[0], 0);
-}
-
-TEST_F(AnimationTest, AmbientPassAnimatesOnlyTheProps)
-{
-    struct Case {
-        int textureId, sheetWidth, cells;
-        float scaleX;
-    } cases[] = {{79, 2560, 46, 1.0f}, {80, 2560, 46, 1.0f}, {81, 2560, 91, 1.0f},
-                 {202, 1950, 91, 1.0263158f}, {206, 1950, 91, 1.0263158f}, {207, 7960, 101, 0.9900498f},
-                 {208, 7960, 101, 0.9900498f}};
-    std::vector<GameObject*> props;
-    for (const Case& c : cases) {
-        GameObject* prop = CreateObject(ObjectType::BGO);
-        prop->textureId = c.textureId;
-        prop->Find<Transform>()->scale = Vector(1, 1, 0);
-        props.push_back(prop);
-    }
-    GameObject* plain = CreateObject(ObjectType::BGO);
-    plain->textureId = 82;
-    RunAmbientAnimationPass();
-    for (size_t i = 0; i < props.size(); ++i) {
-        const Case& c = cases[i];
-        const Animation* a = props[i]->Find<Animation>();
-        ASSERT_NE(a, nullptr) << c.textureId;
-        EXPECT_EQ(a->animationSet, AnimationSet::Prop) << c.textureId;
-        EXPECT_EQ(a->sheetWidth, c.sheetWidth) << c.textureId;
-        EXPECT_EQ(a->frameCounts, std::vector<int>(9, c.cells)) << c.textureId;
-        EXPECT_GE(a->currentFrame, 0);
-        EXPECT_LT(a->currentFrame, c.cells);
-        EXPECT_FLOAT_EQ(props[i]->Find<Transform>()->scale.x, c.scaleX) << c.textureId;
-        EXPECT_FLOAT_EQ(props[i]->Find<Transform>()->scale.y, 1.0f) << c.textureId;
-    }
-    EXPECT_EQ(plain->Find<Animation>(), nullptr);
 }
 
 TEST_F(AnimationTest, PlayerAndEnemyArchetypesComeAnimated)

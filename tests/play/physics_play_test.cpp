@@ -92,8 +92,10 @@ TEST_F(PhysicsPlay, CollidersAreOutlinedInTheCoreProfile)
     EXPECT_TRUE(Red(PixelAtWorld(-280, 0))) << "the wall's left edge";
     EXPECT_TRUE(Red(PixelAtWorld(-200, 79))) << "the wall's top edge";
     EXPECT_TRUE(Red(PixelAtWorld(250, 0)) || Red(PixelAtWorld(249, 0))) << "the ball's circle";
-    EXPECT_FALSE(Red(PixelAtWorld(-200, 0))) << "inside the wall";
-    EXPECT_FALSE(Red(PixelAtWorld(200, 0))) << "inside the ball";
+    // Off the axes: the archetypes' own bodies fill the broad phase enough to split it, and its first
+    // split lines run along x = 0 and y = 0.
+    EXPECT_FALSE(Red(PixelAtWorld(-200, 30))) << "inside the wall";
+    EXPECT_FALSE(Red(PixelAtWorld(200, 30))) << "inside the ball";
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     PresentFrame();
 

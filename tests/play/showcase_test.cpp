@@ -16,6 +16,7 @@
 #include "objects/LevelFile.h"
 #include "objects/ObjectPool.h"
 #include "render/Animation.h"
+#include "gameplay/Effects.h"
 #include "render/DrawFrame.h"
 #include "support/generated_content.h"
 

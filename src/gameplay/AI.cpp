@@ -1,0 +1,242 @@
+#include "gameplay/AI.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ostream>
+#include <string>
+
+#include <imgui.h>
+#include <json/json.h>
+
+#include "framework/GameGlobals.h"
+#include "framework/Renderer.h"
+#include "objects/GameObject.h"
+#include "objects/JsonRead.h"
+#include "objects/Transform.h"
+#include "physics/Collision.h"
+#include "render/Animation.h"
+
+namespace {
+
+const char* const kKindNames[] = {"Melee", "Ranged", "Mixed", "Boss", "Custom"};
+constexpr int kNamedKinds = 5;
+
+BehaviourMaker behaviourMakers[AIKind::Unknown + 1] = {};
+
+float FrameSeconds() { return static_cast<float>(renderer.frameTimeMs * 0.001); }
+
+void StandStill(GameObject* owner)
+{
+    if (Collision* collision = owner ? owner->Find<Collision>() : nullptr)
+        collision->velocity = Vector(0.0f, 0.0f, 0.0f);
+}
+
+// Starts the animation unless it already plays.
+void PlayOnce(GameObject* owner, int animation)
+{
+    Animation* anim = owner ? owner->Find<Animation>() : nullptr;
+    if (anim && anim->currentAnimation != animation) {
+        anim->currentAnimation = animation;
+        anim->currentFrame = 0;
+    }
+}
+
+}  // namespace
+
+// ---- behaviour registry and kind names ----
+
+void RegisterBehaviour(int kind, std::unique_ptr<AI_base> (*make)())
+{
+    if (kind >= 0 && kind < AIKind::Unknown)
+        behaviourMakers[kind] = make;
+}
+
+std::unique_ptr<AI_base> CreateBehaviour(int kind)
+{
+    if (kind < 0 || kind >= AIKind::Unknown || !behaviourMakers[kind])
+        return nullptr;
+    return behaviourMakers[kind]();
+}
+
+const char* AIKindName(int kind) { return kind >= 0 && kind < kNamedKinds ? kKindNames[kind] : "ERROR"; }
+
+int AIKindFromName(const char* name)
+{
+    if (!name)
+        return AIKind::Unknown;
+    for (int kind = 0; kind < kNamedKinds; ++kind)
+        if (std::strcmp(name, kKindNames[kind]) == 0)
+            return kind;
+    return AIKind::Unknown;
+}
+
+float FacingRotation(float dx, float dy)
+{
+    float angle = std::atan2(dy, dx);
+    if (angle < 0.0f)
+        angle += 6.28318f;
+    return angle - 1.570795f;
+}
+
+// ---- AI_base ----
+
+AI_base::~AI_base() = default;
+
+void AI_base::Act(int state, GameObject* owner)
+{
+    switch (state) {
+    case 0: State0(owner); break;
+    case 1: State1(owner); break;
+    case 2: State2(owner); break;
+    case 3: State3(owner); break;
+    case 4: State4(owner); break;
+    default: break;
+    }
+}
+
+void AI_base::State3(GameObject*) { CountKill(); }
+
+void AI_base::State4(GameObject*) {}
+
+void AI_base::CountKill()
+{
+    if (killUncounted) {
+        ++KillCount;
+        killUncounted = false;
+    }
+}
+
+// ---- AI component ----
+
+AI::~AI() = default;
+
+void AI::Update()
+{
+    if (!behaviour)
+        return;
+    behaviour->hitTimer += FrameSeconds();
+    if (behaviour->hitTimer > 1.0f) {
+        behaviour->hitLock = false;
+        behaviour->hitTimer = 0.0f;
+    }
+    behaviour->Decide(state, *this);
+    // Decide may have swapped the behaviour (a boss changing phase); act on the current one.
+    if (!PlayerDead && behaviour)
+        behaviour->Act(state, owner);
+}
+
+std::unique_ptr<Component> AI::Clone() const
+{
+    auto copy = std::make_unique<AI>();
+    copy->state = state;
+    copy->kind = kind;
+    copy->killPaid = killPaid;
+    if (behaviour)
+        copy->behaviour = behaviour->Clone();
+    copy->owner = owner;
+    return copy;
+}
+
+void AI::WriteJson(std::ostream& out, bool newlines, bool tabs) const
+{
+    const char* nl = newlines ? "\n" : "";
+    auto t = [tabs](int n) { return tabs ? std::string(n, '\t') : std::string(); };
+    out << "," << nl << t(3) << "\"AI\": {" << nl << t(4) << "\"type\": \"" << AIKindName(kind) << "\"" << nl << t(3)
+        << "}";
+}
+
+void AI::DrawEditorPanel()
+{
+    if (ImGui::TreeNode("AI")) {
+        ImGui::Text("%s", AIKindName(kind));
+        ImGui::TreePop();
+    }
+}
+
+void AI::ReadJson(const Json::Value& block)
+{
+    const std::string name = JsonRead::String(block, "type", "");
+    kind = AIKindFromName(name.c_str());
+    // A level element over its archetype's copy: the old behaviour goes.
+    behaviour = CreateBehaviour(kind);
+}
+
+void AI::SetBehaviour(std::unique_ptr<AI_base> made) { behaviour = std::move(made); }
+
+// ---- melee ----
+
+void melee::Decide(int& state, AI&)
+{
+    patrolTimer += FrameSeconds();
+    std::printf("melee update\n");
+    switch (state) {
+    case 0:
+        if (patrolTimer >= 2.0f) {
+            patrolTimer = 0.0f;
+            state = 1;
+        }
+        break;
+    case 1:
+        if (patrolTimer >= 5.0f) {
+            patrolTimer = 0.0f;
+            patrolDirection = -patrolDirection;
+            state = 0;
+        }
+        break;
+    case 2:
+        break;
+    default:
+        state = 0;
+        break;
+    }
+}
+
+std::unique_ptr<AI_base> melee::Clone() const { return std::make_unique<melee>(*this); }
+
+void melee::State0(GameObject*) { std::printf("melee stationary\n"); }
+
+void melee::State1(GameObject* owner)
+{
+    std::printf("melee moving\n");
+    if (Transform* transform = owner ? owner->Find<Transform>() : nullptr)
+        transform->position.x += static_cast<float>(patrolDirection) * 50.0f * FrameSeconds();
+}
+
+void melee::State2(GameObject*) { std::printf("melee shooting\n"); }
+
+// ---- custom ----
+
+void custom::Decide(int& state, AI& ai)
+{
+    if (state == 4) {
+        // Once the hurt animation has started and the Animation has left it, fight on.
+        const Animation* anim = ai.owner ? ai.owner->Find<Animation>() : nullptr;
+        if (!anim || (hurtStarted && anim->currentAnimation != 6)) {
+            hurtStarted = false;
+            state = 0;
+        }
+    } else if (state > 4 || state < 0) {
+        state = 0;
+    }
+}
+
+std::unique_ptr<AI_base> custom::Clone() const { return std::make_unique<custom>(*this); }
+
+void custom::State0(GameObject*) {}
+void custom::State1(GameObject*) {}
+void custom::State2(GameObject*) {}
+
+void custom::State3(GameObject* owner)
+{
+    StandStill(owner);
+    PlayOnce(owner, 7);
+    CountKill();
+}
+
+void custom::State4(GameObject* owner)
+{
+    StandStill(owner);
+    PlayOnce(owner, 6);
+    hurtStarted = true;
+}

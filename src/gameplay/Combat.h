@@ -1,0 +1,94 @@
+#pragma once
+
+#include "objects/Component.h"
+
+struct GameObject;
+
+// An ordinary enemy's whole fight: chase the player, strike when close, shoot when far, back away from
+// the body once the player is dead.
+class Target : public Component {
+public:
+    static constexpr int kType = ComponentType::Target;
+
+    int moveSpeed = 200;
+    int aggroRange = 2000;
+    int leashRange = 5000;
+    int distance = 0;             // to the player this frame, truncated towards zero
+    float directionX = 0.0f;      // unit vector towards the player; (0, 0) when on top of him
+    float directionY = 0.0f;
+    bool chasing = false;
+    float cooldownTimer = 0.0f;
+    float windUpTimer = 0.0f;     // 0 while no attack winds up
+    float cooldown = 1.0f;
+    float windUp = 0.5f;
+    bool meleePending = false;
+    bool rangedPending = false;
+    bool rangedReady = false;
+    bool meleeReady = false;
+    bool canMove = true;
+    bool hasRanged = true;
+    bool hasMelee = true;
+    int ammo = 5;
+
+    Target() : Component(kType) {}
+    void Update() override;
+    std::unique_ptr<Component> Clone() const override;
+};
+
+// Marker of the player's bullets.
+class Shooter : public Component {
+public:
+    static constexpr int kType = ComponentType::Shooter;
+    Shooter() : Component(kType) {}
+    void Update() override {}
+    std::unique_ptr<Component> Clone() const override;
+};
+
+// Keeps the player's sword at his side while his sword animation plays.
+class Swing : public Component {
+public:
+    static constexpr int kType = ComponentType::Swing;
+    Swing() : Component(kType) {}
+    void Update() override;
+    std::unique_ptr<Component> Clone() const override;
+};
+
+// A marker; nothing reads its value.
+class Shield : public Component {
+public:
+    static constexpr int kType = ComponentType::Shield;
+    float value = 100.0f;
+    Shield() : Component(kType) {}
+    void Update() override {}
+    std::unique_ptr<Component> Clone() const override;
+};
+
+// The damage an enemy bullet does to the player.
+class EnemyShooter : public Component {
+public:
+    static constexpr int kType = ComponentType::EnemyShooter;
+    int damage = 1;
+    EnemyShooter() : Component(kType) {}
+    void Update() override {}
+    std::unique_ptr<Component> Clone() const override;
+};
+
+// An enemy's sword: it ends when its wielder's sword animation does, or when the wielder is gone.
+class EnemySwing : public Component {
+public:
+    static constexpr int kType = ComponentType::EnemySwing;
+    GameObject* wielder = nullptr;
+    EnemySwing() : Component(kType) {}
+    void Update() override;
+    std::unique_ptr<Component> Clone() const override;
+};
+
+// Puts an enemy sword 50 units from its wielder towards the player and plays its sound.
+void PlaceEnemySword(GameObject* sword);
+// Creates an "Enemy Sword" for the wielder and places it; returns it (null when the pool is full).
+GameObject* SwingEnemySword(GameObject* wielder);
+// Target's enemy shot from the shooter's current rotation: an "Enemy Bullet" launched at the player at 1000
+// units per second, with its sound and muzzle effect. Returns the bullet, or null with no player.
+GameObject* FireTargetShot(GameObject* shooter);
+// Places a freshly created player sword beside the knight and plays its sound (CreateObject's sword set-up).
+void SetUpPlayerSword(GameObject* sword);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "framework/Math.h"
+
+struct GameObject;
+class Animation;
+class Collision;
+class Transform;
+
+// What a behaviour looks at every frame: its own Transform and Animation and the player's Transform.
+struct EnemyView {
+    Transform* self = nullptr;
+    Transform* player = nullptr;
+    Animation* animation = nullptr;
+    float distanceSquared = 0.0f;  // between the two positions, in x and y
+
+    // False when any part is missing (no player, a bare object): the behaviour then decides nothing.
+    bool Take(GameObject* owner);
+};
+
+// Seconds of the last frame.
+float FrameSeconds();
+
+// (to - from) in x and y, made unit length unless it is zero.
+Vector UnitTowards(const Vector& from, const Vector& to);
+// Stands the object still; nothing without a Collision.
+void StopMoving(GameObject* object);
+void SetVelocity(GameObject* object, float x, float y);
+// Starts the animation at its first cell unless it is already playing.
+void PlayUnlessPlaying(Animation* animation, int index);
+// Plays a one-shot event of the object's Sound component by path.
+void PlayEvent(GameObject* object, const char* path);
+
+// atan2 of (x, y) wrapped into [0, 2pi).
+float WrappedAngle(float x, float y);
+
+// Switches a wizard or sentinel to one of its sheets, with its texture, at the first cell of the animation.
+void ShowSheet(GameObject* object, Animation* animation, int variant, int texture, int index);
+// The rotation that turns a sprite drawn facing its local -y axis (quarterTurn -pi/2) or +y axis (+pi/2)
+// towards the player; the rotation is left alone when there is no player.
+void TurnToPlayer(Transform* self, float quarterTurn);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "objects/Component.h"
+
+// Turns an object into an enemy source: every `rate` seconds it makes an object of its archetype at a
+// random point of the rectangle that starts at its position and spans its scale, until the level has
+// spawned its kill quota. It waits while more than 50 counted enemies are alive.
+class Spawner : public Component {
+public:
+    static constexpr int kType = ComponentType::Spawner;
+    static constexpr int kMaxLiveEnemies = 50;
+
+    bool enabled = true;
+    float timer = 0.0f;   // seconds since the last spawn; keeps growing while spawning is blocked
+    float rate = 0.1f;    // seconds between spawns
+    int enemyArchetype = 1;
+
+    Spawner() : Component(kType) {}
+
+    void Update() override;
+    // Same rate and archetype, enabled again, timer 0.
+    std::unique_ptr<Component> Clone() const override;
+    void WriteJson(std::ostream& out, bool newlines, bool tabs) const override;
+    void DrawEditorPanel() override;
+    // "rate" (0 when missing) and "enemy arch" (1 when missing); enabled and the timer are not stored.
+    void ReadJson(const Json::Value& block) override;
+};
