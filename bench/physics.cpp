@@ -527,6 +527,15 @@ void BM_FindPathLevelMesh(benchmark::State& state)
     }
     const std::vector<std::pair<Vector, Vector>> pairs = LevelPairs(state.range(1) == 0);
     std::vector<Vector> path;
+    for (const auto& [start, goal] : pairs) {
+        std::vector<Vector> previous;
+        PreviousPathSearch::FindPath(start, goal, previous);
+        Tessark::FindPath(start, goal, path);
+        if (path != previous) {
+            state.SkipWithError("the two searches give different paths");
+            return;
+        }
+    }
     size_t waypoints = 0;
     size_t k = 0;
     const size_t before = bench::allocationCount;

@@ -315,8 +315,9 @@ public:
     }
     int Of(double cost) const
     {
-        // Costs are never negative.
-        return static_cast<int>(std::min(cost * inverseWidth_, static_cast<double>(kCount - 1)));
+        // Costs are never negative; one that is not a number goes with the dearest.
+        const double place = cost * inverseWidth_;
+        return place < kCount - 1 ? static_cast<int>(place) : kCount - 1;
     }
 
 private:
