@@ -29,7 +29,6 @@
 #include "physics/WorldQueries.h"
 #include "render/Animation.h"
 #include "render/Cursor.h"
-#include "tessark/PhysicsBody.h"
 #include "ui/Hud.h"
 #include "ui/PauseMenu.h"
 #include "ui/ScoreDisplay.h"
