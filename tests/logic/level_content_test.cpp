@@ -38,7 +38,7 @@ using Tessark::Vector;
 
 const std::string kFolder = "../Quorlin/json files/";
 constexpr float kEnemyRadius = 60.0f;  // what the meshes keep back from walls
-constexpr float kMeshCell = 10.0f;     // the meshes' grid: a corner may sit one cell nearer
+constexpr float kEnemyBodyRadius = 55.0f;  // the droid's circle in the archetype file
 
 struct LevelCase {
     const char* name;
@@ -459,15 +459,41 @@ TEST_P(LevelMesh, TrianglesAreClockwiseAndMeetAlongWholeEdges)
     EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), static_cast<long>(seen.size())) << "the mesh falls apart";
 }
 
+// Paths run from corner to corner of the mesh and along its edges: an enemy body that must reach a corner
+// nearer a post than its own radius stays wedged against the post.
 TEST_P(LevelMesh, KeepsAnEnemysRadiusFromWallsAndFurniture)
 {
     LevelFixture fixture(GetParam());
     const std::set<int> blocking{CollisionGroup::BGOCollidable, CollisionGroup::Table};
     int tooClose = 0;
     for (const Vector& v : vertices)
-        if (!fixture.Free(v, kEnemyRadius - kMeshCell, blocking) && tooClose++ < 5)
+        if (!fixture.Free(v, kEnemyRadius, blocking) && tooClose++ < 5)
             ADD_FAILURE() << "corner (" << v.x << ", " << v.y << ") is too close to a wall";
     EXPECT_EQ(tooClose, 0);
+
+    // The outline is made of the edges that only one triangle uses.
+    std::set<std::pair<int, int>> edges;
+    for (const Tessark::NavCorners& t : corners)
+        for (int k = 0; k < 3; ++k) edges.insert({t[k], t[(k + 1) % 3]});
+    int outline = 0, nearEdges = 0;
+    for (const auto& [a, b] : edges) {
+        if (edges.count({b, a})) continue;
+        ++outline;
+        const Vector& p = vertices[a];
+        const Vector& q = vertices[b];
+        const int samples = static_cast<int>(std::hypot(q.x - p.x, q.y - p.y) / 2.0f) + 1;
+        for (int i = 0; i <= samples; ++i) {
+            const Vector at = p + (q - p) * (static_cast<float>(i) / samples);
+            if (!fixture.Free(at, kEnemyBodyRadius, blocking)) {
+                if (nearEdges++ < 5)
+                    ADD_FAILURE() << "edge (" << p.x << ", " << p.y << ") - (" << q.x << ", " << q.y
+                                  << ") passes within an enemy's body of a wall at (" << at.x << ", " << at.y << ")";
+                break;
+            }
+        }
+    }
+    EXPECT_GT(outline, 3);
+    EXPECT_EQ(nearEdges, 0);
 }
 
 TEST_P(LevelMesh, CoversEverySpawnRectangleAndPlacedEnemy)

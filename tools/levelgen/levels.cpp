@@ -332,7 +332,8 @@ Level Reception()
     b.Spawner("Spawner North East", 1760, 560, 200, 180, 3.5f);
     b.Spawner("Spawner South East", 1760, -740, 200, 180, 3.5f);
     b.Spawner("Spawner South West", -600, -1460, 200, 180, 3.5f);
-    b.Guard(-640, 840, kHalfTurn);
+    // Off the mesh edge that runs through (-640, 840): a point on an edge is in no triangle.
+    b.Guard(-640, 830, kHalfTurn);
     b.Guard(900, 840, kHalfTurn);
     b.Player(-1200, -800);
     return b.Finish();

@@ -23,15 +23,18 @@ struct Point {
     float x, y;
 };
 
-// Corners of a piece's collider in world units (a circle as a polygon around it, never inside it).
-std::vector<Point> Footprint(const Piece& p)
+// The corners of a piece's collider grown by `margin` all round, in world units: the straight sides move
+// out by the margin and each corner becomes an arc of that radius, drawn as a polygon that runs outside
+// the arc so that the grown shape is never smaller than the true one.
+std::vector<Point> GrownFootprint(const Piece& p, float margin)
 {
+    constexpr float kPi = 3.14159265f;
     std::vector<Point> corners;
     if (p.body == Body::Circle) {
-        const int sides = 12;
-        const float r = p.radius / std::cos(3.14159265f / sides);
-        for (int k = sides - 1; k >= 0; --k) {
-            const float a = 2.0f * 3.14159265f * k / sides;
+        const int sides = 24;
+        const float r = (p.radius + margin) / std::cos(kPi / sides);
+        for (int k = 0; k < sides; ++k) {
+            const float a = 2.0f * kPi * k / sides;
             corners.push_back({p.x + r * std::cos(a), p.y + r * std::sin(a)});
         }
         return corners;
@@ -39,8 +42,22 @@ std::vector<Point> Footprint(const Piece& p)
     const float hx = p.width * p.bodyScaleX * 0.5f;
     const float hy = p.height * p.bodyScaleY * 0.5f;
     const float c = std::cos(p.rotation), s = std::sin(p.rotation);
-    const Point local[4] = {{-hx, -hy}, {-hx, hy}, {hx, hy}, {hx, -hy}};
-    for (const Point& q : local) corners.push_back({p.x + c * q.x - s * q.y, p.y + s * q.x + c * q.y});
+    // Anticlockwise corners, each followed by its quarter arc from the outward normal of the side
+    // before it to that of the side after it.
+    const Point local[4] = {{hx, -hy}, {hx, hy}, {-hx, hy}, {-hx, -hy}};
+    const int steps = 4;                    // pieces of each quarter arc
+    const float step = 0.5f * kPi / steps;
+    const float outer = margin / std::cos(step / 2);
+    for (int k = 0; k < 4; ++k) {
+        const float first = -0.5f * kPi + k * 0.5f * kPi;  // normal of the side that ends at this corner
+        auto emit = [&](float angle, float reach) {
+            const Point q{local[k].x + reach * std::cos(angle), local[k].y + reach * std::sin(angle)};
+            corners.push_back({p.x + c * q.x - s * q.y, p.y + s * q.x + c * q.y});
+        };
+        emit(first, margin);
+        for (int i = 0; i < steps; ++i) emit(first + (i + 0.5f) * step, outer);
+        emit(first + 0.5f * kPi, margin);
+    }
     return corners;
 }
 
@@ -110,20 +127,29 @@ std::string NavMeshText(const Level& level, std::string& error)
         error = "compact heightfield";
         return "";
     }
+    // The floor's own edges are kept back by an enemy's radius in cells. Around walls and furniture that
+    // is too coarse: the grid measures from cell centres, so a corner of the mesh could come nearer to a
+    // post than an enemy's radius, and a path through it wedged the enemy there. Their footprints are
+    // grown by the radius in world units instead, plus a cell for the corners of the cells along them.
+    const int radiusCells = static_cast<int>(std::ceil(kEnemyRadius / kCell));
+    if (!rcErodeWalkableArea(&context, radiusCells, *parts.compact)) {
+        error = "eroding the floor";
+        return "";
+    }
     for (const Piece& p : level.pieces) {
         if (!Blocks(p)) continue;
         std::vector<float> polygon;
-        for (const Point& c : Footprint(p)) polygon.insert(polygon.end(), {c.x, 0.0f, c.y});
+        for (const Point& c : GrownFootprint(p, kEnemyRadius + kCell))
+            polygon.insert(polygon.end(), {c.x, 0.0f, c.y});
         rcMarkConvexPolyArea(&context, polygon.data(), static_cast<int>(polygon.size() / 3), -1.0f, 4.0f,
                              RC_NULL_AREA, *parts.compact);
     }
-    const int radiusCells = static_cast<int>(std::ceil(kEnemyRadius / kCell));
-    if (!rcErodeWalkableArea(&context, radiusCells, *parts.compact) || !rcBuildDistanceField(&context, *parts.compact) ||
-        !rcBuildRegions(&context, *parts.compact, 0, 8, 20)) {
+    if (!rcBuildDistanceField(&context, *parts.compact) || !rcBuildRegions(&context, *parts.compact, 0, 8, 20)) {
         error = "regions";
         return "";
     }
-    if (!rcBuildContours(&context, *parts.compact, 1.3f, 0, *parts.contours, RC_CONTOUR_TESS_WALL_EDGES)) {
+    // Contour edges may stray from the cells by at most half a cell, so they keep the clearance too.
+    if (!rcBuildContours(&context, *parts.compact, 0.5f, 0, *parts.contours, RC_CONTOUR_TESS_WALL_EDGES)) {
         error = "contours";
         return "";
     }
