@@ -1,0 +1,414 @@
+#include <algorithm>
+#include <cmath>
+
+#include "engine/PlayDriver.h"
+#include "framework/GameGlobals.h"
+#include "framework/Renderer.h"
+#include "playthrough/Bot.h"
+#include "render/DrawFrame.h"
+
+namespace playthrough {
+
+namespace {
+
+constexpr float kCell = 40.0f;
+constexpr float kClearance = 62.0f;     // the knight's body is 55 across the middle
+constexpr float kSwordReach = 150.0f;   // centre to centre, at which a swing still lands
+constexpr float kCloseIn = 125.0f;      // how near the bot steps before it swings
+constexpr float kShotRange = 1100.0f;
+constexpr int kShotGapFrames = 14;
+constexpr float kWaypointReached = 30.0f;
+constexpr float kPastTheExit = 380.0f;
+
+float Distance(const Vector& a, const Vector& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+}  // namespace
+
+void Bot::EnterLevel(int state)
+{
+    level_ = state;
+    hasBox_ = LevelBox(box_);
+    if (hasBox_)
+        planner_.Build(box_, kCell, kClearance);
+    else
+        planner_ = Planner();
+    path_.clear();
+    pathFrame_ = -1000;
+    target_ = nullptr;
+    sawBoss_ = false;
+    unstickUntil_ = -1;
+    unstickCount_ = 0;
+}
+
+void Bot::SetKey(SDL_Keycode key, bool held)
+{
+    bool& now = held_[key];
+    if (now == held)
+        return;
+    now = held;
+    if (held)
+        driver_.input.HoldKey(key);
+    else
+        driver_.input.ReleaseKey(key);
+}
+
+void Bot::HoldDirection(float dx, float dy)
+{
+    const float length = std::hypot(dx, dy);
+    if (length < 1e-3f) {
+        dx = dy = 0.0f;
+    } else {
+        dx /= length;
+        dy /= length;
+    }
+    // Eight ways: a key goes down when the wanted direction leans more than 22.5 degrees its way.
+    constexpr float lean = 0.3827f;
+    SetKey(SDLK_w, dy > lean);
+    SetKey(SDLK_s, dy < -lean);
+    SetKey(SDLK_d, dx > lean);
+    SetKey(SDLK_a, dx < -lean);
+    if (dx != 0.0f || dy != 0.0f)
+        meantToMove_ = true;
+}
+
+void Bot::Release()
+{
+    for (SDL_Keycode key : {SDLK_w, SDLK_a, SDLK_s, SDLK_d})
+        SetKey(key, false);
+}
+
+void Bot::PointAtScreen(const Vector& screen)
+{
+    int windowWidth = renderer.width;
+    int windowHeight = renderer.height;
+    if (renderer.window)
+        SDL_GetWindowSize(renderer.window, &windowWidth, &windowHeight);
+    MouseWindow window;
+    window.windowWidth = windowWidth;
+    window.windowHeight = windowHeight;
+    window.viewportWidth = renderer.viewportWidth;
+    window.viewportHeight = renderer.viewportHeight;
+    window.logicalWidth = renderer.width;
+    window.logicalHeight = renderer.height;
+    const double f = std::max(static_cast<double>(renderer.width) / windowWidth,
+                              static_cast<double>(renderer.height) / windowHeight);
+    const int guessX = static_cast<int>(std::lround((screen.x + renderer.width / 2.0) / f));
+    const int guessY = static_cast<int>(std::lround((renderer.height / 2.0 - screen.y) / f));
+    // The game's own mapping decides: take the pixel near the guess that it maps closest to the point.
+    int bestX = guessX, bestY = guessY;
+    float best = 1e30f;
+    for (int dy = -2; dy <= 2; ++dy) {
+        for (int dx = -2; dx <= 2; ++dx) {
+            window.mouseX = std::clamp(guessX + dx, 0, windowWidth - 1);
+            window.mouseY = std::clamp(guessY + dy, 0, windowHeight - 1);
+            const Vector mapped = MouseToScreen(window);
+            const float error = std::hypot(mapped.x - screen.x, mapped.y - screen.y);
+            if (error < best) {
+                best = error;
+                bestX = window.mouseX;
+                bestY = window.mouseY;
+            }
+        }
+    }
+    int x = 0, y = 0;
+    driver_.input.MouseState(&x, &y);
+    if (x != bestX || y != bestY)
+        driver_.input.MoveMouse(bestX, bestY);
+}
+
+void Bot::PointAtWorld(const Vector& world)
+{
+    // The game adds the camera's place to the pointer; the camera moves a little each frame, which the
+    // next frame's aim takes up again.
+    const Vector& camera = renderer.camera.position;
+    const float halfWidth = renderer.width * 0.5f - 8.0f;
+    const float halfHeight = renderer.height * 0.5f - 8.0f;
+    float x = world.x - camera.x;
+    float y = world.y - camera.y;
+    // Off-screen points keep their direction from the knight.
+    Vector me;
+    if ((std::fabs(x) > halfWidth || std::fabs(y) > halfHeight) && PlayerPosition(me)) {
+        const float ox = me.x - camera.x;
+        const float oy = me.y - camera.y;
+        float t = 1.0f;
+        if (std::fabs(x - ox) > 1e-3f)
+            t = std::min(t, ((x > ox ? halfWidth : -halfWidth) - ox) / (x - ox));
+        if (std::fabs(y - oy) > 1e-3f)
+            t = std::min(t, ((y > oy ? halfHeight : -halfHeight) - oy) / (y - oy));
+        t = std::clamp(t, 0.0f, 1.0f);
+        x = ox + (x - ox) * t;
+        y = oy + (y - oy) * t;
+    }
+    PointAtScreen(Vector(std::clamp(x, -halfWidth, halfWidth), std::clamp(y, -halfHeight, halfHeight), 1.0f));
+}
+
+void Bot::Press(Button& button)
+{
+    if (button.down || pressedThisFrame_)
+        return;
+    driver_.input.HoldButton(button.sdl);
+    button.down = true;
+    pressedThisFrame_ = true;
+}
+
+void Bot::ClickLeft() { Press(left_); }
+void Bot::ClickRight() { Press(right_); }
+
+void Bot::AfterFrame()
+{
+    // A button pressed before the last frame goes up now; the one after it may press again.
+    if (!pressedThisFrame_) {
+        for (Button* button : {&left_, &right_}) {
+            if (button->down) {
+                driver_.input.ReleaseButton(button->sdl);
+                button->down = false;
+                pressedThisFrame_ = true;  // one frame with nothing pressed before the next click
+            }
+        }
+        if (!pressedThisFrame_)
+            return;
+    }
+    pressedThisFrame_ = false;
+    // Buttons still down were pressed in the frame that just ran: they go up after the next.
+    for (Button* button : {&left_, &right_})
+        if (button->down)
+            pressedThisFrame_ = true;
+}
+
+Vector Bot::Approach(const Vector& me, const Vector& goal)
+{
+    return planner_.Built() ? planner_.Closest(me, goal) : goal;
+}
+
+void Bot::Walk(const Vector& me, const Vector& goal)
+{
+    if (!planner_.Built()) {
+        HoldDirection(goal.x - me.x, goal.y - me.y);
+        return;
+    }
+    if (frame_ - pathFrame_ > 20 || Distance(goal, pathGoal_) > 60.0f || path_.empty()) {
+        path_ = planner_.Path(me, goal);
+        if (path_.empty())
+            path_ = planner_.Path(me, Approach(me, goal));
+        pathGoal_ = goal;
+        pathFrame_ = frame_;
+    }
+    while (path_.size() > 1 && Distance(me, path_.front()) < kWaypointReached)
+        path_.erase(path_.begin());
+    if (path_.empty()) {
+        HoldDirection(goal.x - me.x, goal.y - me.y);
+        return;
+    }
+    // Cut corners where the way is clear for the whole body.
+    size_t pick = 0;
+    for (size_t k = std::min<size_t>(path_.size(), 10); k-- > 1;) {
+        if (ClearSweep(me, path_[k], 50.0f)) {
+            pick = k;
+            break;
+        }
+    }
+    const Vector& next = path_[pick];
+    if (pick + 1 == path_.size() && Distance(me, next) < 12.0f) {
+        HoldDirection(0.0f, 0.0f);
+        return;
+    }
+    HoldDirection(next.x - me.x, next.y - me.y);
+}
+
+bool Bot::Unstick(const Vector& me)
+{
+    if (frame_ < unstickUntil_) {
+        HoldDirection(unstickX_, unstickY_);
+        return true;
+    }
+    if (frame_ - lastMoveFrame_ >= 45) {
+        const bool stuck = meantToMove_ && Distance(me, lastMoveCheck_) < 20.0f;
+        lastMoveCheck_ = me;
+        lastMoveFrame_ = frame_;
+        meantToMove_ = false;
+        if (stuck) {
+            // A step to one side or the other, turning a further quarter each time it happens again.
+            const float angle = 1.5708f * static_cast<float>(++unstickCount_) + 0.7854f;
+            unstickX_ = std::cos(angle);
+            unstickY_ = std::sin(angle);
+            unstickUntil_ = frame_ + 18;
+            pathFrame_ = -1000;
+            HoldDirection(unstickX_, unstickY_);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Bot::Fight(const Vector& me, const std::vector<SeenEnemy>& enemies, bool duel)
+{
+    // The nearest enemy the knight can walk to; in a duel the guards go before the boss.
+    const SeenEnemy* best = nullptr;
+    float bestScore = 0.0f;
+    for (const SeenEnemy& enemy : enemies) {
+        if (enemy.dying)
+            continue;
+        const float d = Distance(me, enemy.position);
+        if (d > 300.0f && planner_.Built() && !planner_.Reachable(me, enemy.position))
+            continue;
+        float score = d;
+        if (duel && enemy.boss)
+            score += 5000.0f;
+        if (enemy.object == target_)
+            score -= 150.0f;  // keep at the one being fought
+        if (!best || score < bestScore) {
+            best = &enemy;
+            bestScore = score;
+        }
+    }
+    if (!best) {
+        target_ = nullptr;
+        return false;
+    }
+    target_ = best->object;
+    if (best->boss) {
+        lastBossPosition_ = best->position;
+        sawBoss_ = true;
+    }
+    const float d = Distance(me, best->position);
+    PointAtWorld(best->position);
+    const int animation = PlayerAnimationIndex();
+    if (d < kSwordReach) {
+        doing_ = "striking";
+        if (animation != 3)
+            ClickLeft();
+    } else if (PowerUpAmmo > 0 && d < kShotRange && frame_ - shotFrame_ > kShotGapFrames && animation != 3 &&
+               ClearLine(me, best->position)) {
+        doing_ = "shooting";
+        ClickRight();
+        shotFrame_ = frame_;
+    } else {
+        doing_ = "closing in";
+    }
+    if (d > kCloseIn)
+        Walk(me, best->position);
+    else
+        HoldDirection(0.0f, 0.0f);
+    return true;
+}
+
+bool Bot::TakePickup(const Vector& me, bool all)
+{
+    const SeenPickup* best = nullptr;
+    float bestDistance = 0.0f;
+    for (const SeenPickup& pickup : Pickups()) {
+        const float d = Distance(me, pickup.position);
+        if (!all && d > 500.0f)
+            continue;
+        if (planner_.Built() && !planner_.Reachable(me, pickup.position))
+            continue;
+        if (!best || d < bestDistance) {
+            best = &pickup;
+            bestDistance = d;
+        }
+    }
+    if (!best)
+        return false;
+    doing_ = "taking a pickup";
+    PointAtWorld(best->position);
+    Walk(me, best->position);
+    return true;
+}
+
+bool Bot::LeaveByExit(const Vector& me)
+{
+    Vector marker;
+    float angle = 0.0f;
+    if (!ExitMarker(marker, angle))
+        return false;
+    doing_ = "leaving";
+    const Vector beyond(marker.x + std::cos(angle) * kPastTheExit, marker.y + std::sin(angle) * kPastTheExit, 1.0f);
+    const Vector goal = Approach(me, beyond);
+    PointAtWorld(goal);
+    Walk(me, goal);
+    return true;
+}
+
+bool Bot::EnterPortal(const Vector& me)
+{
+    Vector portal;
+    if (!PortalPosition(portal))
+        return false;
+    doing_ = "entering the portal";
+    PointAtWorld(portal);
+    if (Distance(me, portal) < 25.0f)
+        HoldDirection(0.0f, 0.0f);
+    else
+        Walk(me, portal);
+    return true;
+}
+
+void Bot::Play(Goal goal)
+{
+    ++frame_;
+    Vector me;
+    if (goal == Goal::Still || !PlayerPosition(me) || PlayerDead) {
+        doing_ = goal == Goal::Still ? "standing still" : "waiting";
+        Release();
+        return;
+    }
+    const std::vector<SeenEnemy> enemies = Enemies();
+    if (Unstick(me))
+        return;
+    const bool quotaMet = KillCount >= KillQuota;
+    bool anyAlive = false;
+    for (const SeenEnemy& enemy : enemies)
+        anyAlive = anyAlive || !enemy.dying;
+
+    switch (goal) {
+    case Goal::Explore: {
+        std::vector<SeenEnemy> near;
+        for (const SeenEnemy& enemy : enemies)
+            if (Distance(me, enemy.position) < 450.0f)
+                near.push_back(enemy);
+        if (Fight(me, near, false) || TakePickup(me, true) || LeaveByExit(me))
+            return;
+        break;
+    }
+    case Goal::Clear: {
+        if (!quotaMet) {
+            if (TakePickup(me, false) || Fight(me, enemies, false))
+                return;
+            // Nobody in reach: wait where the enemies come from.
+            doing_ = "waiting for enemies";
+            for (const SeenEnemy& enemy : enemies) {
+                if (!enemy.dying) {
+                    Walk(me, Approach(me, enemy.position));
+                    return;
+                }
+            }
+            HoldDirection(0.0f, 0.0f);
+            return;
+        }
+        std::vector<SeenEnemy> near;
+        for (const SeenEnemy& enemy : enemies)
+            if (Distance(me, enemy.position) < 250.0f)
+                near.push_back(enemy);
+        if (Fight(me, near, false) || LeaveByExit(me))
+            return;
+        break;
+    }
+    case Goal::Duel: {
+        if (!quotaMet || anyAlive) {
+            if ((!quotaMet && TakePickup(me, false)) || Fight(me, enemies, true))
+                return;
+        }
+        if (quotaMet && EnterPortal(me))
+            return;
+        doing_ = "waiting";
+        HoldDirection(0.0f, 0.0f);
+        return;
+    }
+    case Goal::Still:
+        break;
+    }
+    doing_ = "idle";
+    HoldDirection(0.0f, 0.0f);
+}
+
+}  // namespace playthrough

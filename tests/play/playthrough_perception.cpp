@@ -1,0 +1,174 @@
+#include <algorithm>
+#include <cmath>
+
+#include "framework/GameGlobals.h"
+#include "gameplay/AI.h"
+#include "objects/Archetypes.h"
+#include "objects/ObjectPool.h"
+#include "objects/Transform.h"
+#include "particles/Effects.h"
+#include "playthrough/Perception.h"
+#include "render/Animation.h"
+#include "ui/ScoreDisplay.h"
+#include "ui/UI.h"
+
+namespace playthrough {
+
+namespace {
+
+constexpr int kExitMarkerTexture = 127;
+constexpr int kDeathState = 3;
+
+bool Live(const GameObject& object) { return object.typeId != -1; }
+
+}  // namespace
+
+bool PlayerPosition(Vector& out)
+{
+    const Transform* transform = PlayerObject && Live(*PlayerObject) ? PlayerObject->Find<Transform>() : nullptr;
+    if (!transform)
+        return false;
+    out = transform->position;
+    return true;
+}
+
+int PlayerAnimationIndex()
+{
+    const Animation* animation = PlayerObject && Live(*PlayerObject) ? PlayerObject->Find<Animation>() : nullptr;
+    return animation ? animation->currentAnimation : -1;
+}
+
+std::vector<SeenEnemy> Enemies()
+{
+    std::vector<SeenEnemy> seen;
+    for (int i = 0; i < Pool.liveCount; ++i) {
+        GameObject& object = Pool.records[i];
+        if (!Live(object))
+            continue;
+        const bool boss = object.typeId == TypeIdOf(ObjectType::Boss);
+        if (object.typeId != TypeIdOf(ObjectType::Enemy) && !boss)
+            continue;
+        const AI* ai = object.Find<AI>();
+        const Transform* transform = object.Find<Transform>();
+        if (!ai || !ai->behaviour || !transform)
+            continue;
+        SeenEnemy enemy;
+        enemy.object = &object;
+        enemy.position = transform->position;
+        enemy.state = ai->state;
+        enemy.boss = boss;
+        enemy.dying = ai->state == kDeathState;
+        seen.push_back(enemy);
+    }
+    return seen;
+}
+
+std::vector<SeenPickup> Pickups()
+{
+    std::vector<SeenPickup> seen;
+    for (int i = 0; i < Pool.liveCount; ++i) {
+        GameObject& object = Pool.records[i];
+        if (!Live(object) || object.typeId != TypeIdOf(ObjectType::PickUp))
+            continue;
+        if (const Transform* transform = object.Find<Transform>())
+            seen.push_back({&object, transform->position, object.textureId});
+    }
+    return seen;
+}
+
+bool ExitMarker(Vector& position, float& direction)
+{
+    for (int i = 0; i < Pool.liveCount; ++i) {
+        const GameObject& object = Pool.records[i];
+        if (!Live(object) || object.typeId != TypeIdOf(ObjectType::BGO) || object.textureId != kExitMarkerTexture)
+            continue;
+        const Transform* transform = object.Find<Transform>();
+        if (!transform || object.color.a <= 0.0f)
+            return false;
+        position = transform->position;
+        direction = transform->rotation;
+        return true;
+    }
+    return false;
+}
+
+bool PortalPosition(Vector& out)
+{
+    const Transform* transform = SwirlIn && Live(*SwirlIn) ? SwirlIn->Find<Transform>() : nullptr;
+    if (!transform)
+        return false;
+    out = transform->position;
+    return true;
+}
+
+GameObject* VisibleButton(int normalTexture)
+{
+    for (int i = 0; i < Pool.liveCount; ++i) {
+        GameObject& object = Pool.records[i];
+        if (!Live(object))
+            continue;
+        const UI* ui = object.Find<UI>();
+        if (ui && ui->visible && ui->normalTexture == normalTexture)
+            return &object;
+    }
+    return nullptr;
+}
+
+Vector ElementScreenPoint(const GameObject* element)
+{
+    const UI* ui = element ? element->Find<UI>() : nullptr;
+    return ui ? Vector(ui->offset.x, ui->offset.y, 1.0f) : Vector(0.0f, 0.0f, 1.0f);
+}
+
+int ShownScore()
+{
+    int value = 0;
+    for (int k = 0; k < 6; ++k) {
+        const GameObject* digit = ScoreDigit(k);
+        const Animation* animation = digit && Live(*digit) ? digit->Find<Animation>() : nullptr;
+        if (!animation)
+            return -1;
+        value = value * 10 + animation->currentFrame;
+    }
+    return value;
+}
+
+bool IsObstacle(const GameObject* object)
+{
+    return object && Live(*object) && object->typeId == TypeIdOf(ObjectType::BGOCollidable);
+}
+
+bool LevelBox(Box& out)
+{
+    bool any = false;
+    for (int i = 0; i < Pool.liveCount; ++i) {
+        const GameObject& object = Pool.records[i];
+        if (!IsObstacle(&object))
+            continue;
+        const Transform* transform = object.Find<Transform>();
+        if (!transform)
+            continue;
+        // Turned walls reach at most their half diagonal from the centre.
+        const float reach = 40.0f * std::hypot(transform->scale.x, transform->scale.y);
+        const Vector& p = transform->position;
+        if (!any) {
+            out = {p.x - reach, p.y - reach, p.x + reach, p.y + reach};
+            any = true;
+        }
+        out.minX = std::min(out.minX, p.x - reach);
+        out.minY = std::min(out.minY, p.y - reach);
+        out.maxX = std::max(out.maxX, p.x + reach);
+        out.maxY = std::max(out.maxY, p.y + reach);
+    }
+    return any;
+}
+
+int LiveObjects()
+{
+    int n = 0;
+    for (int i = 0; i < Pool.liveCount; ++i)
+        n += Live(Pool.records[i]) ? 1 : 0;
+    return n;
+}
+
+}  // namespace playthrough
