@@ -15,7 +15,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libglew-dev libjsoncpp-dev libimgui-dev
   libopenal-dev libsndfile1-dev libcairo2-dev libfreetype-dev libpng-dev fonts-dejavu-core
   libgl1-mesa-dri libgl-dev
-  libgtest-dev libbenchmark-dev libbox2d-dev
+  libgtest-dev libbenchmark-dev libbox2d-dev librecast-dev
   xvfb xauth
 )
 

@@ -9,6 +9,7 @@
 #include "gameplay/EnemyBehaviours.h"
 #include "gameplay/GameplayComponents.h"
 #include "objects/ObjectPool.h"
+#include "particles/ParticleComponents.h"
 #include "particles/ParticleDraw.h"
 #include "physics/PhysicsComponents.h"
 #include "physics/World.h"
@@ -16,7 +17,9 @@
 #include "render/Cursor.h"
 #include "render/DrawHooks.h"
 #include "render/RenderComponents.h"
+#include "framework/StateIds.h"
 #include "ui/PauseMenu.h"
+#include "ui/UiComponents.h"
 #include "ui/UiVisibility.h"
 
 namespace {
@@ -31,6 +34,11 @@ void FocusChanged(bool active)
 
 void AskToQuit()
 {
+    // The editor and the notes test make no menu, so there is nothing to ask with.
+    if (currentState == StateId::Editor || currentState == StateId::NotesTest) {
+        nextState = StateId::Quit;
+        return;
+    }
     SetConfirmVisible(true);
     SetConfirmAction(4);
 }
@@ -40,6 +48,8 @@ void RegisterAllComponents()
     RegisterPhysicsComponents();
     RegisterAudioComponents();
     RegisterRenderComponents();
+    RegisterParticleComponents();
+    RegisterUiComponents();
     RegisterGameplayComponents();
     RegisterEnemyBehaviours();
 }
@@ -52,6 +62,7 @@ void InstallHooks()
     // Bodies first: an archetype's extras may look at a live body.
     AddCreateObjectHook(WakeCreatedBody);
     AddCreateObjectHook(ApplyArchetypeExtras);
+    AddCreateObjectHook(AddParticleSystemEmitter);
     SetElementHiddenHook(UiElementHidden);
     SetObjectParticlesHook(DrawObjectParticles);
     SetEditorGuiHook(DrawEditorGui);

@@ -14,6 +14,8 @@ double fixedFrameMs = -1.0;
 
 void SetFixedFrameTime(double milliseconds) { fixedFrameMs = milliseconds; }
 
+bool FixedFrameTimeSet() { return fixedFrameMs >= 0.0; }
+
 void TickFrameClock()
 {
     const uint64_t now = SDL_GetPerformanceCounter();

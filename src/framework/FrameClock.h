@@ -7,6 +7,7 @@ void TickFrameClock();
 // Tests and recordings run on a fixed frame length instead of the wall clock; a negative value
 // returns to the real clock.
 void SetFixedFrameTime(double milliseconds);
+bool FixedFrameTimeSet();
 
 // While positive, every frame time is halved.
 extern float slowMotionTimer;

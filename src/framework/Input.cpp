@@ -1,6 +1,9 @@
 #include "framework/Input.h"
 
+#include <csignal>
 #include <cstring>
+
+#include <signal.h>
 
 #include <imgui_impl_sdl.h>
 
@@ -45,6 +48,10 @@ Uint8 KeyState(const Uint8* keys, SDL_Keycode key)
         return 0;
     return keys[code];
 }
+
+volatile std::sig_atomic_t quitSignal = 0;
+
+extern "C" void RecordQuitSignal(int signal) { quitSignal = signal; }
 
 void (*cursorAnimationHook)(int) = nullptr;
 void (*focusHook)(bool) = nullptr;
@@ -93,6 +100,18 @@ void SetCursorAnimationHook(void (*hook)(int animation)) { cursorAnimationHook =
 void SetFocusHook(void (*hook)(bool active)) { focusHook = hook; }
 void SetQuitRequestHook(void (*hook)()) { quitRequestHook = hook; }
 
+void InstallQuitSignalHandlers()
+{
+    struct sigaction action = {};
+    action.sa_handler = RecordQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+bool QuitSignalled() { return quitSignal != 0; }
+
 void TakeKeyboardArrays()
 {
     keyCount = new int(0);
@@ -133,6 +152,9 @@ bool MouseReleased(int button)
 void PumpEvents()
 {
     keyEventSeen = false;
+    // Kept on every later pump too, so nothing in the rest of the frame can talk the quit away.
+    if (quitSignal != 0)
+        nextState = StateId::Quit;
     SDL_Event event;
     while (CurrentInput().PollEvent(&event)) {
         if (editorMode && ImGui::GetCurrentContext())

@@ -29,3 +29,9 @@ bool MouseReleased(int button);
 void SetCursorAnimationHook(void (*hook)(int animation));
 void SetFocusHook(void (*hook)(bool active));
 void SetQuitRequestHook(void (*hook)());
+
+// SIGINT and SIGTERM end the game through the normal quit, without the confirmation a window close
+// asks for: the handler only records the signal, and the next event pump requests the quit. A second
+// signal of the same kind ends the process at once, for a game that no longer pumps.
+void InstallQuitSignalHandlers();
+bool QuitSignalled();

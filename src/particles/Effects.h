@@ -9,7 +9,11 @@ struct GameObject;
 // the pattern for new entries. Empty outside a level.
 struct EmitterPool {
     std::vector<ParticleEmitter*> emitters;
+    std::vector<GameObject*> objects;  // the owner of each entry, to drop entries whose object has gone
 };
+
+// A pool of one entry: a new "Particle System" object whose emitter copies the pattern's settings.
+EmitterPool MakeEmitterPool(const ParticleEmitter& pattern);
 
 // The built-in effects of the running level, made by the level start outside the editor.
 extern EmitterPool ExplosionSparks;

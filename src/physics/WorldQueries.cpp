@@ -7,7 +7,20 @@
 
 RayHit CastRay(const Vector& origin, const Vector& direction)
 {
-    const Tessark::RaycastHit hit = Tessark::Raycast(origin, direction);
+    // The archetype templates own bodies that sit in the world without a game object; a ray that meets
+    // one looks past it (the body is switched off for the next cast and switched back on afterwards).
+    constexpr int kMaxSkipped = 16;
+    Tessark::PhysicsBody* skipped[kMaxSkipped];
+    int skippedCount = 0;
+    Tessark::RaycastHit hit = Tessark::Raycast(origin, direction);
+    while (hit.body && !hit.body->owner && skippedCount < kMaxSkipped) {
+        hit.body->enabled = false;
+        skipped[skippedCount++] = hit.body;
+        hit = Tessark::Raycast(origin, direction);
+    }
+    for (int i = 0; i < skippedCount; ++i)
+        skipped[i]->enabled = true;
+
     RayHit out;
     out.point = hit.point;
     out.t = hit.t;
@@ -23,7 +36,10 @@ RayHit CastRay(const Vector& origin, const Vector& direction)
 
 void FindPathTo(const Vector& start, const Vector& goal, std::vector<Vector>& path)
 {
-    Tessark::FindPath(start, goal, path);
+    // The library keeps its own vector type; its scratch list keeps its storage between calls too.
+    static std::vector<Tessark::Vector> waypoints;
+    Tessark::FindPath(start, goal, waypoints);
+    path.assign(waypoints.begin(), waypoints.end());
 }
 
 std::vector<Vector> FindPathTo(const Vector& start, const Vector& goal)
@@ -40,7 +56,7 @@ void BuildLevelNavMesh(const std::vector<Vector>& vertices, const std::vector<st
     for (const std::vector<int>& t : triangles)
         if (t.size() == 3)
             corners.push_back({t[0], t[1], t[2]});
-    Tessark::BuildNavMesh(vertices, corners, 0.0f);
+    Tessark::BuildNavMesh(std::vector<Tessark::Vector>(vertices.begin(), vertices.end()), corners, 0.0f);
 }
 
 void SetPolygonCollider(Collision& collision, const char* meshName)

@@ -17,7 +17,7 @@ struct RayHit {
     Vector point;
 };
 
-// The nearest enabled body on the segment from origin to origin + direction.
+// The nearest enabled body of a game object on the segment from origin to origin + direction.
 RayHit CastRay(const Vector& origin, const Vector& direction);
 
 // Waypoints over the level's navigation mesh from start to goal, always ending with the goal;

@@ -1,7 +1,9 @@
 #include "render/DrawFrame.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include <GL/glew.h>
@@ -289,10 +291,124 @@ void RenderFrame()
         editorGuiHook();
 }
 
+namespace {
+
+// Present-to-present times gathered before deciding whether the driver's sync holds.
+constexpr size_t kPaceSamples = 31;
+// A synchronised swap cannot come back much sooner than one refresh.
+constexpr double kPaceTolerance = 0.75;
+
+struct Pacing {
+    bool uncapped = false;
+    PacingMode mode = PacingMode::Off;
+    int swapInterval = -2;               // what SDL was last told; -2 before the first present
+    std::vector<double> samples;
+    uint64_t lastPresent = 0;
+    uint64_t deadline = 0;
+};
+Pacing pacing;
+
+double TicksToMs(uint64_t ticks) { return static_cast<double>(ticks) * 1000.0 / SDL_GetPerformanceFrequency(); }
+
+void SetSwapInterval(int interval)
+{
+    if (pacing.swapInterval != interval && SDL_GL_SetSwapInterval(interval) == 0)
+        pacing.swapInterval = interval;
+}
+
+int DisplayRefreshRate()
+{
+    SDL_DisplayMode mode;
+    if (renderer.window && SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(renderer.window), &mode) == 0)
+        return mode.refresh_rate;
+    return 0;
+}
+
+// Adaptive sync first (a late frame is shown at once instead of waiting a whole refresh), then plain.
+void StartPacing()
+{
+    pacing.samples.clear();
+    pacing.lastPresent = 0;
+    pacing.deadline = 0;
+    if (SDL_GL_SetSwapInterval(-1) == 0) {
+        pacing.swapInterval = -1;
+        pacing.mode = PacingMode::Measuring;
+    } else if (SDL_GL_SetSwapInterval(1) == 0) {
+        pacing.swapInterval = 1;
+        pacing.mode = PacingMode::Measuring;
+    } else {
+        SetSwapInterval(0);
+        pacing.mode = PacingMode::Sleep;
+    }
+}
+
+void SleepOutRefresh(double periodMs)
+{
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const uint64_t period = static_cast<uint64_t>(periodMs * 0.001 * SDL_GetPerformanceFrequency());
+    uint64_t target = pacing.deadline + period;
+    // Behind by more than a frame (a hitch): start the cadence again instead of racing to catch up.
+    if (pacing.deadline == 0 || target < now || target > now + 2 * period)
+        target = now;
+    pacing.deadline = target;
+    if (target > now)
+        std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(TicksToMs(target - now)));
+}
+
+void MeasureSwap(double periodMs)
+{
+    const uint64_t now = SDL_GetPerformanceCounter();
+    if (pacing.lastPresent != 0)
+        pacing.samples.push_back(TicksToMs(now - pacing.lastPresent));
+    pacing.lastPresent = now;
+    if (pacing.samples.size() < kPaceSamples)
+        return;
+    if (SwapKeepsPace(pacing.samples, periodMs)) {
+        pacing.mode = PacingMode::Display;
+    } else {
+        // The driver accepted the interval but does not wait (a virtual screen): pace by the clock.
+        SetSwapInterval(0);
+        pacing.mode = PacingMode::Sleep;
+    }
+    pacing.samples.clear();
+}
+
+}  // namespace
+
+void SetUncappedFrames(bool uncapped) { pacing.uncapped = uncapped; }
+
+bool FramePacingActive() { return !pacing.uncapped && !FixedFrameTimeSet(); }
+
+PacingMode CurrentPacingMode() { return pacing.mode; }
+
+double RefreshPeriodMs(int refreshRate) { return 1000.0 / (refreshRate > 0 ? refreshRate : 60); }
+
+bool SwapKeepsPace(const std::vector<double>& intervalsMs, double periodMs)
+{
+    if (intervalsMs.empty())
+        return false;
+    std::vector<double> sorted = intervalsMs;
+    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+    return sorted[sorted.size() / 2] >= periodMs * kPaceTolerance;
+}
+
 void PresentFrame()
 {
-    SDL_GL_SetSwapInterval(0);
+    if (!FramePacingActive()) {
+        pacing.mode = PacingMode::Off;
+        SetSwapInterval(0);
+        SDL_GL_SwapWindow(renderer.window);
+        return;
+    }
+    if (pacing.mode == PacingMode::Off)
+        StartPacing();
+    // Read each frame: a switch to or from full screen can change the display mode.
+    const double periodMs = RefreshPeriodMs(DisplayRefreshRate());
+    if (pacing.mode == PacingMode::Sleep)
+        SleepOutRefresh(periodMs);
     SDL_GL_SwapWindow(renderer.window);
+    if (pacing.mode == PacingMode::Measuring)
+        MeasureSwap(periodMs);
 }
 
 void DrawFrame()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "framework/Math.h"
 
 struct GameObject;
@@ -10,8 +12,22 @@ class Animation;
 void DrawFrame();
 // Everything DrawFrame does except presenting the picture (tests read the back buffer after it).
 void RenderFrame();
-// No vertical sync, then the buffer swap.
+// The buffer swap, paced to the display: synchronised with it where the driver can, otherwise by
+// sleeping out the rest of its refresh period. Unpaced while uncapped or on a fixed frame time.
 void PresentFrame();
+
+// Frames as fast as they come, for benchmarks (the "--uncapped" command-line flag).
+void SetUncappedFrames(bool uncapped);
+// True when the next present paces the frame.
+bool FramePacingActive();
+// How the present paces: by the display's own sync, by sleeping, or not at all.
+enum class PacingMode { Off, Measuring, Display, Sleep };
+PacingMode CurrentPacingMode();
+// The length of one refresh at this rate; unknown rates (0 or less) count as 60 Hz.
+double RefreshPeriodMs(int refreshRate);
+// Whether swaps that took these present-to-present times (milliseconds) kept to the display's pace;
+// the median decides, so a loading hitch does not.
+bool SwapKeepsPace(const std::vector<double>& intervalsMs, double periodMs);
 
 // Layers 1 to 6, each in pool order, with their outlines and particles.
 void DrawAllObjects();

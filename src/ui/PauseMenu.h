@@ -1,5 +1,7 @@
 #pragma once
 
+struct GameObject;
+
 // Builds every menu element at (x, yShift): levels use (0, 150), the intro (560, 100), other screens x 3000.
 void CreatePauseMenu(float x, float yShift);
 void HidePauseMenu();
@@ -11,3 +13,30 @@ void UpdateMenus();
 void SetConfirmVisible(bool visible);
 // The action the confirmation's yes-button carries out (4 quits the game).
 void SetConfirmAction(int action);
+void SetOptionsVisible(bool visible);
+void SetControlsVisible(bool visible);
+
+// The click actions that open and close the controls and options panels.
+void ToggleControlsPanel();
+void ToggleOptionsPanel();
+
+// The options; the mute flags last for the whole run.
+void ToggleAllSound();
+void ToggleFullscreen();
+bool MusicMuted();
+bool AllMuted();
+bool Fullscreen();
+
+// True while a confirmation panel exists to ask with.
+bool ConfirmPanelExists();
+// Drops every menu pointer; a state calls it when it clears the pool the menu lived in.
+void ForgetPauseMenu();
+
+// The menu elements, for the states and tests that look at them; null where none exists.
+GameObject* PauseBackground();
+GameObject* PauseButton(int index);     // 0 to 6, top to bottom
+GameObject* ConfirmElement(int index);  // 0 background, 1 cancel, 2 confirm
+GameObject* OptionsElement(int index);  // 0 to 7
+GameObject* ControlsElement(int index); // 0 picture, 1 back
+bool OptionsOpen();
+bool ControlsOpen();

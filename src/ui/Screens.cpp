@@ -1,11 +1,204 @@
 #include "ui/Screens.h"
 
-#include "framework/Renderer.h"
-#include "render/Cursor.h"
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "audio/AudioSystem.h"
+#include "audio/Sound.h"
+#include "framework/GameGlobals.h"
 #include "framework/Input.h"
+#include "framework/Renderer.h"
 #include "framework/StateIds.h"
+#include "objects/Archetypes.h"
+#include "objects/GameObject.h"
 #include "objects/ObjectPool.h"
+#include "objects/Transform.h"
+#include "render/Animation.h"
+#include "render/Cursor.h"
+#include "ui/PauseMenu.h"
+#include "ui/ScoreDisplay.h"
+#include "ui/UI.h"
+
+float introTimer = 0.0f;
+bool splashStarted = false;
+bool introStarted = false;
+bool menuMusicPending = true;
+
+namespace {
+
+constexpr int kSlideCount = 35;
+// The state id the manager starts with: only the first intro after program start sees it.
+constexpr int kStartUpState = 13;
+constexpr float kIntroEnd = 55.0f;
+constexpr float kSplashAt = 1.125f;
+constexpr float kIntroMusicAt = 7.16666f;
+constexpr float kMenuMusicAt = 54.7f;
+// A frame this long (a stall, a loading pause) leaves the intro where it was.
+constexpr double kIntroFrameLimitMs = 50.0;
+constexpr float kFarAway = 10000.0f;
+
+struct Slide {
+    int texture;
+    float scaleX, scaleY;
+    float fadeDelay;
+    float fadeTime;
+};
+
+// From the top of the stack, shown first, to the bottom.
+const Slide kSlides[kSlideCount] = {
+    {68, 20, 11.25f, 0, -0.5f},
+    {151, 200, 110.25f, 1.125f, -0.708333f},
+    {67, 20, 11.25f, 3.83333f, -0.875f},
+    {74, 20, 11.25f, 6.166666f, -0.9583333f},
+    {151, 200, 110.25f, 7.16666f, -0.75f},
+    {164, 20, 11.25f, 8.66666f, -0.001f},
+    {165, 20, 11.25f, 9.75099f, -0.001f},
+    {166, 20, 11.25f, 14.33529f, -0.001f},
+    {167, 20, 11.25f, 16.33626f, -0.001f},
+    {168, 20, 11.25f, 18.50393f, -0.041667f},
+    {128, 200, 110.25f, 18.587326f, -0.0416667f},
+    {169, 20, 11.25f, 18.670593f, -0.458333f},
+    {151, 200, 110.25f, 20.628927f, -0.7916667f},
+    {170, 20, 11.25f, 23.837294f, -0.041667f},
+    {128, 200, 110.25f, 23.893595f, -0.66667f},
+    {171, 20, 11.25f, 24.851994f, -0.001f},
+    {172, 20, 11.25f, 25.436327f, -0.001f},
+    {173, 20, 11.25f, 25.687326f, -0.8333f},
+    {151, 200, 110.25f, 26.770626f, 0.9583f},
+    {174, 20, 11.25f, 29.728928f, -0.083333f},
+    {128, 200, 110.25f, 29.853893f, -0.75f},
+    {175, 20, 11.25f, 31.06216f, -0.001f},
+    {176, 20, 11.25f, 31.563227f, -0.75f},
+    {151, 200, 110.25f, 33.56323f, -0.70833f},
+    {177, 20, 11.25f, 37.97986f, -0.041667f},
+    {128, 200, 110.25f, 38.063194f, -0.666667f},
+    {178, 20, 11.25f, 39.021492f, -0.001f},
+    {179, 20, 11.25f, 39.314194f, -1.0f},
+    {151, 200, 110.25f, 40.939228f, -0.625f},
+    {180, 20, 11.25f, 44.855892f, -0.04166667f},
+    {128, 200, 110.25f, 44.939194f, -0.583333f},
+    {181, 20, 11.25f, 46.689194f, -1.5f},
+    {151, 200, 200, 50.064228f, -0.625f},
+    {182, 20, 11.25f, 52.439228f, -1.5f},
+    {182, 20, 11.25f, 54.189228f, -0.5f},
+};
+
+GameObject* introSlides[kSlideCount] = {};
+GameObject* screenButton = nullptr;
+
+GameObject* CreateBackdrop(int layer, int texture, float x, float y, float scaleX, float scaleY)
+{
+    GameObject* object = CreateObject(ObjectType::BGO);
+    object->layer = layer;
+    object->textureId = texture;
+    Transform* transform = object->Get<Transform>();
+    transform->position = Vector(x, y, 1.0f);
+    transform->scale.x = scaleX;
+    transform->scale.y = scaleY;
+    return object;
+}
+
+void CreateMenuBackdrops()
+{
+    GameObject* banner = CreateBackdrop(2, 62, -420.0f, -160.0f, 5.0f, 5.0f);
+    auto animation = std::make_unique<Animation>(30.0f, banner->typeId, 2560, 256);
+    animation->SetLists(91);
+    animation->Play(0);
+    banner->AddComponent(std::move(animation));
+
+    const float halfWidth = renderer.width * 0.5f;
+    const float halfHeight = renderer.height * 0.5f;
+    CreateBackdrop(2, 63, 480.0f - halfWidth, halfHeight - 160.0f, 12.0f, 4.0f);
+    CreateBackdrop(1, 69, 0.0f, 0.0f, 20.0f, 11.25f);
+}
+
+void CreateIntroSlides()
+{
+    // The bottom slide first: the last one made is drawn over the others.
+    for (int shown = kSlideCount - 1; shown >= 0; --shown) {
+        const Slide& slide = kSlides[shown];
+        GameObject* object = CreateBackdrop(5, slide.texture, 0.0f, 0.0f, slide.scaleX, slide.scaleY);
+        object->fadeDelay = slide.fadeDelay;
+        object->fadeTime = slide.fadeTime;
+        introSlides[shown] = object;
+    }
+}
+
+// Pictures and an enemy drawn once far outside the view, so their textures are ready when a level needs them.
+void CreateWarmUpObjects()
+{
+    GameObject* enemy = CreateObject(ObjectType::Enemy);
+    enemy->RemoveComponent(ComponentType::AI);
+    enemy->RemoveComponent(ComponentType::Sound);
+    enemy->RemoveComponent(ComponentType::Collision);
+    if (Transform* transform = enemy->Get<Transform>())
+        transform->position = Vector(kFarAway, kFarAway, 1.0f);
+    for (int texture : {2, 155, 117, 119, 75}) {
+        GameObject* object = CreateObject(ObjectType::BGO);
+        object->textureId = texture;
+        object->Get<Transform>()->position = Vector(kFarAway, kFarAway, 1.0f);
+    }
+}
+
+void SkipIntro()
+{
+    const bool menuMusicWaiting = menuMusicPending;
+    introTimer = 999.0f;
+    menuMusicPending = false;
+    std::printf("THIS FUNCTION NO LONGER EXISTS\n");
+    SplashSound.Unload_Sound("event:/Music/Splash");
+    std::printf("THIS FUNCTION NO LONGER EXISTS\n");
+    IntroSound.Unload_Sound("event:/Music/Intro");
+    // A later entry has its menu music playing already: a second held instance would never be stopped.
+    if (menuMusicWaiting)
+        MenuSound.Play_Sound("event:/Music/NewMenu", true);
+    for (GameObject* slide : introSlides) {
+        if (!slide)
+            continue;
+        slide->fadeDelay = 0.0f;
+        slide->color.a = 0.0f;
+        slide->fadeTime = 0.0f;
+    }
+}
+
+void AdvanceIntro()
+{
+    if (renderer.frameTimeMs < kIntroFrameLimitMs)
+        introTimer = static_cast<float>(introTimer + renderer.frameTimeMs * 0.001);
+    if (introTimer > kSplashAt && !splashStarted) {
+        splashStarted = true;
+        SplashSound.Play_Sound("event:/Music/Splash", true);
+    }
+    if (introTimer > kIntroMusicAt && !introStarted) {
+        IntroSound.Play_Sound("event:/Music/Intro", false);
+        introStarted = true;
+    }
+    if (introTimer > kMenuMusicAt) {
+        if (menuMusicPending) {
+            menuMusicPending = false;
+            MenuSound.Play_Sound("event:/Music/NewMenu", true);
+        }
+    } else if (MouseReleased(0) || keyEventSeen) {
+        SkipIntro();
+    }
+}
+
+void PlayScreenMusic(const char* path)
+{
+    MusicSound.Load_Sound(path);
+    MusicSound.Play_Sound(path, true);
+}
+
+// Every button of the pause menu lies off the screen, so only the quit confirmation can come up.
+void CreateOffscreenPauseMenu()
+{
+    CreatePauseMenu(3000.0f, 0.0f);
+    HidePauseMenu();
+}
+
+}  // namespace
 
 void IntroLoad()
 {
@@ -17,11 +210,30 @@ void IntroLoad()
 void IntroInitialize()
 {
     menuMode = true;
+    CreatePauseMenu(renderer.width * 0.5f - 240.0f, 100.0f);
     CreateCursor(1);
+    // A new game starts here.
+    Score = 0;
+    MenuSound.Load_Sound("event:/Music/NewMenu");
+    IntroSound.Load_Sound("event:/Music/Intro");
+    SplashSound.Load_Sound("event:/Music/Splash");
+    CreateMenuBackdrops();
+    if (previousState == kStartUpState) {
+        CreateIntroSlides();
+    } else {
+        MenuSound.Load_Sound("event:/SFX/MenuClick");
+        MenuSound.Play_Sound("event:/SFX/MenuClick", false);
+        MenuSound.Play_Sound("event:/Music/NewMenu", true);
+        menuMusicPending = false;
+    }
+    CreateWarmUpObjects();
 }
 
 void IntroUpdate()
 {
+    Audio_Update();
+    if (introTimer < kIntroEnd)
+        AdvanceIntro();
     UpdateCursor();
     InputUpdate();
     // Developer shortcuts from the first screen to every other part of the game.
@@ -33,43 +245,98 @@ void IntroUpdate()
         nextState = StateId::MainMenu;
     if (KeyPressed(SDLK_3))
         renderer.showColliders = !renderer.showColliders;
+    UpdateMenus();
 }
 
 void IntroFree()
 {
     ClearAllObjects();
+    ForgetPauseMenu();
+    for (GameObject*& slide : introSlides)
+        slide = nullptr;
     CursorObject = nullptr;
+    MenuSound.Stop_Sound();
 }
 
-void IntroUnload() {}
+void IntroUnload() { MenuSound.Unload_Sound(); }
 
-namespace {
-
-void ScreenInitialize()
+void MainMenuInitialize()
 {
+    screenButton = CreateUIElement(1, 42, 400.0f, -400.0f, 3.9f, 1.3f);
     menuMode = true;
+    CreateOffscreenPauseMenu();
+    PlayScreenMusic("event:/Music/MainMenu");
+    CreateBackdrop(1, 61, 0.0f, 0.0f, 20.0f, 11.25f);
     CreateCursor(1);
 }
 
-void ScreenUpdate()
+void MainMenuUpdate()
 {
     UpdateCursor();
+    UpdateMenus();
+    Audio_Update();
     InputUpdate();
+    UpdateButton(screenButton);
+}
+
+void DeathInitialize()
+{
+    screenButton = CreateUIElement(1, 42, -400.0f, -300.0f, 3.9f, 1.3f);
+    menuMode = true;
+    PlayScreenMusic("event:/Music/Die");
+    CreateOffscreenPauseMenu();
+    CreateBackdrop(1, 70, 0.0f, 0.0f, 20.0f, 11.25f);
+    CreateScoreDisplay(-630.0f, 125.0f);
+    CreateCursor(0);
+}
+
+void WinInitialize()
+{
+    menuMode = true;
+    CreateOffscreenPauseMenu();
+    PlayScreenMusic("event:/Music/Win");
+    screenButton = CreateUIElement(1, 42, 400.0f, -200.0f, 3.9f, 1.3f);
+    CreateBackdrop(1, 197, 0.0f, 0.0f, 20.0f, 11.25f);
+    CreateScoreDisplay(-320.0f, -250.0f);
+    CreateCursor(0);
+}
+
+namespace {
+
+void ScoreScreenUpdate()
+{
+    UpdateMenus();
+    Audio_Update();
+    InputUpdate();
+    UpdateScoreDisplay();
+    UpdateCursor();
+    UpdateButton(screenButton);
 }
 
 }  // namespace
 
-void MainMenuInitialize() { ScreenInitialize(); }
-void MainMenuUpdate() { ScreenUpdate(); }
-void DeathInitialize() { ScreenInitialize(); }
-void DeathUpdate() { ScreenUpdate(); }
-void WinInitialize() { ScreenInitialize(); }
-void WinUpdate() { ScreenUpdate(); }
+void DeathUpdate() { ScoreScreenUpdate(); }
+void WinUpdate() { ScoreScreenUpdate(); }
 
 void ScreenFree()
 {
     CursorObject = nullptr;
     ClearAllObjects();
+    screenButton = nullptr;
+    ForgetScoreDisplay();
+    ForgetPauseMenu();
 }
 
-void ScreenUnload() {}
+void ScreenUnload()
+{
+    MusicSound.Stop_Sound();
+    std::vector<std::string> paths;
+    for (const auto& event : MusicSound.events)
+        paths.push_back(event.first);
+    for (const std::string& path : paths)
+        MusicSound.Unload_Sound(path.c_str());
+    ForgetPauseMenu();
+}
+
+GameObject* IntroSlide(int k) { return k >= 0 && k < kSlideCount ? introSlides[k] : nullptr; }
+GameObject* ScreenButton() { return screenButton; }

@@ -16,3 +16,16 @@ void WinInitialize();
 void WinUpdate();
 void ScreenFree();
 void ScreenUnload();
+
+struct GameObject;
+
+// Seconds of the intro sequence; 999 once skipped. Never reset.
+extern float introTimer;
+extern bool splashStarted;
+extern bool introStarted;
+// The new-menu music is still to be started by the intro's timer.
+extern bool menuMusicPending;
+// Intro picture k as shown, 0 first; null outside the first intro.
+GameObject* IntroSlide(int k);
+// The one button of the main-menu, death and win screens.
+GameObject* ScreenButton();

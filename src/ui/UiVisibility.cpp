@@ -1,4 +1,11 @@
 #include "ui/UiVisibility.h"
 
-// UI components do not exist yet, so no element can be hidden.
-bool UiElementHidden(const GameObject&) { return false; }
+#include "objects/GameObject.h"
+#include "ui/UI.h"
+
+bool UiElementHidden(const GameObject& object)
+{
+    // Checked: another layer may file a component of its own under the UI type.
+    const UI* ui = dynamic_cast<const UI*>(object.FindComponent(ComponentType::UI));
+    return ui && !ui->visible;
+}

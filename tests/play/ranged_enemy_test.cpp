@@ -254,3 +254,35 @@ TEST_F(RangedEnemies, KindsReadFromABlockMakeTheirBehaviours)
 }
 
 }  // namespace
+
+namespace {
+
+class WorldRays : public EnemyArena {};
+
+TEST_F(WorldRays, RaysLookPastBodiesThatBelongToNoObject)
+{
+    GameObject* near = PlaceWall(-200.0f, 0.0f, 1.0f, 1.0f);
+    GameObject* far = PlaceWall(200.0f, 0.0f, 1.0f, 1.0f);
+    driver.Frame();
+    const Vector from(-500.0f, 0.0f, 1.0f);
+    const Vector along(1000.0f, 0.0f, 0.0f);
+    RayHit hit = CastRay(from, along);
+    EXPECT_EQ(hit.object, near);
+    EXPECT_TRUE(hit.polygon);
+    EXPECT_NEAR(hit.t, 0.26f, 0.01f);  // the near wall's face at -240
+
+    // A body that belongs to no object (an archetype's template) does not stop the ray.
+    Tessark::PhysicsBody* body = near->Find<Collision>()->body.get();
+    body->owner = nullptr;
+    hit = CastRay(from, along);
+    EXPECT_EQ(hit.object, far);
+    EXPECT_TRUE(body->enabled) << "switched back on";
+    body->owner = near;
+
+    hit = CastRay(Vector(-500.0f, 300.0f, 1.0f), along);
+    EXPECT_FALSE(hit.hitBody);
+    EXPECT_EQ(hit.t, 1.0f);
+    EXPECT_EQ(hit.edge, -1);
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+#include "ui/UI.h"
+
+#include <cstdio>
+
+#include "audio/AudioSystem.h"
+#include "audio/Sound.h"
+#include "framework/Input.h"
+#include "framework/InputSource.h"
+#include "framework/Renderer.h"
+#include "framework/StateIds.h"
+#include "objects/Archetypes.h"
+#include "objects/GameObject.h"
+#include "objects/ObjectPool.h"
+#include "objects/Transform.h"
+#include "render/MeshLibrary.h"
+#include "ui/PauseMenu.h"
+
+namespace {
+
+constexpr int kSquareMesh = 2;
+// Half the quad's span per scale unit.
+constexpr float kHalfUnitsPerScale = 40.0f;
+
+// Still pictures among the menu textures: the button logic leaves them alone.
+bool IsStillPicture(int textureId) { return textureId == 3 || textureId == 57 || textureId == 68; }
+
+void PlayElementSound(GameObject* object, const char* path)
+{
+    if (Sound* sound = object->Find<Sound>())
+        sound->Play_Sound(path, false);
+}
+
+// The confirm element's action follows the button that opened the panel, told apart by its hover texture.
+int ConfirmActionFor(int hoverTextureId)
+{
+    switch (hoverTextureId) {
+    case 34: return 3;   // main-menu screen
+    case 43: return 1;   // back to the new menu
+    case 49: return 4;   // quit
+    case 134: return 8;  // restart
+    default: return -1;
+    }
+}
+
+void PerformAction(GameObject* object, int action)
+{
+    switch (action) {
+    case 0:
+        gamePaused = false;
+        menuMode = false;
+        break;
+    case 1:
+        nextState = nextState == StateId::Intro ? StateId::Tutorial : StateId::Intro;
+        confirmOpen = false;
+        gamePaused = false;
+        break;
+    case 2:
+        ToggleControlsPanel();
+        break;
+    case 3:
+        nextState = StateId::MainMenu;
+        break;
+    case 4:
+        nextState = StateId::Quit;
+        break;
+    case 5:
+        if (!confirmOpen)
+            SetConfirmAction(ConfirmActionFor(object->textureId));
+        confirmOpen = !confirmOpen;
+        SetConfirmVisible(confirmOpen);
+        break;
+    case 7:
+        ToggleOptionsPanel();
+        break;
+    case 8:
+        // The simple hallway restarts itself; every other level hands play back to it.
+        nextState = nextState == StateId::SimpleHallway ? StateId::Restart : StateId::SimpleHallway;
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace
+
+void UI::Update()
+{
+    if (!owner)
+        return;
+    if (Transform* transform = owner->Find<Transform>()) {
+        transform->position.x = offset.x + renderer.camera.position.x;
+        transform->position.y = offset.y + renderer.camera.position.y;
+    }
+}
+
+std::unique_ptr<Component> UI::Clone() const
+{
+    auto copy = std::make_unique<UI>();
+    copy->visible = visible;
+    copy->normalTexture = normalTexture;
+    copy->hoverTexture = hoverTexture;
+    copy->pressedTexture = pressedTexture;
+    return copy;
+}
+
+GameObject* CreateUIElement(int action, int texture, float x, float y, float scaleX, float scaleY)
+{
+    GameObject* object = CreateObject(ObjectType::UIElement);
+    UI* ui = object->Get<UI>();
+    Transform* transform = object->Get<Transform>();
+
+    Matrix3 m;
+    m.m[0][0] = kHalfUnitsPerScale * scaleX;
+    m.m[1][1] = kHalfUnitsPerScale * scaleY;
+    m.m[0][2] = x;
+    m.m[1][2] = y;
+    if (ui) {
+        const std::vector<Vector>& square = UnitPolygon(kSquareMesh);
+        Tessark::TransformMesh(ui->hitShape, std::vector<Tessark::Vector>(square.begin(), square.end()), m);
+        ui->offset = Vector(x, y, 1.0f);
+        ui->normalTexture = texture;
+        ui->hoverTexture = texture + 1;
+        ui->pressedTexture = texture + 2;
+        ui->action = action;
+    }
+    if (transform) {
+        transform->worldMatrix = m;
+        transform->scale.x = scaleX;
+        transform->scale.y = scaleY;
+        transform->position.x = renderer.camera.position.x + x;
+        transform->position.y = renderer.camera.position.y + y;
+    }
+    object->textureId = texture;
+    return object;
+}
+
+void SetButtonTextures(GameObject* object, int first)
+{
+    if (!object)
+        return;
+    if (UI* ui = object->Find<UI>()) {
+        ui->normalTexture = first;
+        ui->hoverTexture = first + 1;
+        ui->pressedTexture = first + 2;
+    }
+}
+
+bool PointerOver(const GameObject* object)
+{
+    const UI* ui = object ? object->Find<UI>() : nullptr;
+    return ui && Tessark::ContainsPoint(ui->hitShape, renderer.mouseScreen);
+}
+
+void UpdateButton(GameObject* object)
+{
+    if (!object)
+        return;
+    UI* ui = object->Find<UI>();
+    if (!ui || IsStillPicture(object->textureId))
+        return;
+    if (!Tessark::ContainsPoint(ui->hitShape, renderer.mouseScreen)) {
+        object->textureId = ui->normalTexture;
+        return;
+    }
+    if (object->textureId == ui->normalTexture)
+        PlayElementSound(object, "event:/SFX/MenuHover");
+    object->textureId = ui->hoverTexture;
+
+    const bool held = (CurrentInput().MouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+    if (held) {
+        object->textureId = ui->pressedTexture;
+        return;
+    }
+    if (MouseReleased(0)) {
+        object->textureId = ui->hoverTexture;
+        PlayElementSound(object, "event:/SFX/MenuClick");
+        PerformAction(object, ui->action);
+    }
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "framework/Math.h"
+#include "objects/Component.h"
+#include "tessark/ConvexMesh.h"
+
+struct GameObject;
+
+// An on-screen element: it stays at a fixed place on the screen, shows one of three textures by the
+// pointer, and carries out an action when clicked.
+class UI : public Component {
+public:
+    static constexpr int kType = ComponentType::UI;
+    int action = 0;                       // what a click does; values outside 0 to 8 do nothing
+    bool visible = true;                  // the draw pass skips a hidden element
+    int normalTexture = 0;
+    int hoverTexture = 0;
+    int pressedTexture = 0;
+    Vector offset{0.0f, 0.0f, 1.0f};      // from the camera position, in world units
+    Tessark::ConvexMesh hitShape;         // screen coordinates, origin at the screen centre
+
+    UI() : Component(kType) {}
+    // Keeps the owner at offset from the camera.
+    void Update() override;
+    // Same look, but no action, no place and no hit shape.
+    std::unique_ptr<Component> Clone() const override;
+};
+
+// A "UI Element" at (x, y) from the screen centre whose textures are texture, texture + 1 and texture + 2.
+GameObject* CreateUIElement(int action, int texture, float x, float y, float scaleX, float scaleY);
+// The element's normal, hover and pressed textures become first, first + 1 and first + 2.
+void SetButtonTextures(GameObject* object, int first);
+// Pointer handling of one element: hover and pressed looks, the hover sound on arrival and, on the
+// release of the left button over it, the click sound and the element's action. It does not look at
+// visible: callers pass only elements that are shown or out of the pointer's reach.
+void UpdateButton(GameObject* object);
+// True while the pointer, in screen coordinates, lies on the element's hit shape.
+bool PointerOver(const GameObject* object);

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+
+#include "level.h"
+
+namespace levelgen {
+
+constexpr float kQuarterTurn = 1.5707964f;
+constexpr float kHalfTurn = 3.1415927f;
+
+// Helpers that turn a designer's rooms, walls and props into the objects of a level file. Pieces come out
+// in the order they are added, and the draw pass keeps that order within a layer: floors first, then
+// the decals that lie on them.
+class Builder {
+public:
+    Builder(const std::string& file, const std::string& navMeshFile);
+
+    // Floor tiles of about tileW x tileH covering the rectangle; the rectangle is also walkable floor for
+    // the navigation mesh unless `walkable` is false.
+    void Floor(Rect r, int texture, float tileW, float tileH, Color color = {}, bool walkable = true);
+    // A flat picture on the floor.
+    Piece& Decal(int texture, float x, float y, float w, float h, float rotation = 0, int layer = 1);
+    // Furniture or dressing on layer 2 without a body.
+    Piece& Prop(int texture, float x, float y, float w, float h, float rotation = 0);
+    // The same, solid to walkers and shots (the wall group).
+    Piece& Solid(int texture, float x, float y, float w, float h, float rotation = 0);
+    // The same, solid to walkers only (the table group): shots fly over it.
+    Piece& Table(int texture, float x, float y, float w, float h, float rotation = 0);
+    // A round piece whose body is a circle of the given radius, in the wall or the table group.
+    Piece& Round(int texture, float x, float y, float size, float radius, int group = kGroupWall);
+
+    // A straight wall between two points on its centre line, cut into pieces of the wall picture's
+    // proportions (`aspect` length per thickness).
+    void WallH(float x0, float x1, float y, float thickness, int texture, float aspect = 8, Color color = {});
+    void WallV(float y0, float y1, float x, float thickness, int texture, float aspect = 8, Color color = {});
+    // A corner post over a wall joint.
+    void Post(float x, float y, float size, Color color);
+    // An enemy door across an opening: stops the knight and his shots, lets enemies through.
+    void EnemyDoor(float x, float y, float length, float thickness, bool vertical);
+
+    // A spawner whose spawn rectangle runs from (x, y) up and to the right.
+    void Spawner(const std::string& name, float x, float y, float w, float h, float rate);
+    void Brawler(float x, float y, float rotation);
+    void Guard(float x, float y, float rotation);
+    void PickUp(int texture, float x, float y);
+    void Player(float x, float y);
+
+    Level Finish() { return level_; }
+
+private:
+    Piece& Add(const std::string& name, int archetype, int texture, int layer, float x, float y, float w, float h,
+               float rotation);
+    Level level_;
+    int walls_ = 0;
+};
+
+}  // namespace levelgen

@@ -1,0 +1,440 @@
+// The five levels. Coordinates are world units, y up; walls are given by their centre lines, rooms by
+// their inner faces where the comments say so. Each level has its own kit of pictures and its own tint.
+#include <utility>
+
+#include "builder.h"
+
+namespace levelgen {
+
+// A white training gallery of three bays, one below the other; every control is shown once and the
+// exit at the bottom is open from the start.
+Level Tutorial()
+{
+    Builder b("tutoriallevel.json", "");
+    const Color post{0.92f, 0.96f, 1.0f, 1.0f};
+    const Color passage{0.82f, 0.88f, 0.95f, 1.0f};
+    const Color pool{0.8f, 0.95f, 1.0f, 1.0f};
+
+    // Inner faces: x -600..600, y -1250..700; the exit passage x -200..200 runs down to -1560.
+    b.Floor({-660, -1310, 660, 760}, 13, 800, 800);
+    b.Floor({-260, -1620, 260, -1310}, 13, 520, 320, passage);
+
+    // Bay 1: moving and aiming.
+    b.Decal(109, 0, 470, 620, 620).color = pool;
+    b.Decal(110, -470, 630, 300, 180);
+    b.Decal(110, 470, 630, 300, 180);
+    b.Decal(84, -300, 560, 400, 100);
+    b.Decal(86, 300, 560, 400, 100);
+    b.Decal(108, -540, 320, 90, 90);
+    b.Decal(108, 540, 320, 90, 90);
+    b.Decal(83, 0, 300, 160, 80, -kQuarterTurn);
+    // Bay 2: the sword against two brawlers, and the pause key.
+    b.Decal(109, -250, -190, 440, 440).color = pool;
+    b.Decal(109, 250, -190, 440, 440).color = pool;
+    b.Decal(87, -300, 70, 400, 100);
+    b.Decal(89, 300, 70, 400, 100);
+    b.Decal(82, 0, -340, 400, 100);
+    b.Decal(110, -560, -100, 180, 300);
+    b.Decal(108, 540, -320, 90, 90);
+    // Bay 3: the power-ups on their pads, and the way out.
+    b.Decal(83, 0, -570, 160, 80, -kQuarterTurn);
+    b.Decal(109, -320, -820, 420, 420).color = pool;
+    b.Decal(109, 320, -820, 420, 420).color = pool;
+    b.Decal(118, -320, -820, 130, 130);
+    b.Decal(118, 320, -820, 130, 130);
+    b.Decal(88, -320, -650, 400, 100);
+    b.Decal(90, 320, -650, 400, 100);
+    b.Decal(91, 0, -880, 400, 100);
+    b.Decal(110, -560, -1000, 180, 300);
+    b.Decal(110, 560, -1000, 180, 300);
+    b.Decal(108, -480, -1180, 90, 90);
+    b.Decal(108, 480, -1180, 90, 90);
+    b.Decal(109, 0, -1160, 520, 520).color = pool;
+    b.Decal(82, 0, -1250, 400, 100);
+    b.Decal(109, 0, -1470, 420, 420).color = pool;
+    b.Decal(83, 0, -1420, 160, 80, -kQuarterTurn);
+
+    // Consoles along the walls.
+    b.Solid(98, -470, 640, 240, 120);
+    b.Solid(98, 470, 640, 240, 120);
+    b.Solid(98, -560, -100, 240, 120, kQuarterTurn);
+    b.Solid(98, -560, -1000, 240, 120, kQuarterTurn);
+    b.Solid(98, 560, -1000, 240, 120, -kQuarterTurn);
+
+    // Walls, the two bay dividers and the exit passage.
+    b.WallH(-660, 660, 760, 120, 21);
+    b.WallV(-1310, 760, -660, 120, 21);
+    b.WallV(-1310, 760, 660, 120, 21);
+    b.WallH(-660, -200, -1310, 120, 26, 2, post);
+    b.WallH(200, 660, -1310, 120, 26, 2, post);
+    b.WallV(-1620, -1310, -260, 120, 26, 2, post);
+    b.WallV(-1620, -1310, 260, 120, 26, 2, post);
+    b.WallH(-260, 260, -1620, 120, 26, 2, post);
+    for (float y : {200.0f, -450.0f}) {
+        b.WallH(-660, -200, y, 100, 26, 2, post);
+        b.WallH(200, 660, y, 100, 26, 2, post);
+        b.Post(-660, y, 160, post);
+        b.Post(660, y, 160, post);
+        b.Prop(30, 0, y, 400, 200);
+    }
+    for (float x : {-660.0f, 660.0f}) {
+        b.Post(x, 760, 160, post);
+        b.Post(x, -1310, 160, post);
+    }
+    b.Post(-260, -1310, 120, post);
+    b.Post(260, -1310, 120, post);
+    b.Post(-260, -1620, 160, post);
+    b.Post(260, -1620, 160, post);
+    b.Prop(30, 0, -1310, 400, 200);
+    b.Prop(31, 0, -1600, 320, 160);
+
+    b.PickUp(117, -320, -820);
+    b.PickUp(119, 320, -820);
+    b.Brawler(-240, -190, kHalfTurn);
+    b.Brawler(260, -230, kHalfTurn);
+    b.Player(0, 500);
+    return b.Finish();
+}
+
+// A long blue-lit steel corridor with four side rooms behind enemy doors; droids come out of two of them.
+Level SimpleHallway()
+{
+    Builder b("simplehallway.json", "simplehallway_navmesh.txt");
+    const Color post{0.55f, 0.66f, 0.85f, 1.0f};
+    const Color blue{0.65f, 0.85f, 1.0f, 1.0f};
+    const Color store{0.85f, 0.88f, 0.95f, 1.0f};
+
+    // Corridor inner faces: x -1200..1250, y -250..250. Rooms (inner faces): A x -800..-300 and
+    // B x 250..750 above (y 370..690), C x -550..-50 and D x 450..950 below (y -690..-370).
+    b.Floor({-1260, -310, 1310, 310}, 14, 3200, 800);
+    b.Floor({-860, 310, -240, 750}, 15, 600, 600);
+    b.Floor({190, 310, 810, 750}, 15, 600, 600, store);
+    b.Floor({-610, -750, 10, -310}, 15, 600, 600, store);
+    b.Floor({390, -750, 1010, -310}, 15, 600, 600);
+
+    for (float x : {-950.0f, -350.0f, 250.0f, 850.0f}) b.Decal(109, x, 0, 480, 480).color = blue;
+    b.Decal(107, -420, 60, 400, 100, 0.35f);
+    b.Decal(107, 960, -70, 400, 100, -0.2f);
+    b.Decal(108, -100, -190, 90, 90);
+    b.Decal(108, 380, 190, 90, 90);
+    b.Decal(204, 1150, 170, 120, 120);
+    b.Decal(111, 180, -60, 160, 160);
+    b.Decal(112, -250, 150, 150, 150);
+    b.Decal(112, 540, 120, 170, 170, 0.8f);
+    b.Decal(112, 900, -170, 140, 140, 2.1f);
+    b.Decal(111, -760, -180, 150, 150, 1.2f);
+    b.Decal(82, 1200, 0, 400, 100, kQuarterTurn);
+    for (float x : {-650.0f, 80.0f, 640.0f}) b.Decal(110, x + 15, (x == 80.0f ? 130.0f : -115.0f) - 15, 200, 200);
+    // Room A: the first spawn room, with a console.
+    b.Decal(109, -550, 530, 380, 380).color = blue;
+    b.Decal(107, -420, 420, 300, 75, 0.1f);
+    // Room B: racks.
+    b.Decal(109, 500, 530, 360, 360).color = blue;
+    b.Decal(110, 330, 600, 200, 200);
+    b.Decal(110, 620, 600, 200, 200);
+    // Room C: a store of crates.
+    b.Decal(110, -460, -620, 180, 180);
+    b.Decal(110, -340, -640, 180, 180);
+    b.Decal(111, -200, -450, 140, 140);
+    b.Decal(109, -300, -530, 360, 360).color = blue;
+    // Room D: the second spawn room.
+    b.Decal(109, 700, -530, 380, 380).color = blue;
+    b.Decal(112, 880, -420, 120, 120);
+
+    // Cover in the corridor and dressing along its walls.
+    b.Round(100, -650, -115, 130, 60);
+    b.Solid(101, 80, 130, 130, 130);
+    b.Round(100, 640, -115, 130, 60);
+    b.Round(202, -1180, 195, 130, 45);
+    b.Round(202, -1180, -195, 130, 45);
+    b.Solid(105, 1220, 200, 110, 110);
+    b.Round(106, 1230, -200, 100, 45);
+    b.Solid(79, -720, 610, 150, 150);
+    b.Solid(80, 330, 610, 150, 150);
+    b.Solid(80, 620, 610, 150, 150);
+    b.Solid(79, 700, 440, 150, 150);
+    b.Solid(105, -460, -620, 120, 120);
+    b.Solid(105, -340, -640, 120, 120, 0.3f);
+    b.Round(106, -150, -610, 100, 45);
+    b.Solid(99, -80, -500, 90, 180);
+    b.Round(106, 880, -620, 90, 40);
+
+    // Walls: the corridor with its four doors, and the rooms behind them.
+    b.WallH(-1260, -710, 310, 120, 22);
+    b.WallH(-390, 340, 310, 120, 22);
+    b.WallH(660, 1310, 310, 120, 22);
+    b.WallH(-1260, -460, -310, 120, 22);
+    b.WallH(-140, 540, -310, 120, 22);
+    b.WallH(860, 1310, -310, 120, 22);
+    b.WallV(-310, 310, -1260, 120, 22);
+    b.WallV(-310, 310, 1310, 120, 22);
+    const float rooms[4][3] = {{-860, -240, 750}, {190, 810, 750}, {-610, 10, -750}, {390, 1010, -750}};
+    for (const auto& room : rooms) {
+        const float wallY = room[2] > 0 ? 310.0f : -310.0f;
+        b.WallH(room[0], room[1], room[2], 120, 22);
+        b.WallV(wallY, room[2], room[0], 120, 26, 2, post);
+        b.WallV(wallY, room[2], room[1], 120, 26, 2, post);
+        for (float x : {room[0], room[1]}) {
+            b.Post(x, room[2], 150, post);
+            b.Post(x, wallY, 150, post);
+        }
+    }
+    for (float x : {-1260.0f, 1310.0f}) {
+        b.Post(x, 310, 150, post);
+        b.Post(x, -310, 150, post);
+    }
+    b.EnemyDoor(-550, 310, 320, 120, false);
+    b.EnemyDoor(500, 310, 320, 120, false);
+    b.EnemyDoor(-300, -310, 320, 120, false);
+    b.EnemyDoor(700, -310, 320, 120, false);
+    b.Prop(30, 1080, 0, 500, 250, kQuarterTurn);
+    b.Prop(31, 1310, 0, 400, 160, kQuarterTurn);
+
+    b.Spawner("Spawner North", -640, 460, 220, 140, 2.5f);
+    b.Spawner("Spawner South", 560, -600, 220, 140, 2.5f);
+    b.Brawler(-180, 120, kHalfTurn);
+    b.Brawler(330, -140, kHalfTurn);
+    b.Brawler(820, 100, kHalfTurn);
+    b.Player(-1050, 0);
+    return b.Finish();
+}
+
+// A warm stone-and-glass lobby: the curved desk, the holo table on its rug, lounges at the sides, a
+// gallery with two guards in front of the exit and four spawn rooms behind enemy doors.
+Level Reception()
+{
+    Builder b("reception.json", "reception_navmesh.txt");
+    const Color post{0.86f, 0.72f, 0.55f, 1.0f};
+    const Color room{0.72f, 0.72f, 0.78f, 1.0f};
+    const Color warm{1.0f, 0.92f, 0.78f, 1.0f};
+
+    // Lobby inner faces: x -1500..1500, y -1000..1000; the exit vestibule x 420..720 above it.
+    b.Floor({-1580, -1080, 1580, 1080}, 16, 1000, 1000);
+    b.Floor({-2140, 370, -1580, 930}, 16, 560, 560, room);
+    b.Floor({1580, 370, 2140, 930}, 16, 560, 560, room);
+    b.Floor({1580, -930, 2140, -370}, 16, 560, 560, room);
+    b.Floor({-780, -1640, -220, -1080}, 16, 560, 560, room);
+    b.Floor({340, 1080, 800, 1460}, 16, 460, 380, warm);
+
+    b.Decal(17, 0, -150, 1200, 600);
+    b.Decal(120, 0, 200, 360, 120);
+    b.Decal(121, 600, -520, 420, 420);
+    b.Decal(109, 0, 360, 640, 640).color = warm;
+    b.Decal(109, 0, -150, 560, 560);
+    b.Decal(109, -1000, 0, 520, 520).color = warm;
+    b.Decal(109, 1000, 100, 520, 520).color = warm;
+    b.Decal(109, 600, -520, 440, 440);
+    b.Decal(109, -1200, -800, 420, 420).color = warm;
+    b.Decal(109, 570, 900, 460, 460);
+    b.Decal(109, -640, 820, 380, 380).color = warm;
+    b.Decal(109, 900, 820, 380, 380).color = warm;
+    for (const auto& c : {std::pair<float, float>{-1860, 650}, {1860, 650}, {1860, -650}, {-500, -1360}})
+        b.Decal(109, c.first, c.second, 360, 360);
+    b.Decal(110, 0, 370, 620, 260);
+    b.Decal(110, -1000, 0, 280, 280);
+    b.Decal(110, -1000, 200, 300, 170);
+    b.Decal(110, -1000, -200, 300, 170);
+    b.Decal(110, -1240, 0, 170, 300);
+    b.Decal(110, 1000, 100, 440, 200);
+    b.Decal(110, 1250, -150, 170, 300);
+    b.Decal(110, 1250, 300, 170, 300);
+    b.Decal(110, 300, -930, 420, 170);
+    b.Decal(110, 900, -930, 420, 170);
+    b.Decal(110, 0, -150, 420, 420);
+
+    // The desk and the holo table in the middle.
+    b.Table(92, 0, 380, 540, 180);
+    b.Prop(96, -120, 500, 80, 80, kHalfTurn);
+    b.Prop(96, 120, 500, 80, 80, kHalfTurn);
+    b.Round(207, 0, -150, 360, 140, kGroupTable);
+    // West lounge.
+    b.Round(94, -1000, 0, 200, 80, kGroupTable);
+    b.Table(97, -1000, 200, 240, 120, kHalfTurn);
+    b.Table(97, -1000, -200, 240, 120);
+    b.Table(97, -1240, 0, 240, 120, -kQuarterTurn);
+    b.Prop(203, -1420, 100, 140, 140);
+    b.Round(104, -1400, -400, 240, 70, kGroupTable);
+    b.Table(116, -1440, -620, 100, 100);
+    // East meeting corner.
+    b.Table(95, 1000, 100, 360, 120);
+    for (float x : {880.0f, 1000.0f, 1120.0f}) {
+        b.Prop(96, x, 205, 80, 80, kHalfTurn);
+        b.Prop(96, x, -5, 80, 80);
+    }
+    b.Table(93, 1250, -150, 240, 120, kQuarterTurn);
+    b.Table(93, 1250, 300, 240, 120, kQuarterTurn);
+    b.Table(113, 1420, -320, 100, 100);
+    // South: the fountain and the benches.
+    b.Round(205, 600, -520, 220, 90, kGroupTable);
+    b.Table(114, 300, -930, 360, 120);
+    b.Table(114, 900, -930, 360, 120);
+    b.Prop(102, -1420, -920, 110, 110);
+    b.Prop(102, 1420, -920, 110, 110);
+    b.Prop(102, -200, -920, 110, 110);
+    // The gallery: planters as a balustrade that shots fly over, furniture along the top wall.
+    for (float x : {-1140.0f, -900.0f, -380.0f, -140.0f, 620.0f, 1140.0f}) b.Table(103, x, 620, 240, 120);
+    b.Table(114, -1000, 920, 360, 120, kHalfTurn);
+    b.Table(113, -1420, 920, 100, 100);
+    b.Table(115, -250, 930, 240, 120);
+    b.Table(115, 1150, 930, 240, 120);
+    b.Table(116, 1420, 930, 100, 100);
+    b.Round(81, 100, 860, 160, 60, kGroupTable);
+    b.Prop(102, 360, 940, 100, 100);
+    b.Prop(102, 780, 940, 100, 100);
+    b.Prop(203, -1420, 760, 120, 120);
+
+    // Walls: the lobby with its exit and four doors, the spawn rooms and the vestibule.
+    b.WallV(-1080, 490, -1580, 160, 23);
+    b.WallV(810, 1080, -1580, 160, 23);
+    b.WallV(-1080, -810, 1580, 160, 23);
+    b.WallV(-490, 490, 1580, 160, 23);
+    b.WallV(810, 1080, 1580, 160, 23);
+    b.WallH(-1580, 420, 1080, 160, 23);
+    b.WallH(720, 1580, 1080, 160, 23);
+    b.WallH(-1580, -660, -1080, 160, 23);
+    b.WallH(-340, 1580, -1080, 160, 23);
+    for (float side : {-1.0f, 1.0f}) {
+        b.WallV(370, 930, side * 2140, 160, 26, 2, post);
+        b.WallH(side * 1580, side * 2140, 930, 160, 23);
+        b.WallH(side * 1580, side * 2140, 370, 160, 23);
+    }
+    b.WallV(-930, -370, 2140, 160, 26, 2, post);
+    b.WallH(1580, 2140, -370, 160, 23);
+    b.WallH(1580, 2140, -930, 160, 23);
+    b.WallV(-1640, -1080, -780, 160, 26, 2, post);
+    b.WallV(-1640, -1080, -220, 160, 26, 2, post);
+    b.WallH(-780, -220, -1640, 160, 23);
+    b.WallV(1080, 1460, 340, 160, 28, 2.5f);
+    b.WallV(1080, 1460, 800, 160, 28, 2.5f);
+    b.WallH(340, 800, 1460, 160, 23);
+    const float posts[][2] = {{-1580, 1080}, {1580, 1080}, {-1580, -1080}, {1580, -1080}, {-2140, 930},
+                              {-2140, 370},  {-1580, 930}, {-1580, 370},   {2140, 930},   {2140, 370},
+                              {1580, 930},   {1580, 370},  {2140, -370},   {2140, -930},  {1580, -370},
+                              {1580, -930},  {-780, -1640}, {-220, -1640}, {-780, -1080}, {-220, -1080},
+                              {340, 1460},   {800, 1460}};
+    for (const auto& p : posts) b.Post(p[0], p[1], 200, post);
+    b.EnemyDoor(-1580, 650, 320, 160, true);
+    b.EnemyDoor(1580, 650, 320, 160, true);
+    b.EnemyDoor(1580, -650, 320, 160, true);
+    b.EnemyDoor(-500, -1080, 320, 160, false);
+    b.Prop(30, 570, 1080, 400, 200);
+    b.Prop(29, 570, 1460, 320, 160);
+
+    b.Spawner("Spawner North West", -1960, 560, 200, 180, 3.5f);
+    b.Spawner("Spawner North East", 1760, 560, 200, 180, 3.5f);
+    b.Spawner("Spawner South East", 1760, -740, 200, 180, 3.5f);
+    b.Spawner("Spawner South West", -600, -1460, 200, 180, 3.5f);
+    b.Guard(-640, 840, kHalfTurn);
+    b.Guard(900, 840, kHalfTurn);
+    b.Player(-1200, -800);
+    return b.Finish();
+}
+
+// A dark red hall: a runner from the entrance to the sentinel's dais, four pillars as cover from its
+// beam, and two small spawn rooms beside the dais.
+Level FinalHall()
+{
+    Builder b("finalHall.json", "navmesh_hallway.txt");
+    const Color post{0.5f, 0.24f, 0.24f, 1.0f};
+    const Color red{1.0f, 0.45f, 0.4f, 1.0f};
+
+    // Hall inner faces: x -1200..1100, y -650..650. Rooms (inner faces) x 760..1100, y 330..650 and
+    // y -650..-330, their doors facing the dais.
+    b.Floor({-1260, -710, 1160, 710}, 18, 1000, 1000);
+    b.Decal(19, -400, 0, 1720, 420);
+    b.Decal(122, 700, 0, 480, 480);
+    b.Decal(109, 700, 0, 760, 760).color = red;
+    b.Decal(109, -1050, 0, 460, 460).color = red;
+    for (const auto& c : {std::pair<float, float>{-720, 250}, {-380, -270}, {-40, 230}, {260, -220}}) {
+        b.Decal(109, c.first, c.second, 380, 380).color = red;
+        b.Decal(110, c.first + 15, c.second - 15, 220, 220);
+    }
+    b.Decal(109, 930, 490, 330, 330).color = red;
+    b.Decal(109, 930, -490, 330, 330).color = red;
+    b.Decal(112, -200, 60, 170, 170);
+    b.Decal(112, 350, 120, 150, 150, 1.3f);
+    b.Decal(112, 100, -380, 190, 190, 2.4f);
+    b.Decal(112, -860, -420, 140, 140);
+    b.Decal(110, 540, 570, 200, 200);
+    b.Decal(110, 540, -570, 200, 200);
+
+    for (const auto& c : {std::pair<float, float>{-720, 250}, {-380, -270}, {-40, 230}, {260, -220}})
+        b.Round(123, c.first, c.second, 160, 70);
+    b.Round(208, -1080, 530, 240, 95);
+    b.Round(208, -1080, -530, 240, 95);
+    b.Round(206, -520, 580, 140, 55);
+    b.Round(206, -200, -580, 140, 55);
+    b.Round(206, 120, 580, 140, 55);
+    b.Round(206, 420, -580, 140, 55);
+    b.Solid(80, 540, 580, 150, 150);
+    b.Solid(80, 540, -580, 150, 150);
+
+    b.WallH(-1260, 1160, 710, 120, 24);
+    b.WallH(-1260, 1160, -710, 120, 24);
+    b.WallV(-710, 710, -1260, 120, 24);
+    b.WallV(-710, 710, 1160, 120, 24);
+    for (float side : {-1.0f, 1.0f}) {
+        b.WallV(side * 270, side * 710, 700, 120, 26, 2, post);
+        b.WallH(700, 790, side * 270, 120, 26, 1, post);
+        b.WallH(1070, 1160, side * 270, 120, 26, 1, post);
+        b.EnemyDoor(930, side * 270, 280, 120, false);
+        b.Post(700, side * 270, 150, post);
+        b.Post(700, side * 710, 150, post);
+        b.Post(1160, side * 270, 150, post);
+        b.Post(-1260, side * 710, 150, post);
+        b.Post(1160, side * 710, 150, post);
+    }
+
+    b.Spawner("Spawner North", 860, 440, 140, 100, 4.0f);
+    b.Spawner("Spawner South", 860, -540, 140, 100, 4.0f);
+    b.Player(-1050, 0);
+    return b.Finish();
+}
+
+// The wizard's arena, overgrown with violet light: entered from the corridor below, with pylons,
+// crystals and rubble as cover around the rune circle. The code lays the floor and closes the gate.
+Level BossArena()
+{
+    Builder b("bosslevel.json", "");
+    const Color post{0.55f, 0.4f, 0.75f, 1.0f};
+    const Color violet{0.8f, 0.55f, 1.0f, 1.0f};
+
+    // Arena inner faces: x 250..1550, y 0..1400; the corridor x 720..1120, y -500..-80; the gate opening
+    // between them is exactly 400 wide around x 920, where the seal closes it.
+    // The code's floor covers layer 1, so everything here lies on layer 2.
+    b.Decal(20, 890, 700, 800, 800, 0, 2);
+    for (const auto& c : {std::pair<float, float>{560, 420}, {1290, 360}, {640, 1120}, {1200, 1150}})
+        b.Decal(109, c.first, c.second, 420, 420, 0, 2).color = violet;
+    b.Decal(109, 920, -290, 420, 420, 0, 2).color = violet;
+    b.Decal(109, 920, 80, 380, 240, 0, 2).color = violet;
+
+    for (const auto& c : {std::pair<float, float>{560, 420}, {1290, 360}, {640, 1120}, {1200, 1150}})
+        b.Round(124, c.first, c.second, 200, 75);
+    for (const auto& c : {std::pair<float, float>{400, 860}, {1400, 780}, {1080, 260}, {330, 190}})
+        b.Round(125, c.first, c.second, 180, 65);
+    b.Solid(126, 450, 1300, 240, 120, 0.3f);
+    b.Solid(126, 1380, 1280, 240, 120, -0.4f);
+    b.Solid(126, 1440, 140, 240, 120, 0.8f);
+    b.Round(208, 360, 560, 240, 95);
+    b.Round(208, 1440, 560, 240, 95);
+
+    b.WallV(-40, 1460, 190, 120, 25);
+    b.WallV(-40, 1460, 1610, 120, 25);
+    b.WallH(190, 1610, 1460, 120, 25);
+    b.WallH(190, 720, -40, 80, 25);
+    b.WallH(1120, 1610, -40, 80, 25);
+    b.WallV(-560, -40, 660, 120, 25, 4);
+    b.WallV(-560, -40, 1180, 120, 25, 4);
+    b.WallH(660, 1180, -560, 120, 25, 4);
+    for (const auto& p : {std::pair<float, float>{190, -40}, {1610, -40}, {190, 1460}, {1610, 1460}, {660, -560},
+                          {1180, -560}})
+        b.Post(p.first, p.second, 150, post);
+    b.Post(660, -40, 120, post);
+    b.Post(1180, -40, 120, post);
+    b.Prop(214, 920, -40, 480, 160);
+
+    b.Player(920, -350);
+    return b.Finish();
+}
+
+}  // namespace levelgen
