@@ -83,6 +83,27 @@ void PerformAction(GameObject* object, int action)
 
 }  // namespace
 
+void HitShape::Place(const std::vector<Vector>& unitCorners, const Matrix3& matrix)
+{
+    corners.clear();
+    for (const Vector& corner : unitCorners)
+        corners.push_back(matrix * Vector(corner.x, corner.y, 1.0f));
+}
+
+bool HitShape::Contains(const Vector& point) const
+{
+    const size_t n = corners.size();
+    for (size_t i = 0; i < n; ++i) {
+        const Vector& a = corners[i];
+        const Vector& b = corners[(i + 1) % n];
+        // Clockwise corners: (-e.y, e.x) points out of the shape.
+        const Vector outward(a.y - b.y, b.x - a.x);
+        if (Dot2(outward, point - a) > 0.0f)
+            return false;
+    }
+    return true;
+}
+
 void UI::Update()
 {
     if (!owner)
@@ -115,8 +136,7 @@ GameObject* CreateUIElement(int action, int texture, float x, float y, float sca
     m.m[0][2] = x;
     m.m[1][2] = y;
     if (ui) {
-        const std::vector<Vector>& square = UnitPolygon(kSquareMesh);
-        Tessark::TransformMesh(ui->hitShape, std::vector<Tessark::Vector>(square.begin(), square.end()), m);
+        ui->hitShape.Place(UnitPolygon(kSquareMesh), m);
         ui->offset = Vector(x, y, 1.0f);
         ui->normalTexture = texture;
         ui->hoverTexture = texture + 1;
@@ -148,7 +168,7 @@ void SetButtonTextures(GameObject* object, int first)
 bool PointerOver(const GameObject* object)
 {
     const UI* ui = object ? object->Find<UI>() : nullptr;
-    return ui && Tessark::ContainsPoint(ui->hitShape, renderer.mouseScreen);
+    return ui && ui->hitShape.Contains(renderer.mouseScreen);
 }
 
 void UpdateButton(GameObject* object)
@@ -158,7 +178,7 @@ void UpdateButton(GameObject* object)
     UI* ui = object->Find<UI>();
     if (!ui || IsStillPicture(object->textureId))
         return;
-    if (!Tessark::ContainsPoint(ui->hitShape, renderer.mouseScreen)) {
+    if (!ui->hitShape.Contains(renderer.mouseScreen)) {
         object->textureId = ui->normalTexture;
         return;
     }

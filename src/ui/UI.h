@@ -1,10 +1,20 @@
 #pragma once
 
+#include <vector>
+
 #include "framework/Math.h"
 #include "objects/Component.h"
-#include "tessark/ConvexMesh.h"
 
 struct GameObject;
+
+// A convex outline with clockwise corners (y up), in screen coordinates.
+struct HitShape {
+    std::vector<Vector> corners;
+    // The unit polygon placed by the matrix.
+    void Place(const std::vector<Vector>& unitCorners, const Matrix3& matrix);
+    // Inside or on the outline; a shape without corners holds every point.
+    bool Contains(const Vector& point) const;
+};
 
 // An on-screen element: it stays at a fixed place on the screen, shows one of three textures by the
 // pointer, and carries out an action when clicked.
@@ -17,7 +27,7 @@ public:
     int hoverTexture = 0;
     int pressedTexture = 0;
     Vector offset{0.0f, 0.0f, 1.0f};      // from the camera position, in world units
-    Tessark::ConvexMesh hitShape;         // screen coordinates, origin at the screen centre
+    HitShape hitShape;                    // screen coordinates, origin at the screen centre
 
     UI() : Component(kType) {}
     // Keeps the owner at offset from the camera.

@@ -1,0 +1,245 @@
+// UI elements: their place, hit shape, copy, visibility, and what a click on each action does.
+#include <gtest/gtest.h>
+
+#include "framework/Input.h"
+#include "framework/InputSource.h"
+#include "framework/Renderer.h"
+#include "framework/StateIds.h"
+#include "objects/GameObject.h"
+#include "objects/ObjectPool.h"
+#include "objects/Transform.h"
+#include "render/DrawFrame.h"
+#include "ui/PauseMenu.h"
+#include "ui/UI.h"
+#include "ui/UiVisibility.h"
+
+namespace {
+
+TEST(UiElement, CreatePlacesTheElementAndItsHitShapeOnTheScreen)
+{
+    ClearAllObjects();
+    renderer.camera.position = Vector(1000.0f, 500.0f, 1.0f);
+    GameObject* element = CreateUIElement(3, 33, 560.0f, -140.0f, 6.0f, 2.0f);
+    const UI* ui = element->Find<UI>();
+    ASSERT_TRUE(ui);
+    EXPECT_EQ(ui->action, 3);
+    EXPECT_EQ(element->textureId, 33);
+    EXPECT_EQ(ui->hoverTexture, 34);
+    EXPECT_EQ(ui->pressedTexture, 35);
+    EXPECT_TRUE(ui->visible);
+    const Transform* transform = element->Find<Transform>();
+    EXPECT_EQ(transform->position.x, 1560.0f);
+    EXPECT_EQ(transform->position.y, 360.0f);
+    EXPECT_EQ(transform->scale.x, 6.0f);
+
+    // The square's half side is 0.5, scaled by 40 per scale unit: 120 by 40 around the element, in screen units.
+    struct Probe { float x, y; bool inside; };
+    const Probe probes[] = {
+        {560, -140, true}, {679, -101, true}, {441, -179, true}, {681, -140, false}, {560, -99, false},
+        {1560, 360, false},
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(ui->hitShape.Contains(Vector(p.x, p.y, 1.0f)), p.inside) << p.x << ", " << p.y;
+
+    EXPECT_TRUE(HitShape{}.Contains(Vector(1e6f, -1e6f, 1.0f))) << "a shape without corners holds every point";
+
+    SetButtonTextures(element, 130);
+    EXPECT_EQ(ui->normalTexture, 130);
+    EXPECT_EQ(ui->hoverTexture, 131);
+    EXPECT_EQ(ui->pressedTexture, 132);
+    renderer.camera.position = Vector(0.0f, 0.0f, 1.0f);
+    ClearAllObjects();
+}
+
+TEST(UiElement, CloneKeepsTheLookOnly)
+{
+    UI ui;
+    ui.action = 4;
+    ui.visible = false;
+    ui.normalTexture = 1;
+    ui.hoverTexture = 2;
+    ui.pressedTexture = 3;
+    ui.offset = Vector(5.0f, 6.0f, 1.0f);
+    ui.hitShape.corners.push_back(Vector(1.0f, 1.0f, 1.0f));
+    auto copy = ui.Clone();
+    const UI& c = static_cast<const UI&>(*copy);
+    EXPECT_EQ(c.type, ComponentType::UI);
+    EXPECT_EQ(c.action, 0);
+    EXPECT_FALSE(c.visible);
+    EXPECT_EQ(c.normalTexture, 1);
+    EXPECT_EQ(c.hoverTexture, 2);
+    EXPECT_EQ(c.pressedTexture, 3);
+    EXPECT_EQ(c.offset.x, 0.0f);
+    EXPECT_EQ(c.offset.z, 1.0f);
+    EXPECT_TRUE(c.hitShape.corners.empty());
+}
+
+TEST(UiElement, HiddenOnlyWithAUiComponentSwitchedOff)
+{
+    ClearAllObjects();
+    GameObject* element = CreateUIElement(0, 36, 0, 0, 1, 1);
+    EXPECT_FALSE(UiElementHidden(*element));
+    element->Find<UI>()->visible = false;
+    EXPECT_TRUE(UiElementHidden(*element));
+    element->RemoveComponent(ComponentType::UI);
+    EXPECT_FALSE(UiElementHidden(*element));
+    ClearAllObjects();
+}
+
+// Clicks through input as the game sees it: a release of the left button over the element.
+class ButtonClick : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetInputSource(&input);
+        ClearAllObjects();
+        CreatePauseMenu(0.0f, 150.0f);
+        menuMode = true;
+    }
+    void TearDown() override
+    {
+        ClearAllObjects();
+        ForgetPauseMenu();
+        SetInputSource(nullptr);
+        gamePaused = menuMode = confirmOpen = false;
+        nextState = currentState = StateId::Intro;
+    }
+    // Holds and releases the button; input sees each change in the update after the event.
+    void Release()
+    {
+        input.HoldButton(SDL_BUTTON_LEFT);
+        InputUpdate();
+        InputUpdate();
+        input.ReleaseButton(SDL_BUTTON_LEFT);
+        InputUpdate();
+        InputUpdate();
+    }
+    void ClickElement(GameObject* element)
+    {
+        renderer.mouseScreen = element->Find<UI>()->offset;
+        Release();
+        UpdateButton(element);
+    }
+    ScriptedInput input;
+};
+
+TEST_F(ButtonClick, EachActionDoesWhatItSays)
+{
+    struct Case {
+        const char* name;
+        int action;
+        int nextBefore;
+        int nextAfter;
+        bool pausedAfter;
+        bool menuAfter;
+    };
+    const Case cases[] = {
+        {"resume", 0, StateId::Tutorial, StateId::Tutorial, false, false},
+        {"new game from the new menu", 1, StateId::Intro, StateId::Tutorial, false, true},
+        {"back to the new menu", 1, StateId::Death, StateId::Intro, false, true},
+        {"main-menu screen", 3, StateId::Intro, StateId::MainMenu, true, true},
+        {"quit", 4, StateId::Reception, StateId::Quit, true, true},
+        {"nothing", 6, StateId::Reception, StateId::Reception, true, true},
+        {"restart in the simple hallway", 8, StateId::SimpleHallway, StateId::Restart, true, true},
+        {"restart elsewhere", 8, StateId::FinalHall, StateId::SimpleHallway, true, true},
+        {"out of range", 9, StateId::Reception, StateId::Reception, true, true},
+        {"the backgrounds' action", 10, StateId::Reception, StateId::Reception, true, true},
+        {"negative", -1, StateId::Reception, StateId::Reception, true, true},
+    };
+    for (const Case& c : cases) {
+        GameObject* button = CreateUIElement(c.action, 36, 0.0f, -300.0f, 6.0f, 2.0f);
+        nextState = c.nextBefore;
+        gamePaused = true;
+        confirmOpen = true;
+        ClickElement(button);
+        EXPECT_EQ(nextState, c.nextAfter) << c.name;
+        EXPECT_EQ(gamePaused, c.pausedAfter) << c.name;
+        EXPECT_EQ(menuMode, c.menuAfter) << c.name;
+        if (c.action == 1) {
+            EXPECT_FALSE(confirmOpen) << c.name;
+        }
+        menuMode = true;
+        DestroyObject(button);
+        FlushDestroyedObjects();
+    }
+}
+
+TEST_F(ButtonClick, ConfirmationTakesItsActionFromTheOpeningButtonsHoverTexture)
+{
+    struct Case { int first; int confirmAction; };
+    const Case cases[] = {{33, 3}, {42, 1}, {48, 4}, {133, 8}, {39, -1}};
+    for (const Case& c : cases) {
+        GameObject* opener = CreateUIElement(5, c.first, 0.0f, -300.0f, 6.0f, 2.0f);
+        confirmOpen = false;
+        ClickElement(opener);
+        EXPECT_TRUE(confirmOpen) << c.first;
+        EXPECT_TRUE(ConfirmElement(2)->Find<UI>()->visible);
+        EXPECT_EQ(ConfirmElement(2)->Find<UI>()->action, c.confirmAction) << c.first;
+        // The same action on the cancel element closes the panel and keeps the choice.
+        ClickElement(ConfirmElement(1));
+        EXPECT_FALSE(confirmOpen);
+        EXPECT_FALSE(ConfirmElement(0)->Find<UI>()->visible);
+        EXPECT_EQ(ConfirmElement(2)->Find<UI>()->action, c.confirmAction);
+        DestroyObject(opener);
+        FlushDestroyedObjects();
+    }
+}
+
+TEST_F(ButtonClick, NoClickWithoutAReleaseOverTheElement)
+{
+    GameObject* quit = CreateUIElement(4, 48, 0.0f, -300.0f, 6.0f, 2.0f);
+    nextState = StateId::Reception;
+    renderer.mouseScreen = Vector(0.0f, -200.0f, 1.0f);
+    Release();
+    UpdateButton(quit);
+    EXPECT_EQ(nextState, StateId::Reception) << "released beside it";
+    EXPECT_EQ(quit->textureId, 48);
+    renderer.mouseScreen = Vector(0.0f, -300.0f, 1.0f);
+    InputUpdate();
+    UpdateButton(quit);
+    EXPECT_EQ(nextState, StateId::Reception) << "hovering is no click";
+    EXPECT_EQ(quit->textureId, 49);
+}
+
+TEST_F(ButtonClick, PanelsTakeTheirTurnsByPriority)
+{
+    // Options open: a click on a pause button's place reaches nothing but the options.
+    ClickElement(PauseButton(4));
+    ASSERT_TRUE(OptionsOpen());
+    nextState = StateId::Reception;
+    renderer.mouseScreen = PauseButton(5)->Find<UI>()->offset;
+    Release();
+    UpdateMenus();
+    EXPECT_EQ(nextState, StateId::Reception);
+    EXPECT_FALSE(confirmOpen);
+
+    // The confirmation comes before the options.
+    SetConfirmVisible(true);
+    confirmOpen = true;
+    renderer.mouseScreen = OptionsElement(1)->Find<UI>()->offset;
+    Release();
+    UpdateMenus();
+    EXPECT_TRUE(OptionsOpen()) << "the options' back element waits under the confirmation";
+}
+
+TEST(FramePacingRules, RefreshPeriodAndSwapPace)
+{
+    EXPECT_DOUBLE_EQ(RefreshPeriodMs(60), 1000.0 / 60);
+    EXPECT_DOUBLE_EQ(RefreshPeriodMs(144), 1000.0 / 144);
+    EXPECT_DOUBLE_EQ(RefreshPeriodMs(0), 1000.0 / 60) << "unknown rates count as 60 Hz";
+    EXPECT_DOUBLE_EQ(RefreshPeriodMs(-3), 1000.0 / 60);
+
+    struct Case { std::vector<double> intervals; double period; bool keeps; };
+    const Case cases[] = {
+        {{16.6, 16.7, 16.7, 16.6, 16.8}, 16.667, true},
+        {{1.2, 0.9, 1.1, 1.0, 1.3}, 16.667, false},
+        {{1.0, 1.1, 250.0, 300.0, 1.0}, 16.667, false},  // two loading hitches do not make a sync
+        {{16.7, 16.6, 0.4, 16.7, 16.7}, 16.667, true},
+        {{33.3, 33.4, 33.2}, 16.667, true},                // a slow game still paces itself
+        {{}, 16.667, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SwapKeepsPace(c.intervals, c.period), c.keeps) << c.intervals.size();
+}
+
+}  // namespace
