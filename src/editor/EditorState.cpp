@@ -1,28 +1,144 @@
 #include "editor/EditorState.h"
 
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
+
+#include "audio/AudioSystem.h"
+#include "editor/EditorLevels.h"
+#include "editor/EditorTools.h"
+#include "editor/EditorWindow.h"
+#include "framework/GameGlobals.h"
 #include "framework/Input.h"
+#include "framework/Renderer.h"
 #include "framework/StateIds.h"
 #include "objects/ObjectPool.h"
+#include "particles/Effects.h"
+
+bool editorOpen = true;
+bool demoOpen = true;
+int panSpeed = 200;
+
+namespace {
+
+constexpr int kBasePanSpeed = 200;
+
+void (*playerStepHook)() = nullptr;
+// A GUI frame was begun by Update and not yet rendered.
+bool guiFrameOpen = false;
+
+bool AnyArrowHeld()
+{
+    return KeyHeld(SDLK_UP) || KeyHeld(SDLK_DOWN) || KeyHeld(SDLK_LEFT) || KeyHeld(SDLK_RIGHT);
+}
+
+void MoveCamera(const Vector& axis, float distance)
+{
+    Vector& position = renderer.camera.position;
+    position.x += axis.x * distance;
+    position.y += axis.y * distance;
+    position.z += axis.z * distance;
+}
+
+void BeginGuiFrame()
+{
+    if (!ImGui::GetCurrentContext())
+        return;
+    // A frame that was never drawn (a state change between Update and Draw) must be closed first.
+    if (guiFrameOpen)
+        ImGui::EndFrame();
+    if (renderer.window) {
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplSDL2_NewFrame();
+    }
+    ImGui::NewFrame();
+    guiFrameOpen = true;
+}
+
+void ShowDemoWindow()
+{
+#ifndef IMGUI_DISABLE_DEMO_WINDOWS
+    if (!demoOpen)
+        return;
+    ImGui::SetNextWindowPos(ImVec2(650, 20), ImGuiCond_FirstUseEver);
+    ImGui::ShowDemoWindow(&demoOpen);
+#endif
+}
+
+}  // namespace
+
+void SetEditorPlayerStepHook(void (*step)()) { playerStepHook = step; }
 
 void EditorLoad()
 {
-    ClearAllObjects();
+    StartEditorLevel("");
     editorMode = true;
+    ClearAllObjects();
+    panSpeed = kBasePanSpeed;
+    // The game hides the system pointer behind its own cursor object, which the editor does not make.
+    SDL_ShowCursor(SDL_ENABLE);
 }
 
-void EditorInitialize() {}
+void EditorInitialize() { PlayerObject = CreateObject(0); }
 
-// Until the editor window exists the state runs the world and leaves on Escape.
 void EditorUpdate()
 {
     InputUpdate();
+    BeginGuiFrame();
+    if (guiFrameOpen) {
+        ShowDemoWindow();
+        DrawEditorWindow();
+        UpdateEditorTools();
+    }
     FlushDestroyedObjects();
-    if (!gamePaused)
+    if (!gamePaused) {
+        // "Remove Object" may have taken the player away.
+        if (playerStepHook && PlayerObject)
+            playerStepHook();
+        Audio_Update();
         UpdateAllObjects();
-    if (KeyPressed(SDLK_ESCAPE))
+    }
+    UpdateEditorCamera();
+    // Escape in a text field ends the typing; leaving there would throw the unsaved level away.
+    const bool typing = ImGui::GetCurrentContext() && ImGui::GetIO().WantTextInput;
+    if (KeyPressed(SDLK_ESCAPE) && !typing)
         nextState = StateId::Intro;
 }
 
-void EditorUnload() { editorMode = false; }
+void UpdateEditorCamera()
+{
+    if (AnyArrowHeld())
+        panSpeed = static_cast<int>(panSpeed * 1.01);
+    else
+        panSpeed = kBasePanSpeed;
+    if (KeyPressed(SDLK_HOME))
+        renderer.camera.position = Vector(0.0f, 0.0f, 1.0f);
+    const float s = static_cast<float>(renderer.frameTimeMs * 0.001 * panSpeed);
+    if (KeyHeld(SDLK_UP))
+        MoveCamera(renderer.camera.up, s);
+    if (KeyHeld(SDLK_DOWN))
+        MoveCamera(renderer.camera.up, -s);
+    if (KeyHeld(SDLK_RIGHT))
+        MoveCamera(renderer.camera.right, s);
+    if (KeyHeld(SDLK_LEFT))
+        MoveCamera(renderer.camera.right, -s);
+}
 
-void DrawEditorGui() {}
+void EditorUnload()
+{
+    renderer.camera.position = Vector(0.0f, 0.0f, 1.0f);
+    ReleaseBuiltinEffects();
+    ResetEditorTools();
+    editorMode = false;
+    SDL_ShowCursor(SDL_DISABLE);
+}
+
+void DrawEditorGui()
+{
+    if (!guiFrameOpen || !ImGui::GetCurrentContext())
+        return;
+    guiFrameOpen = false;
+    ImGui::Render();
+    if (renderer.window)
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}

@@ -1,9 +1,22 @@
 #pragma once
 
-// The object editor's state functions; Draw is the common draw pass and Free clears the pool.
+// The object editor: state 8 runs the world under the editor window.
+
+extern bool editorOpen;  // the editor window is shown; its close box clears it
+extern bool demoOpen;    // the GUI library's demonstration window is shown
+extern int panSpeed;     // camera pan speed in world units per second
+
+// The state functions; Draw is the common draw pass and Free clears the pool.
 void EditorLoad();
 void EditorInitialize();
 void EditorUpdate();
 void EditorUnload();
-// Renders the editor window into the frame; the draw pass calls it while the editor runs.
+// Renders the GUI frame that Update built; the draw pass calls it while the editor runs.
 void DrawEditorGui();
+
+// The arrow keys and Home, as Update runs them after the world step.
+void UpdateEditorCamera();
+
+// Gameplay installs the player's steps here (autopilot, control and update); the editor runs them in
+// every unpaused frame, before the component pass.
+void SetEditorPlayerStepHook(void (*step)());

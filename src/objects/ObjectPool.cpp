@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "framework/GameGlobals.h"
 #include "objects/Archetypes.h"
 
 ObjectPool Pool;
@@ -90,6 +91,9 @@ void FlushDestroyedObjects()
     // Index loop: a component's destructor may queue more objects while this runs.
     for (size_t i = 0; i < Pool.killList.size(); ++i) {
         GameObject* object = Pool.killList[i];
+        // Every player step reads PlayerObject; it must never outlive the record it names.
+        if (object == PlayerObject)
+            PlayerObject = nullptr;
         object->typeId = -1;
         object->DeleteAllComponents();
     }

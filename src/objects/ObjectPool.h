@@ -24,6 +24,7 @@ using CreateObjectHook = void (*)(int archetypeIndex, GameObject* object);
 void AddCreateObjectHook(CreateObjectHook hook);
 // Queues the object; it stays live and drawable until the next flush.
 void DestroyObject(GameObject* object);
+// Frees the queued records; PlayerObject is cleared when its record is among them.
 void FlushDestroyedObjects();
 void ClearAllObjects();
 // Every live object's components, in ascending type order, then the flush.

@@ -49,7 +49,8 @@ ParticleEmitter::ParticleEmitter(float rate, float life, float) : Component(kTyp
 {
     lifetime = life;
     emitrate = rate;
-    emitTimer = 1.0f / rate;
+    // One interval, as after any change of rate; a rate that is not positive is never due.
+    emitTimer = EmitInterval();
     lastEmitRate = rate;
     const double records = static_cast<double>(rate) * static_cast<double>(life) * 1.1;
     // A rate or life that is negative or absurd gets no head start rather than a huge or negative size.
@@ -168,6 +169,118 @@ void ParticleEmitter::EmitParticle(Particle& p)
         createBehavior(*this, p);
 }
 
+namespace {
+
+// What every live particle of one update shares, worked out once before the walk and kept apart
+// from the emitter, so that writing a particle never makes the compiler read the settings again.
+struct MoveTerms {
+    Vector center;
+    float dt;
+    float radiusGrowth, gravityStep, spiralStep, pullStep;
+    bool spirals;
+    bool bounces;
+    float windX, windY, damping;
+    // The colour walk: node index per second of age, and the share of a node step per frame.
+    const ColorNode* nodes;
+    size_t nodeCount;
+    float lifetime, nodesPerSecond, colorStep;
+    ColorNode start;
+    ParticleBehavior behavior;
+};
+
+MoveTerms Terms(const ParticleEmitter& e, const Vector& center, float dt)
+{
+    MoveTerms t;
+    t.center = center;
+    t.dt = dt;
+    t.radiusGrowth = e.spiralradgrow * dt;
+    t.gravityStep = e.gravity * dt;
+    t.spiralStep = e.spiralspeed * dt;
+    t.pullStep = e.manualspiralspeed * e.manualspiralspeed * dt;
+    t.spirals = e.spiralspeed != 0.0f || e.manualspiralspeed != 0.0f;
+    t.bounces = e.dynamiccollision;
+    t.windX = e.windx * dt;
+    t.windY = e.windy * dt;
+    t.damping = e.dampening * dt;
+    // The nominal lifetime paces the walk through the nodes; without one there is no pace to keep.
+    t.nodes = e.colorNodes.data();
+    t.nodeCount = e.lifetime > 0.0f ? e.colorNodes.size() : 0;
+    t.lifetime = e.lifetime;
+    t.nodesPerSecond = static_cast<float>(t.nodeCount) / e.lifetime;
+    t.colorStep = static_cast<float>(t.nodeCount) * dt / e.lifetime;
+    t.start = ColorNode{e.red, e.green, e.blue, e.alpha};
+    t.behavior = e.particleBehavior;
+    return t;
+}
+
+inline void MoveParticle(ParticleEmitter& e, Particle& p, const MoveTerms& t)
+{
+    const float grownRadius = p.radius + t.radiusGrowth;
+    if (grownRadius > 0.0f)
+        p.radius = grownRadius;
+
+    const float dx = t.center.x - p.x;
+    const float dy = t.center.y - p.y;
+    if (dx != 0.0f) {
+        const float length = Length(dx, dy);
+        if (length > 0.0f) {
+            const float inverse = 1.0f / length;
+            const float ux = dx * inverse;
+            const float uy = dy * inverse;
+            if (t.gravityStep != 0.0f) {
+                p.vx += ux * t.gravityStep;
+                p.vy += uy * t.gravityStep;
+            }
+            if (t.spirals) {
+                p.x += uy * t.spiralStep;
+                p.y += -ux * t.spiralStep;
+                if (p.radius != 0.0f) {
+                    const float pull = t.pullStep / p.radius;
+                    p.vx += ux * pull;
+                    p.vy += uy * pull;
+                }
+            }
+        }
+    }
+
+    p.life -= t.dt;
+    p.vx += t.windX;
+    p.vy += t.windY;
+    p.vx -= t.damping * p.vx;
+    p.vy -= t.damping * p.vy;
+    p.z += p.vz * t.dt;
+    p.rotation += p.spin * t.dt;
+    p.sx += p.gx * t.dt;
+    p.sy += p.gy * t.dt;
+
+    if (t.bounces) {
+        e.BounceParticle(p, t.dt);
+    } else {
+        p.x += p.vx * t.dt;
+        p.y += p.vy * t.dt;
+    }
+
+    if (t.nodeCount > 0) {
+        const float position = (t.lifetime - p.life) * t.nodesPerSecond;
+        size_t i = 0;
+        if (position >= static_cast<float>(t.nodeCount) - 1.0f)
+            i = t.nodeCount - 1;
+        else if (position >= 1.0f)
+            i = static_cast<size_t>(position);
+        const ColorNode& target = t.nodes[i];
+        const ColorNode& source = i == 0 ? t.start : t.nodes[i - 1];
+        p.r += (target.r - source.r) * t.colorStep;
+        p.g += (target.g - source.g) * t.colorStep;
+        p.b += (target.b - source.b) * t.colorStep;
+        p.a += (target.a - source.a) * t.colorStep;
+    }
+
+    if (t.behavior)
+        t.behavior(e, p);
+}
+
+}  // namespace
+
 void ParticleEmitter::Update()
 {
     if (owner)
@@ -188,9 +301,10 @@ void ParticleEmitter::Update()
         emitTimer -= dt;
 
     // Free slots are filled before the pool grows; a particle made here moves from the next frame.
+    const MoveTerms terms = Terms(*this, center, dt);
     for (Particle& p : particles) {
         if (p.life > 0.0f) {
-            MoveParticle(p, center, dt);
+            MoveParticle(*this, p, terms);
             continue;
         }
         if (stopped || !(emitTimer < 0.0f) || remaining == 0)
@@ -224,75 +338,6 @@ void ParticleEmitter::Update()
         stopped = true;
         emitTimer = interval;
     }
-}
-
-void ParticleEmitter::MoveParticle(Particle& p, const Vector& center, float dt)
-{
-    const float grownRadius = p.radius + spiralradgrow * dt;
-    if (grownRadius > 0.0f)
-        p.radius = grownRadius;
-
-    const float dx = center.x - p.x;
-    const float dy = center.y - p.y;
-    if (dx != 0.0f) {
-        const float length = Length(dx, dy);
-        if (length > 0.0f) {
-            const float ux = dx / length;
-            const float uy = dy / length;
-            if (gravity != 0.0f) {
-                p.vx += ux * gravity * dt;
-                p.vy += uy * gravity * dt;
-            }
-            if (spiralspeed != 0.0f || manualspiralspeed != 0.0f) {
-                p.x += uy * spiralspeed * dt;
-                p.y += -ux * spiralspeed * dt;
-                if (p.radius != 0.0f) {
-                    const float pull = manualspiralspeed * manualspiralspeed / p.radius * dt;
-                    p.vx += ux * pull;
-                    p.vy += uy * pull;
-                }
-            }
-        }
-    }
-
-    p.life -= dt;
-    p.vx += windx * dt;
-    p.vy += windy * dt;
-    p.vx -= dampening * p.vx * dt;
-    p.vy -= dampening * p.vy * dt;
-    p.z += p.vz * dt;
-    p.rotation += p.spin * dt;
-    p.sx += p.gx * dt;
-    p.sy += p.gy * dt;
-
-    if (dynamiccollision) {
-        BounceParticle(p, dt);
-    } else {
-        p.x += p.vx * dt;
-        p.y += p.vy * dt;
-    }
-
-    // The nominal lifetime paces the walk through the nodes; without one there is no pace to keep.
-    const size_t n = colorNodes.size();
-    if (n > 0 && lifetime > 0.0f) {
-        const float nodes = static_cast<float>(n);
-        const float position = (lifetime - p.life) * nodes / lifetime;
-        size_t i = 0;
-        if (position >= nodes - 1.0f)
-            i = n - 1;
-        else if (position >= 1.0f)
-            i = static_cast<size_t>(position);
-        const ColorNode& target = colorNodes[i];
-        const ColorNode source = i == 0 ? ColorNode{red, green, blue, alpha} : colorNodes[i - 1];
-        const float step = nodes * dt / lifetime;
-        p.r += (target.r - source.r) * step;
-        p.g += (target.g - source.g) * step;
-        p.b += (target.b - source.b) * step;
-        p.a += (target.a - source.a) * step;
-    }
-
-    if (particleBehavior)
-        particleBehavior(*this, p);
 }
 
 // Bounces follow the reflected displacement, each keeping (1 - t) x bouncecoef of it.

@@ -123,9 +123,6 @@ public:
     float EmitInterval() const;
     // Particles alive now.
     int LiveCount() const;
-
-private:
-    void MoveParticle(Particle& p, const Vector& center, float dt);
 };
 
 // Writes the emitter as one JSON member ready to paste into an object: the save name, then the block.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "framework/Math.h"
@@ -20,11 +21,20 @@ struct RayHit {
 // The nearest enabled body of a game object on the segment from origin to origin + direction.
 RayHit CastRay(const Vector& origin, const Vector& direction);
 
-// Waypoints over the level's navigation mesh from start to goal, always ending with the goal;
-// just the goal when either point is off the mesh, when no mesh is loaded, or when no route exists.
-// The path array keeps its storage between calls.
+// Waypoints over the level's navigation mesh from start to goal, always ending with the goal: a cheapest
+// portal chain, as the mesh's own path search finds (on an exact tie it may pick another of the same
+// length). Just the goal when either point is off the mesh, both lie in one triangle, no mesh is loaded,
+// or no route exists. Queries towards the same goal share one search over the mesh, so a crowd chasing
+// the player costs one search a frame. The path array keeps its storage between calls.
 void FindPathTo(const Vector& start, const Vector& goal, std::vector<Vector>& path);
 std::vector<Vector> FindPathTo(const Vector& start, const Vector& goal);
+
+// Drops the shared search; call after replacing the navigation mesh other than through BuildLevelNavMesh.
+void ForgetPathField();
+
+// Replaces the level's navigation mesh with the one in the file (an unreadable file is reported and
+// leaves no mesh, so enemies walk straight at the player).
+void LoadLevelNavMesh(const std::string& path);
 
 // The level's navigation mesh, built from vertex and corner lists (tests and tools); the corners of each
 // triangle are indices into the vertices, clockwise with y up.

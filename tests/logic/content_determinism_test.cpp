@@ -64,7 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
         Generator{"imagegen", "", "images", "../Quorlin/images"},
         // A handful of sounds keeps the test short; they share every building block with the rest.
         Generator{"soundgen", " sfx_menu_click sfx_explosion boss_wizard_warp_in music_splash", "",
-                  "../Quorlin/music/Desktop/samples"}),
+                  "../Quorlin/music/Desktop/samples"},
+        // The level files and meshes are committed: a fresh run must give the bytes in the repository.
+        Generator{"levelgen", "", "json files", "../Quorlin/json files"}),
     [](const ::testing::TestParamInfo<Generator>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -78,6 +78,7 @@ TEST_F(EmitterTest, ConstructionGivesTheDefaultsAndAPoolSizedByRateAndLife)
     EXPECT_EQ(ParticleEmitter(10.0f, 2.0f).particles.size(), 22u);
     EXPECT_EQ(ParticleEmitter(0.0f, 2.0f).particles.size(), 0u);
     EXPECT_EQ(ParticleEmitter(-5.0f, 2.0f).particles.size(), 0u);
+    EXPECT_GT(ParticleEmitter(-5.0f, 2.0f).emitTimer, 0.0f);
     const ParticleEmitter e(4.0f, 3.0f);
     EXPECT_TRUE(e.stopped);
     EXPECT_EQ(e.remaining, -1);

@@ -85,30 +85,32 @@ Piece& Builder::Round(int texture, float x, float y, float size, float radius, i
     return p;
 }
 
-void Builder::WallH(float x0, float x1, float y, float thickness, int texture, float aspect, Color color)
+void Builder::WallBody(float x0, float x1, float c, float thickness, int ends, bool vertical)
 {
-    if (x1 < x0) std::swap(x0, x1);
-    const int n = TileCount(x1 - x0, thickness * aspect);
-    const float w = (x1 - x0) / n;
-    for (int i = 0; i < n; ++i) {
-        Piece& p = Add("Wall " + std::to_string(++walls_), kBgoCollidable, texture, 2, x0 + (i + 0.5f) * w, y, w,
-                       thickness, 0);
-        p.body = Body::Box;
-        p.color = color;
-    }
+    if (!(ends & kOpenStart)) x0 -= thickness / 2;
+    if (!(ends & kOpenEnd)) x1 += thickness / 2;
+    const float middle = (x0 + x1) / 2;
+    Piece& p = Add("Wall " + std::to_string(++walls_), kBgoCollidable, 0, 2, vertical ? c : middle,
+                   vertical ? middle : c, x1 - x0, thickness, vertical ? kQuarterTurn : 0);
+    p.body = Body::Box;
 }
 
-void Builder::WallV(float y0, float y1, float x, float thickness, int texture, float aspect, Color color)
+void Builder::WallH(float x0, float x1, float y, float thickness, int texture, float aspect, Color color, int ends)
 {
-    if (y1 < y0) std::swap(y0, y1);
+    const int n = TileCount(x1 - x0, thickness * aspect);
+    const float w = (x1 - x0) / n;
+    for (int i = 0; i < n; ++i)
+        Add("Wall Panel", kBgo, texture, 2, x0 + (i + 0.5f) * w, y, w, thickness, 0).color = color;
+    WallBody(x0, x1, y, thickness, ends, false);
+}
+
+void Builder::WallV(float y0, float y1, float x, float thickness, int texture, float aspect, Color color, int ends)
+{
     const int n = TileCount(y1 - y0, thickness * aspect);
     const float h = (y1 - y0) / n;
-    for (int i = 0; i < n; ++i) {
-        Piece& p = Add("Wall " + std::to_string(++walls_), kBgoCollidable, texture, 2, x, y0 + (i + 0.5f) * h, h,
-                       thickness, kQuarterTurn);
-        p.body = Body::Box;
-        p.color = color;
-    }
+    for (int i = 0; i < n; ++i)
+        Add("Wall Panel", kBgo, texture, 2, x, y0 + (i + 0.5f) * h, h, thickness, kQuarterTurn).color = color;
+    WallBody(y0, y1, x, thickness, ends, true);
 }
 
 void Builder::Post(float x, float y, float size, Color color)

@@ -30,10 +30,15 @@ public:
     // A round piece whose body is a circle of the given radius, in the wall or the table group.
     Piece& Round(int texture, float x, float y, float size, float radius, int group = kGroupWall);
 
-    // A straight wall between two points on its centre line, cut into pieces of the wall picture's
-    // proportions (`aspect` length per thickness).
-    void WallH(float x0, float x1, float y, float thickness, int texture, float aspect = 8, Color color = {});
-    void WallV(float y0, float y1, float x, float thickness, int texture, float aspect = 8, Color color = {});
+    // A straight wall between two points on its centre line, drawn in pieces of the wall picture's
+    // proportions (`aspect` length per thickness). Its body is one piece: bodies that merely meet let a
+    // fast body that strikes the seam slip through sideways. At a corner the body runs on over the other
+    // wall's half; an end at an opening stops where it is given.
+    enum Ends { kCorners = 0, kOpenStart = 1, kOpenEnd = 2, kOpenBoth = 3 };
+    void WallH(float x0, float x1, float y, float thickness, int texture, float aspect = 8, Color color = {},
+               int ends = kCorners);
+    void WallV(float y0, float y1, float x, float thickness, int texture, float aspect = 8, Color color = {},
+               int ends = kCorners);
     // A corner post over a wall joint.
     void Post(float x, float y, float size, Color color);
     // An enemy door across an opening: stops the knight and his shots, lets enemies through.
@@ -51,6 +56,7 @@ public:
 private:
     Piece& Add(const std::string& name, int archetype, int texture, int layer, float x, float y, float w, float h,
                float rotation);
+    void WallBody(float x0, float x1, float y, float thickness, int ends, bool vertical);
     Level level_;
     int walls_ = 0;
 };

@@ -1,10 +1,17 @@
 // The five levels. Coordinates are world units, y up; walls are given by their centre lines, rooms by
 // their inner faces where the comments say so. Each level has its own kit of pictures and its own tint.
+#include <algorithm>
 #include <utility>
 
 #include "builder.h"
 
 namespace levelgen {
+
+namespace {
+
+const Color kNoTint{};
+
+}  // namespace
 
 // A white training gallery of three bays, one below the other; every control is shown once and the
 // exit at the bottom is open from the start.
@@ -16,8 +23,8 @@ Level Tutorial()
     const Color pool{0.8f, 0.95f, 1.0f, 1.0f};
 
     // Inner faces: x -600..600, y -1250..700; the exit passage x -200..200 runs down to -1560.
-    b.Floor({-660, -1310, 660, 760}, 13, 800, 800);
-    b.Floor({-260, -1620, 260, -1310}, 13, 520, 320, passage);
+    b.Floor({-680, -1330, 680, 780}, 13, 800, 800);
+    b.Floor({-280, -1640, 280, -1330}, 13, 560, 310, passage);
 
     // Bay 1: moving and aiming.
     b.Decal(109, 0, 470, 620, 620).color = pool;
@@ -33,7 +40,7 @@ Level Tutorial()
     b.Decal(109, 250, -190, 440, 440).color = pool;
     b.Decal(87, -300, 70, 400, 100);
     b.Decal(89, 300, 70, 400, 100);
-    b.Decal(82, 0, -340, 400, 100);
+    b.Decal(82, 0, -300, 400, 100);
     b.Decal(110, -560, -100, 180, 300);
     b.Decal(108, 540, -320, 90, 90);
     // Bay 3: the power-ups on their pads, and the way out.
@@ -62,31 +69,31 @@ Level Tutorial()
     b.Solid(98, 560, -1000, 240, 120, -kQuarterTurn);
 
     // Walls, the two bay dividers and the exit passage.
-    b.WallH(-660, 660, 760, 120, 21);
-    b.WallV(-1310, 760, -660, 120, 21);
-    b.WallV(-1310, 760, 660, 120, 21);
-    b.WallH(-660, -200, -1310, 120, 26, 2, post);
-    b.WallH(200, 660, -1310, 120, 26, 2, post);
-    b.WallV(-1620, -1310, -260, 120, 26, 2, post);
-    b.WallV(-1620, -1310, 260, 120, 26, 2, post);
-    b.WallH(-260, 260, -1620, 120, 26, 2, post);
+    b.WallH(-680, 680, 780, 160, 21);
+    b.WallV(-1330, 780, -680, 160, 21);
+    b.WallV(-1330, 780, 680, 160, 21);
+    b.WallH(-680, -200, -1330, 160, 26, 2, post, Builder::kOpenEnd);
+    b.WallH(200, 680, -1330, 160, 26, 2, post, Builder::kOpenStart);
+    b.WallV(-1640, -1330, -280, 160, 26, 2, post);
+    b.WallV(-1640, -1330, 280, 160, 26, 2, post);
+    b.WallH(-280, 280, -1640, 160, 26, 2, post);
     for (float y : {200.0f, -450.0f}) {
-        b.WallH(-660, -200, y, 100, 26, 2, post);
-        b.WallH(200, 660, y, 100, 26, 2, post);
-        b.Post(-660, y, 160, post);
-        b.Post(660, y, 160, post);
+        b.WallH(-680, -200, y, 100, 26, 2, post, Builder::kOpenEnd);
+        b.WallH(200, 680, y, 100, 26, 2, post, Builder::kOpenStart);
+        b.Post(-680, y, 200, post);
+        b.Post(680, y, 200, post);
         b.Prop(30, 0, y, 400, 200);
     }
-    for (float x : {-660.0f, 660.0f}) {
-        b.Post(x, 760, 160, post);
-        b.Post(x, -1310, 160, post);
+    for (float x : {-680.0f, 680.0f}) {
+        b.Post(x, 780, 200, post);
+        b.Post(x, -1330, 200, post);
     }
-    b.Post(-260, -1310, 120, post);
-    b.Post(260, -1310, 120, post);
-    b.Post(-260, -1620, 160, post);
-    b.Post(260, -1620, 160, post);
-    b.Prop(30, 0, -1310, 400, 200);
-    b.Prop(31, 0, -1600, 320, 160);
+    b.Post(-280, -1330, 160, post);
+    b.Post(280, -1330, 160, post);
+    b.Post(-280, -1640, 200, post);
+    b.Post(280, -1640, 200, post);
+    b.Prop(30, 0, -1330, 400, 200);
+    b.Prop(30, 0, -1640, 400, 200);
 
     b.PickUp(117, -320, -820);
     b.PickUp(119, 320, -820);
@@ -105,19 +112,19 @@ Level SimpleHallway()
     const Color store{0.85f, 0.88f, 0.95f, 1.0f};
 
     // Corridor inner faces: x -1200..1250, y -250..250. Rooms (inner faces): A x -800..-300 and
-    // B x 250..750 above (y 370..690), C x -550..-50 and D x 450..950 below (y -690..-370).
-    b.Floor({-1260, -310, 1310, 310}, 14, 3200, 800);
-    b.Floor({-860, 310, -240, 750}, 15, 600, 600);
-    b.Floor({190, 310, 810, 750}, 15, 600, 600, store);
-    b.Floor({-610, -750, 10, -310}, 15, 600, 600, store);
-    b.Floor({390, -750, 1010, -310}, 15, 600, 600);
+    // B x 250..750 above (y 410..730), C x -550..-50 and D x 450..950 below (y -730..-410).
+    b.Floor({-1280, -330, 1330, 330}, 14, 3200, 800);
+    b.Floor({-880, 330, -220, 810}, 15, 600, 600);
+    b.Floor({170, 330, 830, 810}, 15, 600, 600, store);
+    b.Floor({-630, -810, 30, -330}, 15, 600, 600, store);
+    b.Floor({370, -810, 1030, -330}, 15, 600, 600);
 
     for (float x : {-950.0f, -350.0f, 250.0f, 850.0f}) b.Decal(109, x, 0, 480, 480).color = blue;
     b.Decal(107, -420, 60, 400, 100, 0.35f);
     b.Decal(107, 960, -70, 400, 100, -0.2f);
     b.Decal(108, -100, -190, 90, 90);
     b.Decal(108, 380, 190, 90, 90);
-    b.Decal(204, 1150, 170, 120, 120);
+    b.Decal(204, -1000, -170, 120, 120);
     b.Decal(111, 180, -60, 160, 160);
     b.Decal(112, -250, 150, 150, 150);
     b.Decal(112, 540, 120, 170, 170, 0.8f);
@@ -126,72 +133,73 @@ Level SimpleHallway()
     b.Decal(82, 1200, 0, 400, 100, kQuarterTurn);
     for (float x : {-650.0f, 80.0f, 640.0f}) b.Decal(110, x + 15, (x == 80.0f ? 130.0f : -115.0f) - 15, 200, 200);
     // Room A: the first spawn room, with a console.
-    b.Decal(109, -550, 530, 380, 380).color = blue;
-    b.Decal(107, -420, 420, 300, 75, 0.1f);
+    b.Decal(109, -550, 570, 380, 380).color = blue;
+    b.Decal(107, -500, 460, 300, 75, 0.1f);
+    b.Decal(110, -370, 650, 190, 190);
     // Room B: racks.
-    b.Decal(109, 500, 530, 360, 360).color = blue;
-    b.Decal(110, 330, 600, 200, 200);
-    b.Decal(110, 620, 600, 200, 200);
+    b.Decal(109, 500, 570, 360, 360).color = blue;
+    b.Decal(110, 330, 640, 200, 200);
+    b.Decal(110, 620, 640, 200, 200);
     // Room C: a store of crates.
-    b.Decal(110, -460, -620, 180, 180);
-    b.Decal(110, -340, -640, 180, 180);
-    b.Decal(111, -200, -450, 140, 140);
-    b.Decal(109, -300, -530, 360, 360).color = blue;
+    b.Decal(110, -460, -660, 180, 180);
+    b.Decal(110, -340, -680, 180, 180);
+    b.Decal(111, -200, -490, 140, 140);
+    b.Decal(109, -300, -570, 360, 360).color = blue;
     // Room D: the second spawn room.
-    b.Decal(109, 700, -530, 380, 380).color = blue;
-    b.Decal(112, 880, -420, 120, 120);
+    b.Decal(109, 700, -570, 380, 380).color = blue;
+    b.Decal(112, 880, -460, 120, 120);
 
     // Cover in the corridor and dressing along its walls.
     b.Round(100, -650, -115, 130, 60);
     b.Solid(101, 80, 130, 130, 130);
     b.Round(100, 640, -115, 130, 60);
-    b.Round(202, -1180, 195, 130, 45);
-    b.Round(202, -1180, -195, 130, 45);
-    b.Solid(105, 1220, 200, 110, 110);
-    b.Round(106, 1230, -200, 100, 45);
-    b.Solid(79, -720, 610, 150, 150);
-    b.Solid(80, 330, 610, 150, 150);
-    b.Solid(80, 620, 610, 150, 150);
-    b.Solid(79, 700, 440, 150, 150);
-    b.Solid(105, -460, -620, 120, 120);
-    b.Solid(105, -340, -640, 120, 120, 0.3f);
-    b.Round(106, -150, -610, 100, 45);
-    b.Solid(99, -80, -500, 90, 180);
-    b.Round(106, 880, -620, 90, 40);
+    b.Round(202, -1140, 190, 130, 45);
+    b.Round(202, -1140, -190, 130, 45);
+    b.Solid(105, 1190, 190, 110, 110);
+    b.Round(106, 1200, -190, 100, 45);
+    b.Solid(79, -370, 660, 130, 130);
+    b.Solid(80, 330, 650, 150, 150);
+    b.Solid(80, 620, 650, 150, 150);
+    b.Solid(79, 700, 480, 150, 150);
+    b.Solid(105, -460, -660, 120, 120);
+    b.Solid(105, -340, -680, 120, 120, 0.3f);
+    b.Round(106, -150, -650, 100, 45);
+    b.Solid(99, -80, -540, 90, 180);
+    b.Round(106, 880, -660, 90, 40);
 
     // Walls: the corridor with its four doors, and the rooms behind them.
-    b.WallH(-1260, -710, 310, 120, 22);
-    b.WallH(-390, 340, 310, 120, 22);
-    b.WallH(660, 1310, 310, 120, 22);
-    b.WallH(-1260, -460, -310, 120, 22);
-    b.WallH(-140, 540, -310, 120, 22);
-    b.WallH(860, 1310, -310, 120, 22);
-    b.WallV(-310, 310, -1260, 120, 22);
-    b.WallV(-310, 310, 1310, 120, 22);
-    const float rooms[4][3] = {{-860, -240, 750}, {190, 810, 750}, {-610, 10, -750}, {390, 1010, -750}};
+    b.WallH(-1280, -710, 330, 160, 22, 8, kNoTint, Builder::kOpenEnd);
+    b.WallH(-390, 340, 330, 160, 22, 8, kNoTint, Builder::kOpenBoth);
+    b.WallH(660, 1330, 330, 160, 22, 8, kNoTint, Builder::kOpenStart);
+    b.WallH(-1280, -460, -330, 160, 22, 8, kNoTint, Builder::kOpenEnd);
+    b.WallH(-140, 540, -330, 160, 22, 8, kNoTint, Builder::kOpenBoth);
+    b.WallH(860, 1330, -330, 160, 22, 8, kNoTint, Builder::kOpenStart);
+    b.WallV(-330, 330, -1280, 160, 22);
+    b.WallV(-330, 330, 1330, 160, 22);
+    const float rooms[4][3] = {{-880, -220, 810}, {170, 830, 810}, {-630, 30, -810}, {370, 1030, -810}};
     for (const auto& room : rooms) {
-        const float wallY = room[2] > 0 ? 310.0f : -310.0f;
-        b.WallH(room[0], room[1], room[2], 120, 22);
-        b.WallV(wallY, room[2], room[0], 120, 26, 2, post);
-        b.WallV(wallY, room[2], room[1], 120, 26, 2, post);
+        const float wallY = room[2] > 0 ? 330.0f : -330.0f;
+        b.WallH(room[0], room[1], room[2], 160, 22);
+        b.WallV(std::min(wallY, room[2]), std::max(wallY, room[2]), room[0], 160, 26, 2, post);
+        b.WallV(std::min(wallY, room[2]), std::max(wallY, room[2]), room[1], 160, 26, 2, post);
         for (float x : {room[0], room[1]}) {
-            b.Post(x, room[2], 150, post);
-            b.Post(x, wallY, 150, post);
+            b.Post(x, room[2], 200, post);
+            b.Post(x, wallY, 200, post);
         }
     }
-    for (float x : {-1260.0f, 1310.0f}) {
-        b.Post(x, 310, 150, post);
-        b.Post(x, -310, 150, post);
+    for (float x : {-1280.0f, 1330.0f}) {
+        b.Post(x, 330, 200, post);
+        b.Post(x, -330, 200, post);
     }
-    b.EnemyDoor(-550, 310, 320, 120, false);
-    b.EnemyDoor(500, 310, 320, 120, false);
-    b.EnemyDoor(-300, -310, 320, 120, false);
-    b.EnemyDoor(700, -310, 320, 120, false);
+    b.EnemyDoor(-550, 330, 320, 160, false);
+    b.EnemyDoor(500, 330, 320, 160, false);
+    b.EnemyDoor(-300, -330, 320, 160, false);
+    b.EnemyDoor(700, -330, 320, 160, false);
     b.Prop(30, 1080, 0, 500, 250, kQuarterTurn);
-    b.Prop(31, 1310, 0, 400, 160, kQuarterTurn);
+    b.Prop(31, 1330, 0, 400, 160, kQuarterTurn);
 
-    b.Spawner("Spawner North", -640, 460, 220, 140, 2.5f);
-    b.Spawner("Spawner South", 560, -600, 220, 140, 2.5f);
+    b.Spawner("Spawner North", -680, 500, 160, 120, 2.5f);
+    b.Spawner("Spawner South", 560, -640, 200, 120, 2.5f);
     b.Brawler(-180, 120, kHalfTurn);
     b.Brawler(330, -140, kHalfTurn);
     b.Brawler(820, 100, kHalfTurn);
@@ -284,19 +292,19 @@ Level Reception()
     b.Prop(203, -1420, 760, 120, 120);
 
     // Walls: the lobby with its exit and four doors, the spawn rooms and the vestibule.
-    b.WallV(-1080, 490, -1580, 160, 23);
-    b.WallV(810, 1080, -1580, 160, 23);
-    b.WallV(-1080, -810, 1580, 160, 23);
-    b.WallV(-490, 490, 1580, 160, 23);
-    b.WallV(810, 1080, 1580, 160, 23);
-    b.WallH(-1580, 420, 1080, 160, 23);
-    b.WallH(720, 1580, 1080, 160, 23);
-    b.WallH(-1580, -660, -1080, 160, 23);
-    b.WallH(-340, 1580, -1080, 160, 23);
+    b.WallV(-1080, 490, -1580, 160, 23, 8, kNoTint, Builder::kOpenEnd);
+    b.WallV(810, 1080, -1580, 160, 23, 8, kNoTint, Builder::kOpenStart);
+    b.WallV(-1080, -810, 1580, 160, 23, 8, kNoTint, Builder::kOpenEnd);
+    b.WallV(-490, 490, 1580, 160, 23, 8, kNoTint, Builder::kOpenBoth);
+    b.WallV(810, 1080, 1580, 160, 23, 8, kNoTint, Builder::kOpenStart);
+    b.WallH(-1580, 420, 1080, 160, 23, 8, kNoTint, Builder::kOpenEnd);
+    b.WallH(720, 1580, 1080, 160, 23, 8, kNoTint, Builder::kOpenStart);
+    b.WallH(-1580, -660, -1080, 160, 23, 8, kNoTint, Builder::kOpenEnd);
+    b.WallH(-340, 1580, -1080, 160, 23, 8, kNoTint, Builder::kOpenStart);
     for (float side : {-1.0f, 1.0f}) {
         b.WallV(370, 930, side * 2140, 160, 26, 2, post);
-        b.WallH(side * 1580, side * 2140, 930, 160, 23);
-        b.WallH(side * 1580, side * 2140, 370, 160, 23);
+        b.WallH(std::min(side * 1580, side * 2140), std::max(side * 1580, side * 2140), 930, 160, 23);
+        b.WallH(std::min(side * 1580, side * 2140), std::max(side * 1580, side * 2140), 370, 160, 23);
     }
     b.WallV(-930, -370, 2140, 160, 26, 2, post);
     b.WallH(1580, 2140, -370, 160, 23);
@@ -338,25 +346,25 @@ Level FinalHall()
     const Color post{0.5f, 0.24f, 0.24f, 1.0f};
     const Color red{1.0f, 0.45f, 0.4f, 1.0f};
 
-    // Hall inner faces: x -1200..1100, y -650..650. Rooms (inner faces) x 760..1100, y 330..650 and
-    // y -650..-330, their doors facing the dais.
-    b.Floor({-1260, -710, 1160, 710}, 18, 1000, 1000);
-    b.Decal(19, -400, 0, 1720, 420);
-    b.Decal(122, 700, 0, 480, 480);
+    // Hall inner faces: x -1200..1100, y -650..650. Rooms (inner faces) x 760..1100, y 370..650 and
+    // y -650..-370, their doors facing the dais.
+    b.Floor({-1280, -730, 1180, 730}, 18, 1000, 1000);
+    b.Decal(19, -410, 0, 1740, 420);
+    b.Decal(122, 700, 0, 420, 420);
     b.Decal(109, 700, 0, 760, 760).color = red;
     b.Decal(109, -1050, 0, 460, 460).color = red;
     for (const auto& c : {std::pair<float, float>{-720, 250}, {-380, -270}, {-40, 230}, {260, -220}}) {
         b.Decal(109, c.first, c.second, 380, 380).color = red;
         b.Decal(110, c.first + 15, c.second - 15, 220, 220);
     }
-    b.Decal(109, 930, 490, 330, 330).color = red;
-    b.Decal(109, 930, -490, 330, 330).color = red;
+    b.Decal(109, 930, 510, 300, 300).color = red;
+    b.Decal(109, 930, -510, 300, 300).color = red;
     b.Decal(112, -200, 60, 170, 170);
     b.Decal(112, 350, 120, 150, 150, 1.3f);
     b.Decal(112, 100, -380, 190, 190, 2.4f);
     b.Decal(112, -860, -420, 140, 140);
-    b.Decal(110, 540, 570, 200, 200);
-    b.Decal(110, 540, -570, 200, 200);
+    b.Decal(110, 500, 580, 200, 200);
+    b.Decal(110, 500, -580, 200, 200);
 
     for (const auto& c : {std::pair<float, float>{-720, 250}, {-380, -270}, {-40, 230}, {260, -220}})
         b.Round(123, c.first, c.second, 160, 70);
@@ -365,28 +373,28 @@ Level FinalHall()
     b.Round(206, -520, 580, 140, 55);
     b.Round(206, -200, -580, 140, 55);
     b.Round(206, 120, 580, 140, 55);
-    b.Round(206, 420, -580, 140, 55);
-    b.Solid(80, 540, 580, 150, 150);
-    b.Solid(80, 540, -580, 150, 150);
+    b.Round(206, 300, -590, 140, 55);
+    b.Solid(80, 500, 590, 150, 150);
+    b.Solid(80, 500, -590, 150, 150);
 
-    b.WallH(-1260, 1160, 710, 120, 24);
-    b.WallH(-1260, 1160, -710, 120, 24);
-    b.WallV(-710, 710, -1260, 120, 24);
-    b.WallV(-710, 710, 1160, 120, 24);
+    b.WallH(-1280, 1180, 730, 160, 24);
+    b.WallH(-1280, 1180, -730, 160, 24);
+    b.WallV(-730, 730, -1280, 160, 24);
+    b.WallV(-730, 730, 1180, 160, 24);
     for (float side : {-1.0f, 1.0f}) {
-        b.WallV(side * 270, side * 710, 700, 120, 26, 2, post);
-        b.WallH(700, 790, side * 270, 120, 26, 1, post);
-        b.WallH(1070, 1160, side * 270, 120, 26, 1, post);
-        b.EnemyDoor(930, side * 270, 280, 120, false);
-        b.Post(700, side * 270, 150, post);
-        b.Post(700, side * 710, 150, post);
-        b.Post(1160, side * 270, 150, post);
-        b.Post(-1260, side * 710, 150, post);
-        b.Post(1160, side * 710, 150, post);
+        b.WallV(std::min(side * 290, side * 730), std::max(side * 290, side * 730), 680, 160, 26, 2, post);
+        b.WallH(680, 790, side * 290, 160, 26, 1, post, Builder::kOpenEnd);
+        b.WallH(1070, 1180, side * 290, 160, 26, 1, post, Builder::kOpenStart);
+        b.EnemyDoor(930, side * 290, 280, 160, false);
+        b.Post(680, side * 290, 200, post);
+        b.Post(680, side * 730, 200, post);
+        b.Post(1180, side * 290, 200, post);
+        b.Post(-1280, side * 730, 200, post);
+        b.Post(1180, side * 730, 200, post);
     }
 
-    b.Spawner("Spawner North", 860, 440, 140, 100, 4.0f);
-    b.Spawner("Spawner South", 860, -540, 140, 100, 4.0f);
+    b.Spawner("Spawner North", 860, 460, 140, 80, 4.0f);
+    b.Spawner("Spawner South", 860, -540, 140, 80, 4.0f);
     b.Player(-1050, 0);
     return b.Finish();
 }
@@ -399,7 +407,7 @@ Level BossArena()
     const Color post{0.55f, 0.4f, 0.75f, 1.0f};
     const Color violet{0.8f, 0.55f, 1.0f, 1.0f};
 
-    // Arena inner faces: x 250..1550, y 0..1400; the corridor x 720..1120, y -500..-80; the gate opening
+    // Arena inner faces: x 250..1550, y 0..1400; the corridor x 720..1120, y -500..-160; the gate opening
     // between them is exactly 400 wide around x 920, where the seal closes it.
     // The code's floor covers layer 1, so everything here lies on layer 2.
     b.Decal(20, 890, 700, 800, 800, 0, 2);
@@ -418,19 +426,19 @@ Level BossArena()
     b.Round(208, 360, 560, 240, 95);
     b.Round(208, 1440, 560, 240, 95);
 
-    b.WallV(-40, 1460, 190, 120, 25);
-    b.WallV(-40, 1460, 1610, 120, 25);
-    b.WallH(190, 1610, 1460, 120, 25);
-    b.WallH(190, 720, -40, 80, 25);
-    b.WallH(1120, 1610, -40, 80, 25);
-    b.WallV(-560, -40, 660, 120, 25, 4);
-    b.WallV(-560, -40, 1180, 120, 25, 4);
-    b.WallH(660, 1180, -560, 120, 25, 4);
-    for (const auto& p : {std::pair<float, float>{190, -40}, {1610, -40}, {190, 1460}, {1610, 1460}, {660, -560},
-                          {1180, -560}})
-        b.Post(p.first, p.second, 150, post);
-    b.Post(660, -40, 120, post);
-    b.Post(1180, -40, 120, post);
+    b.WallV(-80, 1480, 170, 160, 25);
+    b.WallV(-80, 1480, 1630, 160, 25);
+    b.WallH(170, 1630, 1480, 160, 25);
+    b.WallH(170, 720, -80, 160, 25, 4, kNoTint, Builder::kOpenEnd);
+    b.WallH(1120, 1630, -80, 160, 25, 4, kNoTint, Builder::kOpenStart);
+    b.WallV(-580, -80, 640, 160, 25, 4);
+    b.WallV(-580, -80, 1200, 160, 25, 4);
+    b.WallH(640, 1200, -580, 160, 25, 4);
+    for (const auto& p : {std::pair<float, float>{170, -80}, {1630, -80}, {170, 1480}, {1630, 1480}, {640, -580},
+                          {1200, -580}})
+        b.Post(p.first, p.second, 200, post);
+    b.Post(640, -80, 160, post);
+    b.Post(1200, -80, 160, post);
     b.Prop(214, 920, -40, 480, 160);
 
     b.Player(920, -350);

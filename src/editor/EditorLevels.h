@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The folder the editor lists, loads from and saves "output.json" into, ending in a slash.
+// "../Quorlin/json files/" unless a test points it at a copy.
+const std::string& EditorLevelFolder();
+void SetEditorLevelFolder(const std::string& folder);
+
+// The names of the folder's ".json" files in the order the file system gives them, without the
+// archetype file; empty when the folder cannot be listed.
+std::vector<std::string> LevelFileChoices();
+
+// The level start as the editor runs it: a fresh random seed and an empty pool, then the file (if a
+// path is given) and the ambient animation pass. No built-in effects are made in the editor.
+void StartEditorLevel(const std::string& path);
+
+// "Save Level": the world to "output.json" in the folder, through a temporary file, so a failed save
+// ("failed to export") leaves the old file as it was. Returns whether the file was written.
+bool SaveEditorLevel();

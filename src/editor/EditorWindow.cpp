@@ -1,0 +1,298 @@
+#include "editor/EditorWindow.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <imgui.h>
+
+#include "editor/EditorHistory.h"
+#include "editor/EditorLevels.h"
+#include "editor/EditorState.h"
+#include "editor/EditorTools.h"
+#include "framework/Input.h"
+#include "framework/Renderer.h"
+#include "objects/Archetypes.h"
+#include "objects/Name.h"
+#include "objects/ObjectPool.h"
+#include "objects/Transform.h"
+
+namespace {
+
+GameObject* openRequest = nullptr;
+GameObject* selected = nullptr;
+
+void* RecordId(int index) { return reinterpret_cast<void*>(static_cast<intptr_t>(index)); }
+
+void AddArchetypeList()
+{
+    if (!ImGui::BeginPopup("Add Arch List"))
+        return;
+    for (int i = 0; i < kArchetypeCount && ArchetypeTable; ++i) {
+        const Name* name = ArchetypeTable[i].Find<Name>();
+        ImGui::PushID(i);
+        if (ImGui::Selectable(name ? name->name : "")) {
+            AddArchetypeObject(i);
+            ImGui::CloseCurrentPopup();
+        }
+        ImGui::PopID();
+    }
+    ImGui::EndPopup();
+}
+
+void LoadLevelList()
+{
+    if (!ImGui::BeginPopup("LoadLevelSelect"))
+        return;
+    // The listing stays open after a choice, so the designer can try one level after another.
+    for (const std::string& name : LevelFileChoices()) {
+        if (ImGui::Selectable(name.c_str(), false, ImGuiSelectableFlags_DontClosePopups))
+            LoadEditorLevel(name.c_str());
+    }
+    ImGui::EndPopup();
+}
+
+void TopControls()
+{
+    ImGui::BeginGroup();
+    if (ImGui::Button("Add Object", ImVec2(100, 20)))
+        AddPlainObject();
+    ImGui::SameLine();
+    if (ImGui::Button("Add Archetype", ImVec2(100, 20)))
+        ImGui::OpenPopup("Add Arch List");
+    AddArchetypeList();
+    ImGui::SameLine();
+    if (ImGui::Button("Save Level", ImVec2(80, 20)))
+        SaveEditorLevel();
+    ImGui::SameLine();
+    if (ImGui::Button("Load Level", ImVec2(80, 20)))
+        ImGui::OpenPopup("LoadLevelSelect");
+    LoadLevelList();
+    ImGui::EndGroup();
+}
+
+void OptionsHeader()
+{
+    if (!ImGui::CollapsingHeader("Options"))
+        return;
+    ImGui::Checkbox("Show Colliders", &renderer.showColliders);
+    ImGui::Checkbox("Game Paused", &gamePaused);
+    DrawToolOptions();
+}
+
+void ObjectInfo(GameObject& object)
+{
+    if (!ImGui::TreeNode("Object Info"))
+        return;
+    ImGui::InputInt("TexID", &object.textureId, 1, 100);
+    ImGui::InputInt("Layer", &object.layer, 1, 100);
+    ImGui::SliderFloat4("color", &object.color.r, 0.0f, 1.0f, "%.3f");
+    ImGui::BeginChild("bg fade", ImVec2(0, 110), true);
+    ImGui::Text("Fade Settings");
+    ImGui::Checkbox("fadeout", &object.fadeOut);
+    ImGui::Checkbox("fadein", &object.fadeIn);
+    ImGui::InputFloat("delay", &object.fadeSettingDelay);
+    ImGui::EndChild();
+    ImGui::TreePop();
+}
+
+void ComponentButtons(GameObject& object)
+{
+    if (ImGui::Button("Add Component"))
+        ImGui::OpenPopup("Add Comp List");
+    ImGui::SameLine();
+    if (ImGui::Button("Remove Component"))
+        ImGui::OpenPopup("Remove Comp List");
+    ImGui::SameLine();
+    if (ImGui::Button("Move to"))
+        MoveCameraTo(object);
+
+    if (ImGui::BeginPopup("Add Comp List")) {
+        // Two types share one editor name; the type keeps their items apart.
+        for (int type = ComponentType::Name; type <= ComponentType::Function; ++type) {
+            ImGui::PushID(type);
+            if (ImGui::Selectable(ComponentEditorName(type)))
+                AddEditorComponent(&object, type);
+            ImGui::PopID();
+        }
+        ImGui::EndPopup();
+    }
+    if (ImGui::BeginPopup("Remove Comp List")) {
+        std::vector<int> types;
+        for (const auto& entry : *object.components) {
+            if (ComponentIsRemovable(entry.first))
+                types.push_back(entry.first);
+        }
+        for (int type : types) {
+            ImGui::PushID(type);
+            if (ImGui::Selectable(ComponentEditorName(type))) {
+                RemoveEditorComponent(&object, type);
+                ImGui::CloseCurrentPopup();
+            }
+            ImGui::PopID();
+        }
+        ImGui::EndPopup();
+    }
+}
+
+// Every panel in ascending type order, walked by key: a panel may add or remove components.
+void ComponentPanels(GameObject& object)
+{
+    int key = -1;
+    for (;;) {
+        auto it = object.components->upper_bound(key);
+        if (it == object.components->end())
+            break;
+        key = it->first;
+        ImGui::PushID(key);
+        it->second->DrawEditorPanel();
+        ImGui::PopID();
+    }
+}
+
+void ObjectNode(int index)
+{
+    GameObject& object = Pool.records[index];
+    const Name* name = object.Find<Name>();
+    if (openRequest == &object)
+        ImGui::SetNextItemOpen(true);
+    const bool open = ImGui::TreeNode(RecordId(index), "%s", name->name);
+    if (openRequest == &object) {
+        ImGui::SetScrollHereY();
+        openRequest = nullptr;
+    }
+    if (ImGui::IsItemClicked())
+        selected = &object;
+    if (!open)
+        return;
+    if (ImGui::BeginPopupContextItem("Add Comp Menu")) {
+        if (ImGui::Selectable("Remove Object"))
+            RemoveEditorObject(&object);
+        ImGui::EndPopup();
+    }
+    BeginPanelEdit(&object);
+    ObjectInfo(object);
+    ComponentButtons(object);
+    ComponentPanels(object);
+    EndPanelEdit(&object);
+    ImGui::TreePop();
+}
+
+void ObjectList()
+{
+    const bool open = ImGui::CollapsingHeader("Objects");
+    ImGui::SameLine();
+    ImGui::TextDisabled("(?)");
+    if (ImGui::IsItemHovered())
+        ImGui::SetTooltip("Right-Click on an open object to add/remove components");
+    if (!open)
+        return;
+    ImGui::Separator();
+    // liveCount is read again after every record: a panel may add objects.
+    for (int i = 0; i < Pool.liveCount; ++i) {
+        if (!Pool.records[i].FindComponent(ComponentType::Name))
+            continue;
+        ObjectNode(i);
+        ImGui::Separator();
+    }
+}
+
+}  // namespace
+
+void DrawEditorWindow()
+{
+    if (!editorOpen)
+        return;
+    ImGui::SetNextWindowSize(ImVec2(400, 800), ImGuiCond_FirstUseEver);
+    if (ImGui::Begin("Editor", &editorOpen)) {
+        TopControls();
+        OptionsHeader();
+        if (openRequest)
+            ImGui::SetNextItemOpen(true);
+        ObjectList();
+    }
+    ImGui::End();
+    CloseEditsWhenIdle(ImGui::IsAnyItemActive());
+}
+
+GameObject* AddPlainObject()
+{
+    GameObject* object = AllocateObject();
+    object->layer = 1;
+    object->textureId = -1;
+    // A reused record keeps what its last object left; a new object starts from the defaults.
+    object->color = Rgba{};
+    object->fadeTime = 0.0f;
+    object->fadeDelay = 0.0f;
+    object->fadeOut = object->fadeIn = false;
+    object->fadeSettingDelay = 0.0f;
+    object->GetComponent(ComponentType::Transform);
+    static_cast<Name*>(object->GetComponent(ComponentType::Name))->Set("Object");
+    RecordAdded(object);
+    return object;
+}
+
+GameObject* AddArchetypeObject(int archetypeIndex)
+{
+    GameObject* object = CreateObject(archetypeIndex);
+    RecordAdded(object);
+    return object;
+}
+
+void RemoveEditorObject(GameObject* object)
+{
+    if (!object || object->typeId == -1)
+        return;
+    RecordRemoved(object);
+    DestroyObject(object);
+    if (selected == object)
+        selected = nullptr;
+}
+
+void AddEditorComponent(GameObject* object, int type)
+{
+    if (!object || object->FindComponent(type))
+        return;
+    const ObjectSnapshot before = TakeSnapshot(*object);
+    object->GetComponent(type);
+    RecordEdit(object, before);
+}
+
+bool ComponentIsRemovable(int type) { return type != ComponentType::Name && type != ComponentType::Transform; }
+
+void RemoveEditorComponent(GameObject* object, int type)
+{
+    if (!object || !ComponentIsRemovable(type) || !object->FindComponent(type))
+        return;
+    const ObjectSnapshot before = TakeSnapshot(*object);
+    object->RemoveComponent(type);
+    RecordEdit(object, before);
+}
+
+void LoadEditorLevel(const char* fileName)
+{
+    ClearHistory();
+    selected = openRequest = nullptr;
+    StartEditorLevel(EditorLevelFolder() + fileName);
+}
+
+void MoveCameraTo(const GameObject& object)
+{
+    if (const Transform* transform = object.Find<Transform>())
+        renderer.camera.position = transform->position;
+}
+
+void OpenInList(GameObject* object)
+{
+    openRequest = object;
+    selected = object;
+}
+
+GameObject* SelectedObject()
+{
+    if (selected && (selected->typeId == -1 || !selected->FindComponent(ComponentType::Name)))
+        selected = nullptr;
+    return selected;
+}
+
+void SelectObject(GameObject* object) { selected = object; }

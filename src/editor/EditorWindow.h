@@ -1,0 +1,29 @@
+#pragma once
+
+struct GameObject;
+
+// The "Editor" window, drawn inside a GUI frame while editorOpen is set.
+void DrawEditorWindow();
+
+// What the window's controls do, for the window and for the editor's shortcuts.
+// "Add Object": a plain object named "Object" on layer 1 without a texture.
+GameObject* AddPlainObject();
+// "Add Archetype": a new object from that archetype.
+GameObject* AddArchetypeObject(int archetypeIndex);
+// "Remove Object": queued for the next flush.
+void RemoveEditorObject(GameObject* object);
+// "Add Comp List" and "Remove Comp List"; Name and Transform are never removed.
+void AddEditorComponent(GameObject* object, int type);
+void RemoveEditorComponent(GameObject* object, int type);
+// Whether "Remove Comp List" offers the type: every type but Name and Transform.
+bool ComponentIsRemovable(int type);
+// "Load Level": the named file of the level folder.
+void LoadEditorLevel(const char* fileName);
+// "Move to": the camera onto the object.
+void MoveCameraTo(const GameObject& object);
+
+// The pool record whose tree node the list opens in the next frame and scrolls to (null: none).
+void OpenInList(GameObject* object);
+// The object last opened, clicked or picked in the world; null when none or it is gone.
+GameObject* SelectedObject();
+void SelectObject(GameObject* object);

@@ -1,0 +1,384 @@
+// The object editor run by the real loop: its state, the camera keys, the pause box, the shortcuts, and a
+// level loaded, edited, saved and loaded back. Levels are read from and saved to a folder of the test's
+// own, never into the content folder.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <imgui.h>
+#include <imgui_internal.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "editor/EditorHistory.h"
+#include "editor/EditorLevels.h"
+#include "editor/EditorState.h"
+#include "editor/EditorWindow.h"
+#include "engine/GameState.h"
+#include "engine/PlayDriver.h"
+#include "framework/GameGlobals.h"
+#include "framework/Input.h"
+#include "framework/Renderer.h"
+#include "objects/Archetypes.h"
+#include "objects/Function.h"
+#include "objects/Name.h"
+#include "objects/ObjectPool.h"
+#include "objects/Transform.h"
+#include "physics/Collision.h"
+#include "play_test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kLevel = R"([
+  {"Archetype": 0, "Components": {"Name": "Knight", "Object": {"TexID": 1, "layer": 3},
+    "Transform": {"pos": {"x": 0, "y": 0}}}},
+  {"Archetype": 9, "Components": {"Name": "Wall", "Object": {"TexID": 20, "layer": 2, "R": 0.5},
+    "Transform": {"pos": {"x": -400, "y": 120}, "scale": {"x": 2, "y": 0.5}, "rot": 0.25},
+    "Collision": {"enabled": true, "type": 1, "mass": 0, "mask": -1, "Collider": "SquareMesh"}}},
+  {"Archetype": 8, "Components": {"Name": "Rug", "Object": {"TexID": 30, "layer": 1},
+    "Transform": {"pos": {"x": 300, "y": -200}}}}
+])";
+
+// Every named object with its fields and blocks, sorted, so two worlds compare whatever their records.
+std::vector<std::string> World()
+{
+    std::vector<std::string> objects;
+    for (int i = 0; i < Pool.liveCount; ++i) {
+        const GameObject& object = Pool.records[i];
+        if (object.typeId == -1 || !object.FindComponent(ComponentType::Name))
+            continue;
+        const ObjectSnapshot s = TakeSnapshot(object);
+        std::string text = s.name + "|" + std::to_string(s.typeId) + "|" + std::to_string(s.textureId) + "|" +
+                           std::to_string(s.layer);
+        for (float c : s.color)
+            text += "|" + std::to_string(c);
+        for (const auto& block : s.blocks)
+            text += "|" + std::to_string(block.first) + block.second;
+        objects.push_back(text);
+    }
+    std::sort(objects.begin(), objects.end());
+    return objects;
+}
+
+GameObject* Named(const char* name)
+{
+    for (int i = 0; i < Pool.liveCount; ++i) {
+        const Name* n = Pool.records[i].Find<Name>();
+        if (n && Pool.records[i].typeId != -1 && std::string(n->name) == name)
+            return &Pool.records[i];
+    }
+    return nullptr;
+}
+
+int NamedCount()
+{
+    int n = 0;
+    for (int i = 0; i < Pool.liveCount; ++i)
+        n += Pool.records[i].typeId != -1 && Pool.records[i].FindComponent(ComponentType::Name);
+    return n;
+}
+
+bool Listed(const std::string& name)
+{
+    const std::vector<std::string> names = LevelFileChoices();
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+class EditorPlay : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() / ("vaelmark_editor_" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        std::ofstream(folder / "start.json") << kLevel;
+        SetEditorLevelFolder(folder.string());
+        driver.Start(StateId::Editor);
+    }
+    void TearDown() override
+    {
+        driver.Stop();
+        SetEditorLevelFolder("../Quorlin/json files/");
+        fs::remove_all(folder);
+    }
+    void HoldCtrlAndTap(SDL_Keycode key)
+    {
+        driver.input.HoldKey(SDLK_LCTRL);
+        driver.TapKey(key);
+        driver.input.ReleaseKey(SDLK_LCTRL);
+        driver.Frame();
+    }
+
+    fs::path folder;
+    PlayDriver driver;
+};
+
+TEST_F(EditorPlay, StartsWithAPlayerUnderTheWindowAndLeavesForTheIntroOnEscape)
+{
+    ASSERT_EQ(currentState, StateId::Editor);
+    EXPECT_TRUE(editorMode);
+    ASSERT_NE(PlayerObject, nullptr);
+    EXPECT_EQ(PlayerObject->typeId, ArchetypeTable[ObjectType::Player].typeId);
+    EXPECT_EQ(NamedCount(), 1);
+    const int framesBefore = ImGui::GetFrameCount();
+    driver.Frames(3);
+    EXPECT_EQ(ImGui::GetFrameCount(), framesBefore + 3) << "one GUI frame per editor frame";
+    ImGuiWindow* window = ImGui::FindWindowByName("Editor");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->Active);
+    ImGuiWindow* demo = ImGui::FindWindowByName("Dear ImGui Demo");
+    ASSERT_NE(demo, nullptr);
+    EXPECT_TRUE(demo->Active);
+
+    renderer.camera.position = Vector(500.0f, 300.0f, 1.0f);
+    driver.TapKey(SDLK_ESCAPE);
+    EXPECT_EQ(currentState, StateId::Intro);
+    EXPECT_FALSE(editorMode);
+    EXPECT_EQ(renderer.camera.position.x, 0.0f);
+    EXPECT_EQ(renderer.camera.position.y, 0.0f);
+    EXPECT_EQ(renderer.camera.position.z, 1.0f);
+    EXPECT_EQ(PlayerObject, nullptr) << "the pool was cleared with the player in it";
+
+    // "e" on the intro comes back in.
+    driver.Frames(2);
+    driver.TapKey(SDLK_e);
+    EXPECT_EQ(currentState, StateId::Editor);
+    EXPECT_TRUE(editorMode);
+    EXPECT_NE(PlayerObject, nullptr);
+}
+
+// Runs inside the editor's GUI frame (objects update between the window and the draw): a text field
+// that holds the keyboard.
+void TypingField(GameObject*)
+{
+    static char text[16] = "";
+    ImGui::Begin("Typing");
+    ImGui::SetKeyboardFocusHere();
+    ImGui::InputText("field", text, sizeof text);
+    ImGui::End();
+}
+
+TEST_F(EditorPlay, EscapeInATextFieldStaysInTheEditor)
+{
+    GameObject* typist = AddPlainObject();
+    typist->AddComponent(std::make_unique<Function>(TypingField, ComponentType::Function));
+    driver.Frames(3);
+    ASSERT_TRUE(ImGui::GetIO().WantTextInput);
+    driver.TapKey(SDLK_ESCAPE);
+    EXPECT_EQ(currentState, StateId::Editor);
+    RemoveEditorObject(typist);
+    driver.Frames(3);
+    ASSERT_FALSE(ImGui::GetIO().WantTextInput);
+    driver.TapKey(SDLK_ESCAPE);
+    EXPECT_EQ(currentState, StateId::Intro);
+}
+
+TEST_F(EditorPlay, PanSpeedGrowsWhileAnArrowIsHeldAndHomeRecentres)
+{
+    driver.Frame();
+    EXPECT_EQ(panSpeed, 200);
+    const float startX = renderer.camera.position.x;
+    driver.input.HoldKey(SDLK_RIGHT);
+    double expected = 0.0;
+    int speed = 200;
+    for (int frame = 0; frame < 60; ++frame) {
+        driver.Frame();
+        speed = static_cast<int>(speed * 1.01);
+        expected += renderer.frameTimeMs * 0.001 * speed;
+    }
+    EXPECT_EQ(panSpeed, 330);
+    EXPECT_NEAR(renderer.camera.position.x - startX, expected, 0.05);
+    EXPECT_EQ(renderer.camera.position.y, 0.0f);
+    driver.input.ReleaseKey(SDLK_RIGHT);
+    driver.Frame();
+    EXPECT_EQ(panSpeed, 200);
+
+    const struct {
+        SDL_Keycode key;
+        float dx, dy;
+    } keys[] = {{SDLK_UP, 0, 1}, {SDLK_DOWN, 0, -1}, {SDLK_LEFT, -1, 0}};
+    for (const auto& k : keys) {
+        const Vector before = renderer.camera.position;
+        driver.input.HoldKey(k.key);
+        driver.Frame();
+        driver.input.ReleaseKey(k.key);
+        const float s = static_cast<float>(renderer.frameTimeMs * 0.001 * 202);
+        EXPECT_NEAR(renderer.camera.position.x - before.x, k.dx * s, 1e-3f) << k.key;
+        EXPECT_NEAR(renderer.camera.position.y - before.y, k.dy * s, 1e-3f) << k.key;
+        driver.Frame();
+    }
+    driver.TapKey(SDLK_HOME);
+    EXPECT_EQ(renderer.camera.position.x, 0.0f);
+    EXPECT_EQ(renderer.camera.position.y, 0.0f);
+    EXPECT_EQ(renderer.camera.position.z, 1.0f);
+}
+
+int ticks = 0;
+void CountTick(GameObject*) { ++ticks; }
+
+TEST_F(EditorPlay, GamePausedStopsObjectsAndPhysicsWhileTheWindowGoesOn)
+{
+    LoadEditorLevel("start.json");
+    GameObject* ball = AddArchetypeObject(ObjectType::BGO);
+    ball->Find<Transform>()->position = Vector(600.0f, 400.0f, 1.0f);
+    Collision* collision = static_cast<Collision*>(ball->GetComponent(ComponentType::Collision));
+    collision->EnsureBody();
+    collision->body->type = Tessark::circle;
+    collision->body->radius = 20.0f;
+    collision->body->mass = 1.0f;
+    ball->AddComponent(std::make_unique<Function>(CountTick, ComponentType::Function));
+    driver.Frames(2);
+    collision->velocity = Vector(-60.0f, 0.0f, 0.0f);
+    const float x0 = ball->Find<Transform>()->position.x;
+    driver.Frames(10);
+    const float x1 = ball->Find<Transform>()->position.x;
+    EXPECT_LT(x1, x0 - 5.0f) << "unpaused, the body moves the object";
+    EXPECT_GT(ticks, 5);
+
+    gamePaused = true;
+    driver.Frame();
+    const int ticksPaused = ticks;
+    const float x2 = ball->Find<Transform>()->position.x;
+    const int guiFrames = ImGui::GetFrameCount();
+    driver.Frames(10);
+    EXPECT_EQ(ball->Find<Transform>()->position.x, x2);
+    EXPECT_EQ(ticks, ticksPaused);
+    EXPECT_EQ(ImGui::GetFrameCount(), guiFrames + 10);
+    // The window and its actions stay usable.
+    GameObject* added = AddPlainObject();
+    driver.Frame();
+    EXPECT_EQ(Named("Object"), added);
+
+    gamePaused = false;
+    driver.Frames(5);
+    EXPECT_LT(ball->Find<Transform>()->position.x, x2);
+}
+
+TEST_F(EditorPlay, RemovingThePlayerClearsPlayerObjectAndTheWorldGoesOn)
+{
+    driver.Frame();
+    GameObject* player = PlayerObject;
+    ASSERT_NE(player, nullptr);
+    RemoveEditorObject(player);
+    EXPECT_EQ(PlayerObject, player) << "still live until the flush";
+    driver.Frame();
+    EXPECT_EQ(PlayerObject, nullptr);
+    EXPECT_EQ(player->typeId, -1);
+    driver.Frames(5);
+    EXPECT_EQ(currentState, StateId::Editor);
+    // Undo brings the player back, and it is the player again.
+    EXPECT_TRUE(Undo());
+    EXPECT_NE(PlayerObject, nullptr);
+    EXPECT_EQ(PlayerObject->typeId, ArchetypeTable[ObjectType::Player].typeId);
+}
+
+TEST_F(EditorPlay, ALevelLoadedEditedSavedAndLoadedBackIsTheSame)
+{
+    gamePaused = true;  // nothing but the designer moves the objects
+    LoadEditorLevel("start.json");
+    driver.Frame();
+    ASSERT_EQ(NamedCount(), 3);
+    ASSERT_NE(PlayerObject, nullptr);
+    EXPECT_STREQ(PlayerObject->Find<Name>()->name, "Knight");
+
+    GameObject* wall = Named("Wall");
+    GameObject* rug = Named("Rug");
+    ASSERT_NE(wall, nullptr);
+    ASSERT_NE(rug, nullptr);
+    wall->textureId = 21;
+    wall->layer = 4;
+    wall->color = Rgba{0.25f, 0.5f, 0.75f, 1.0f};
+    wall->Find<Transform>()->position = Vector(-440.0f, 160.0f, 1.0f);
+    AddEditorComponent(rug, ComponentType::Collision);
+    RemoveEditorComponent(wall, ComponentType::Collision);
+    GameObject* added = AddArchetypeObject(ObjectType::BGO);
+    added->Find<Transform>()->position = Vector(80.0f, 40.0f, 1.0f);
+    added->Find<Transform>()->scale = Vector(1.5f, 0.25f, 0.0f);
+    static_cast<Name*>(added->GetComponent(ComponentType::Name))->Set("Added \"quoted\" name");
+    driver.Frame();
+    const std::vector<std::string> edited = World();
+
+    EXPECT_FALSE(Listed("output.json"));
+    StdoutCapture capture;
+    EXPECT_TRUE(SaveEditorLevel());
+    const std::string out = capture.End();
+    EXPECT_NE(out.find("Done Saving\n"), std::string::npos) << out;
+    EXPECT_TRUE(Listed("output.json")) << "the list shows the saved level";
+    EXPECT_FALSE(fs::exists(folder / "output.json.part"));
+
+    LoadEditorLevel("output.json");
+    driver.Frame();
+    EXPECT_EQ(World(), edited);
+    ASSERT_NE(PlayerObject, nullptr);
+    EXPECT_STREQ(PlayerObject->Find<Name>()->name, "Knight");
+    EXPECT_EQ(Named("Wall")->FindComponent(ComponentType::Collision), nullptr);
+    EXPECT_NE(Named("Rug")->FindComponent(ComponentType::Collision), nullptr);
+}
+
+TEST_F(EditorPlay, ALevelThatCannotBeReadLeavesAnEmptyWorldAndTheEditorGoesOn)
+{
+    std::ofstream(folder / "broken.json") << "[ {\"Archetype\": 0, ";
+    const struct {
+        const char* file;
+        const char* line;
+    } cases[] = {{"broken.json", "Failed to parse configuration\n"}, {"gone.json", "Failed to parse configuration\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        LoadEditorLevel("start.json");
+        driver.Frame();
+        ASSERT_EQ(NamedCount(), 3);
+        StdoutCapture capture;
+        LoadEditorLevel(c.file);
+        const std::string out = capture.End();
+        EXPECT_EQ(Count(out, c.line), 1) << out;
+        EXPECT_EQ(NamedCount(), 0);
+        EXPECT_EQ(PlayerObject, nullptr);
+        driver.Frames(3);
+        EXPECT_EQ(currentState, StateId::Editor);
+        EXPECT_NE(AddPlainObject(), nullptr);
+        driver.Frame();
+        EXPECT_EQ(NamedCount(), 1);
+    }
+}
+
+TEST_F(EditorPlay, ShortcutsUndoRedoAndDuplicateFromTheKeyboard)
+{
+    gamePaused = true;
+    driver.Frame();
+    GameObject* object = AddPlainObject();
+    object->Find<Transform>()->position = Vector(40.0f, 80.0f, 1.0f);
+    driver.Frame();
+    ASSERT_EQ(NamedCount(), 2);
+
+    HoldCtrlAndTap(SDLK_z);
+    EXPECT_EQ(NamedCount(), 1) << "Ctrl+Z took the new object back";
+    HoldCtrlAndTap(SDLK_y);
+    EXPECT_EQ(NamedCount(), 2) << "Ctrl+Y brought it again";
+    GameObject* back = Named("Object");
+    ASSERT_NE(back, nullptr);
+
+    SelectObject(back);
+    HoldCtrlAndTap(SDLK_d);
+    ASSERT_EQ(NamedCount(), 3);
+    GameObject* copy = nullptr;
+    for (int i = 0; i < Pool.liveCount; ++i) {
+        const Name* n = Pool.records[i].Find<Name>();
+        if (n && &Pool.records[i] != back && Pool.records[i].typeId != -1 && std::string(n->name) == "Object")
+            copy = &Pool.records[i];
+    }
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Find<Transform>()->position.x, back->Find<Transform>()->position.x + 40.0f);
+    EXPECT_EQ(copy->Find<Transform>()->position.y, back->Find<Transform>()->position.y + 40.0f);
+
+    // Without Ctrl the letters do nothing.
+    driver.TapKey(SDLK_z);
+    driver.TapKey(SDLK_d);
+    EXPECT_EQ(NamedCount(), 3);
+}
+
+}  // namespace
