@@ -67,6 +67,7 @@ void BM_CrowdChasesThePlayer(benchmark::State& state)
     const bool shared = state.range(1) == 1;
     const std::vector<Vector> starts = CrowdStarts(50);
     std::vector<Vector> path;
+    std::vector<Tessark::Vector> meshPath;
     size_t waypoints = 0;
     int frame = 0;
     for (auto _ : state) {
@@ -76,8 +77,8 @@ void BM_CrowdChasesThePlayer(benchmark::State& state)
             if (shared)
                 FindPathTo(start, player, path);
             else
-                Tessark::FindPath(start, player, path);
-            waypoints += path.size();
+                Tessark::FindPath(start, player, meshPath);
+            waypoints += shared ? path.size() : meshPath.size();
         }
         benchmark::DoNotOptimize(path.data());
     }

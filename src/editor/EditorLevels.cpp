@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "gameplay/Effects.h"
 #include "objects/LevelFile.h"
 #include "objects/ObjectPool.h"
 #include "render/Animation.h"

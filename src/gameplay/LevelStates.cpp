@@ -232,14 +232,6 @@ void BeginLevel(const std::string& levelPath)
     CurrentLevel.pauseTransition = false;
 }
 
-void LoadLevelNavMesh(const std::string& navMeshPath)
-{
-    // A level without a mesh must not search paths over the walls of the level played before it.
-    if (navMeshPath.empty())
-        BuildLevelNavMesh({}, {});
-    else
-        Tessark::LoadNavMesh(navMeshPath);
-}
 
 bool LevelFrame(float p, float q, float m, const Vector& offset)
 {

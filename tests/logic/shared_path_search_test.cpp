@@ -64,7 +64,8 @@ TEST(SharedPathSearch, FindsRoutesAsShortAsTheMeshSearch)
             const Vector goal(next(-520, 520), next(-320, 320), 0);
             for (int i = 0; i < 40; ++i) {
                 const Vector start(next(-520, 520), next(-320, 320), 0);
-                const std::vector<Vector> reference = Tessark::FindPath(start, goal);
+                const std::vector<Tessark::Vector> found = Tessark::FindPath(start, goal);
+                const std::vector<Vector> reference(found.begin(), found.end());
                 FindPathTo(start, goal, mine);
                 ASSERT_FALSE(mine.empty());
                 EXPECT_EQ(mine.back(), goal);
@@ -92,7 +93,8 @@ TEST(SharedPathSearch, ANewMeshIsNotAnsweredFromTheOldOne)
     ASSERT_GT(open.size(), 1u);
     BuildFloor(12, 7, 5);
     const std::vector<Vector> walled = FindPathTo(start, goal);
-    const std::vector<Vector> reference = Tessark::FindPath(start, goal);
+    const std::vector<Tessark::Vector> found = Tessark::FindPath(start, goal);
+    const std::vector<Vector> reference(found.begin(), found.end());
     EXPECT_EQ(walled.size() == 1, reference.size() == 1);
     EXPECT_NEAR(RouteLength(start, walled), RouteLength(start, reference), 1e-2f);
     // Without a mesh (an unreadable file): straight at the goal.

@@ -4,7 +4,7 @@
 #include "engine/PlayDriver.h"
 #include "framework/GameGlobals.h"
 #include "framework/Renderer.h"
-#include "playthrough/Bot.h"
+#include "play/playthrough/Bot.h"
 #include "render/DrawFrame.h"
 
 namespace playthrough {

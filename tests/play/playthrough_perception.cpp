@@ -7,7 +7,7 @@
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
 #include "particles/Effects.h"
-#include "playthrough/Perception.h"
+#include "play/playthrough/Perception.h"
 #include "render/Animation.h"
 #include "ui/ScoreDisplay.h"
 #include "ui/UI.h"

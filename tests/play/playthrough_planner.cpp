@@ -3,7 +3,7 @@
 #include <queue>
 
 #include "physics/WorldQueries.h"
-#include "playthrough/Planner.h"
+#include "play/playthrough/Planner.h"
 
 namespace playthrough {
 

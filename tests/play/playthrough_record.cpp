@@ -7,7 +7,7 @@
 #include <cairo.h>
 
 #include "framework/Renderer.h"
-#include "playthrough/Record.h"
+#include "play/playthrough/Record.h"
 
 namespace playthrough {
 

@@ -13,14 +13,14 @@
 #include "framework/Renderer.h"
 #include "framework/StateIds.h"
 #include "physics/Collision.h"
-#include "playthrough/Run.h"
+#include "play/playthrough/Run.h"
 #include "ui/Screens.h"
 
 namespace playthrough {
 
 namespace {
 
-Run* active = nullptr;
+GameRun* active = nullptr;
 
 bool IsLevel(int state)
 {
@@ -82,12 +82,12 @@ const char* StateName(int state)
     }
 }
 
-Run::Run(const RunOptions& options) : options_(options), driver_(options.frameMs)
+GameRun::GameRun(const RunOptions& options) : options_(options), driver_(options.frameMs)
 {
     driver_.UseLoopbackAudio();
 }
 
-Run::~Run()
+GameRun::~GameRun()
 {
     if (!finished_)
         Finish();
@@ -96,15 +96,15 @@ Run::~Run()
     GSM_SetStateLeftHook(nullptr);
 }
 
-int Run::Budget(double seconds) const { return static_cast<int>(std::ceil(seconds * 1000.0 / options_.frameMs)); }
+int GameRun::Budget(double seconds) const { return static_cast<int>(std::ceil(seconds * 1000.0 / options_.frameMs)); }
 
-void Run::StateLeft(int left, int entering)
+void GameRun::StateLeft(int left, int entering)
 {
     if (active)
         active->OnStateLeft(left, entering);
 }
 
-Leftovers Run::Settle(int maxBlocks)
+Leftovers GameRun::Settle(int maxBlocks)
 {
     // Sounds still ringing out when a state ends are not left over: give them the time to end that they
     // would have had, in sound time only (the game does not move meanwhile).
@@ -125,7 +125,7 @@ Leftovers Run::Settle(int maxBlocks)
     return now;
 }
 
-void Run::OnStateLeft(int left, int entering)
+void GameRun::OnStateLeft(int left, int entering)
 {
     killsAtLeave_ = KillCount;
     if (!haveBase_) {
@@ -148,12 +148,12 @@ void Run::OnStateLeft(int left, int entering)
     EXPECT_EQ(after.liveEnemies, 0) << "LiveEnemyCount after the " << name << " ended";
 }
 
-bool Run::Start()
+bool GameRun::Start()
 {
     testing::internal::CaptureStdout();
     capturing_ = true;
     active = this;
-    GSM_SetStateLeftHook(&Run::StateLeft);
+    GSM_SetStateLeftHook(&GameRun::StateLeft);
     driver_.Start(StateId::Intro);
     std::srand(options_.seed);
     states_.push_back(currentState);
@@ -161,7 +161,7 @@ bool Run::Start()
     return driver_.running();
 }
 
-void Run::Snap()
+void GameRun::Snap()
 {
     if (!options_.record || gameClock < nextShot_)
         return;
@@ -171,7 +171,7 @@ void Run::Snap()
     shots_.push_back(TakeSnapshot(label, 5));
 }
 
-bool Run::Step()
+bool GameRun::Step()
 {
     const int before = currentState;
     driver_.Frame();
@@ -224,7 +224,7 @@ bool Run::Step()
     return true;
 }
 
-bool Run::SkipIntro()
+bool GameRun::SkipIntro()
 {
     if (currentState != StateId::Intro) {
         ADD_FAILURE() << "the game did not start in the intro but in state " << currentState;
@@ -246,7 +246,7 @@ bool Run::SkipIntro()
     return false;
 }
 
-bool Run::PressButton(int normalTexture, int expectedState, const char* what)
+bool GameRun::PressButton(int normalTexture, int expectedState, const char* what)
 {
     const int from = currentState;
     for (int i = 0; i < Budget(2.0) && !VisibleButton(normalTexture); ++i)
@@ -275,7 +275,7 @@ bool Run::PressButton(int normalTexture, int expectedState, const char* what)
     return true;
 }
 
-bool Run::PlayLevel(int state, Goal goal, int expectedNext)
+bool GameRun::PlayLevel(int state, Goal goal, int expectedNext)
 {
     if (currentState != state) {
         ADD_FAILURE() << "expected the " << StateName(state) << " but the game is in the " << StateName(currentState);
@@ -334,13 +334,13 @@ bool Run::PlayLevel(int state, Goal goal, int expectedNext)
     return true;
 }
 
-int Run::scoreAtLevelEnd(int state) const
+int GameRun::scoreAtLevelEnd(int state) const
 {
     const auto it = levelEndScore_.find(state);
     return it == levelEndScore_.end() ? -1 : it->second;
 }
 
-bool Run::CheckScreenScore(const char* screen)
+bool GameRun::CheckScreenScore(const char* screen)
 {
     // The digits take the score in the screen's first update.
     for (int i = 0; i < Budget(0.5); ++i)
@@ -350,12 +350,12 @@ bool Run::CheckScreenScore(const char* screen)
     return shown == Score;
 }
 
-std::string Run::Summary() const
+std::string GameRun::Summary() const
 {
     return SummaryText(levels_, states_, Score, options_.seed, options_.frameMs);
 }
 
-void Run::Finish()
+void GameRun::Finish()
 {
     if (finished_)
         return;

@@ -14,7 +14,7 @@
 
 #include "framework/GameGlobals.h"
 #include "framework/StateIds.h"
-#include "playthrough/Run.h"
+#include "play/playthrough/Run.h"
 
 extern char** environ;
 
@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using playthrough::Goal;
-using playthrough::Run;
+using playthrough::GameRun;
 using playthrough::RunOptions;
 
 constexpr int kStartButton = 45;       // the new menu's "start a new game"
@@ -84,7 +84,7 @@ private:
     bool waited_ = false;
 };
 
-std::string FaultList(const Run& run)
+std::string FaultList(const GameRun& run)
 {
     std::string text;
     for (const std::string& line : run.faults())
@@ -94,7 +94,7 @@ std::string FaultList(const Run& run)
 
 // Writes the pictures and the summary of however far the run got, also when a stage failed.
 struct Record {
-    Run& run;
+    GameRun& run;
     bool write;
     ~Record()
     {
@@ -119,7 +119,7 @@ TEST(Playthrough, WholeGameFromTheIntroToTheWinScreenAndBackToTheNewMenu)
 
     RunOptions options;
     options.record = !copy;
-    Run run(options);
+    GameRun run(options);
     {
         Record record{run, !copy};
         ASSERT_TRUE(run.Start());
@@ -156,7 +156,7 @@ TEST(Playthrough, StandingStillInTheHallwayDiesAndANewGameStartsFromZero)
 {
     RunOptions options;
     options.record = false;
-    Run run(options);
+    GameRun run(options);
     {
         Record record{run, false};
         ASSERT_TRUE(run.Start());

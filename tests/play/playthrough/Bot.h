@@ -10,8 +10,8 @@
 #include <SDL.h>
 
 #include "framework/Math.h"
-#include "playthrough/Perception.h"
-#include "playthrough/Planner.h"
+#include "play/playthrough/Perception.h"
+#include "play/playthrough/Planner.h"
 
 class PlayDriver;
 

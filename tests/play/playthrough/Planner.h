@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "framework/Math.h"
-#include "playthrough/Perception.h"
+#include "play/playthrough/Perception.h"
 
 namespace playthrough {
 

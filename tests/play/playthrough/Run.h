@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/PlayDriver.h"
-#include "playthrough/Bot.h"
-#include "playthrough/Record.h"
+#include "play/playthrough/Bot.h"
+#include "play/playthrough/Record.h"
 
 namespace playthrough {
 
@@ -29,10 +29,10 @@ struct Leftovers {
     int liveEnemies = 0;
 };
 
-class Run {
+class GameRun {
 public:
-    explicit Run(const RunOptions& options);
-    ~Run();
+    explicit GameRun(const RunOptions& options);
+    ~GameRun();
 
     // Each stage returns false, with the reason added as a test failure, when it could not be finished
     // within its frame budget; later stages then make no sense.
