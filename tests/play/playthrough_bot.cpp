@@ -14,7 +14,7 @@ namespace {
 constexpr float kCell = 40.0f;
 constexpr float kClearance = 62.0f;     // the knight's body is 55 across the middle
 constexpr float kSwordReach = 150.0f;   // centre to centre, at which a swing still lands
-constexpr float kCloseIn = 125.0f;      // how near the bot steps before it swings
+constexpr float kCloseIn = 122.0f;      // nearer than this the bodies almost touch, which hurts
 constexpr float kShotRange = 1100.0f;
 constexpr int kShotGapFrames = 14;
 constexpr float kWaypointReached = 30.0f;
@@ -28,10 +28,10 @@ void Bot::EnterLevel(int state)
 {
     level_ = state;
     hasBox_ = LevelBox(box_);
-    if (hasBox_)
-        planner_.Build(box_, kCell, kClearance);
-    else
-        planner_ = Planner();
+    // The walls' bodies take their places in the physics world in the level's first steps: the map is
+    // read a few frames in.
+    planner_ = Planner();
+    mapDueFrame_ = frame_ + 3;
     path_.clear();
     pathFrame_ = -1000;
     target_ = nullptr;
@@ -144,11 +144,10 @@ void Bot::PointAtWorld(const Vector& world)
 
 void Bot::Press(Button& button)
 {
-    if (button.down || pressedThisFrame_)
+    if (button.phase != 0)
         return;
     driver_.input.HoldButton(button.sdl);
-    button.down = true;
-    pressedThisFrame_ = true;
+    button.phase = 1;
 }
 
 void Bot::ClickLeft() { Press(left_); }
@@ -156,23 +155,14 @@ void Bot::ClickRight() { Press(right_); }
 
 void Bot::AfterFrame()
 {
-    // A button pressed before the last frame goes up now; the one after it may press again.
-    if (!pressedThisFrame_) {
-        for (Button* button : {&left_, &right_}) {
-            if (button->down) {
-                driver_.input.ReleaseButton(button->sdl);
-                button->down = false;
-                pressedThisFrame_ = true;  // one frame with nothing pressed before the next click
-            }
+    for (Button* button : {&left_, &right_}) {
+        if (button->phase == 1) {
+            driver_.input.ReleaseButton(button->sdl);
+            button->phase = 2;
+        } else if (button->phase == 2) {
+            button->phase = 0;
         }
-        if (!pressedThisFrame_)
-            return;
     }
-    pressedThisFrame_ = false;
-    // Buttons still down were pressed in the frame that just ran: they go up after the next.
-    for (Button* button : {&left_, &right_})
-        if (button->down)
-            pressedThisFrame_ = true;
 }
 
 Vector Bot::Approach(const Vector& me, const Vector& goal)
@@ -208,6 +198,12 @@ void Bot::Walk(const Vector& me, const Vector& goal)
         }
     }
     const Vector& next = path_[pick];
+    if (getenv("PT_DEBUG") && frame_ % 15 == 0) {
+        fprintf(stderr, "walk me (%.0f,%.0f) goal (%.0f,%.0f) pick %zu of %zu:", me.x, me.y, goal.x, goal.y, pick, path_.size());
+        for (size_t k = 0; k < std::min<size_t>(path_.size(), 6); ++k)
+            fprintf(stderr, " (%.0f,%.0f)%d", path_[k].x, path_[k].y, ClearSweep(me, path_[k], 50.0f));
+        fprintf(stderr, "\n");
+    }
     if (pick + 1 == path_.size() && Distance(me, next) < 12.0f) {
         HoldDirection(0.0f, 0.0f);
         return;
@@ -238,6 +234,31 @@ bool Bot::Unstick(const Vector& me)
         }
     }
     return false;
+}
+
+// The clear way nearest to the wanted direction, or none (0, 0) when the knight is boxed in.
+Vector Bot::ClearWay(const Vector& me, float dx, float dy) const
+{
+    const float length = std::hypot(dx, dy);
+    if (length < 1e-3f)
+        return Vector(0.0f, 0.0f, 0.0f);
+    dx /= length;
+    dy /= length;
+    Vector best(0.0f, 0.0f, 0.0f);
+    float bestScore = -2.0f;
+    for (int k = 0; k < 8; ++k) {
+        const float angle = 0.7853982f * static_cast<float>(k);
+        const float cx = std::cos(angle);
+        const float cy = std::sin(angle);
+        const float score = cx * dx + cy * dy;
+        if (score <= bestScore || score < -0.2f)
+            continue;
+        if (!ClearSweep(me, Vector(me.x + cx * 100.0f, me.y + cy * 100.0f, me.z), 50.0f))
+            continue;
+        best = Vector(cx, cy, 0.0f);
+        bestScore = score;
+    }
+    return best;
 }
 
 bool Bot::Fight(const Vector& me, const std::vector<SeenEnemy>& enemies, bool duel)
@@ -271,9 +292,10 @@ bool Bot::Fight(const Vector& me, const std::vector<SeenEnemy>& enemies, bool du
         sawBoss_ = true;
     }
     const float d = Distance(me, best->position);
+    const float reach = kSwordReach + (best->boss ? 40.0f : 0.0f);
     PointAtWorld(best->position);
     const int animation = PlayerAnimationIndex();
-    if (d < kSwordReach) {
+    if (d < reach) {
         doing_ = "striking";
         if (animation != 3)
             ClickLeft();
@@ -285,22 +307,61 @@ bool Bot::Fight(const Vector& me, const std::vector<SeenEnemy>& enemies, bool du
     } else {
         doing_ = "closing in";
     }
-    if (d > kCloseIn)
+
+    // Keep out of touching distance (touching hurts) and away from the others, but within a blow.
+    float awayX = 0.0f, awayY = 0.0f;
+    bool crowded = false;
+    for (const SeenEnemy& enemy : enemies) {
+        if (enemy.dying)
+            continue;
+        const float e = Distance(me, enemy.position);
+        const float keep = enemy.object == best->object ? kCloseIn : 240.0f;
+        const float body = enemy.boss ? 60.0f : 0.0f;
+        if (e < keep + body && e > 1e-3f) {
+            const float push = (keep + body - e) / (keep + body) + 0.2f;
+            awayX += (me.x - enemy.position.x) / e * push;
+            awayY += (me.y - enemy.position.y) / e * push;
+            crowded = true;
+        }
+    }
+    const bool weak = PlayerHealth <= 3;
+    if (weak) {
+        // Low on health: keep running from everyone near and let the knight heal.
+        for (const SeenEnemy& enemy : enemies) {
+            const float e = Distance(me, enemy.position);
+            if (!enemy.dying && e < 700.0f && e > 1e-3f) {
+                awayX += (me.x - enemy.position.x) / e;
+                awayY += (me.y - enemy.position.y) / e;
+                crowded = true;
+            }
+        }
+        doing_ = "backing off";
+    }
+    if (crowded) {
+        const Vector way = ClearWay(me, awayX, awayY);
+        HoldDirection(way.x, way.y);
+    } else if (d > reach - 20.0f) {
         Walk(me, best->position);
-    else
+    } else {
         HoldDirection(0.0f, 0.0f);
+    }
     return true;
 }
 
 bool Bot::TakePickup(const Vector& me, bool all)
 {
+    const std::vector<SeenPickup> pickups = Pickups();
     const SeenPickup* best = nullptr;
     float bestDistance = 0.0f;
-    for (const SeenPickup& pickup : Pickups()) {
+    for (const SeenPickup& pickup : pickups) {
         const float d = Distance(me, pickup.position);
+        if (getenv("PT_DEBUG") && frame_ % 15 == 0)
+            fprintf(stderr, "pickup %d (%.0f,%.0f) d %.0f reach %d closest %.0f\n", pickup.texture, pickup.position.x, pickup.position.y, d,
+                    planner_.Reachable(me, pickup.position), Distance(planner_.Closest(me, pickup.position), pickup.position));
         if (!all && d > 500.0f)
             continue;
-        if (planner_.Built() && !planner_.Reachable(me, pickup.position))
+        if (planner_.Built() && !planner_.Reachable(me, pickup.position) &&
+            Distance(planner_.Closest(me, pickup.position), pickup.position) > 60.0f)
             continue;
         if (!best || d < bestDistance) {
             best = &pickup;
@@ -312,6 +373,9 @@ bool Bot::TakePickup(const Vector& me, bool all)
     doing_ = "taking a pickup";
     PointAtWorld(best->position);
     Walk(me, best->position);
+    // Already standing on it but not taking it: the pickup lies where the knight cannot get closer.
+    if (Distance(me, best->position) < 20.0f)
+        HoldDirection(best->position.x - me.x, best->position.y - me.y);
     return true;
 }
 
@@ -346,6 +410,11 @@ bool Bot::EnterPortal(const Vector& me)
 void Bot::Play(Goal goal)
 {
     ++frame_;
+    if (mapDueFrame_ >= 0 && frame_ >= mapDueFrame_) {
+        mapDueFrame_ = -1;
+        if (hasBox_)
+            planner_.Build(box_, kCell, kClearance);
+    }
     Vector me;
     if (goal == Goal::Still || !PlayerPosition(me) || PlayerDead) {
         doing_ = goal == Goal::Still ? "standing still" : "waiting";
@@ -353,6 +422,9 @@ void Bot::Play(Goal goal)
         return;
     }
     const std::vector<SeenEnemy> enemies = Enemies();
+    if (getenv("PT_DEBUG") && frame_ % 15 == 0)
+        fprintf(stderr, "frame %ld me (%.0f,%.0f) doing %s path %zu next (%.0f,%.0f)\n", frame_, me.x, me.y, doing_, path_.size(),
+                path_.empty() ? 0.f : path_.front().x, path_.empty() ? 0.f : path_.front().y);
     if (Unstick(me))
         return;
     const bool quotaMet = KillCount >= KillQuota;

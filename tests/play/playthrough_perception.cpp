@@ -148,17 +148,22 @@ bool LevelBox(Box& out)
         const Transform* transform = object.Find<Transform>();
         if (!transform)
             continue;
-        // Turned walls reach at most their half diagonal from the centre.
-        const float reach = 40.0f * std::hypot(transform->scale.x, transform->scale.y);
+        // The turned rectangle's extent along each axis (one scale unit is 80 world units).
+        const float hx = 40.0f * std::fabs(transform->scale.x);
+        const float hy = 40.0f * std::fabs(transform->scale.y);
+        const float c = std::fabs(std::cos(transform->rotation));
+        const float s = std::fabs(std::sin(transform->rotation));
+        const float ex = c * hx + s * hy;
+        const float ey = s * hx + c * hy;
         const Vector& p = transform->position;
         if (!any) {
-            out = {p.x - reach, p.y - reach, p.x + reach, p.y + reach};
+            out = {p.x - ex, p.y - ey, p.x + ex, p.y + ey};
             any = true;
         }
-        out.minX = std::min(out.minX, p.x - reach);
-        out.minY = std::min(out.minY, p.y - reach);
-        out.maxX = std::max(out.maxX, p.x + reach);
-        out.maxY = std::max(out.maxY, p.y + reach);
+        out.minX = std::min(out.minX, p.x - ex);
+        out.minY = std::min(out.minY, p.y - ey);
+        out.maxX = std::max(out.maxX, p.x + ex);
+        out.maxY = std::max(out.maxY, p.y + ey);
     }
     return any;
 }

@@ -16,11 +16,11 @@ Snapshot TakeSnapshot(const std::string& label, int shrink)
     const int w = renderer.width;
     const int h = renderer.height;
     std::vector<unsigned char> rgba(static_cast<size_t>(w) * h * 4);
-    // The frame has been presented: what the player sees is in the front buffer.
-    glReadBuffer(GL_FRONT);
+    // The frame has just been presented. The software renderer under the virtual screen swaps by copying,
+    // so the back buffer still holds it (its front buffer reads back black).
+    glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    glReadBuffer(GL_BACK);
     Snapshot shot;
     shot.label = label;
     shot.width = w / shrink;

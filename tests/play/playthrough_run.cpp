@@ -12,6 +12,7 @@
 #include "framework/Input.h"
 #include "framework/Renderer.h"
 #include "framework/StateIds.h"
+#include "gameplay/LevelStates.h"
 #include "physics/Collision.h"
 #include "play/playthrough/Run.h"
 #include "ui/Screens.h"
@@ -55,7 +56,7 @@ int SoundInstances()
 double StageSeconds(int state)
 {
     switch (state) {
-    case StateId::Tutorial: return 150.0;
+    case StateId::Tutorial: return 40.0;
     case StateId::SimpleHallway: return 240.0;
     case StateId::Reception: return 420.0;
     case StateId::FinalHall: return 300.0;
@@ -82,6 +83,18 @@ const char* StateName(int state)
     }
 }
 
+// While the game's output is captured, gtest's own report of a failure would vanish with it: this
+// writes each failure to standard error as it happens.
+class GameRun::FailureEcho : public testing::EmptyTestEventListener {
+public:
+    void OnTestPartResult(const testing::TestPartResult& result) override
+    {
+        if (result.failed())
+            std::fprintf(stderr, "%s:%d: Failure\n%s\n", result.file_name() ? result.file_name() : "?",
+                         result.line_number(), result.message());
+    }
+};
+
 GameRun::GameRun(const RunOptions& options) : options_(options), driver_(options.frameMs)
 {
     driver_.UseLoopbackAudio();
@@ -89,11 +102,23 @@ GameRun::GameRun(const RunOptions& options) : options_(options), driver_(options
 
 GameRun::~GameRun()
 {
+    UseClockLevelSeed();
     if (!finished_)
         Finish();
     if (active == this)
         active = nullptr;
     GSM_SetStateLeftHook(nullptr);
+}
+
+int GameRun::PlacedPickupsLeft() const
+{
+    int left = 0;
+    for (const SeenPickup& placed : placedPickups_) {
+        for (const SeenPickup& now : Pickups())
+            if (now.object == placed.object && now.position == placed.position)
+                ++left;
+    }
+    return left;
 }
 
 int GameRun::Budget(double seconds) const { return static_cast<int>(std::ceil(seconds * 1000.0 / options_.frameMs)); }
@@ -150,10 +175,13 @@ void GameRun::OnStateLeft(int left, int entering)
 
 bool GameRun::Start()
 {
+    echo_ = new FailureEcho;
+    testing::UnitTest::GetInstance()->listeners().Append(echo_);
     testing::internal::CaptureStdout();
     capturing_ = true;
     active = this;
     GSM_SetStateLeftHook(&GameRun::StateLeft);
+    SetLevelSeed(options_.seed);
     driver_.Start(StateId::Intro);
     std::srand(options_.seed);
     states_.push_back(currentState);
@@ -181,14 +209,19 @@ bool GameRun::Step()
         return false;
     const int state = currentState;
     if (state != before) {
+        std::fprintf(stderr, "[playthrough] %s at frame %ld, %.1f s, score %d\n", StateName(state), frame_,
+                     static_cast<double>(gameClock), Score);
         states_.push_back(state);
         deadSeen_.clear();
         deathsSeen_ = 0;
         damage_ = 0;
         outOfBoundsReported_ = false;
         lastHealth_ = PlayerHealth;
-        if (IsLevel(state))
+        placedPickups_.clear();
+        if (IsLevel(state)) {
             bot_.EnterLevel(state);
+            placedPickups_ = Pickups();
+        }
         // Every stage gets a picture soon after it begins, once its title card has gone.
         nextShot_ = std::min(nextShot_, static_cast<double>(gameClock) + 2.5);
     }
@@ -219,6 +252,12 @@ bool GameRun::Step()
                 ++deathsSeen_;
             dead = enemy.dying;
         }
+    }
+    if (frame_ % Budget(10.0) == 0) {
+        Vector me;
+        PlayerPosition(me);
+        std::fprintf(stderr, "[playthrough]   %s frame %ld: %s at (%.0f, %.0f), health %d, kills %d of %d, score %d\n",
+                     StateName(state), frame_, bot_.doing(), me.x, me.y, PlayerHealth, KillCount, KillQuota, Score);
     }
     Snap();
     return true;
@@ -295,7 +334,10 @@ bool GameRun::PlayLevel(int state, Goal goal, int expectedNext)
                 alive += enemy.dying ? 0 : 1;
             ADD_FAILURE() << "stuck in the " << summary.name << " after " << frames << " frames: the bot was "
                           << bot_.doing() << " at (" << me.x << ", " << me.y << "), health " << PlayerHealth
-                          << ", kills " << KillCount << " of " << KillQuota << ", " << alive << " enemies alive";
+                          << ", kills " << KillCount << " of " << KillQuota << ", " << alive << " enemies alive, "
+                          << Pickups().size() << " pickups lying";
+            for (const SeenPickup& pickup : Pickups())
+                std::fprintf(stderr, "  pickup %d at (%.0f, %.0f)\n", pickup.texture, pickup.position.x, pickup.position.y);
             summary.frames = frames;
             summary.kills = KillCount;
             summary.deathsSeen = deathsSeen_;
@@ -305,7 +347,7 @@ bool GameRun::PlayLevel(int state, Goal goal, int expectedNext)
             return false;
         }
         bot_.Play(goal);
-        summary.pickupsLeft = static_cast<int>(Pickups().size());
+        summary.pickupsLeft = PlacedPickupsLeft();
         if (!Step())
             break;
         ++frames;
@@ -313,7 +355,7 @@ bool GameRun::PlayLevel(int state, Goal goal, int expectedNext)
             summary.deathsSeen = deathsSeen_;
             summary.damage = damage_;
             summary.score = Score;
-            summary.pickupsLeft = static_cast<int>(Pickups().size());
+            summary.pickupsLeft = PlacedPickupsLeft();
         }
     }
     bot_.Release();
@@ -367,6 +409,10 @@ void GameRun::Finish()
         const std::string output = testing::internal::GetCapturedStdout();
         capturing_ = false;
         faults_ = ErrorLines(output);
+    }
+    if (echo_) {
+        delete testing::UnitTest::GetInstance()->listeners().Release(echo_);
+        echo_ = nullptr;
     }
 }
 

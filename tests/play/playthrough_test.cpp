@@ -112,8 +112,9 @@ TEST(Playthrough, WholeGameFromTheIntroToTheWinScreenAndBackToTheNewMenu)
     const char* summaryOut = std::getenv(kSummaryOut);
     const bool copy = summaryOut != nullptr;
     // The copy proves that the same seed and the same play give the same summary.
+    // VAELMARK_PLAYTHROUGH_ALONE skips the copy, for a quicker look at the record while working on the bot.
     std::unique_ptr<SecondRun> second;
-    if (!copy)
+    if (!copy && !std::getenv("VAELMARK_PLAYTHROUGH_ALONE"))
         second = std::make_unique<SecondRun>(
             "Playthrough.WholeGameFromTheIntroToTheWinScreenAndBackToTheNewMenu");
 
@@ -149,7 +150,9 @@ TEST(Playthrough, WholeGameFromTheIntroToTheWinScreenAndBackToTheNewMenu)
         std::ofstream(summaryOut) << summary;
         return;
     }
-    EXPECT_EQ(second->Wait(), summary) << "a second run with the same seed and input played differently";
+    if (second) {
+        EXPECT_EQ(second->Wait(), summary) << "a second run with the same seed and input played differently";
+    }
 }
 
 TEST(Playthrough, StandingStillInTheHallwayDiesAndANewGameStartsFromZero)

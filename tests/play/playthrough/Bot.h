@@ -51,9 +51,11 @@ public:
     const char* doing() const { return doing_; }
 
 private:
+    // A click takes three frames: the press is taken in the first, the game sees the button down in the
+    // second, where the release is taken, and sees it come up in the third.
     struct Button {
         int sdl;
-        bool down = false;
+        int phase = 0;  // 0 free, 1 press queued, 2 release queued
     };
 
     void Walk(const Vector& from, const Vector& goal);
@@ -62,6 +64,7 @@ private:
     void Press(Button& button);
     bool Fight(const Vector& me, const std::vector<SeenEnemy>& enemies, bool duel);
     bool TakePickup(const Vector& me, bool all);
+    Vector ClearWay(const Vector& me, float dx, float dy) const;
     bool LeaveByExit(const Vector& me);
     bool EnterPortal(const Vector& me);
     // Pushes the knight out of a spot where he has not moved for a while although he meant to.
@@ -74,11 +77,11 @@ private:
     Box box_;
     bool hasBox_ = false;
     int level_ = -1;
+    long mapDueFrame_ = -1;
     long frame_ = 0;
     std::map<SDL_Keycode, bool> held_;
     Button left_{SDL_BUTTON_LEFT};
     Button right_{SDL_BUTTON_RIGHT};
-    bool pressedThisFrame_ = false;
 
     // Walking.
     std::vector<Vector> path_;

@@ -28,7 +28,7 @@ struct LevelSummary {
     int quota = 0;
     int damage = 0;      // health points lost
     int score = 0;       // at the end of the level
-    int pickupsLeft = 0; // lying in the level when it ended
+    int pickupsLeft = 0; // of those the level file placed, still lying there when it ended
 };
 
 std::string SummaryText(const std::vector<LevelSummary>& levels, const std::vector<int>& states, int finalScore,

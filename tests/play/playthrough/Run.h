@@ -15,7 +15,7 @@
 namespace playthrough {
 
 struct RunOptions {
-    double frameMs = 1000.0 / 60.0;
+    double frameMs = 1000.0 / 30.0;
     unsigned seed = 20261221;
     bool record = true;          // pictures for the contact sheet
     double shotEverySeconds = 4.0;
@@ -62,8 +62,12 @@ private:
     bool Step();
     void Snap();
     int Budget(double seconds) const;
+    int PlacedPickupsLeft() const;
+
+    class FailureEcho;
 
     RunOptions options_;
+    FailureEcho* echo_ = nullptr;
     PlayDriver driver_;
     Bot bot_{driver_};
     bool capturing_ = false;
@@ -81,6 +85,7 @@ private:
     Leftovers base_;
     int killsAtLeave_ = 0;
     std::map<GameObject*, bool> deadSeen_;
+    std::vector<SeenPickup> placedPickups_;
     int deathsSeen_ = 0;
     int damage_ = 0;
     bool outOfBoundsReported_ = false;
