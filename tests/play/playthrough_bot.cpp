@@ -13,8 +13,8 @@ namespace {
 
 constexpr float kCell = 40.0f;
 constexpr float kClearance = 62.0f;     // the knight's body is 55 across the middle
-constexpr float kSwordReach = 150.0f;   // centre to centre, at which a swing still lands
-constexpr float kCloseIn = 122.0f;      // nearer than this the bodies almost touch, which hurts
+constexpr float kSwordReach = 165.0f;   // centre to centre, at which a swing lands as the enemy steps in
+constexpr float kCloseIn = 135.0f;      // nearer than this the bodies soon touch, which hurts
 constexpr float kShotRange = 1100.0f;
 constexpr int kShotGapFrames = 14;
 constexpr float kWaypointReached = 30.0f;
@@ -198,12 +198,6 @@ void Bot::Walk(const Vector& me, const Vector& goal)
         }
     }
     const Vector& next = path_[pick];
-    if (getenv("PT_DEBUG") && frame_ % 15 == 0) {
-        fprintf(stderr, "walk me (%.0f,%.0f) goal (%.0f,%.0f) pick %zu of %zu:", me.x, me.y, goal.x, goal.y, pick, path_.size());
-        for (size_t k = 0; k < std::min<size_t>(path_.size(), 6); ++k)
-            fprintf(stderr, " (%.0f,%.0f)%d", path_[k].x, path_[k].y, ClearSweep(me, path_[k], 50.0f));
-        fprintf(stderr, "\n");
-    }
     if (pick + 1 == path_.size() && Distance(me, next) < 12.0f) {
         HoldDirection(0.0f, 0.0f);
         return;
@@ -261,6 +255,43 @@ Vector Bot::ClearWay(const Vector& me, float dx, float dy) const
     return best;
 }
 
+bool Bot::Dodge(const Vector& me)
+{
+    // A shot that will pass within a body's width in the next half second: step off its line.
+    float bestTime = 1e9f;
+    Vector away;
+    for (const SeenShot& shot : EnemyShots()) {
+        const float vx = shot.velocity.x, vy = shot.velocity.y;
+        const float speed2 = vx * vx + vy * vy;
+        if (speed2 < 1.0f)
+            continue;
+        const float rx = me.x - shot.position.x, ry = me.y - shot.position.y;
+        const float t = (rx * vx + ry * vy) / speed2;
+        if (t <= 0.0f || t > 0.5f)
+            continue;
+        const float cx = rx - vx * t, cy = ry - vy * t;
+        const float miss = std::hypot(cx, cy);
+        if (miss > 95.0f || t >= bestTime)
+            continue;
+        bestTime = t;
+        const float speed = std::sqrt(speed2);
+        // Sideways from the line, to the side the knight already stands on.
+        float sx = -vy / speed, sy = vx / speed;
+        if (sx * cx + sy * cy < 0.0f) {
+            sx = -sx;
+            sy = -sy;
+        }
+        away = Vector(sx, sy, 0.0f);
+    }
+    if (bestTime > 1e8f)
+        return false;
+    Vector way = ClearWay(me, away.x, away.y);
+    if (way.x == 0.0f && way.y == 0.0f)
+        way = ClearWay(me, -away.x, -away.y);
+    HoldDirection(way.x, way.y);
+    return true;
+}
+
 bool Bot::Fight(const Vector& me, const std::vector<SeenEnemy>& enemies, bool duel)
 {
     // The nearest enemy the knight can walk to; in a duel the guards go before the boss.
@@ -270,7 +301,7 @@ bool Bot::Fight(const Vector& me, const std::vector<SeenEnemy>& enemies, bool du
         if (enemy.dying)
             continue;
         const float d = Distance(me, enemy.position);
-        if (d > 300.0f && planner_.Built() && !planner_.Reachable(me, enemy.position))
+        if (d > kSwordReach && planner_.Built() && !planner_.Reachable(me, enemy.position))
             continue;
         float score = d;
         if (duel && enemy.boss)
@@ -312,10 +343,9 @@ bool Bot::Fight(const Vector& me, const std::vector<SeenEnemy>& enemies, bool du
     float awayX = 0.0f, awayY = 0.0f;
     bool crowded = false;
     for (const SeenEnemy& enemy : enemies) {
-        if (enemy.dying)
-            continue;
         const float e = Distance(me, enemy.position);
-        const float keep = enemy.object == best->object ? kCloseIn : 240.0f;
+        // A dying droid still hurts to touch until it is gone.
+        const float keep = enemy.dying ? kCloseIn : enemy.object == best->object ? kCloseIn : 240.0f;
         const float body = enemy.boss ? 60.0f : 0.0f;
         if (e < keep + body && e > 1e-3f) {
             const float push = (keep + body - e) / (keep + body) + 0.2f;
@@ -337,7 +367,9 @@ bool Bot::Fight(const Vector& me, const std::vector<SeenEnemy>& enemies, bool du
         }
         doing_ = "backing off";
     }
-    if (crowded) {
+    if (Dodge(me)) {
+        doing_ = "dodging";
+    } else if (crowded) {
         const Vector way = ClearWay(me, awayX, awayY);
         HoldDirection(way.x, way.y);
     } else if (d > reach - 20.0f) {
@@ -353,11 +385,14 @@ bool Bot::TakePickup(const Vector& me, bool all)
     const std::vector<SeenPickup> pickups = Pickups();
     const SeenPickup* best = nullptr;
     float bestDistance = 0.0f;
+    const std::vector<SeenEnemy> enemies = Enemies();
     for (const SeenPickup& pickup : pickups) {
         const float d = Distance(me, pickup.position);
-        if (getenv("PT_DEBUG") && frame_ % 15 == 0)
-            fprintf(stderr, "pickup %d (%.0f,%.0f) d %.0f reach %d closest %.0f\n", pickup.texture, pickup.position.x, pickup.position.y, d,
-                    planner_.Reachable(me, pickup.position), Distance(planner_.Closest(me, pickup.position), pickup.position));
+        bool underBody = false;
+        for (const SeenEnemy& enemy : enemies)
+            underBody = underBody || Distance(enemy.position, pickup.position) < 150.0f;
+        if (underBody)
+            continue;
         if (!all && d > 500.0f)
             continue;
         if (planner_.Built() && !planner_.Reachable(me, pickup.position) &&
@@ -422,11 +457,25 @@ void Bot::Play(Goal goal)
         return;
     }
     const std::vector<SeenEnemy> enemies = Enemies();
-    if (getenv("PT_DEBUG") && frame_ % 15 == 0)
-        fprintf(stderr, "frame %ld me (%.0f,%.0f) doing %s path %zu next (%.0f,%.0f)\n", frame_, me.x, me.y, doing_, path_.size(),
-                path_.empty() ? 0.f : path_.front().x, path_.empty() ? 0.f : path_.front().y);
     if (Unstick(me))
         return;
+    // Whatever the goal, keep off the bodies of dying enemies, which still hurt to touch.
+    {
+        float ax = 0.0f, ay = 0.0f;
+        for (const SeenEnemy& enemy : enemies) {
+            const float e = Distance(me, enemy.position);
+            if (enemy.dying && e < kCloseIn && e > 1e-3f) {
+                ax += (me.x - enemy.position.x) / e;
+                ay += (me.y - enemy.position.y) / e;
+            }
+        }
+        if (ax != 0.0f || ay != 0.0f) {
+            doing_ = "keeping off a wreck";
+            const Vector way = ClearWay(me, ax, ay);
+            HoldDirection(way.x, way.y);
+            return;
+        }
+    }
     const bool quotaMet = KillCount >= KillQuota;
     bool anyAlive = false;
     for (const SeenEnemy& enemy : enemies)
@@ -446,13 +495,32 @@ void Bot::Play(Goal goal)
         if (!quotaMet) {
             if (TakePickup(me, false) || Fight(me, enemies, false))
                 return;
-            // Nobody in reach: wait where the enemies come from.
+            // Nobody in reach: wait in sight of where the enemies come from, but out of their doorway.
             doing_ = "waiting for enemies";
-            for (const SeenEnemy& enemy : enemies) {
-                if (!enemy.dying) {
-                    Walk(me, Approach(me, enemy.position));
-                    return;
+            const SeenEnemy* nearest = nullptr;
+            for (const SeenEnemy& enemy : enemies)
+                if (!enemy.dying && (!nearest || Distance(me, enemy.position) < Distance(me, nearest->position)))
+                    nearest = &enemy;
+            if (nearest) {
+                // In line with the door of the room the enemy is in, a few steps out: it comes straight
+                // through the gate at the knight.
+                Vector wait = Approach(me, nearest->position);
+                float doorDistance = 1e30f;
+                for (const SeenDoor& door : EnemyDoors()) {
+                    const float d = Distance(door.position, nearest->position);
+                    if (d < doorDistance && d < 700.0f) {
+                        doorDistance = d;
+                        const float side = (door.position.x - nearest->position.x) * door.normal.x +
+                                                   (door.position.y - nearest->position.y) * door.normal.y >= 0.0f
+                                               ? 1.0f
+                                               : -1.0f;
+                        wait = Vector(door.position.x + door.normal.x * side * 380.0f,
+                                      door.position.y + door.normal.y * side * 380.0f, 1.0f);
+                    }
                 }
+                PointAtWorld(nearest->position);
+                Walk(me, Approach(me, wait));
+                return;
             }
             HoldDirection(0.0f, 0.0f);
             return;

@@ -7,6 +7,7 @@
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
 #include "particles/Effects.h"
+#include "physics/Collision.h"
 #include "play/playthrough/Perception.h"
 #include "render/Animation.h"
 #include "ui/ScoreDisplay.h"
@@ -74,6 +75,35 @@ std::vector<SeenPickup> Pickups()
             seen.push_back({&object, transform->position, object.textureId});
     }
     return seen;
+}
+
+std::vector<SeenShot> EnemyShots()
+{
+    std::vector<SeenShot> seen;
+    for (int i = 0; i < Pool.liveCount; ++i) {
+        GameObject& object = Pool.records[i];
+        if (!Live(object) || object.typeId != TypeIdOf(ObjectType::EnemyBullet))
+            continue;
+        const Transform* transform = object.Find<Transform>();
+        const Collision* collision = object.Find<Collision>();
+        if (transform && collision)
+            seen.push_back({transform->position, collision->velocity});
+    }
+    return seen;
+}
+
+std::vector<SeenDoor> EnemyDoors()
+{
+    constexpr int kLaserGate = 32;
+    std::vector<SeenDoor> doors;
+    for (int i = 0; i < Pool.liveCount; ++i) {
+        const GameObject& object = Pool.records[i];
+        if (IsObstacle(&object) && object.textureId == kLaserGate)
+            if (const Transform* transform = object.Find<Transform>())
+                doors.push_back({transform->position,
+                                 Vector(-std::sin(transform->rotation), std::cos(transform->rotation), 0.0f)});
+    }
+    return doors;
 }
 
 bool ExitMarker(Vector& position, float& direction)

@@ -129,7 +129,13 @@ std::vector<std::string> ErrorLines(const std::string& output)
     std::istringstream in(output);
     std::string text;
     while (std::getline(in, text)) {
-        std::string lower = text;
+        // File names are not messages: a picture called "placeholder_missing" is no fault.
+        std::string lower;
+        std::istringstream words(text);
+        std::string word;
+        while (words >> word)
+            if (word.find('/') == std::string::npos)
+                lower += word + " ";
         std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
         for (const char* fault : kFaults) {
             if (lower.find(fault) != std::string::npos) {

@@ -65,6 +65,7 @@ private:
     bool Fight(const Vector& me, const std::vector<SeenEnemy>& enemies, bool duel);
     bool TakePickup(const Vector& me, bool all);
     Vector ClearWay(const Vector& me, float dx, float dy) const;
+    bool Dodge(const Vector& me);
     bool LeaveByExit(const Vector& me);
     bool EnterPortal(const Vector& me);
     // Pushes the knight out of a spot where he has not moved for a while although he meant to.

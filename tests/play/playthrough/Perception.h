@@ -40,6 +40,18 @@ struct SeenPickup {
     int texture = 0;
 };
 std::vector<SeenPickup> Pickups();
+// Enemy shots in flight, with their velocity (units per second).
+struct SeenShot {
+    Vector position;
+    Vector velocity;
+};
+std::vector<SeenShot> EnemyShots();
+// The enemy doors (laser gates the knight cannot pass): centre and the unit normal across the gate.
+struct SeenDoor {
+    Vector position;
+    Vector normal;
+};
+std::vector<SeenDoor> EnemyDoors();
 // The exit marker of the level, once it shows (its alpha above 0); false while hidden or absent.
 bool ExitMarker(Vector& position, float& direction);
 // The portal effect's object place, when the level has one.
