@@ -74,11 +74,13 @@ void BM_CrowdChasesThePlayer(benchmark::State& state)
         const Vector player(10.0f + 0.37f * static_cast<float>(frame % 100), 12.0f + 0.21f * static_cast<float>(frame % 100), 0.0f);
         ++frame;
         for (const Vector& start : starts) {
-            if (shared)
+            if (shared) {
                 FindPathTo(start, player, path);
-            else
+                waypoints += path.size();
+            } else {
                 Tessark::FindPath(start, player, meshPath);
-            waypoints += shared ? path.size() : meshPath.size();
+                waypoints += meshPath.size();
+            }
         }
         benchmark::DoNotOptimize(path.data());
     }
@@ -140,5 +142,51 @@ void BM_RangedCrowdComponentPass(benchmark::State& state)
     state.counters["triangles"] = static_cast<double>(Tessark::NavMeshData.triangles.size());
 }
 BENCHMARK(BM_RangedCrowdComponentPass)->Arg(12)->Arg(22)->Arg(40)->Unit(benchmark::kMicrosecond);
+
+// The game's own level meshes: 50 enemies spread over the mesh's triangles chasing a player who walks
+// across it, through the shared query (1) or one mesh search per enemy (0).
+const char* const kLevelMeshes[] = {
+    "../Quorlin/json files/simplehallway_navmesh.txt",
+    "../Quorlin/json files/reception_navmesh.txt",
+    "../Quorlin/json files/navmesh_hallway.txt",
+};
+
+Vector Centre(const Tessark::NavTriangle& t)
+{
+    return Vector((t.vertices[0].x + t.vertices[1].x + t.vertices[2].x) / 3.0f,
+                  (t.vertices[0].y + t.vertices[1].y + t.vertices[2].y) / 3.0f, 0.0f);
+}
+
+void BM_LevelMeshCrowd(benchmark::State& state)
+{
+    LoadLevelNavMesh(kLevelMeshes[state.range(0)]);
+    const auto& triangles = Tessark::NavMeshData.triangles;
+    if (triangles.empty()) {
+        state.SkipWithError("navigation mesh missing");
+        return;
+    }
+    std::vector<Vector> starts;
+    for (int i = 0; i < 50; ++i)
+        starts.push_back(Centre(triangles[static_cast<size_t>(i) * triangles.size() / 50]));
+    const bool shared = state.range(1) == 1;
+    std::vector<Vector> path;
+    std::vector<Tessark::Vector> meshPath;
+    size_t frame = 0;
+    for (auto _ : state) {
+        // The player walks from triangle to triangle, one step a frame.
+        const Vector player = Centre(triangles[(frame * 7) % triangles.size()]);
+        ++frame;
+        for (const Vector& start : starts) {
+            if (shared)
+                FindPathTo(start, player, path);
+            else
+                Tessark::FindPath(start, player, meshPath);
+        }
+        benchmark::DoNotOptimize(path.data());
+        benchmark::DoNotOptimize(meshPath.data());
+    }
+    state.counters["triangles"] = static_cast<double>(triangles.size());
+}
+BENCHMARK(BM_LevelMeshCrowd)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -150,6 +150,8 @@ void StartRenderer()
     graphicsPaths.textureList = folder + "/list.txt";
     std::ofstream(graphicsPaths.textureList) << list;
     SetFixedFrameTime(-1.0);
+    // Measure the draw pass, not the display's refresh.
+    SetUncappedFrames(true);
     System_Initialize();
     ClearAllObjects();
 }

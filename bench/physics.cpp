@@ -1,14 +1,19 @@
 // Physics costs: the world step on a level-like scene beside Box2D stepping the same scene, rays through
-// that scene, and path finding on a level-sized mesh.
+// that scene, and path finding on a level-sized mesh and on the game's own meshes.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
 #include "counting_allocator.h"
+#include "previous_path_search.h"
 #include "physics/CollisionTables.h"
 #include "physics/World.h"
 #include "tessark/ConvexMesh.h"
@@ -453,5 +458,105 @@ void BM_FindPath(benchmark::State& state)
         static_cast<double>(bench::allocationCount - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FindPath)->Args({12, 0})->Args({12, 1})->Args({22, 0})->Args({22, 1})->Args({40, 0})->Args({40, 1})->Unit(benchmark::kMicrosecond);
+
+// The game's three navigation meshes, where enemies really ask for paths. Searches run between the
+// corners of the mesh's box that lie on it (the longest walks) and between triangle centres spread over
+// the whole mesh, as enemies anywhere ask for the way to the knight. Second argument: 0 corner to
+// corner, 1 spread. Third: 1 for the search as it stands, 0 for the previous one, kept for comparing
+// both on the same machine state.
+struct LevelMesh {
+    const char* label;
+    const char* file;
+};
+const LevelMesh kLevelMeshes[] = {
+    {"simple hallway", "../Quorlin/json files/simplehallway_navmesh.txt"},
+    {"reception", "../Quorlin/json files/reception_navmesh.txt"},
+    {"final hall", "../Quorlin/json files/navmesh_hallway.txt"},
+};
+
+Vector Centre(const Tessark::NavTriangle& t) { return (t.vertices[0] + t.vertices[1] + t.vertices[2]) * (1.0f / 3.0f); }
+
+// The triangle centre nearest to a corner of the mesh's box.
+Vector CentreNearest(float x, float y)
+{
+    Vector best;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (const Tessark::NavTriangle& t : Tessark::NavMeshData.triangles) {
+        const Vector c = Centre(t);
+        const float d = (c.x - x) * (c.x - x) + (c.y - y) * (c.y - y);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = c;
+        }
+    }
+    return best;
+}
+
+std::vector<std::pair<Vector, Vector>> LevelPairs(bool cornerToCorner)
+{
+    const auto& triangles = Tessark::NavMeshData.triangles;
+    std::vector<std::pair<Vector, Vector>> pairs;
+    if (cornerToCorner) {
+        float lowX = std::numeric_limits<float>::max(), lowY = lowX, highX = -lowX, highY = -lowX;
+        for (const Tessark::NavTriangle& t : triangles)
+            for (const Vector& v : t.vertices) {
+                lowX = std::min(lowX, v.x), highX = std::max(highX, v.x);
+                lowY = std::min(lowY, v.y), highY = std::max(highY, v.y);
+            }
+        const Vector corners[4] = {CentreNearest(lowX, lowY), CentreNearest(highX, highY), CentreNearest(lowX, highY),
+                                   CentreNearest(highX, lowY)};
+        pairs = {{corners[0], corners[1]}, {corners[1], corners[0]}, {corners[2], corners[3]}, {corners[3], corners[2]}};
+        return pairs;
+    }
+    const size_t n = triangles.size();
+    for (size_t i = 0; i < 64; ++i)
+        pairs.emplace_back(Centre(triangles[(i * 37) % n]), Centre(triangles[(i * 101 + n / 2) % n]));
+    return pairs;
+}
+
+void BM_FindPathLevelMesh(benchmark::State& state)
+{
+    const LevelMesh& mesh = kLevelMeshes[state.range(0)];
+    const bool current = state.range(2) != 0;
+    state.SetLabel(std::string(mesh.label) + (current ? "" : " (previous search)"));
+    Tessark::LoadNavMesh(mesh.file);
+    PreviousPathSearch::Prepare();
+    if (Tessark::NavMeshData.triangles.empty()) {
+        state.SkipWithError("no navigation mesh");
+        return;
+    }
+    const std::vector<std::pair<Vector, Vector>> pairs = LevelPairs(state.range(1) == 0);
+    std::vector<Vector> path;
+    for (const auto& [start, goal] : pairs) {
+        std::vector<Vector> previous;
+        PreviousPathSearch::FindPath(start, goal, previous);
+        Tessark::FindPath(start, goal, path);
+        if (path != previous) {
+            state.SkipWithError("the two searches give different paths");
+            return;
+        }
+    }
+    size_t waypoints = 0;
+    size_t k = 0;
+    const size_t before = bench::allocationCount;
+    for (auto _ : state) {
+        const auto& [start, goal] = pairs[k++ % pairs.size()];
+        if (current)
+            Tessark::FindPath(start, goal, path);
+        else
+            PreviousPathSearch::FindPath(start, goal, path);
+        waypoints += path.size();
+        benchmark::DoNotOptimize(path.data());
+    }
+    const double calls = static_cast<double>(state.iterations());
+    state.counters["triangles"] = static_cast<double>(Tessark::NavMeshData.triangles.size());
+    state.counters["waypoints"] = static_cast<double>(waypoints) / calls;
+    state.counters["allocs_per_call"] = static_cast<double>(bench::allocationCount - before) / calls;
+}
+// Old and new alternate, so that repetitions interleave them under the same load.
+BENCHMARK(BM_FindPathLevelMesh)
+    ->ArgNames({"mesh", "spread", "current"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -61,6 +61,8 @@ void EnsureRenderer()
     sharedRendererUp = true;
     graphicsPaths.textureList = WriteTextureList("small", 16, 256);
     SetFixedFrameTime(-1.0);
+    // Measure the draw pass, not the display's refresh.
+    SetUncappedFrames(true);
     System_Initialize();
     ClearAllObjects();
 }

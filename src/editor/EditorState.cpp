@@ -12,6 +12,8 @@
 #include "framework/Input.h"
 #include "framework/Renderer.h"
 #include "framework/StateIds.h"
+#include "gameplay/Player.h"
+#include "objects/Archetypes.h"
 #include "objects/ObjectPool.h"
 #include "particles/Effects.h"
 
@@ -23,7 +25,6 @@ namespace {
 
 constexpr int kBasePanSpeed = 200;
 
-void (*playerStepHook)() = nullptr;
 // A GUI frame was begun by Update and not yet rendered.
 bool guiFrameOpen = false;
 
@@ -67,7 +68,6 @@ void ShowDemoWindow()
 
 }  // namespace
 
-void SetEditorPlayerStepHook(void (*step)()) { playerStepHook = step; }
 
 void EditorLoad()
 {
@@ -79,7 +79,13 @@ void EditorLoad()
     SDL_ShowCursor(SDL_ENABLE);
 }
 
-void EditorInitialize() { PlayerObject = CreateObject(0); }
+void EditorInitialize()
+{
+    PlayerObject = CreateObject(ObjectType::Player);
+    // The player's update kills a knight at 0 health, and nothing else sets it outside a level: without
+    // this, entering the editor from the first screen would end at the death screen.
+    PlayerHealth = 10;
+}
 
 void EditorUpdate()
 {
@@ -93,8 +99,11 @@ void EditorUpdate()
     FlushDestroyedObjects();
     if (!gamePaused) {
         // "Remove Object" may have taken the player away.
-        if (playerStepHook && PlayerObject)
-            playerStepHook();
+        if (PlayerObject) {
+            PlayerAutopilotStep();
+            PlayerControlStep();
+            PlayerUpdate();
+        }
         Audio_Update();
         UpdateAllObjects();
     }

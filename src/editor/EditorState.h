@@ -17,6 +17,3 @@ void DrawEditorGui();
 // The arrow keys and Home, as Update runs them after the world step.
 void UpdateEditorCamera();
 
-// Gameplay installs the player's steps here (autopilot, control and update); the editor runs them in
-// every unpaused frame, before the component pass.
-void SetEditorPlayerStepHook(void (*step)());

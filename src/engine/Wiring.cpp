@@ -4,10 +4,12 @@
 #include "audio/AudioSystem.h"
 #include "editor/EditorState.h"
 #include "framework/Input.h"
+#include "framework/StateIds.h"
 #include "gameplay/ArchetypeExtras.h"
 #include "gameplay/Effects.h"
 #include "gameplay/EnemyBehaviours.h"
 #include "gameplay/GameplayComponents.h"
+#include "objects/Archetypes.h"
 #include "objects/ObjectPool.h"
 #include "particles/ParticleComponents.h"
 #include "particles/ParticleDraw.h"
@@ -17,7 +19,6 @@
 #include "render/Cursor.h"
 #include "render/DrawHooks.h"
 #include "render/RenderComponents.h"
-#include "framework/StateIds.h"
 #include "ui/PauseMenu.h"
 #include "ui/UiComponents.h"
 #include "ui/UiVisibility.h"
@@ -60,6 +61,7 @@ void InstallHooks()
     SetFocusHook(FocusChanged);
     SetQuitRequestHook(AskToQuit);
     // Bodies first: an archetype's extras may look at a live body.
+    AddArchetypeHook(RestTemplateBody);
     AddCreateObjectHook(WakeCreatedBody);
     AddCreateObjectHook(ApplyArchetypeExtras);
     AddCreateObjectHook(AddParticleSystemEmitter);

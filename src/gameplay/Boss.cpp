@@ -65,25 +65,8 @@ const char* const kWarpInEvent = "event:/Boss/Wizard_Warp_In";
 const char* const kDeathEvent = "event:/Boss/Wizard_Death";
 const char* const kShockwaveEvent = "event:/Boss/Wizard_Shockwave";
 
-void ShowMove(GameObject* wizard, Animation* animation, int variant, int texture, int index)
-{
-    animation->SetVariant(variant);
-    wizard->textureId = texture;
-    animation->Play(index);
-}
-
 // The wizard's sheets face his local -y axis.
-void FacePlayer(Transform* self)
-{
-    const Transform* player = PlayerObject ? PlayerObject->Find<Transform>() : nullptr;
-    if (!player)
-        return;
-    const Vector u = UnitTowards(self->position, player->position);
-    float theta = std::atan2(u.y, u.x) + 3.14159f;
-    if (theta < 0.0f)
-        theta += 6.28318f;
-    self->rotation = theta - 1.570795f;
-}
+void FacePlayer(Transform* self) { TurnToPlayer(self, -1.570795f); }
 
 void MoveEffectTo(GameObject* effect, const Vector& position)
 {
@@ -248,7 +231,7 @@ void boss::State0(GameObject* owner)
     StopMoving(owner);
     Animation* animation = owner->Find<Animation>();
     if (animation && animation->currentAnimation != 0)
-        ShowMove(owner, animation, kWalkVariant, kWalkTexture, 0);
+        ShowSheet(owner, animation, kWalkVariant, kWalkTexture, 0);
 }
 
 void boss::State1(GameObject* owner)
@@ -260,7 +243,7 @@ void boss::State1(GameObject* owner)
         return;
     owner->textureId = kWalkTexture;
     if (animation->variant != kWalkVariant)
-        ShowMove(owner, animation, kWalkVariant, kWalkTexture, 0);
+        ShowSheet(owner, animation, kWalkVariant, kWalkTexture, 0);
     FacePlayer(self);
     const Vector u = UnitTowards(self->position, player->position);
     SetVelocity(owner, walkSpeed * u.x, walkSpeed * u.y);
@@ -277,7 +260,7 @@ void boss::State2(GameObject* owner)
     if (attackKind == kFireball) {
         FacePlayer(self);
         if (animation->currentAnimation != kMove) {
-            ShowMove(owner, animation, kFireballVariant, kFireballTexture, kMove);
+            ShowSheet(owner, animation, kFireballVariant, kFireballTexture, kMove);
             fireballArmed = true;
         }
         if (fireballArmed && animation->currentFrame > 30) {
@@ -287,7 +270,7 @@ void boss::State2(GameObject* owner)
         }
     } else if (attackKind == kLightning) {
         if (animation->currentAnimation != kMove) {
-            ShowMove(owner, animation, kLightningVariant, kLightningTexture, kMove);
+            ShowSheet(owner, animation, kLightningVariant, kLightningTexture, kMove);
             PlayEvent(owner, kLightningEvent);
             lightningArmed = true;
         }
@@ -310,7 +293,7 @@ void boss::State3(GameObject* owner)
         PlayEvent(owner, kDeathEvent);
         PlayEvent(owner, kShockwaveEvent);
         BossDead = true;
-        ShowMove(owner, animation, kDeathVariant, kDeathTexture, kMove);
+        ShowSheet(owner, animation, kDeathVariant, kDeathTexture, kMove);
         portalPlaced = false;
     }
     CountKill();
@@ -329,7 +312,7 @@ void boss::State4(GameObject* owner)
     StopMoving(owner);
     Animation* animation = owner->Find<Animation>();
     if (animation && animation->currentAnimation != kMove)
-        ShowMove(owner, animation, kHurtVariant, kHurtTexture, kMove);
+        ShowSheet(owner, animation, kHurtVariant, kHurtTexture, kMove);
 }
 
 void boss::State5(GameObject* owner)
@@ -337,7 +320,7 @@ void boss::State5(GameObject* owner)
     Animation* animation = owner->Find<Animation>();
     if (!animation || animation->currentAnimation == kMove)
         return;
-    ShowMove(owner, animation, kEntranceVariant, kEntranceTexture, kMove);
+    ShowSheet(owner, animation, kEntranceVariant, kEntranceTexture, kMove);
     PlayEvent(owner, kEntranceEvent);
     // Seal the arena behind the player.
     GameObject* seal = CreateObject(ObjectType::BGOCollidable);
@@ -359,7 +342,7 @@ void boss::State6(GameObject* owner)
     if (animation->currentAnimation == 0) {
         StartEffect(SwirlIn);
         MoveEffectTo(SwirlIn, self->position);
-        ShowMove(owner, animation, kWarpOutVariant, kWarpOutTexture, kMove);
+        ShowSheet(owner, animation, kWarpOutVariant, kWarpOutTexture, kMove);
         PlayEvent(owner, kWarpOutEvent);
         WarpedIn = false;
         // Land short of the first obstacle in a random direction, by his radius and a tenth of the way.
@@ -391,7 +374,7 @@ void boss::State7(GameObject* owner)
         return;
     // Also when the object still wears another sheet, so the frozen pose is always the entrance's first cell.
     if (animation->currentAnimation != 0 || animation->variant != kEntranceVariant) {
-        ShowMove(owner, animation, kEntranceVariant, kEntranceTexture, 0);
+        ShowSheet(owner, animation, kEntranceVariant, kEntranceTexture, 0);
         animation->finished = true;
     }
 }

@@ -64,3 +64,22 @@ float WrappedAngle(float x, float y)
         angle += 6.28318f;
     return angle;
 }
+
+void ShowSheet(GameObject* object, Animation* animation, int variant, int texture, int index)
+{
+    animation->SetVariant(variant);
+    object->textureId = texture;
+    animation->Play(index);
+}
+
+void TurnToPlayer(Transform* self, float quarterTurn)
+{
+    const Transform* player = PlayerObject ? PlayerObject->Find<Transform>() : nullptr;
+    if (!self || !player)
+        return;
+    const Vector u = UnitTowards(self->position, player->position);
+    float theta = std::atan2(u.y, u.x) + 3.14159f;
+    if (theta < 0.0f)
+        theta += 6.28318f;
+    self->rotation = theta + quarterTurn;
+}

@@ -64,11 +64,10 @@ void MaybeExplode(GameObject* enemy)
     CreateVfx(enemy, 75, 2.0f, 14, 5, 7168, 512);
 }
 
-// Shared by the bullet and the sword on an ordinary enemy. Returns true when this hit killed it.
-// The kill pays out once per enemy: an enemy whose behaviour left state 3 (or never enters it) is not
-// killed again by later hits.
 enum class HitResult { None, Hurt, Killed };
 
+// Shared by the bullet and the sword on an ordinary enemy. The kill pays out once per enemy: one whose
+// behaviour left state 3 (a melee patrol goes straight back to 0) is not killed again by later hits.
 HitResult HitEnemy(AI& ai, GameObject* enemy, int damage)
 {
     AI_base& behaviour = *ai.behaviour;

@@ -29,8 +29,6 @@
 #include "physics/WorldQueries.h"
 #include "render/Animation.h"
 #include "render/Cursor.h"
-#include "tessark/NavMesh.h"
-#include "tessark/PhysicsBody.h"
 #include "ui/Hud.h"
 #include "ui/PauseMenu.h"
 #include "ui/ScoreDisplay.h"
@@ -96,7 +94,7 @@ void PinToScreen(GameObject* object, const Vector& offset)
 void CommonInitialize(const LevelInfo& info, bool areaClearSound)
 {
     BeginLevel(info.levelFile);
-    LoadLevelNavMesh(info.navMesh);
+    SetLevelNavMesh(info.navMesh);
 
     MusicSound.Load_Sound(info.music);
     MusicSound.Play_Sound(info.music, true);
@@ -222,6 +220,8 @@ void BeginLevel(const std::string& levelPath)
 {
     std::srand(fixedSeed ? levelSeed : static_cast<unsigned>(std::time(nullptr)));
     ClearAllObjects();
+    // The loader names the new player; an empty world has none, not the freed record of the last one.
+    PlayerObject = nullptr;
     CurrentLevel = LevelProgress{};
     if (std::ifstream(levelPath))
         LoadLevel(levelPath);
@@ -232,6 +232,14 @@ void BeginLevel(const std::string& levelPath)
     CurrentLevel.pauseTransition = false;
 }
 
+void SetLevelNavMesh(const std::string& navMeshPath)
+{
+    // A level without a mesh must not search paths over the walls of the level played before it.
+    if (navMeshPath.empty())
+        BuildLevelNavMesh({}, {});
+    else
+        LoadLevelNavMesh(navMeshPath);
+}
 
 bool LevelFrame(float p, float q, float m, const Vector& offset)
 {

@@ -29,6 +29,7 @@ void UseClockLevelSeed();
 void BeginLevel(const std::string& levelPath);
 // The level's navigation mesh, or none (an empty path is "none"): path searches then lead straight to
 // the goal. A missing or unreadable file is reported and counts as none.
+void SetLevelNavMesh(const std::string& navMeshPath);
 
 // The shared frame step with the camera weights of the level: P on the player, Q on the offset and M on
 // the mouse. False when the frame stopped early (window inactive or game paused).

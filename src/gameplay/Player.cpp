@@ -10,7 +10,6 @@
 #include "framework/Input.h"
 #include "framework/Renderer.h"
 #include "framework/StateIds.h"
-#include "gameplay/AI.h"
 #include "gameplay/Effects.h"
 #include "gameplay/Hits.h"
 #include "objects/Archetypes.h"

@@ -37,25 +37,8 @@ const char* const kChargeEvent = "event:/SFX/Sentinal_Chargeup";
 const char* const kHurtEvent = "event:/SFX/Sentinal_Hurt";
 const char* const kDeathEvent = "event:/SFX/Sentinal_Death";
 
-void ShowMove(GameObject* sentinel, Animation* animation, int variant, int texture, int index)
-{
-    animation->SetVariant(variant);
-    sentinel->textureId = texture;
-    animation->Play(index);
-}
-
 // The sentinel's sheets face its local +y axis.
-void FacePlayer(Transform* self)
-{
-    const Transform* player = PlayerObject ? PlayerObject->Find<Transform>() : nullptr;
-    if (!player)
-        return;
-    const Vector u = UnitTowards(self->position, player->position);
-    float theta = std::atan2(u.y, u.x) + 3.14159f;
-    if (theta < 0.0f)
-        theta += 6.28318f;
-    self->rotation = theta + 1.570795f;
-}
+void FacePlayer(Transform* self) { TurnToPlayer(self, 1.570795f); }
 
 // The muzzle: the local point (1.05, -2) x 50 of the reversed sprite.
 Vector MuzzlePoint(const Transform& self)
@@ -147,7 +130,7 @@ void sentinal::Decide(int& state, AI& ai)
         if (view.animation->currentAnimation == 0) {
             std::puts("asdf");
             if (!hurt) {
-                ShowMove(ai.owner, view.animation, kIdleVariant, kIdleTexture, 0);
+                ShowSheet(ai.owner, view.animation, kIdleVariant, kIdleTexture, 0);
                 state = 0;
             }
         }
@@ -174,7 +157,7 @@ void sentinal::State0(GameObject* owner)
     owner->textureId = kIdleTexture;
     // Also when the object still wears another sheet (a fresh "Enemy" turned sentinel).
     if (animation && (animation->currentAnimation != 0 || animation->variant != kIdleVariant))
-        ShowMove(owner, animation, kIdleVariant, kIdleTexture, 0);
+        ShowSheet(owner, animation, kIdleVariant, kIdleTexture, 0);
 }
 
 void sentinal::State1(GameObject*) {}
@@ -190,7 +173,7 @@ void sentinal::State2(GameObject* owner)
     if (attackKind == kLightBolt) {
         FacePlayer(self);
         if (animation->currentAnimation != kMove) {
-            ShowMove(owner, animation, kBoltVariant, kBoltTexture, kMove);
+            ShowSheet(owner, animation, kBoltVariant, kBoltTexture, kMove);
             PlayEvent(owner, kLightEvent);
             fired = false;
         }
@@ -200,7 +183,7 @@ void sentinal::State2(GameObject* owner)
         }
     } else if (attackKind == kChargedBeam) {
         if (animation->currentAnimation != kMove) {
-            ShowMove(owner, animation, kBeamVariant, kBeamTexture, kMove);
+            ShowSheet(owner, animation, kBeamVariant, kBeamTexture, kMove);
             PlayEvent(owner, kChargeEvent);
             fired = false;
         }
@@ -222,7 +205,7 @@ void sentinal::State3(GameObject* owner)
         deathStarted = true;
         BossDead = true;
         PlayEvent(owner, kDeathEvent);
-        ShowMove(owner, animation, kHurtVariant, kHurtTexture, kMove);
+        ShowSheet(owner, animation, kHurtVariant, kHurtTexture, kMove);
     }
     // The kill counts only once the death has played out.
     if (animation->currentAnimation == 0) {
@@ -236,7 +219,7 @@ void sentinal::State4(GameObject* owner)
     StopMoving(owner);
     Animation* animation = owner->Find<Animation>();
     if (animation && animation->currentAnimation != kMove) {
-        ShowMove(owner, animation, kHurtVariant, kHurtTexture, kMove);
+        ShowSheet(owner, animation, kHurtVariant, kHurtTexture, kMove);
         hurt = false;
     }
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "objects/GameObject.h"
 #include "objects/JsonRead.h"
@@ -135,6 +136,22 @@ void ReadComponentBlock(GameObject& object, const std::string& key, const Json::
         component->ReadJson(block);
 }
 
+namespace {
+
+std::vector<ArchetypeHook>& ArchetypeHooks()
+{
+    static std::vector<ArchetypeHook> hooks;
+    return hooks;
+}
+
+}  // namespace
+
+void AddArchetypeHook(ArchetypeHook hook)
+{
+    if (hook)
+        ArchetypeHooks().push_back(hook);
+}
+
 void LoadArchetypesFrom(const Json::Value& root, const std::string& file)
 {
     if (!root.isObject()) {
@@ -156,6 +173,8 @@ void LoadArchetypesFrom(const Json::Value& root, const std::string& file)
                 archetype.typeId = JsonRead::Int(block, "TypeID", 4);
             ReadComponentBlockOrReport(archetype, key, block, file + " (" + name + ")", 0);
         }
+        for (ArchetypeHook hook : ArchetypeHooks())
+            hook(archetype);
     }
 }
 

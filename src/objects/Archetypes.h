@@ -48,6 +48,10 @@ int ObjectTypeFromName(const std::string& name);
 int ComponentTypeFromKey(const std::string& key);
 // Reads "../Quorlin/json files/Archetypes.json" into the table.
 void LoadArchetypes();
+// Runs for each template once its blocks are read, in the order hooks were added (the physics layer
+// takes the template's body out of the world: only objects made from it take part).
+using ArchetypeHook = void (*)(GameObject& archetype);
+void AddArchetypeHook(ArchetypeHook hook);
 // Reads a document already parsed into the table (the file reader's second half).
 void LoadArchetypesFrom(const Json::Value& root, const std::string& file = "archetypes");
 

@@ -21,3 +21,10 @@ void EnableCollisionBody(Component* collision)
     Collision& c = static_cast<Collision&>(*collision);
     if (c.body) c.body->enabled = true;
 }
+
+void RestTemplateBody(GameObject& archetype)
+{
+    auto* collision = static_cast<Collision*>(archetype.FindComponent(ComponentType::Collision));
+    if (collision && collision->body)
+        collision->body->enabled = false;
+}

@@ -11,3 +11,6 @@ struct GameObject;
 void EnableCollisionBody(Component* collision);
 // CreateObject's hook: a fresh object's body joins the world.
 void WakeCreatedBody(int archetypeIndex, GameObject* object);
+// LoadArchetypes' hook: a template's body stays out of the step and the queries; CreateObject switches
+// on the copy's.
+void RestTemplateBody(GameObject& archetype);

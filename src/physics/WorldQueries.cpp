@@ -352,11 +352,6 @@ std::vector<Vector> FindPathTo(const Vector& start, const Vector& goal)
 
 void LoadLevelNavMesh(const std::string& path)
 {
-    // A level without a mesh must not search paths over the walls of the level played before it.
-    if (path.empty()) {
-        BuildLevelNavMesh({}, {});
-        return;
-    }
     Tessark::LoadNavMesh(path);
     ForgetPathField();
 }

@@ -407,7 +407,8 @@ void PresentFrame()
     if (pacing.mode == PacingMode::Sleep)
         SleepOutRefresh(periodMs);
     SDL_GL_SwapWindow(renderer.window);
-    if (pacing.mode == PacingMode::Measuring)
+    // Checked on: a driver can stop waiting later (a minimised window, a compositor change).
+    if (pacing.mode == PacingMode::Measuring || pacing.mode == PacingMode::Display)
         MeasureSwap(periodMs);
 }
 

@@ -39,6 +39,16 @@ GameObject* CreateHudPiece(float x, float y, float scaleX, float scaleY, int tex
     return object;
 }
 
+// A point with w 1, a scale with w 0, and the offset's w to match.
+void SetHomogeneous(GameObject* object)
+{
+    Transform* transform = object->Get<Transform>();
+    transform->position.z = 1.0f;
+    transform->scale.z = 0.0f;
+    if (UI* ui = object->Find<UI>())
+        ui->offset.z = 1.0f;
+}
+
 Animation* AnimationOf(GameObject* object) { return object ? object->Find<Animation>() : nullptr; }
 
 }  // namespace
@@ -70,6 +80,7 @@ void CreateHealthHud()
 void CreatePowerUpHud()
 {
     powerUpIcon = CreateHudPiece(-700.0f, -350.0f, 2.0f, 2.0f, 117);
+    SetHomogeneous(powerUpIcon);
     powerUpIcon->layer = 5;
     powerUpIcon->color.a = 1.0f;
     if (powerUpKind == 2)
@@ -80,6 +91,7 @@ void CreatePowerUpHud()
     const float digitX[2] = {-670.0f, -650.0f};
     for (int i = 0; i < 2; ++i) {
         GameObject* digit = CreateHudPiece(digitX[i], -390.0f, 0.3f, 0.3f, 66);
+        SetHomogeneous(digit);
         digit->layer = 5;
         auto animation = std::make_unique<Animation>(30.0f, AnimationSet::Still, 1024, 256);
         animation->currentFrame = kBlankDigit;
@@ -166,3 +178,19 @@ GameObject* DamageOverlay() { return damageOverlay; }
 GameObject* PowerUpIcon() { return powerUpIcon; }
 GameObject* AmmoDigit(int index) { return index >= 0 && index < 2 ? ammoDigits[index] : nullptr; }
 int PowerUpKind() { return powerUpKind; }
+
+void ForgetHudElement(const GameObject* object)
+{
+    if (healthFrame == object)
+        healthFrame = nullptr;
+    for (GameObject*& pip : healthPips)
+        if (pip == object)
+            pip = nullptr;
+    if (damageOverlay == object)
+        damageOverlay = nullptr;
+    if (powerUpIcon == object)
+        powerUpIcon = nullptr;
+    for (GameObject*& digit : ammoDigits)
+        if (digit == object)
+            digit = nullptr;
+}

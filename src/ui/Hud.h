@@ -20,3 +20,6 @@ GameObject* DamageOverlay();
 GameObject* PowerUpIcon();
 GameObject* AmmoDigit(int index);  // 0 tens, 1 units
 int PowerUpKind();
+
+// Nulls the HUD's pointers to the object (its UI component is going).
+void ForgetHudElement(const GameObject* object);

@@ -321,3 +321,26 @@ GameObject* OptionsElement(int index) { return index >= 0 && index < kOptionsCou
 GameObject* ControlsElement(int index) { return index >= 0 && index < 2 ? controlsPanel[index] : nullptr; }
 bool OptionsOpen() { return optionsOpen; }
 bool ControlsOpen() { return controlsOpen; }
+
+namespace {
+
+void Forget(GameObject*& pointer, const GameObject* object)
+{
+    if (pointer == object)
+        pointer = nullptr;
+}
+
+}  // namespace
+
+void ForgetMenuElement(const GameObject* object)
+{
+    Forget(pauseBackground, object);
+    for (GameObject*& button : pauseButtons)
+        Forget(button, object);
+    for (GameObject*& element : confirmPanel)
+        Forget(element, object);
+    for (GameObject*& element : optionsPanel)
+        Forget(element, object);
+    for (GameObject*& element : controlsPanel)
+        Forget(element, object);
+}

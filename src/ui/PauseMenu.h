@@ -40,3 +40,6 @@ GameObject* OptionsElement(int index);  // 0 to 7
 GameObject* ControlsElement(int index); // 0 picture, 1 back
 bool OptionsOpen();
 bool ControlsOpen();
+
+// Nulls the menu's pointers to the object (its UI component is going).
+void ForgetMenuElement(const GameObject* object);

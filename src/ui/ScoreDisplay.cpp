@@ -71,3 +71,10 @@ void ForgetScoreDisplay()
 }
 
 GameObject* ScoreDigit(int k) { return k >= 0 && k < kDigitCount ? scoreDigits[k] : nullptr; }
+
+void ForgetScoreElement(const GameObject* object)
+{
+    for (GameObject*& digit : scoreDigits)
+        if (digit == object)
+            digit = nullptr;
+}

@@ -340,3 +340,9 @@ void ScreenUnload()
 
 GameObject* IntroSlide(int k) { return k >= 0 && k < kSlideCount ? introSlides[k] : nullptr; }
 GameObject* ScreenButton() { return screenButton; }
+
+void ForgetScreenElement(const GameObject* object)
+{
+    if (screenButton == object)
+        screenButton = nullptr;
+}

@@ -13,7 +13,10 @@
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
 #include "render/MeshLibrary.h"
+#include "ui/Hud.h"
 #include "ui/PauseMenu.h"
+#include "ui/ScoreDisplay.h"
+#include "ui/Screens.h"
 
 namespace {
 
@@ -102,6 +105,20 @@ bool HitShape::Contains(const Vector& point) const
             return false;
     }
     return true;
+}
+
+UI::~UI()
+{
+    if (owner)
+        ForgetElement(owner);
+}
+
+void ForgetElement(const GameObject* object)
+{
+    ForgetMenuElement(object);
+    ForgetHudElement(object);
+    ForgetScoreElement(object);
+    ForgetScreenElement(object);
 }
 
 void UI::Update()

@@ -30,6 +30,8 @@ public:
     HitShape hitShape;                    // screen coordinates, origin at the screen centre
 
     UI() : Component(kType) {}
+    // Menus, HUD and screens forget the element, so a cleared pool leaves them no stale pointer.
+    ~UI() override;
     // Keeps the owner at offset from the camera.
     void Update() override;
     // Same look, but no action, no place and no hit shape.
@@ -44,5 +46,7 @@ void SetButtonTextures(GameObject* object, int first);
 // release of the left button over it, the click sound and the element's action. It does not look at
 // visible: callers pass only elements that are shown or out of the pointer's reach.
 void UpdateButton(GameObject* object);
+// Nulls every menu, HUD and screen pointer to the object.
+void ForgetElement(const GameObject* object);
 // True while the pointer, in screen coordinates, lies on the element's hit shape.
 bool PointerOver(const GameObject* object);

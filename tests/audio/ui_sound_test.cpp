@@ -1,4 +1,6 @@
 // Menu sounds through the real loop: the hover sound per arrival and the options' buses, heard on a loopback mix.
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "audio/AudioSystem.h"
@@ -39,15 +41,17 @@ protected:
         return count;
     }
 
-    // The mix after the changes of the last frame have settled.
+    // The mix after the changes of the last frame have settled and the buttons' one-shots (0.15 s at
+    // most) have played out.
     Mix Settled(double seconds)
     {
-        const Mix mix = Render(StudioSystem, seconds + kTwoBuffers);
-        return Slice(mix, kTwoBuffers, seconds + kTwoBuffers);
+        Render(StudioSystem, 0.25);
+        return Render(StudioSystem, seconds);
     }
 
     double ClickLoudness()
     {
+        Render(StudioSystem, 0.25);
         MenuSound.Play_Sound("event:/SFX/MenuClick", false);
         Render(StudioSystem, kTwoBuffers / 2);
         return Peak(Render(StudioSystem, 0.1));
@@ -60,8 +64,8 @@ TEST_F(MenuAudio, HoverSoundPlaysOncePerArrival)
 {
     GameObject* start = PauseButton(2);
     // Every element carries the hover and click events of its archetype.
-    start->Get<Sound>()->Load_Sound("event:/SFX/MenuHover");
-    start->Get<Sound>()->Load_Sound("event:/SFX/MenuClick");
+    ASSERT_TRUE(start->Find<Sound>());
+    ASSERT_EQ(start->Find<Sound>()->events.size(), 2u);
     ASSERT_EQ(Instances("event:/SFX/MenuHover"), 0);
     // The new menu greets a later entry with a click of its own.
     const int clicks = Instances("event:/SFX/MenuClick");
@@ -80,8 +84,43 @@ TEST_F(MenuAudio, HoverSoundPlaysOncePerArrival)
         EXPECT_EQ(Instances("event:/SFX/MenuHover"), s.hovers) << s.what;
     }
     EXPECT_EQ(Instances("event:/SFX/MenuClick"), clicks) << "no click without a release";
+    // The click starts the tutorial, whose pause menu silences its own elements and with them every
+    // click instance: the start of the sound is counted on its line instead.
+    testing::internal::CaptureStdout();
     ClickOn(driver, start);
-    EXPECT_EQ(Instances("event:/SFX/MenuClick"), clicks + 1);
+    const std::string out = testing::internal::GetCapturedStdout();
+    int started = 0;
+    for (size_t at = out.find("event:/SFX/MenuClick:"); at != std::string::npos;
+         at = out.find("event:/SFX/MenuClick:", at + 1))
+        ++started;
+    EXPECT_EQ(started, 1);
+}
+
+TEST_F(MenuAudio, PicturesBackgroundsAndCheckboxesAreSilent)
+{
+    struct Case { const char* name; GameObject* element; size_t events; };
+    const Case cases[] = {
+        {"pause background", PauseBackground(), 1},
+        {"confirmation background", ConfirmElement(0), 1},
+        {"controls picture", ControlsElement(0), 0},
+        {"controls back", ControlsElement(1), 2},
+        {"options back", OptionsElement(1), 2},
+        {"music box", OptionsElement(2), 0},
+        {"full-screen label", OptionsElement(5), 0},
+        {"music label", OptionsElement(7), 0},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.element && c.element->Find<Sound>()) << c.name;
+        EXPECT_EQ(c.element->Find<Sound>()->events.size(), c.events) << c.name;
+    }
+    // What is left on the two backgrounds is the hover sound, which the button logic never plays for them.
+    EXPECT_TRUE(PauseBackground()->Find<Sound>()->events.count("event:/SFX/MenuHover"));
+
+    ClickOn(driver, PauseButton(6));
+    const int hovers = Instances("event:/SFX/MenuHover");
+    PointAt(driver, ElementX(ConfirmElement(0)), ElementY(ConfirmElement(0)) + 40.0f);
+    driver.Frames(5);
+    EXPECT_EQ(Instances("event:/SFX/MenuHover"), hovers) << "pointing at the panel's background";
 }
 
 TEST_F(MenuAudio, OptionsMuteTheMusicAndEverything)

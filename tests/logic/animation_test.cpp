@@ -26,7 +26,6 @@ protected:
         ClearAllObjects();
         renderer.frameTimeMs = 0.0;
         gamePaused = false;
-        DeathOverlayObject = nullptr;
         PlayerObject = nullptr;
     }
     void TearDown() override
@@ -34,7 +33,6 @@ protected:
         ClearAllObjects();
         FreeArchetypeTable();
         gamePaused = false;
-        DeathOverlayObject = nullptr;
         PlayerObject = nullptr;
     }
 
@@ -141,18 +139,30 @@ TEST_F(AnimationTest, VariantEndsSwitchTheSheet)
     }
 }
 
+int deathFades = 0;
+void CountDeathFade() { ++deathFades; }
+
 TEST_F(AnimationTest, PlayerDeathStartsTheOverlayNineCellsBeforeItsEnd)
 {
-    GameObject overlay;
-    DeathOverlayObject = &overlay;
+    deathFades = 0;
+    SetDeathFadeHook(CountDeathFade);
     Animation* a = Attach(std::make_unique<Animation>(30.0f, AnimationSet::Player, 5120, 256));
     a->Play(7);
     a->currentFrame = 101 - 12;
     Step(*a);
-    EXPECT_EQ(overlay.fadeTime, 0.0f);
+    EXPECT_EQ(deathFades, 0);
     Step(*a);  // frame 91 = 101 - 10
     EXPECT_EQ(a->currentFrame, 91);
-    EXPECT_EQ(overlay.fadeTime, 1.0f);
+    EXPECT_EQ(deathFades, 1);
+    Step(*a);
+    EXPECT_EQ(deathFades, 1);
+    // The same cell of an enemy's death starts nothing.
+    Animation* enemy = Attach(std::make_unique<Animation>(30.0f, AnimationSet::Enemy, 5120, 256));
+    enemy->Play(7);
+    enemy->currentFrame = 16 - 11;
+    Step(*enemy);
+    EXPECT_EQ(deathFades, 1);
+    SetDeathFadeHook(StartDeathOverlayFade);
 }
 
 TEST_F(AnimationTest, StepsNeedTheFullFrameDurationAndNoLongFrames)

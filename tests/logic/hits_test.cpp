@@ -8,6 +8,8 @@
 #include "gameplay_test_support.h"
 #include "physics/Collision.h"
 #include "physics/CollisionTables.h"
+#include "physics/World.h"
+#include "tessark/WorldQueries.h"
 
 namespace {
 
@@ -256,7 +258,8 @@ TEST_F(HitsTest, ContactFunctionsAreTheHandlers)
     EXPECT_EQ(ContactFunctions.OnPickup, &OnPickup);
     EXPECT_EQ(ContactFunctions.OnSwordHitsBoss, &OnSwordHitsBoss);
     EXPECT_EQ(ContactFunctions.OnBulletHitsBoss, &OnBulletHitsBoss);
-    // And the archetypes' bodies sit in the groups that lead to them.
+    // And the archetypes' bodies sit in the groups that lead to them; a template's own body stays out of
+    // the world (it would stand at the origin), the objects made from it take part.
     struct Case {
         int archetype, group;
     } cases[] = {{ObjectType::Player, CollisionGroup::Player}, {ObjectType::Enemy, CollisionGroup::Enemy},
@@ -269,8 +272,27 @@ TEST_F(HitsTest, ContactFunctionsAreTheHandlers)
         ASSERT_NE(collision, nullptr) << c.archetype;
         ASSERT_NE(collision->body, nullptr) << c.archetype;
         EXPECT_EQ(collision->body->mask, c.group) << c.archetype;
-        EXPECT_TRUE(collision->body->enabled) << c.archetype;
+        EXPECT_FALSE(collision->body->enabled) << c.archetype;
+        const Collision* made = CreateObject(c.archetype)->Find<Collision>();
+        ASSERT_NE(made, nullptr) << c.archetype;
+        EXPECT_TRUE(made->body->enabled) << c.archetype;
+        EXPECT_EQ(made->body->mask, c.group) << c.archetype;
     }
+}
+
+TEST_F(HitsTest, TemplateBodiesStandInNobodysWay)
+{
+    // Every template with a body sits at the origin; a shot straight through it must find nothing there.
+    const Tessark::RaycastHit hit = Tessark::Raycast(Tessark::Vector(-500.0f, 0.0f, 0.0f), Tessark::Vector(1000.0f, 0.0f, 0.0f));
+    EXPECT_EQ(hit.body, nullptr);
+    CreateObject(ObjectType::PickUp);
+    // A body made now joins the broad phase with the next step.
+    for (int frame = 0; frame < 2; ++frame) {
+        UpdateAllObjects();
+        StepWorld(1.0f / 60.0f);
+    }
+    const Tessark::RaycastHit blocked = Tessark::Raycast(Tessark::Vector(-500.0f, 0.0f, 0.0f), Tessark::Vector(1000.0f, 0.0f, 0.0f));
+    EXPECT_NE(blocked.body, nullptr) << "an object made from the same template does block it";
 }
 
 }  // namespace

@@ -11,6 +11,12 @@
 
 namespace {
 
+std::vector<Vector> MeshPath(const Vector& start, const Vector& goal)
+{
+    const std::vector<Tessark::Vector> path = Tessark::FindPath(start, goal);
+    return std::vector<Vector>(path.begin(), path.end());
+}
+
 // A floor of columns x rows cells, two clockwise triangles each, with cells left out as wall blocks.
 void BuildFloor(int columns, int rows, unsigned holes)
 {
@@ -64,8 +70,7 @@ TEST(SharedPathSearch, FindsRoutesAsShortAsTheMeshSearch)
             const Vector goal(next(-520, 520), next(-320, 320), 0);
             for (int i = 0; i < 40; ++i) {
                 const Vector start(next(-520, 520), next(-320, 320), 0);
-                const std::vector<Tessark::Vector> found = Tessark::FindPath(start, goal);
-                const std::vector<Vector> reference(found.begin(), found.end());
+                const std::vector<Vector> reference = MeshPath(start, goal);
                 FindPathTo(start, goal, mine);
                 ASSERT_FALSE(mine.empty());
                 EXPECT_EQ(mine.back(), goal);
@@ -93,8 +98,7 @@ TEST(SharedPathSearch, ANewMeshIsNotAnsweredFromTheOldOne)
     ASSERT_GT(open.size(), 1u);
     BuildFloor(12, 7, 5);
     const std::vector<Vector> walled = FindPathTo(start, goal);
-    const std::vector<Tessark::Vector> found = Tessark::FindPath(start, goal);
-    const std::vector<Vector> reference(found.begin(), found.end());
+    const std::vector<Vector> reference = MeshPath(start, goal);
     EXPECT_EQ(walled.size() == 1, reference.size() == 1);
     EXPECT_NEAR(RouteLength(start, walled), RouteLength(start, reference), 1e-2f);
     // Without a mesh (an unreadable file): straight at the goal.

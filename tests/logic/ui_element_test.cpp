@@ -9,7 +9,9 @@
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
 #include "render/DrawFrame.h"
+#include "ui/Hud.h"
 #include "ui/PauseMenu.h"
+#include "ui/ScoreDisplay.h"
 #include "ui/UI.h"
 #include "ui/UiVisibility.h"
 
@@ -240,6 +242,50 @@ TEST(FramePacingRules, RefreshPeriodAndSwapPace)
     };
     for (const Case& c : cases)
         EXPECT_EQ(SwapKeepsPace(c.intervals, c.period), c.keeps) << c.intervals.size();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UiElementLifetime, ClearingThePoolLeavesNoMenuHudOrScorePointer)
+{
+    ClearAllObjects();
+    CreatePauseMenu(0.0f, 150.0f);
+    CreateHealthHud();
+    CreatePowerUpHud();
+    CreateScoreDisplay(0.0f, 0.0f);
+    ASSERT_TRUE(PauseButton(6) && ConfirmElement(2) && OptionsElement(7) && ControlsElement(1));
+    ASSERT_TRUE(HealthPip(9) && DamageOverlay() && PowerUpIcon() && AmmoDigit(1) && ScoreDigit(5));
+
+    // One element alone, as a removed component or a destroyed object.
+    GameObject* confirm = ConfirmElement(2);
+    DestroyObject(confirm);
+    FlushDestroyedObjects();
+    EXPECT_FALSE(ConfirmElement(2));
+    EXPECT_TRUE(ConfirmElement(1));
+    SetConfirmAction(4);  // nothing to reach, and nothing else is touched
+
+    ClearAllObjects();
+    EXPECT_FALSE(PauseBackground());
+    for (int i = 0; i < 7; ++i)
+        EXPECT_FALSE(PauseButton(i)) << i;
+    for (int i = 0; i < 8; ++i)
+        EXPECT_FALSE(OptionsElement(i)) << i;
+    EXPECT_FALSE(ControlsElement(0));
+    EXPECT_FALSE(HealthPip(0));
+    EXPECT_FALSE(HealthFrame());
+    EXPECT_FALSE(DamageOverlay());
+    EXPECT_FALSE(PowerUpIcon());
+    EXPECT_FALSE(AmmoDigit(0));
+    EXPECT_FALSE(ScoreDigit(0));
+
+    // A new level's objects in the same records are left alone by the old menu's calls.
+    GameObject* other = CreateUIElement(0, 36, 0.0f, 0.0f, 1.0f, 1.0f);
+    SetConfirmVisible(false);
+    HidePauseMenu();
+    EXPECT_TRUE(other->Find<UI>()->visible);
+    ClearAllObjects();
 }
 
 }  // namespace

@@ -98,11 +98,13 @@ protected:
         (void)hooked;
         driver.Start(StateId::Tutorial);
         FreshWorld();
-        FreeArchetypeTable();
-        AllocateArchetypeTable();
-        Json::Value root;
-        Json::Reader().parse(kArchetypes, root);
-        LoadArchetypesFrom(root, "test archetypes");
+        if (useTestArchetypes) {
+            FreeArchetypeTable();
+            AllocateArchetypeTable();
+            Json::Value root;
+            Json::Reader().parse(kArchetypes, root);
+            LoadArchetypesFrom(root, "test archetypes");
+        }
         savedInvulnerable = PlayerInvulnerable;
         PlayerInvulnerable = true;
         Log().recording = true;
@@ -116,8 +118,10 @@ protected:
         SwirlIn = nullptr;
         SwirlOut = nullptr;
         PlayerInvulnerable = savedInvulnerable;
-        FreeArchetypeTable();
-        LoadArchetypes();
+        if (useTestArchetypes) {
+            FreeArchetypeTable();
+            LoadArchetypes();
+        }
         BuildLevelNavMesh({}, {});
     }
 
@@ -187,6 +191,7 @@ protected:
 
     PlayDriver driver{kFrameMs};
     bool savedInvulnerable = false;
+    bool useTestArchetypes = true;  // false: the game's own archetype file
 };
 
 }  // namespace enemy_test

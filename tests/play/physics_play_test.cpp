@@ -9,6 +9,7 @@
 #include "engine/GameState.h"
 #include "engine/PlayDriver.h"
 #include "framework/Renderer.h"
+#include "gameplay/LevelStates.h"
 #include "objects/LevelFile.h"
 #include "objects/Name.h"
 #include "objects/ObjectPool.h"
@@ -58,7 +59,10 @@ protected:
         const fs::path file = fs::temp_directory_path() / ("vaelmark_arena_" + std::to_string(::getpid()) + ".json");
         std::ofstream(file) << kArena;
         driver.Start(StateId::Tutorial);
-        ClearAllObjects();
+        // The tutorial's own world goes; with no player and the pointer at the centre its camera stays
+        // at the origin, where the pixel checks look.
+        EndLevel();
+        driver.input.MoveMouse(renderer.width / 2, renderer.height / 2);
         LoadLevel(file.string());
         fs::remove(file);
         wall = Named("Wall");

@@ -286,3 +286,29 @@ TEST_F(WorldRays, RaysLookPastBodiesThatBelongToNoObject)
 }
 
 }  // namespace
+
+namespace {
+
+// The game's own archetypes: the droid's shot reaches the knight and hurts him, and his sword kills it.
+class GameArchetypeEnemies : public EnemyArena {
+protected:
+    GameArchetypeEnemies() { useTestArchetypes = false; }
+};
+
+TEST_F(GameArchetypeEnemies, TheDroidShootsTheKnightFromAfar)
+{
+    PlayerInvulnerable = false;
+    GameObject* player = PlacePlayer(0.0f, 0.0f);
+    GameObject* enemy = Place(ObjectType::Enemy, -700.0f, 0.0f);
+    ASSERT_NE(Behaviour<both>(enemy), nullptr) << "the archetype's enemy is the mixed droid";
+    const int before = PlayerHealth;
+    driver.Frame();
+    Behaviour<both>(enemy)->attackTimer = 5.0f;
+    ASSERT_TRUE(driver.RunUntil([&] { return Log().count[ObjectType::EnemyBullet] > 0; }, 10));
+    // 1000 units per second over about 600: well within a second.
+    ASSERT_TRUE(driver.RunUntil([&] { return PlayerHealth < before; }, 60));
+    EXPECT_FALSE(PlayerDead);
+    (void)player;
+}
+
+}  // namespace

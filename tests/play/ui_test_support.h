@@ -1,4 +1,4 @@
-// Pointer helpers for the menu tests: screen points (origin at the centre, y up) on the 1600 x 900 window.
+// Pointer moves and clicks for the menu tests: screen points (origin at the centre, y up) on the 1600 x 900 window.
 #pragma once
 
 #include "engine/PlayDriver.h"

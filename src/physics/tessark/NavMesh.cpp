@@ -1,7 +1,9 @@
 #include "NavMesh.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <iostream>
 #include <limits>
@@ -188,8 +190,11 @@ struct Move {
     int into = -1;    // the triangle the target leads into
     int side = 0;     // 0 when that is the target's first triangle
 };
-// Index 2 * portal + side, where side 0 means entering the portal's first triangle.
+// Index 2 * portal + side, where side 0 means entering the portal's first triangle. The moves that exist
+// come first, in the order of the links; the rest are left at target -1.
 std::vector<std::array<Move, 6>> Moves;
+// Width plus height of the mesh's box, which sizes the cost buckets of a search.
+double MeshSpan = 0.0;
 
 const NavTriangle* OtherSide(const NavPortal& portal, const NavTriangle* side)
 {
@@ -205,11 +210,12 @@ void FillMoves()
             const int edge = side == 0 ? portal.firstEdge : portal.secondEdge;
             const int slot = side == 0 ? portal.firstSlot : portal.secondSlot;
             std::array<Move, 6>& moves = Moves[2 * static_cast<size_t>(portal.index) + static_cast<size_t>(side)];
+            size_t count = 0;
             for (int n = 0; n < 6; ++n) {
                 const NavLink& link = triangle.links[edge][slot][n];
                 const NavPortal* target = triangle.portals[link.edge][link.slot];
                 if (!target) continue;
-                Move& move = moves[static_cast<size_t>(n)];
+                Move& move = moves[count++];
                 const NavTriangle* into = OtherSide(*target, &triangle);
                 move = {target->index, link.distance, into->index, into == target->firstTriangle ? 0 : 1};
             }
@@ -252,6 +258,18 @@ void BuildNavMesh(const std::vector<Vector>& vertices, const std::vector<NavCorn
     StorePortals();
     for (NavTriangle& triangle : triangles) FillLinks(triangle);
     FillMoves();
+    MeshSpan = 0.0;
+    if (!triangles.empty()) {
+        double lowX = triangles[0].vertices[0].x, highX = lowX, lowY = triangles[0].vertices[0].y, highY = lowY;
+        for (const NavTriangle& triangle : triangles)
+            for (const Vector& v : triangle.vertices) {
+                lowX = std::min(lowX, static_cast<double>(v.x));
+                highX = std::max(highX, static_cast<double>(v.x));
+                lowY = std::min(lowY, static_cast<double>(v.y));
+                highY = std::max(highY, static_cast<double>(v.y));
+            }
+        MeshSpan = (highX - lowX) + (highY - lowY);
+    }
 }
 
 void LoadNavMesh(const std::string& path)
@@ -283,82 +301,146 @@ NavTriangle* FindNavTriangle(const Vector& p)
 
 namespace {
 
-struct PathNode {
-    float cost = -1.0f;
-    const NavPortal* portal = nullptr;
-    const NavTriangle* next = nullptr;  // the triangle this node leads into
-    PathNode* parent = nullptr;
-    PathNode* child = nullptr;
-    int side = 0;  // 0 when next is the portal's first triangle
-    bool closed = false;
-};
-
-// The open list of a search, in walk order; entries are read through their nodes, whose costs may have
-// fallen since they went in. An insertion from the cursor stops before the first entry that costs more
-// than the limit, and that entry is always a "record": an entry dearer than every entry from the cursor
-// up to it. The records, kept in their own array, cost strictly more the farther they lie, so the stop is
-// found by a binary search instead of a walk over every entry. The entries themselves form a linked list,
-// so an insertion moves nothing.
-//
-// The records change in three ways, each handled where it happens: a new entry is a record when it costs
-// more than the record before it; a node whose cost falls can only have been a record at its first entry,
-// and the entries up to the next record are looked at again; when the cursor moves on, the entries up to
-// the next record are looked at again.
-class OpenList {
+// Costs sorted into buckets of equal width. The bucket of a cost never falls as the cost grows, so
+// buckets keep the order of the costs they hold; costs beyond the last bucket all share it.
+class CostBuckets {
 public:
-    void Clear()
+    static constexpr int kCount = 2048;
+
+    // Costs of a search stay within a few times the mesh's size, so that spreads them over the buckets.
+    void Fit(double span)
     {
-        entries_.clear();
-        records_.clear();
-        tail_ = cursor_ = kNone;
+        const double width = 4.0 * span / kCount;
+        inverseWidth_ = width > 0.0 && std::isfinite(width) ? 1.0 / width : 1.0;
+    }
+    int Of(double cost) const
+    {
+        // Costs are never negative; one that is not a number goes with the dearest.
+        const double place = cost * inverseWidth_;
+        return place < kCount - 1 ? static_cast<int>(place) : kCount - 1;
     }
 
-    // The entry under the walk's cursor, or null past the end.
-    PathNode* Current() const { return cursor_ == kNone ? nullptr : entries_[cursor_].node; }
+private:
+    double inverseWidth_ = 1.0;
+};
+
+// Which buckets hold something, for finding the last one that does in a few word reads.
+class BucketSet {
+public:
+    void Set(int b) { words_[static_cast<size_t>(b >> 6)] |= uint64_t{1} << (b & 63); }
+    void Unset(int b) { words_[static_cast<size_t>(b >> 6)] &= ~(uint64_t{1} << (b & 63)); }
+    // The last set bucket at or before b, or -1.
+    int PreviousFrom(int b) const
+    {
+        if (b < 0) return -1;
+        size_t word = static_cast<size_t>(b >> 6);
+        uint64_t bits = words_[word] & (~uint64_t{0} >> (63 - (b & 63)));
+        while (!bits) {
+            if (word == 0) return -1;
+            bits = words_[--word];
+        }
+        return static_cast<int>(word * 64 + 63 - static_cast<size_t>(__builtin_clzll(bits)));
+    }
+    // Calls f for every set bucket and clears the set.
+    template <class F>
+    void Drain(F f)
+    {
+        for (size_t word = 0; word < words_.size(); ++word)
+            for (uint64_t bits = words_[word]; bits; bits &= bits - 1)
+                f(static_cast<int>(word * 64 + static_cast<size_t>(__builtin_ctzll(bits))));
+        words_.fill(0);
+    }
+
+private:
+    std::array<uint64_t, CostBuckets::kCount / 64> words_{};
+};
+
+// The open list of a search, in walk order. Entries are read through their nodes' current costs, which
+// may have fallen since they went in. An insertion from the cursor stops before the first entry that
+// costs more than the limit, and that entry is always a "record": dearer than every entry from the cursor
+// up to it. Records cost strictly more the farther they lie, so the stop is the cheapest record above the
+// limit. Each record heads a block (itself and the cheaper entries behind it up to the next record), so an
+// insertion appends to the block before the stop, and the entries form a singly linked list. The records
+// form a doubly linked list of their own, and each cost bucket knows its first and last record, so the
+// stop is found by looking at the few records of one bucket; nothing is ever moved.
+//
+// The records change in three ways, each handled where it happens: a new entry is a record when it costs
+// more than the record before it; a node whose cost falls can only be a record at one entry, and that
+// record's block is looked at again; when the cursor moves on, the rest of its block is looked at again.
+class OpenList {
+public:
+    // capacity: the most entries a search can make.
+    void Reset(const float* costs, const CostBuckets& buckets, size_t capacity)
+    {
+        costs_ = costs;
+        buckets_ = &buckets;
+        if (entryNode_.size() < capacity) {
+            entryNode_.resize(capacity);
+            entryNext_.resize(capacity);
+            records_.resize(capacity);
+        }
+        entries_ = 0;
+        freeRecord_ = kNone;
+        unusedRecord_ = 0;
+        used_.Drain([this](int b) { bucketFirst_[static_cast<size_t>(b)] = bucketLast_[static_cast<size_t>(b)] = kNone; });
+        first_ = kNone;
+    }
+
+    bool Empty() const { return first_ == kNone; }
+    // The node under the walk's cursor; the list must not be empty.
+    int Current() const { return entryNode_[Index(records_[Index(first_)].head)]; }
 
     void Advance()
     {
-        // The cursor's entry is always the nearest record.
-        records_.pop_back();
-        cursor_ = entries_[cursor_].next;
-        if (cursor_ != kNone && cursor_ != NearestRecord())
-            CollectRecords(cursor_, NearestRecord(), -std::numeric_limits<float>::infinity(), records_.size());
+        // The cursor's entry is always the first record; the rest of its block regroups from the cursor.
+        const int done = first_;
+        const Record record = records_[Index(done)];
+        Free(done);
+        if (record.head != record.tail)
+            Regroup(entryNext_[Index(record.head)], record.tail, kNone);
     }
 
     // From the cursor (before the walk starts, the first entry) steps past every entry whose cost is within
     // 0.001 of the node's or below (compared in double precision), and inserts the node before the first
     // entry that costs more.
-    void Insert(PathNode* node)
+    void Insert(int node)
     {
-        const size_t stop = RecordsAbove(static_cast<double>(node->cost) + 0.001);
-        const int entry = static_cast<int>(entries_.size());
-        entries_.push_back({node, kNone, kNone});
-        if (stop == 0)
-            LinkAtEnd(entry);
+        const float cost = costs_[node];
+        const double limit = static_cast<double>(cost) + 0.001;
+        const int entry = entries_++;
+        entryNode_[Index(entry)] = node;
+        const int before = LastRecordWithin(limit);
+        if (before == kNone) {
+            // Only while seeding: the walk's own entry never costs more than the limit.
+            entryNext_[Index(entry)] = first_ == kNone ? kNone : records_[Index(first_)].head;
+            LinkAfter(kNone, cost, entry);
+            return;
+        }
+        Record& owner = records_[Index(before)];
+        entryNext_[Index(entry)] = entryNext_[Index(owner.tail)];
+        entryNext_[Index(owner.tail)] = entry;
+        if (cost > owner.cost)
+            LinkAfter(before, cost, entry);
         else
-            LinkBefore(entry, records_[stop - 1].entry);
-        const bool beforeCursor = stop == records_.size();
-        if (beforeCursor)
-            cursor_ = entry;  // only while seeding: the walk's own entry never costs more than the limit
-        if (beforeCursor || node->cost > records_[stop].cost)
-            AddRecord(stop, entry, node->cost);
+            owner.tail = entry;
     }
 
     // Lowers a waiting node's cost, keeping the records right.
-    void Lower(PathNode* node, float cost)
+    void Lower(int node, float cost, float* costs)
     {
-        // Records cost strictly different amounts, so at most one holds the old cost: the node's first entry.
-        const size_t at = RecordsAbove(static_cast<double>(node->cost));
-        const bool isRecord = at < records_.size() && entries_[records_[at].entry].node == node;
-        node->cost = cost;
-        if (!isRecord)
+        const float old = costs[node];
+        costs[node] = cost;
+        // Records cost strictly different amounts, so at most one holds the old cost.
+        const int b = buckets_->Of(old);
+        int r = bucketFirst_[static_cast<size_t>(b)];
+        if (r == kNone) return;
+        while (records_[Index(r)].cost < old && r != bucketLast_[static_cast<size_t>(b)]) r = records_[Index(r)].next;
+        const Record lowered = records_[Index(r)];
+        if (lowered.cost != old || entryNode_[Index(lowered.head)] != node)
             return;  // lowering an entry that was no record changes no record
-        const int entry = records_[at].entry;
-        const int stop = at > 0 ? records_[at - 1].entry : kNone;
-        const float floor =
-            at + 1 < records_.size() ? records_[at + 1].cost : -std::numeric_limits<float>::infinity();
-        records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(at));
-        CollectRecords(entry, stop, floor, at);
+        // The cursor's own node is closed, so a record lies before this one and takes its cheaper entries.
+        Free(r);
+        Regroup(lowered.head, lowered.tail, lowered.previous);
     }
 
 private:
@@ -366,130 +448,194 @@ private:
 
     struct Record {
         float cost;
-        int entry;
-    };
-
-    struct Entry {
-        PathNode* node;
-        int next;
+        int head;  // the record's own entry
+        int tail;  // the last entry of its block
+        int bucket;
         int previous;
+        int next;
     };
 
-    // How many records cost more than the limit: they come first in records_.
-    size_t RecordsAbove(double limit) const
+    static size_t Index(int i) { return static_cast<size_t>(i); }
+
+    // The dearest record within the limit (the one before the stop), or kNone.
+    int LastRecordWithin(double limit) const
     {
-        size_t low = 0, high = records_.size();
-        while (low < high) {
-            const size_t middle = (low + high) / 2;
-            if (static_cast<double>(records_[middle].cost) > limit)
-                low = middle + 1;
-            else
-                high = middle;
+        const int b = buckets_->Of(limit);
+        int r = bucketFirst_[static_cast<size_t>(b)];
+        if (r == kNone) {
+            const int earlier = used_.PreviousFrom(b - 1);
+            return earlier < 0 ? kNone : bucketLast_[static_cast<size_t>(earlier)];
         }
-        return low;
+        if (static_cast<double>(records_[Index(r)].cost) > limit) return records_[Index(r)].previous;
+        const int last = bucketLast_[static_cast<size_t>(b)];
+        while (r != last) {
+            const int next = records_[Index(r)].next;
+            if (static_cast<double>(records_[Index(next)].cost) > limit) break;
+            r = next;
+        }
+        return r;
     }
 
-    int NearestRecord() const { return records_.empty() ? kNone : records_.back().entry; }
-
-    void AddRecord(size_t at, int entry, float cost)
+    // A new record for entry right after record previous (kNone: at the front).
+    int LinkAfter(int previous, float cost, int entry)
     {
-        records_.insert(records_.begin() + static_cast<std::ptrdiff_t>(at), Record{cost, entry});
+        // Live records head distinct entries, so reusing freed ones keeps them within the capacity.
+        int r = freeRecord_;
+        if (r != kNone)
+            freeRecord_ = records_[Index(r)].next;
+        else
+            r = unusedRecord_++;
+        const int next = previous == kNone ? first_ : records_[Index(previous)].next;
+        const int b = buckets_->Of(cost);
+        records_[Index(r)] = Record{cost, entry, entry, b, previous, next};
+        if (previous == kNone)
+            first_ = r;
+        else
+            records_[Index(previous)].next = r;
+        if (next != kNone) records_[Index(next)].previous = r;
+        const size_t at = static_cast<size_t>(b);
+        if (bucketFirst_[at] == kNone) {
+            bucketFirst_[at] = bucketLast_[at] = r;
+            used_.Set(b);
+            return r;
+        }
+        if (previous == kNone || records_[Index(previous)].bucket != b) bucketFirst_[at] = r;
+        if (next == kNone || records_[Index(next)].bucket != b) bucketLast_[at] = r;
+        return r;
     }
 
-    void LinkAtEnd(int entry)
+    void Unlink(int r)
     {
-        entries_[entry].previous = tail_;
-        if (tail_ != kNone)
-            entries_[tail_].next = entry;
-        tail_ = entry;
-    }
-    void LinkBefore(int entry, int after)
-    {
-        const int before = entries_[after].previous;
-        entries_[entry].previous = before;
-        entries_[entry].next = after;
-        entries_[after].previous = entry;
-        if (before != kNone)
-            entries_[before].next = entry;
+        const Record& record = records_[Index(r)];
+        const size_t at = static_cast<size_t>(record.bucket);
+        if (record.previous == kNone)
+            first_ = record.next;
+        else
+            records_[Index(record.previous)].next = record.next;
+        if (record.next != kNone) records_[Index(record.next)].previous = record.previous;
+        const bool alone = bucketFirst_[at] == r && bucketLast_[at] == r;
+        if (alone) {
+            bucketFirst_[at] = bucketLast_[at] = kNone;
+            used_.Unset(record.bucket);
+        } else if (bucketFirst_[at] == r) {
+            bucketFirst_[at] = record.next;
+        } else if (bucketLast_[at] == r) {
+            bucketLast_[at] = record.previous;
+        }
     }
 
-    // The records among the entries from first up to stop (not included), all after a record costing
-    // floor; they go into records_ at index at, farthest first.
-    void CollectRecords(int first, int stop, float floor, size_t at)
+    // Unlink, and the record's place may be taken by a new one.
+    void Free(int r)
     {
-        float highest = floor;
-        for (int entry = first; entry != stop; entry = entries_[entry].next) {
-            const float cost = entries_[entry].node->cost;
+        Unlink(r);
+        records_[Index(r)].next = freeRecord_;
+        freeRecord_ = r;
+    }
+
+    // The entries from first to last (linked, last included) lost the record that headed them: the ones
+    // up to the first costing more than record owner join its block (without an owner they are at the
+    // cursor), and every entry dearer than all before it heads a new block.
+    void Regroup(int first, int last, int owner)
+    {
+        float highest = owner == kNone ? -std::numeric_limits<float>::infinity() : records_[Index(owner)].cost;
+        int block = owner;
+        for (int entry = first;; entry = entryNext_[Index(entry)]) {
+            const float cost = costs_[entryNode_[Index(entry)]];
             if (cost > highest) {
                 highest = cost;
-                AddRecord(at, entry, cost);  // each one lies farther than the last, so before it
+                block = LinkAfter(block, cost, entry);
+            } else {
+                records_[Index(block)].tail = entry;
             }
+            if (entry == last) break;
         }
     }
 
-    std::vector<Entry> entries_;  // linked in walk order
-    // Farthest (dearest) first, the cursor's entry last; a record's cost is its node's, kept beside it.
-    std::vector<Record> records_;
-    int tail_ = kNone;
-    int cursor_ = kNone;
+    const float* costs_ = nullptr;
+    const CostBuckets* buckets_ = nullptr;
+    std::vector<int> entryNode_;
+    std::vector<int> entryNext_;
+    int entries_ = 0;
+    std::vector<Record> records_;  // linked in cost order from first_, the cursor's record
+    int first_ = kNone;
+    int freeRecord_ = kNone;  // freed records, linked through next
+    int unusedRecord_ = 0;
+    std::array<int, CostBuckets::kCount> bucketFirst_ = MakeEmptyBuckets();
+    std::array<int, CostBuckets::kCount> bucketLast_ = MakeEmptyBuckets();
+    BucketSet used_;
+
+    static std::array<int, CostBuckets::kCount> MakeEmptyBuckets()
+    {
+        std::array<int, CostBuckets::kCount> buckets;
+        buckets.fill(kNone);
+        return buckets;
+    }
 };
 
-// The cheapest node still waiting, for ending the walk early. Entries are pushed whenever a node gets a
-// cost; stale ones (closed, or a cost since lowered) are dropped when they reach the top.
-class WaitingCosts {
+// How many nodes wait at each cost bucket, for ending the walk early: once no waiting node lies in the
+// best arrival's bucket or below, every waiting node costs more than that arrival.
+class WaitingCounts {
 public:
-    void Clear()
+    void Reset(const CostBuckets& buckets)
     {
-        heap_.clear();
-        active_ = false;
+        buckets_ = &buckets;
+        counts_.fill(0);
+        limit_ = -1;
+        below_ = 0;
     }
-    // Nothing is kept until the first arrival: only then does the walk start asking.
-    void Start(const std::vector<PathNode>& nodes)
+    void Add(float cost) { Change(buckets_->Of(cost), 1); }
+    void Remove(float cost) { Change(buckets_->Of(cost), -1); }
+    // Counts from now on the nodes at the bucket of cost or below.
+    void Limit(float cost)
     {
-        active_ = true;
-        heap_.clear();
-        for (const PathNode& node : nodes)
-            if (node.cost != -1.0f && !node.closed)
-                heap_.push_back({node.cost, &node});
-        std::make_heap(heap_.begin(), heap_.end(), Greater);
+        limit_ = buckets_->Of(cost);
+        below_ = 0;
+        for (int b = 0; b <= limit_; ++b) below_ += counts_[static_cast<size_t>(b)];
     }
-    void Push(const PathNode* node)
-    {
-        if (!active_)
-            return;
-        heap_.push_back({node->cost, node});
-        std::push_heap(heap_.begin(), heap_.end(), Greater);
-    }
-    // True when every node still waiting costs at least cost.
-    bool NoneBelow(float cost)
-    {
-        while (!heap_.empty() && (heap_.front().node->closed || heap_.front().cost != heap_.front().node->cost)) {
-            std::pop_heap(heap_.begin(), heap_.end(), Greater);
-            heap_.pop_back();
-        }
-        return heap_.empty() || !(heap_.front().cost < cost);
-    }
+    bool NoneAtOrBelowLimit() const { return below_ == 0; }
 
 private:
-    struct Entry {
-        float cost;
-        const PathNode* node;
-    };
-    static bool Greater(const Entry& a, const Entry& b) { return a.cost > b.cost; }
-    std::vector<Entry> heap_;
-    bool active_ = false;
+    void Change(int b, int by)
+    {
+        counts_[static_cast<size_t>(b)] += by;
+        if (b <= limit_) below_ += by;
+    }
+    const CostBuckets* buckets_ = nullptr;
+    std::array<int, CostBuckets::kCount> counts_{};
+    int limit_ = -1;
+    int below_ = 0;
 };
 
-// Search storage kept between calls: paths are asked for every frame.
+// Search storage kept between calls: paths are asked for every frame. One node per portal, its fields
+// in arrays of their own so that the walk reads costs from one short run of memory.
 struct SearchScratch {
-    std::vector<PathNode> nodes;
+    std::vector<float> cost;          // -1 until first reached
+    std::vector<int> parent;          // -1 for a seed
+    std::vector<int> into;            // the triangle the node leads into
+    std::vector<unsigned char> side;  // 0 when that is the portal's first triangle
+    std::vector<unsigned char> closed;
+    std::vector<int> chain;
+    CostBuckets buckets;
     OpenList open;
-    WaitingCosts waiting;
+    WaitingCounts waiting;
+
+    void Reset(size_t portals, double span)
+    {
+        cost.assign(portals, -1.0f);
+        parent.resize(portals);
+        into.resize(portals);
+        side.resize(portals);
+        closed.assign(portals, 0);
+        buckets.Fit(span);
+        // Every entry but the seeds comes from one of a walked node's six moves.
+        open.Reset(cost.data(), buckets, 6 * portals + 9);
+        waiting.Reset(buckets);
+    }
 };
 
 SearchScratch& Scratch()
 {
-    static SearchScratch scratch;
+    static SearchScratch& scratch = *new SearchScratch;
     return scratch;
 }
 
@@ -499,35 +645,39 @@ void SeedStart(SearchScratch& search, const NavTriangle* start, const Vector& S)
         for (int k = 0; k < 3; ++k) {
             const NavPortal* portal = start->portals[j][k];
             if (!portal) continue;
-            PathNode& node = search.nodes[portal->index];
-            node.cost = Distance2(S, portal->position);
-            node.portal = portal;
-            node.next = OtherSide(*portal, start);
-            node.side = node.next == portal->firstTriangle ? 0 : 1;
-            search.open.Insert(&node);
-            search.waiting.Push(&node);
+            const size_t node = static_cast<size_t>(portal->index);
+            const NavTriangle* next = OtherSide(*portal, start);
+            search.cost[node] = Distance2(S, portal->position);
+            search.parent[node] = -1;
+            search.into[node] = next->index;
+            search.side[node] = next == portal->firstTriangle ? 0 : 1;
+            search.open.Insert(portal->index);
+            search.waiting.Add(search.cost[node]);
         }
 }
 
-void Expand(SearchScratch& search, PathNode& node)
+void Expand(SearchScratch& search, int node)
 {
-    const size_t index = static_cast<size_t>(&node - search.nodes.data());
-    for (const Move& move : Moves[2 * index + static_cast<size_t>(node.side)]) {
-        if (move.target < 0) continue;
-        PathNode& reached = search.nodes[static_cast<size_t>(move.target)];
-        if (reached.closed) continue;
-        const float w = node.cost + move.distance;
-        if (reached.cost != -1.0f && !(reached.cost > w)) continue;
-        reached.parent = &node;
-        reached.portal = &NavMeshData.portals[static_cast<size_t>(move.target)];
-        if (reached.cost == -1.0f)
-            reached.cost = w;
-        else
-            search.open.Lower(&reached, w);
-        reached.next = &NavMeshData.triangles[static_cast<size_t>(move.into)];
-        reached.side = move.side;
-        search.open.Insert(&reached);
-        search.waiting.Push(&reached);
+    const size_t from = static_cast<size_t>(node);
+    const float cost = search.cost[from];
+    for (const Move& move : Moves[2 * from + search.side[from]]) {
+        if (move.target < 0) break;
+        const size_t reached = static_cast<size_t>(move.target);
+        if (search.closed[reached]) continue;
+        const float w = cost + move.distance;
+        const float old = search.cost[reached];
+        if (old != -1.0f && !(old > w)) continue;
+        search.parent[reached] = node;
+        if (old == -1.0f) {
+            search.cost[reached] = w;
+        } else {
+            search.open.Lower(move.target, w, search.cost.data());
+            search.waiting.Remove(old);
+        }
+        search.waiting.Add(w);
+        search.into[reached] = move.into;
+        search.side[reached] = static_cast<unsigned char>(move.side);
+        search.open.Insert(move.target);
     }
 }
 
@@ -544,47 +694,45 @@ void FindPath(const Vector& start, const Vector& goal, std::vector<Vector>& path
     }
 
     SearchScratch& search = Scratch();
-    search.nodes.assign(NavMeshData.portals.size(), PathNode());
-    search.open.Clear();
-    search.waiting.Clear();
+    search.Reset(NavMeshData.portals.size(), MeshSpan);
     SeedStart(search, startTriangle, start);
 
     // Dijkstra over the reachable graph, not stopping at the first arrival: a later, cheaper arrival
-    // still wins. The walk ends early only once every waiting node costs at least the best arrival, as
+    // still wins. The walk ends early only once every waiting node costs more than the best arrival, as
     // nothing reached from them could then improve on it.
+    const int goalIndex = goalTriangle->index;
     float bestGoalCost = -1.0f;
-    PathNode* goalParent = nullptr;
-    for (PathNode* current = search.open.Current(); current; search.open.Advance(), current = search.open.Current()) {
-        if (goalParent && search.waiting.NoneBelow(bestGoalCost)) break;
-        PathNode& node = *current;
-        if (node.closed) continue;
-        node.closed = true;
-        if (node.next == goalTriangle) {
-            const float total = node.cost + Distance2(node.portal->position, goal);
+    int goalParent = -1;
+    for (; !search.open.Empty(); search.open.Advance()) {
+        if (goalParent >= 0 && search.waiting.NoneAtOrBelowLimit()) break;
+        const int node = search.open.Current();
+        const size_t at = static_cast<size_t>(node);
+        if (search.closed[at]) continue;
+        search.closed[at] = 1;
+        search.waiting.Remove(search.cost[at]);
+        if (search.into[at] == goalIndex) {
+            const float total = search.cost[at] + Distance2(NavMeshData.portals[at].position, goal);
             if (bestGoalCost == -1.0f || bestGoalCost > total) {
-                if (!goalParent)
-                    search.waiting.Start(search.nodes);
                 bestGoalCost = total;
-                goalParent = &node;
+                goalParent = node;
+                search.waiting.Limit(total);
             }
             continue;
         }
         Expand(search, node);
     }
-    if (!goalParent) {
+    if (goalParent < 0) {
         path.push_back(goal);
         return;
     }
 
-    PathNode* seed = goalParent;
-    for (size_t guard = 0; seed->parent && guard < search.nodes.size(); ++guard) {
-        seed->parent->child = seed;
-        seed = seed->parent;
-    }
-    for (PathNode* node = seed; node; node = node->child) {
-        path.push_back(node->portal->position);
-        if (node == goalParent) break;
-    }
+    // Parents are closed when they are set and closed nodes keep theirs, so the chain ends at a seed.
+    search.chain.clear();
+    for (int node = goalParent; node >= 0 && search.chain.size() <= search.cost.size();
+         node = search.parent[static_cast<size_t>(node)])
+        search.chain.push_back(node);
+    for (auto node = search.chain.rbegin(); node != search.chain.rend(); ++node)
+        path.push_back(NavMeshData.portals[static_cast<size_t>(*node)].position);
     path.push_back(goal);
 }
 
