@@ -180,9 +180,10 @@ TEST(Playthrough, FromTheIntroThroughTheTutorialAndTheSimpleHallway)
     CheckOutputAndSameness(run, second.get());
 }
 
-// The whole game. It waits for the reception's spawn rooms to let their enemies out: droids spawned there
-// walk to the first waypoint of their path, a corner of the room's enemy door that their bodies cannot
-// reach, and stay there, so the thirty kills of the reception's quota cannot all be made. Run it with
+// The whole game. It waits for the reception's side rooms to let their droids out: droids spawned there
+// take the route that hugs the corner post beside their enemy door and stay wedged between the post and
+// the lobby wall at (+-1714, +-513) and (-363, -1214), so the reception's thirty kills cannot all be made
+// (the bot gets 18 to 24 and then waits in line with the doors). Run it with
 // --gtest_also_run_disabled_tests.
 TEST(Playthrough, DISABLED_WholeGameFromTheIntroToTheWinScreenAndBackToTheNewMenu)
 {
