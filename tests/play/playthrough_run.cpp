@@ -165,6 +165,9 @@ void GameRun::OnStateLeft(int left, int entering)
     // Ten seconds of sound time is longer than any one-shot the game plays.
     const Leftovers after = Settle(48000 * 10 / 1024);
     const char* name = StateName(left);
+    std::fprintf(stderr, "[playthrough] after the %s: %d objects, %d bodies, %d sound instances (at the start %d, %d, %d)\n",
+                 name, after.objects, after.bodies, after.soundInstances, base_.objects, base_.bodies,
+                 base_.soundInstances);
     EXPECT_EQ(after.objects, base_.objects) << "objects left in the pool after the " << name << " ended (entering "
                                             << StateName(entering) << ")";
     EXPECT_EQ(after.bodies, base_.bodies) << "physics bodies left after the " << name << " ended";
