@@ -317,6 +317,22 @@ bool GameRun::PressButton(int normalTexture, int expectedState, const char* what
     return true;
 }
 
+bool GameRun::TapKey(SDL_Keycode key, int expectedState)
+{
+    const int from = currentState;
+    driver_.input.HoldKey(key);
+    Step();
+    driver_.input.ReleaseKey(key);
+    for (int i = 0; i < Budget(2.0) && currentState == from; ++i)
+        Step();
+    if (currentState != expectedState) {
+        ADD_FAILURE() << "the key " << SDL_GetKeyName(key) << " led from the " << StateName(from) << " to the "
+                      << StateName(currentState) << " instead of the " << StateName(expectedState);
+        return false;
+    }
+    return true;
+}
+
 bool GameRun::PlayLevel(int state, Goal goal, int expectedNext)
 {
     if (currentState != state) {
@@ -397,7 +413,9 @@ bool GameRun::CheckScreenScore(const char* screen)
 
 std::string GameRun::Summary() const
 {
-    return SummaryText(levels_, states_, Score, options_.seed, options_.frameMs);
+    // The score the last level ended with: a new game puts the live one back to 0.
+    return SummaryText(levels_, states_, levels_.empty() ? Score : levels_.back().score, options_.seed,
+                       options_.frameMs);
 }
 
 void GameRun::Finish()

@@ -1,6 +1,8 @@
-// The whole game played by a bot through the same input a person uses: from the first intro frame to
-// the win screen and back to the new menu, and a second run that dies in the simple hallway and starts
-// a new game. The run's pictures and summary go to build/artifacts for a person to look at.
+// The game played by a bot through the same input a person uses, from the first intro frame: the opening
+// levels, the final hall and the boss arena to the win screen and back to the new menu, the whole game in
+// one run, and a run that dies in the simple hallway and starts a new game. Each run is played twice, in
+// two processes, and must give the same summary. The opening run's pictures and summary go to
+// build/artifacts for a person to look at.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -207,6 +209,28 @@ TEST(Playthrough, DISABLED_WholeGameFromTheIntroToTheWinScreenAndBackToTheNewMen
     const std::vector<int> order = {StateId::Intro,     StateId::Tutorial,  StateId::SimpleHallway,
                                     StateId::Reception, StateId::FinalHall, StateId::BossArena,
                                     StateId::Win,       StateId::Intro};
+    EXPECT_EQ(run.states(), order);
+    CheckOutputAndSameness(run, second.get());
+}
+
+// The levels after the reception, reached with the developer key that jumps to the final hall.
+TEST(Playthrough, FromTheFinalHallThroughTheBossArenaToTheWinScreen)
+{
+    const auto second = StartSecondRun("Playthrough.FromTheFinalHallThroughTheBossArenaToTheWinScreen");
+    GameRun run(Options());
+    {
+        Record record{run, false};
+        ASSERT_TRUE(StartNewGame(run));
+        ASSERT_TRUE(run.TapKey(SDLK_3, StateId::FinalHall));
+        ASSERT_TRUE(run.PlayLevel(StateId::FinalHall, Goal::Duel, StateId::BossArena));
+        ASSERT_TRUE(run.PlayLevel(StateId::BossArena, Goal::Duel, StateId::Win));
+        EXPECT_TRUE(run.CheckScreenScore("win screen"));
+        EXPECT_EQ(Score, run.scoreAtLevelEnd(StateId::BossArena));
+        ASSERT_TRUE(run.PressButton(kScreenButton, StateId::Intro, "back to the menu"));
+        EXPECT_NE(playthrough::VisibleButton(kStartButton), nullptr) << "the new menu shows its start button";
+    }
+    const std::vector<int> order = {StateId::Intro,     StateId::Tutorial, StateId::FinalHall,
+                                    StateId::BossArena, StateId::Win,      StateId::Intro};
     EXPECT_EQ(run.states(), order);
     CheckOutputAndSameness(run, second.get());
 }

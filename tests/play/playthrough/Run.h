@@ -41,6 +41,8 @@ public:
     // Presses the button that shows this picture and waits for the state it leads to.
     bool PressButton(int normalTexture, int expectedState, const char* what);
     bool PlayLevel(int state, Goal goal, int expectedNext);
+    // Taps a developer key (the level shortcuts) and waits for the state it leads to.
+    bool TapKey(SDL_Keycode key, int expectedState);
     // On the death or win screen: the shown score is the game's.
     bool CheckScreenScore(const char* screen);
     // Ends the run, scans the game's output and writes the record.
