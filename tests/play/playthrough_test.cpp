@@ -1,8 +1,8 @@
 // The game played by a bot through the same input a person uses, from the first intro frame: the opening
 // levels, the final hall and the boss arena to the win screen and back to the new menu, the whole game in
 // one run, and a run that dies in the simple hallway and starts a new game. Each run is played twice, in
-// two processes, and must give the same summary. The opening run's pictures and summary go to
-// build/artifacts for a person to look at.
+// two processes, and must give the same summary. The pictures and summaries of the opening run and of the
+// final-hall run go to build/artifacts (playthrough.png, playthrough_final_hall.png) for a person to look at.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -100,14 +100,15 @@ std::string FaultList(const GameRun& run)
 struct Record {
     GameRun& run;
     bool write;
+    std::string name = "playthrough";
     ~Record()
     {
         run.Finish();
         if (!write)
             return;
         fs::create_directories("../artifacts");
-        playthrough::WriteContactSheet(run.shots(), 8, "../artifacts/playthrough.png");
-        std::ofstream("../artifacts/playthrough.txt") << run.Summary();
+        playthrough::WriteContactSheet(run.shots(), 8, "../artifacts/" + name + ".png");
+        std::ofstream("../artifacts/" + name + ".txt") << run.Summary();
     }
 };
 
@@ -219,7 +220,7 @@ TEST(Playthrough, FromTheFinalHallThroughTheBossArenaToTheWinScreen)
     const auto second = StartSecondRun("Playthrough.FromTheFinalHallThroughTheBossArenaToTheWinScreen");
     GameRun run(Options());
     {
-        Record record{run, false};
+        Record record{run, Options().record, "playthrough_final_hall"};
         ASSERT_TRUE(StartNewGame(run));
         ASSERT_TRUE(run.TapKey(SDLK_3, StateId::FinalHall));
         ASSERT_TRUE(run.PlayLevel(StateId::FinalHall, Goal::Duel, StateId::BossArena));
