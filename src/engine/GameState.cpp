@@ -16,6 +16,7 @@
 namespace {
 
 std::unique_ptr<StateFunctions> functions;
+void (*stateLeftHook)(int left, int entering) = nullptr;
 
 StateFunctions Level(StateFunction initialize, StateFunction update)
 {
@@ -72,6 +73,8 @@ StateFunctions StateFunctionsFor(int id)
     }
 }
 
+void GSM_SetStateLeftHook(void (*hook)(int left, int entering)) { stateLeftHook = hook; }
+
 void GSM_Start()
 {
     functions = std::make_unique<StateFunctions>(StateFunctionsFor(StateId::Intro));
@@ -108,6 +111,8 @@ bool GSM_Frame()
     functions->free();
     if (nextState != StateId::Restart)
         functions->unload();
+    if (stateLeftHook)
+        stateLeftHook(currentState, nextState);
     previousState = currentState;
     currentState = nextState;
     if (currentState == StateId::Quit)

@@ -28,3 +28,8 @@ void GSM_MainLoop();
 // follows it (false once the quit state is reached).
 bool GSM_Begin();
 bool GSM_Frame();
+
+// Called after a state's Free (and Unload) and before the next state's Load, with the state left and the
+// state about to be entered (Restart and Quit included); null removes it. Play tests look at what a state
+// leaves behind here.
+void GSM_SetStateLeftHook(void (*hook)(int left, int entering));

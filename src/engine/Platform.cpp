@@ -19,6 +19,9 @@
 
 namespace {
 
+bool useAudioOutput = false;
+Studio::OutputOptions audioOutput;
+
 void StartGraphics_()
 {
     renderer.lastCounter = SDL_GetPerformanceCounter();
@@ -79,12 +82,22 @@ bool OpenWindow(int width, int height)
     return true;
 }
 
+void System_SetAudioOutput(const Studio::OutputOptions* output)
+{
+    useAudioOutput = output != nullptr;
+    if (output)
+        audioOutput = *output;
+}
+
 void System_Initialize()
 {
     std::printf("System:Initialize\n");
     WireLayers();
     BuildMeshLibrary();
-    Audio_Initialize();
+    if (useAudioOutput)
+        Audio_Initialize(audioOutput);
+    else
+        Audio_Initialize();
     AllocateArchetypeTable();
     LoadArchetypes();
     StartGraphics_();

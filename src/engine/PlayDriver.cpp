@@ -1,10 +1,12 @@
 #include "engine/PlayDriver.h"
 
+#include "audio/AudioSystem.h"
+
 #include "engine/GameState.h"
 #include "engine/Platform.h"
 #include "framework/FrameClock.h"
 
-PlayDriver::PlayDriver(double frameMs)
+PlayDriver::PlayDriver(double frameMs) : frameMs_(frameMs)
 {
     SetFixedFrameTime(frameMs);
     SetInputSource(&input);
@@ -17,9 +19,16 @@ PlayDriver::~PlayDriver()
     SetFixedFrameTime(-1.0);
 }
 
+void PlayDriver::UseLoopbackAudio(int sampleRate) { loopbackRate_ = sampleRate; }
+
 void PlayDriver::Start(int firstState)
 {
+    Studio::OutputOptions loopback;
+    loopback.loopback = true;
+    loopback.sampleRate = loopbackRate_;
+    System_SetAudioOutput(loopbackRate_ > 0 ? &loopback : nullptr);
     System_Initialize();
+    System_SetAudioOutput(nullptr);
     started_ = true;
     GSM_Start();
     currentState = nextState = firstState;
@@ -28,9 +37,25 @@ void PlayDriver::Start(int firstState)
 
 bool PlayDriver::Frame()
 {
-    if (running_)
+    if (running_) {
         running_ = GSM_Frame();
+        PullAudio();
+    }
     return running_;
+}
+
+// The sound card would have played one frame's length by now; the frame's own length, not the slowed one.
+void PlayDriver::PullAudio()
+{
+    if (loopbackRate_ <= 0 || !StudioSystem.isValid())
+        return;
+    audioOwed_ += frameMs_ * 0.001 * loopbackRate_;
+    const int frames = static_cast<int>(audioOwed_);
+    if (frames <= 0)
+        return;
+    audioOwed_ -= frames;
+    audioBuffer_.resize(static_cast<size_t>(frames) * 2);
+    StudioSystem.renderLoopback(audioBuffer_.data(), frames);
 }
 
 int PlayDriver::Frames(int n)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "framework/InputSource.h"
 
@@ -13,6 +14,9 @@ public:
     PlayDriver(const PlayDriver&) = delete;
     PlayDriver& operator=(const PlayDriver&) = delete;
 
+    // Sound goes to a loopback device that each frame pulls one frame's length from, so sounds start,
+    // end and free themselves in game time; call before Start.
+    void UseLoopbackAudio(int sampleRate = 48000);
     // Starts the platform and enters the given state, as the program entry does for the intro.
     void Start(int firstState);
     // One frame of the main loop, with any state change that follows it; false once the game quit.
@@ -33,6 +37,12 @@ public:
     ScriptedInput input;
 
 private:
+    void PullAudio();
+
+    double frameMs_;
+    int loopbackRate_ = 0;
+    double audioOwed_ = 0.0;  // sample frames not yet pulled
+    std::vector<float> audioBuffer_;
     bool started_ = false;
     bool running_ = false;
 };
