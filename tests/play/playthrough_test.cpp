@@ -183,11 +183,10 @@ TEST(Playthrough, FromTheIntroThroughTheTutorialAndTheSimpleHallway)
     CheckOutputAndSameness(run, second.get());
 }
 
-// The whole game. It waits for the reception's side rooms to let their droids out: droids spawned there
-// take the route that hugs the corner post beside their enemy door and stay wedged between the post and
-// the lobby wall at (+-1714, +-513) and (-363, -1214), so the reception's thirty kills cannot all be made
-// (the bot gets 18 to 24 and then waits in line with the doors). Run it with
-// --gtest_also_run_disabled_tests.
+// The whole game. The reception now lets its droids out and the bot makes its thirty kills, the final hall
+// and the wizard fall, but on the way to the wizard's portal the bot's walk jams against a pylon near
+// (1412, 310) and never comes within the 80 units the ending asks for; the bot's steering round the arena's
+// cover needs work before this runs in the suite. Run it with --gtest_also_run_disabled_tests.
 TEST(Playthrough, DISABLED_WholeGameFromTheIntroToTheWinScreenAndBackToTheNewMenu)
 {
     const auto second = StartSecondRun("Playthrough.DISABLED_WholeGameFromTheIntroToTheWinScreenAndBackToTheNewMenu");
