@@ -183,6 +183,12 @@ void Bot::Walk(const Vector& me, const Vector& goal)
         pathGoal_ = goal;
         pathFrame_ = frame_;
     }
+    // The map knows no way nearer than where the knight already stands (its cells are coarser than the
+    // floor): head straight for the goal and let the unsticking step find the way round.
+    if (Distance(me, goal) > 40.0f && (path_.empty() || Distance(path_.back(), me) < 30.0f)) {
+        HoldDirection(goal.x - me.x, goal.y - me.y);
+        return;
+    }
     while (path_.size() > 1 && Distance(me, path_.front()) < kWaypointReached)
         path_.erase(path_.begin());
     if (path_.empty()) {

@@ -183,13 +183,10 @@ TEST(Playthrough, FromTheIntroThroughTheTutorialAndTheSimpleHallway)
     CheckOutputAndSameness(run, second.get());
 }
 
-// The whole game. The reception now lets its droids out and the bot makes its thirty kills, the final hall
-// and the wizard fall, but on the way to the wizard's portal the bot's walk jams against a pylon near
-// (1412, 310) and never comes within the 80 units the ending asks for; the bot's steering round the arena's
-// cover needs work before this runs in the suite. Run it with --gtest_also_run_disabled_tests.
-TEST(Playthrough, DISABLED_WholeGameFromTheIntroToTheWinScreenAndBackToTheNewMenu)
+// The whole game, from the first intro frame to the win screen and back to the new menu.
+TEST(Playthrough, WholeGameFromTheIntroToTheWinScreenAndBackToTheNewMenu)
 {
-    const auto second = StartSecondRun("Playthrough.DISABLED_WholeGameFromTheIntroToTheWinScreenAndBackToTheNewMenu");
+    const auto second = StartSecondRun("Playthrough.WholeGameFromTheIntroToTheWinScreenAndBackToTheNewMenu");
     GameRun run(Options());
     {
         Record record{run, Options().record};
