@@ -32,6 +32,7 @@ void StartGraphics_()
     renderer.showColliders = false;
 
     if (!OpenWindow(renderer.width, renderer.height)) {
+        CancelTextureDecoding();
         std::printf("Failed to initialize\n");
         std::fflush(stdout);
         std::exit(EXIT_FAILURE);
@@ -93,6 +94,9 @@ void System_Initialize()
 {
     std::printf("System:Initialize\n");
     WireLayers();
+    // Picture decoding is most of start-up; it runs on worker threads beside the audio, the archetypes
+    // and the window, and the texture list takes its results behind the loading screen.
+    BeginTextureDecoding();
     BuildMeshLibrary();
     if (useAudioOutput)
         Audio_Initialize(audioOutput);
@@ -109,6 +113,7 @@ void System_Initialize()
 void System_Exit()
 {
     std::printf("System:Exit\n");
+    CancelTextureDecoding();
     FreeKeyboardArrays();
     FreeArchetypeTable();
     if (ImGui::GetCurrentContext()) {

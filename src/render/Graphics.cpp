@@ -2,12 +2,12 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <GL/glew.h>
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "framework/FrameClock.h"
 #include "framework/Renderer.h"
@@ -15,6 +15,8 @@
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
 #include "render/DrawFrame.h"
+#include "render/ImageDecode.h"
+#include "render/ImageDecodeQueue.h"
 
 GraphicsPaths graphicsPaths;
 
@@ -24,6 +26,13 @@ const float kQuadTexCoords[12] = {0, 0, 1, 0, 1, 1, 1, 1, 0, 1, 0, 0};
 namespace {
 
 constexpr int kLoadingLayer = 5;
+
+// Decoded pictures that may wait for their upload at once: the three largest of today's table fit
+// side by side, and start-up never holds much more than the textures themselves.
+constexpr size_t kDecodeBudgetBytes = size_t{256} << 20;
+
+// The texture list's pictures being decoded, from early in start-up until LoadTextureList takes them.
+std::unique_ptr<ImageDecodeQueue> textureDecoding;
 
 // Two triangles over -1..1.
 const float kQuadPositions[12] = {-1, 1, 1, 1, 1, -1, 1, -1, -1, -1, -1, 1};
@@ -104,13 +113,57 @@ int StepLoadingDots(int dot)
     return (dot + 1) % 4;
 }
 
+// The list as LoadTextureList reads it: every line, blank or not, one per slot, as many as there are
+// slots. False when the file cannot be opened.
+bool ReadTextureListLines(const std::string& path, std::vector<std::string>& lines)
+{
+    std::ifstream list(path);
+    if (!list)
+        return false;
+    while (lines.size() < static_cast<size_t>(kTextureSlots) && list.peek() != std::char_traits<char>::eof()) {
+        std::string line;
+        std::getline(list, line);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return true;
+}
+
+// The upload itself; the picture is reported instead when it has no pixels or no texture can hold it.
+bool UploadDecoded(const std::string& path, const DecodedImage& image, unsigned int& texture)
+{
+    if (!image.ok()) {
+        std::printf("Error: %s\n", image.error.c_str());
+        return false;
+    }
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    if (largest > 0 && (image.width > largest || image.height > largest)) {
+        std::printf("Error: %s: %d x %d pixels is larger than the largest texture here, %d x %d\n", path.c_str(),
+                    image.width, image.height, largest, largest);
+        return false;
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Rows are packed; the GUI library's uploads may have left other unpacking settings behind.
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.pixels.get());
+    return true;
+}
+
 }  // namespace
 
 std::string ReadTextFile(const std::string& path)
 {
     std::ifstream file(path);
     if (!file) {
-        std::printf("Could not read %s", path.c_str());
+        std::printf("Could not read %s\n", path.c_str());
         return std::string();
     }
     std::string text;
@@ -182,28 +235,7 @@ void SetUpQuad()
 
 bool UploadImage(const std::string& path, unsigned int& texture)
 {
-    SDL_Surface* image = IMG_Load(path.c_str());
-    if (!image) {
-        std::printf("Error: %s\n", IMG_GetError());
-        return false;
-    }
-    // Files come as palettes, RGB or RGBA; the upload reads four bytes per pixel, so convert first.
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(image);
-    if (!rgba) {
-        std::printf("Error: %s\n", SDL_GetError());
-        return false;
-    }
-    glActiveTexture(GL_TEXTURE0);
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    SDL_FreeSurface(rgba);
-    return true;
+    return UploadDecoded(path, DecodeImage(path), texture);
 }
 
 void LoadTexture(const std::string& path, int slot)
@@ -245,30 +277,45 @@ bool ShowLoadingScreen()
     return true;
 }
 
+void BeginTextureDecoding()
+{
+    CancelTextureDecoding();
+    std::vector<std::string> lines;
+    if (!ReadTextureListLines(graphicsPaths.textureList, lines) || lines.empty())
+        return;
+    textureDecoding = std::make_unique<ImageDecodeQueue>(std::move(lines), ImageDecodeWorkers(), kDecodeBudgetBytes);
+}
+
+void CancelTextureDecoding() { textureDecoding.reset(); }
+
 void LoadTextureList()
 {
-    std::ifstream list(graphicsPaths.textureList);
-    if (!list) {
-        std::printf("Could not read .. / Quorlin / json files / texture_paths.txt");
+    std::vector<std::string> lines;
+    if (!ReadTextureListLines(graphicsPaths.textureList, lines)) {
+        CancelTextureDecoding();
+        std::printf("Could not read .. / Quorlin / json files / texture_paths.txt\n");
         return;
     }
+    if (lines.empty()) {
+        CancelTextureDecoding();
+        std::printf("No textures loaded: the texture list %s has no lines\n", graphicsPaths.textureList.c_str());
+        return;
+    }
+    // Decoding began with start-up; a list that has changed since (or was never begun) starts afresh.
+    if (!textureDecoding || textureDecoding->paths() != lines)
+        textureDecoding = std::make_unique<ImageDecodeQueue>(lines, ImageDecodeWorkers(), kDecodeBudgetBytes);
+    const std::unique_ptr<ImageDecodeQueue> queue = std::move(textureDecoding);
+
     float timer = 0.0f;
-    int slot = 0;
     int dot = 0;
-    // The table has 218 slots; later lines are not read.
-    while (slot < kTextureSlots && list.peek() != std::char_traits<char>::eof()) {
+    for (size_t slot = 0; slot < lines.size(); ++slot) {
         if (timer > 1.0f) {
             dot = StepLoadingDots(dot);
             timer = 0.0f;
             PresentLoadingScreen();
         }
-        std::string line;
-        std::getline(list, line);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        std::printf("Loading %s\n", line.c_str());
-        LoadTexture(line, slot);
-        slot += 1;
+        std::printf("Loading %s\n", lines[slot].c_str());
+        UploadDecoded(lines[slot], queue->Take(slot), renderer.textures[slot]);
         timer = static_cast<float>(timer + renderer.frameTimeMs * 0.001);
         TickFrameClock();
     }
@@ -278,7 +325,9 @@ void StartGraphics()
 {
     BuildShaders();
     SetUpQuad();
-    if (!ShowLoadingScreen())
+    if (!ShowLoadingScreen()) {
+        CancelTextureDecoding();
         return;
+    }
     LoadTextureList();
 }

@@ -26,12 +26,19 @@ void BuildShaders();
 unsigned int BuildProgram(const std::string& vertexPath, const std::string& fragmentPath);
 // The shared sprite quad and its vertex array, left bound; clears the screen to black.
 void SetUpQuad();
-// Uploads an image file into a new texture; false (texture untouched) when it cannot be loaded.
+// Uploads an image file into a new texture; false (texture untouched, the reason printed) when it
+// cannot be loaded.
 bool UploadImage(const std::string& path, unsigned int& texture);
 void LoadTexture(const std::string& path, int slot);
 // The loading image and its three dots, drawn once; false when the loading image is missing.
 bool ShowLoadingScreen();
 // The loading image then the dots, without clearing or presenting.
 void DrawLoadingObjects();
-// Every line of the texture list, a texture id each, behind the loading screen's dots.
+// Starts decoding the texture list's pictures on worker threads, so the work runs beside the rest of
+// start-up; LoadTextureList takes the results. Reports nothing: the list's reports are LoadTextureList's.
+void BeginTextureDecoding();
+// Abandons decoding that nothing will take (start-up ended early, or the program leaves).
+void CancelTextureDecoding();
+// Every line of the texture list, a texture id each, behind the loading screen's dots. The pictures
+// are decoded on worker threads and uploaded here, on the GL thread, in list order.
 void LoadTextureList();

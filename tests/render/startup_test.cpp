@@ -194,7 +194,7 @@ TEST(ReadTextFile, EndsEveryLineWithALineBreak)
     EXPECT_EQ(ReadTextFile(path), "one\r\ntwo\n\nthree\n");
     StdoutCapture capture;
     EXPECT_EQ(ReadTextFile(folder.File("none.txt")), "");
-    EXPECT_EQ(capture.End(), "Could not read " + folder.File("none.txt"));
+    EXPECT_EQ(capture.End(), "Could not read " + folder.File("none.txt") + "\n");
 }
 
 }  // namespace

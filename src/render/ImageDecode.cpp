@@ -1,0 +1,210 @@
+#include "render/ImageDecode.h"
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <new>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <png.h>
+
+namespace {
+
+constexpr int kCancelCheckRows = 64;
+constexpr size_t kPngMessageSize = 256;
+
+// SDL_image's loaders keep shared state of their own (lazy initialisation of the format libraries);
+// only the formats it reads for us go through it, one at a time.
+std::mutex sdlImageMutex;
+
+}  // namespace
+
+// libpng reports errors by a long jump. The two functions that set the jump target hold nothing that
+// needs a destructor, so the jump never skips one; everything that does lives in ImageFile.
+struct ImageFile::Png {
+    FILE* file = nullptr;
+    png_structp read = nullptr;
+    png_infop info = nullptr;
+    int passes = 1;
+    char message[kPngMessageSize] = {};
+
+    ~Png()
+    {
+        if (read)
+            png_destroy_read_struct(&read, info ? &info : nullptr, nullptr);
+        if (file)
+            std::fclose(file);
+    }
+};
+
+namespace {
+
+void OnPngError(png_structp read, png_const_charp message)
+{
+    // The error pointer is the message buffer of the reader's Png record.
+    std::snprintf(static_cast<char*>(png_get_error_ptr(read)), kPngMessageSize, "%s", message);
+    png_longjmp(read, 1);
+}
+
+// Warnings (a damaged ancillary chunk, an odd colour profile) do not stop the picture.
+void OnPngWarning(png_structp, png_const_charp) {}
+
+// The header, and the transformations that turn every PNG colour type and depth into 8-bit RGBA:
+// palettes and grey expanded, a transparent colour made an alpha channel, 16 bits cut to their high
+// byte, opaque alpha added where the file has none. False with png.message set on a damaged header.
+bool ReadPngHeader(png_structp read, png_infop info, int& passes, png_uint_32& width, png_uint_32& height)
+{
+    if (setjmp(png_jmpbuf(read)))
+        return false;
+    png_set_user_limits(read, kLargestImageSide, kLargestImageSide);
+    png_read_info(read, info);
+    const int colorType = png_get_color_type(read, info);
+    png_set_expand(read);
+    png_set_strip_16(read);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(read);
+    if ((colorType & PNG_COLOR_MASK_ALPHA) == 0 && !png_get_valid(read, info, PNG_INFO_tRNS))
+        png_set_add_alpha(read, 0xFF, PNG_FILLER_AFTER);
+    passes = png_set_interlace_handling(read);
+    png_read_update_info(read, info);
+    if (png_get_rowbytes(read, info) != static_cast<size_t>(png_get_image_width(read, info)) * 4)
+        png_error(read, "unexpected pixel layout after conversion to RGBA");
+    width = png_get_image_width(read, info);
+    height = png_get_image_height(read, info);
+    return true;
+}
+
+bool ReadPngRows(png_structp read, int passes, unsigned char* pixels, png_uint_32 width, png_uint_32 height,
+                 const std::atomic<bool>* cancel)
+{
+    if (setjmp(png_jmpbuf(read)))
+        return false;
+    const size_t stride = static_cast<size_t>(width) * 4;
+    for (int pass = 0; pass < passes; ++pass) {
+        for (png_uint_32 y = 0; y < height; ++y) {
+            if (cancel && y % kCancelCheckRows == 0 && cancel->load(std::memory_order_relaxed))
+                png_error(read, "cancelled");
+            png_read_row(read, pixels + stride * y, nullptr);
+        }
+    }
+    // The trailing chunks say nothing about the pixels; a file cut after its image data still shows.
+    return true;
+}
+
+}  // namespace
+
+ImageFile::ImageFile(const std::string& path) : path_(path)
+{
+    if (path.empty()) {
+        Fail("empty image path");
+        return;
+    }
+    png_ = std::make_unique<Png>();
+    png_->file = std::fopen(path.c_str(), "rb");
+    if (!png_->file) {
+        Fail("Couldn't open " + path + ": " + std::strerror(errno));
+        return;
+    }
+    unsigned char signature[8] = {};
+    const size_t got = std::fread(signature, 1, sizeof signature, png_->file);
+    if (got != sizeof signature || png_sig_cmp(signature, 0, sizeof signature) != 0) {
+        otherFormat_ = true;
+        png_.reset();
+        return;
+    }
+    png_->read = png_create_read_struct(PNG_LIBPNG_VER_STRING, png_->message, OnPngError, OnPngWarning);
+    png_->info = png_->read ? png_create_info_struct(png_->read) : nullptr;
+    if (!png_->info) {
+        Fail(path + ": out of memory for the PNG reader");
+        return;
+    }
+    png_init_io(png_->read, png_->file);
+    png_set_sig_bytes(png_->read, sizeof signature);
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    if (!ReadPngHeader(png_->read, png_->info, png_->passes, width, height)) {
+        Fail(path + ": " + png_->message);
+        return;
+    }
+    width_ = static_cast<int>(width);
+    height_ = static_cast<int>(height);
+}
+
+ImageFile::~ImageFile() = default;
+
+void ImageFile::Fail(const std::string& why)
+{
+    error_ = why;
+    png_.reset();
+}
+
+DecodedImage ImageFile::Decode(const std::atomic<bool>* cancel)
+{
+    DecodedImage image;
+    if (!ok()) {
+        image.error = error_;
+        return image;
+    }
+    if (otherFormat_) {
+        std::lock_guard<std::mutex> lock(sdlImageMutex);
+        SDL_Surface* loaded = IMG_Load(path_.c_str());
+        SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+        if (loaded)
+            SDL_FreeSurface(loaded);
+        if (!rgba) {
+            image.error = path_ + ": " + (loaded ? SDL_GetError() : IMG_GetError());
+            return image;
+        }
+        if (rgba->w > kLargestImageSide || rgba->h > kLargestImageSide) {
+            image.error = path_ + ": " + std::to_string(rgba->w) + " x " + std::to_string(rgba->h) +
+                          " is larger than a texture can be";
+            SDL_FreeSurface(rgba);
+            return image;
+        }
+        image.width = rgba->w;
+        image.height = rgba->h;
+        image.pixels.reset(new (std::nothrow) unsigned char[image.bytes() > 0 ? image.bytes() : 1]);
+        if (image.pixels) {
+            const size_t stride = static_cast<size_t>(rgba->w) * 4;
+            for (int y = 0; y < rgba->h; ++y)
+                std::memcpy(image.pixels.get() + stride * static_cast<size_t>(y),
+                            static_cast<const unsigned char*>(rgba->pixels) + static_cast<size_t>(rgba->pitch) * y,
+                            stride);
+        } else {
+            image.error = path_ + ": not enough memory for " + std::to_string(rgba->w) + " x " +
+                          std::to_string(rgba->h) + " pixels";
+        }
+        SDL_FreeSurface(rgba);
+        return image;
+    }
+
+    image.width = width_;
+    image.height = height_;
+    // Left uninitialised: every byte is written by the decoder.
+    image.pixels.reset(new (std::nothrow) unsigned char[image.bytes() > 0 ? image.bytes() : 1]);
+    if (!image.pixels) {
+        image.error = path_ + ": not enough memory for " + std::to_string(width_) + " x " + std::to_string(height_) +
+                      " pixels";
+    } else if (!ReadPngRows(png_->read, png_->passes, image.pixels.get(), static_cast<png_uint_32>(width_),
+                            static_cast<png_uint_32>(height_), cancel)) {
+        image.error = path_ + ": " + png_->message;
+        image.pixels.reset();
+    }
+    if (!image.ok()) {
+        image.width = 0;
+        image.height = 0;
+    }
+    // Done with the file: the reader and its buffers go now, not when the ImageFile does.
+    png_.reset();
+    error_ = image.ok() ? "already decoded" : image.error;
+    return image;
+}
+
+DecodedImage DecodeImage(const std::string& path)
+{
+    ImageFile file(path);
+    return file.Decode();
+}

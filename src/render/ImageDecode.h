@@ -1,0 +1,56 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <string>
+
+// A picture in the layout the texture upload reads: 8-bit RGBA, first file row first, rows packed
+// without padding (4 x width bytes each).
+struct DecodedImage {
+    int width = 0;
+    int height = 0;
+    std::unique_ptr<unsigned char[]> pixels;
+    // Why there are no pixels: one line naming the file, without a line break.
+    std::string error;
+
+    bool ok() const { return pixels != nullptr; }
+    size_t bytes() const { return static_cast<size_t>(width) * static_cast<size_t>(height) * 4; }
+};
+
+// Larger pictures are refused before anything is allocated for them: no GL driver we run on takes a
+// wider texture, and a damaged header must not make us reserve gigabytes.
+constexpr int kLargestImageSide = 16384;
+
+// One image file, opened and its header read on construction, so its decoded size is known before
+// the pixels are read. PNG files are decoded by libpng straight into RGBA; any other format SDL_image
+// reads is loaded through it and converted.
+class ImageFile {
+public:
+    explicit ImageFile(const std::string& path);
+    ~ImageFile();
+    ImageFile(const ImageFile&) = delete;
+    ImageFile& operator=(const ImageFile&) = delete;
+
+    // False when the file cannot be opened or its header is unreadable; Decode then only reports.
+    bool ok() const { return error_.empty(); }
+    size_t bytes() const { return static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4; }
+
+    // Reads the pixels. Stops early (an image with an error) once cancel reads true.
+    DecodedImage Decode(const std::atomic<bool>* cancel = nullptr);
+
+private:
+    struct Png;
+
+    void Fail(const std::string& why);
+
+    std::string path_;
+    std::unique_ptr<Png> png_;
+    bool otherFormat_ = false;
+    int width_ = 0;
+    int height_ = 0;
+    std::string error_;
+};
+
+// Both steps at once.
+DecodedImage DecodeImage(const std::string& path);
