@@ -315,7 +315,9 @@ void LoadTextureList()
             PresentLoadingScreen();
         }
         std::printf("Loading %s\n", lines[slot].c_str());
-        UploadDecoded(lines[slot], queue->Take(slot), renderer.textures[slot]);
+        DecodedImage image = queue->Take(slot);
+        UploadDecoded(lines[slot], image, renderer.textures[slot]);
+        queue->Return(std::move(image));
         timer = static_cast<float>(timer + renderer.frameTimeMs * 0.001);
         TickFrameClock();
     }

@@ -141,7 +141,8 @@ void ImageFile::Fail(const std::string& why)
     png_.reset();
 }
 
-DecodedImage ImageFile::Decode(const std::atomic<bool>* cancel)
+DecodedImage ImageFile::Decode(const std::atomic<bool>* cancel, std::unique_ptr<unsigned char[]> buffer,
+                              size_t bufferBytes)
 {
     DecodedImage image;
     if (!ok()) {
@@ -166,7 +167,9 @@ DecodedImage ImageFile::Decode(const std::atomic<bool>* cancel)
         }
         image.width = rgba->w;
         image.height = rgba->h;
-        image.pixels.reset(new (std::nothrow) unsigned char[image.bytes() > 0 ? image.bytes() : 1]);
+        buffer.reset();
+        image.capacity = image.bytes() > 0 ? image.bytes() : 1;
+        image.pixels.reset(new (std::nothrow) unsigned char[image.capacity]);
         if (image.pixels) {
             const size_t stride = static_cast<size_t>(rgba->w) * 4;
             for (int y = 0; y < rgba->h; ++y)
@@ -176,6 +179,9 @@ DecodedImage ImageFile::Decode(const std::atomic<bool>* cancel)
         } else {
             image.error = path_ + ": not enough memory for " + std::to_string(rgba->w) + " x " +
                           std::to_string(rgba->h) + " pixels";
+            image.width = 0;
+            image.height = 0;
+            image.capacity = 0;
         }
         SDL_FreeSurface(rgba);
         return image;
@@ -183,8 +189,15 @@ DecodedImage ImageFile::Decode(const std::atomic<bool>* cancel)
 
     image.width = width_;
     image.height = height_;
-    // Left uninitialised: every byte is written by the decoder.
-    image.pixels.reset(new (std::nothrow) unsigned char[image.bytes() > 0 ? image.bytes() : 1]);
+    if (buffer && bufferBytes >= image.bytes()) {
+        image.pixels = std::move(buffer);
+        image.capacity = bufferBytes;
+    } else {
+        buffer.reset();
+        // Left uninitialised: every byte is written by the decoder.
+        image.capacity = image.bytes() > 0 ? image.bytes() : 1;
+        image.pixels.reset(new (std::nothrow) unsigned char[image.capacity]);
+    }
     if (!image.pixels) {
         image.error = path_ + ": not enough memory for " + std::to_string(width_) + " x " + std::to_string(height_) +
                       " pixels";
@@ -196,6 +209,7 @@ DecodedImage ImageFile::Decode(const std::atomic<bool>* cancel)
     if (!image.ok()) {
         image.width = 0;
         image.height = 0;
+        image.capacity = 0;
     }
     // Done with the file: the reader and its buffers go now, not when the ImageFile does.
     png_.reset();

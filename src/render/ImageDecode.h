@@ -11,6 +11,8 @@ struct DecodedImage {
     int width = 0;
     int height = 0;
     std::unique_ptr<unsigned char[]> pixels;
+    // Bytes the pixel buffer holds; more than bytes() when a larger buffer was reused.
+    size_t capacity = 0;
     // Why there are no pixels: one line naming the file, without a line break.
     std::string error;
 
@@ -36,8 +38,10 @@ public:
     bool ok() const { return error_.empty(); }
     size_t bytes() const { return static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4; }
 
-    // Reads the pixels. Stops early (an image with an error) once cancel reads true.
-    DecodedImage Decode(const std::atomic<bool>* cancel = nullptr);
+    // Reads the pixels, into buffer when its bufferBytes are enough (else into a new one). Stops
+    // early (an image with an error) once cancel reads true.
+    DecodedImage Decode(const std::atomic<bool>* cancel = nullptr, std::unique_ptr<unsigned char[]> buffer = nullptr,
+                        size_t bufferBytes = 0);
 
 private:
     struct Png;
