@@ -6,6 +6,12 @@
 
 #include <sched.h>
 
+namespace {
+
+int fixedWorkers = 0;
+
+}  // namespace
+
 ImageDecodeQueue::ImageDecodeQueue(std::vector<std::string> paths, int workers, size_t budgetBytes)
     : paths_(std::move(paths)), budget_(budgetBytes), images_(paths_.size()), ready_(paths_.size(), false)
 {
@@ -132,8 +138,12 @@ size_t ImageDecodeQueue::peakHeldBytes() const
     return peakHeldBytes_;
 }
 
+void SetImageDecodeWorkers(int count) { fixedWorkers = count > 0 ? count : 0; }
+
 int ImageDecodeWorkers()
 {
+    if (fixedWorkers > 0)
+        return fixedWorkers;
     int cores = static_cast<int>(std::thread::hardware_concurrency());
     // A container or taskset may give this process fewer cores than the machine has.
     cpu_set_t allowed;

@@ -66,5 +66,7 @@ private:
 };
 
 // Workers for picture decoding on this machine: one fewer than the cores this process may run on,
-// so the GL thread keeps one, but at least 2 and at most 8.
+// so the GL thread keeps one, but at least 2 and at most 8 (or the count set below).
 int ImageDecodeWorkers();
+// Benchmarks measure other counts; 0 returns to the machine's own.
+void SetImageDecodeWorkers(int count);
