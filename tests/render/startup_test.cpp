@@ -22,6 +22,11 @@ protected:
         started_ = true;
         output = capture.End();
     }
+    void Stop()
+    {
+        System_Exit();
+        started_ = false;
+    }
     void UseLoadingPictures()
     {
         graphicsPaths.loadingImage = folder.WriteSolid("load.png", 0x000040FF);
@@ -98,12 +103,135 @@ TEST_F(StartupTest, MissingListIsReportedAndTheGameDrawsOn)
     UseLoadingPictures();
     graphicsPaths.textureList = folder.File("no_list.txt");
     Start();
-    EXPECT_NE(output.find("Could not read .. / Quorlin / json files / texture_paths.txt"), std::string::npos);
+    EXPECT_NE(output.find("Could not read .. / Quorlin / json files / texture_paths.txt\n"), std::string::npos);
     EXPECT_EQ(Count(output, "Loading "), 0);
     ClearAllObjects();
     MakeSprite(3, 0, 0, 0, 1, Rgba{1, 0, 0, 1});
     DrawFrame();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// A list with no lines is said so in one line; a single blank line is an entry like any other.
+TEST_F(StartupTest, AnEmptyListIsReportedAndABlankLineIsAnEntry)
+{
+    UseLoadingPictures();
+    struct Case {
+        const char* text;
+        int loading;
+        int errors;
+        int emptyReports;
+    };
+    const Case cases[] = {{"", 0, 0, 1}, {"\n", 1, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
+        graphicsPaths.textureList = folder.WriteText("texture_paths.txt", c.text);
+        Start();
+        Stop();
+        EXPECT_EQ(Count(output, "Loading "), c.loading);
+        EXPECT_EQ(Count(output, "Error: "), c.errors);
+        const std::string report =
+            "No textures loaded: the texture list " + graphicsPaths.textureList + " has no lines\n";
+        EXPECT_EQ(Count(output, report), c.emptyReports) << output;
+        EXPECT_EQ(renderer.textures[0], 0u);
+    }
+}
+
+// The pictures are decoded side by side and finish in any order (the large first ones last); each
+// slot still gets the picture of its own line, and each failure is reported right after its line.
+TEST_F(StartupTest, EverySlotGetsThePictureOfItsLine)
+{
+    UseLoadingPictures();
+    struct Entry {
+        std::string path;
+        Uint32 rgba;  // 0: no picture
+        int side;
+    };
+    std::vector<Entry> entries;
+    for (int i = 0; i < 30; ++i) {
+        const std::string name = "p" + std::to_string(i) + ".png";
+        if (i % 5 == 2) {
+            entries.push_back({folder.File("missing" + std::to_string(i) + ".png"), 0, 0});
+        } else if (i % 9 == 4) {
+            entries.push_back({folder.WriteText(name, "not a picture"), 0, 0});
+        } else {
+            const Uint32 rgba = 0x000000FFu | (static_cast<Uint32>(i * 8) << 24) | (static_cast<Uint32>(255 - i) << 16);
+            const int side = i < 3 ? 700 - i * 100 : 2 + i;
+            entries.push_back({folder.WriteGrid(name, 1, 1, side, {rgba}), rgba, side});
+        }
+    }
+    std::string list;
+    for (const Entry& entry : entries)
+        list += entry.path + "\n";
+    graphicsPaths.textureList = folder.WriteText("texture_paths.txt", list);
+    Start();
+
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < output.size();) {
+        const size_t end = output.find('\n', at);
+        lines.push_back(output.substr(at, end - at));
+        at = end == std::string::npos ? output.size() : end + 1;
+    }
+    size_t line = 0;
+    for (size_t slot = 0; slot < entries.size(); ++slot) {
+        const Entry& entry = entries[slot];
+        SCOPED_TRACE("slot " + std::to_string(slot));
+        while (line < lines.size() && lines[line].rfind("Loading ", 0) != 0)
+            ++line;
+        ASSERT_LT(line, lines.size());
+        EXPECT_EQ(lines[line], "Loading " + entry.path);
+        const bool reported = line + 1 < lines.size() && lines[line + 1].rfind("Error: ", 0) == 0;
+        EXPECT_EQ(reported, entry.rgba == 0);
+        if (reported) {
+            EXPECT_NE(lines[line + 1].find(entry.path), std::string::npos) << lines[line + 1];
+        }
+        ++line;
+
+        if (entry.rgba == 0) {
+            EXPECT_EQ(renderer.textures[slot], 0u);
+            continue;
+        }
+        ASSERT_NE(renderer.textures[slot], 0u);
+        glBindTexture(GL_TEXTURE_2D, renderer.textures[slot]);
+        GLint width = 0, height = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+        EXPECT_EQ(width, entry.side);
+        EXPECT_EQ(height, entry.side);
+        std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        const unsigned char expected[4] = {static_cast<unsigned char>(entry.rgba >> 24),
+                                           static_cast<unsigned char>(entry.rgba >> 16),
+                                           static_cast<unsigned char>(entry.rgba >> 8),
+                                           static_cast<unsigned char>(entry.rgba)};
+        const size_t last = pixels.size() - 4;
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_EQ(pixels[static_cast<size_t>(c)], expected[c]);
+            EXPECT_EQ(pixels[last + static_cast<size_t>(c)], expected[c]);
+        }
+    }
+    EXPECT_EQ(Count(output, "Error: "), 8);
+}
+
+// Decoding starts before the window opens; if the list has changed by the time it is loaded, the
+// pictures of the list as it reads then are the ones loaded.
+TEST_F(StartupTest, AListChangedSinceDecodingBeganIsLoadedAsItReadsNow)
+{
+    UseLoadingPictures();
+    graphicsPaths.textureList = List(2);
+    Start();
+    const std::string earlier = folder.WriteText("earlier.txt", folder.WriteSolid("red.png", 0xFF0000FF) + "\n");
+    const std::string now = folder.WriteText("now.txt", folder.WriteSolid("green.png", 0x00FF00FF) + "\n");
+    graphicsPaths.textureList = earlier;
+    BeginTextureDecoding();
+    graphicsPaths.textureList = now;
+    StdoutCapture capture;
+    LoadTextureList();
+    EXPECT_EQ(Count(capture.End(), "Loading " + folder.File("green.png") + "\n"), 1);
+    ClearAllObjects();
+    MakeSprite(3, 0, 0, 0, 1);
+    RenderFrame();
+    glFinish();
+    EXPECT_TRUE(Near(ReadWorldPixel(0, 0), 0, 255, 0)) << ReadWorldPixel(0, 0);
 }
 
 TEST_F(StartupTest, MissingLoadingImageEndsGraphicsStartUpAfterTheQuad)
@@ -143,8 +271,9 @@ TEST_F(StartupTest, MissingShaderIsReportedOnceAndFramesRunOn)
     graphicsPaths.textureList = List(1);
     graphicsPaths.shaderFolder = folder.File("no_shaders/");
     Start();
-    EXPECT_EQ(Count(output, "Could not read " + folder.File("no_shaders/VertexShader.glsl")), 1);
+    EXPECT_EQ(Count(output, "Could not read " + folder.File("no_shaders/VertexShader.glsl") + "\n"), 1);
     EXPECT_EQ(Count(output, "Could not read "), 4);
+    EXPECT_EQ(Count(output, ".glsl\n"), 4);
     EXPECT_EQ(Count(output, "did not"), 0);
     EXPECT_EQ(renderer.spriteProgram, 0u);
     ClearAllObjects();
