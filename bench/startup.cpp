@@ -105,11 +105,9 @@ void BM_DecodeTextureList(benchmark::State& state)
     }
     size_t bytes = 0;
     for (auto _ : state) {
-        ImageDecodeQueue queue(lines, static_cast<int>(state.range(0)), size_t{256} << 20);
+        ImageDecodeQueue queue(lines, static_cast<int>(state.range(0)), size_t{128} << 20);
         for (size_t i = 0; i < lines.size(); ++i) {
-            DecodedImage image = queue.Take(i);
-            bytes += image.bytes();
-            queue.Return(std::move(image));
+            bytes += queue.Take(i).bytes();
         }
     }
     state.counters["MiB_per_s"] =

@@ -27,9 +27,10 @@ namespace {
 
 constexpr int kLoadingLayer = 5;
 
-// Decoded pictures that may wait for their upload at once: the three largest of today's table fit
-// side by side, and start-up never holds much more than the textures themselves.
-constexpr size_t kDecodeBudgetBytes = size_t{256} << 20;
+// Decoded pictures that may wait for their upload at once. Uploading is slower than decoding on
+// several threads, so a small lead keeps the GL thread busy; more would only raise the memory peak
+// of start-up above the textures' own.
+constexpr size_t kDecodeBudgetBytes = size_t{128} << 20;
 
 // The texture list's pictures being decoded, from early in start-up until LoadTextureList takes them.
 std::unique_ptr<ImageDecodeQueue> textureDecoding;
@@ -315,9 +316,7 @@ void LoadTextureList()
             PresentLoadingScreen();
         }
         std::printf("Loading %s\n", lines[slot].c_str());
-        DecodedImage image = queue->Take(slot);
-        UploadDecoded(lines[slot], image, renderer.textures[slot]);
-        queue->Return(std::move(image));
+        UploadDecoded(lines[slot], queue->Take(slot), renderer.textures[slot]);
         timer = static_cast<float>(timer + renderer.frameTimeMs * 0.001);
         TickFrameClock();
     }

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
-#include <new>
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <png.h>
+#include <sys/mman.h>
 
 namespace {
 
@@ -21,6 +21,22 @@ constexpr size_t kPngMessageSize = 256;
 std::mutex sdlImageMutex;
 
 }  // namespace
+
+void PixelRelease::operator()(unsigned char* pixels) const
+{
+    if (pixels)
+        munmap(pixels, bytes);
+}
+
+PixelBuffer AllocatePixels(size_t bytes)
+{
+    if (bytes == 0)
+        bytes = 1;
+    void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return PixelBuffer(nullptr, PixelRelease{0});
+    return PixelBuffer(static_cast<unsigned char*>(mapped), PixelRelease{bytes});
+}
 
 // libpng reports errors by a long jump. The two functions that set the jump target hold nothing that
 // needs a destructor, so the jump never skips one; everything that does lives in ImageFile.
@@ -141,8 +157,7 @@ void ImageFile::Fail(const std::string& why)
     png_.reset();
 }
 
-DecodedImage ImageFile::Decode(const std::atomic<bool>* cancel, std::unique_ptr<unsigned char[]> buffer,
-                              size_t bufferBytes)
+DecodedImage ImageFile::Decode(const std::atomic<bool>* cancel)
 {
     DecodedImage image;
     if (!ok()) {
@@ -167,9 +182,7 @@ DecodedImage ImageFile::Decode(const std::atomic<bool>* cancel, std::unique_ptr<
         }
         image.width = rgba->w;
         image.height = rgba->h;
-        buffer.reset();
-        image.capacity = image.bytes() > 0 ? image.bytes() : 1;
-        image.pixels.reset(new (std::nothrow) unsigned char[image.capacity]);
+        image.pixels = AllocatePixels(image.bytes());
         if (image.pixels) {
             const size_t stride = static_cast<size_t>(rgba->w) * 4;
             for (int y = 0; y < rgba->h; ++y)
@@ -181,7 +194,6 @@ DecodedImage ImageFile::Decode(const std::atomic<bool>* cancel, std::unique_ptr<
                           std::to_string(rgba->h) + " pixels";
             image.width = 0;
             image.height = 0;
-            image.capacity = 0;
         }
         SDL_FreeSurface(rgba);
         return image;
@@ -189,15 +201,7 @@ DecodedImage ImageFile::Decode(const std::atomic<bool>* cancel, std::unique_ptr<
 
     image.width = width_;
     image.height = height_;
-    if (buffer && bufferBytes >= image.bytes()) {
-        image.pixels = std::move(buffer);
-        image.capacity = bufferBytes;
-    } else {
-        buffer.reset();
-        // Left uninitialised: every byte is written by the decoder.
-        image.capacity = image.bytes() > 0 ? image.bytes() : 1;
-        image.pixels.reset(new (std::nothrow) unsigned char[image.capacity]);
-    }
+    image.pixels = AllocatePixels(image.bytes());
     if (!image.pixels) {
         image.error = path_ + ": not enough memory for " + std::to_string(width_) + " x " + std::to_string(height_) +
                       " pixels";
@@ -209,7 +213,6 @@ DecodedImage ImageFile::Decode(const std::atomic<bool>* cancel, std::unique_ptr<
     if (!image.ok()) {
         image.width = 0;
         image.height = 0;
-        image.capacity = 0;
     }
     // Done with the file: the reader and its buffers go now, not when the ImageFile does.
     png_.reset();

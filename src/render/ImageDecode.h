@@ -5,14 +5,24 @@
 #include <memory>
 #include <string>
 
+// Pixel buffers are mapped from the system for each picture and unmapped when it is done with. From
+// the allocator, a buffer a worker thread took and the GL thread freed would stay cached in that
+// worker's arena (and the allocator's rising threshold for mapping large blocks would keep later ones
+// there too), so start-up's peak would stay resident for the whole run.
+struct PixelRelease {
+    size_t bytes = 0;
+    void operator()(unsigned char* pixels) const;
+};
+using PixelBuffer = std::unique_ptr<unsigned char[], PixelRelease>;
+// Uninitialised; null when the system has no room.
+PixelBuffer AllocatePixels(size_t bytes);
+
 // A picture in the layout the texture upload reads: 8-bit RGBA, first file row first, rows packed
 // without padding (4 x width bytes each).
 struct DecodedImage {
     int width = 0;
     int height = 0;
-    std::unique_ptr<unsigned char[]> pixels;
-    // Bytes the pixel buffer holds; more than bytes() when a larger buffer was reused.
-    size_t capacity = 0;
+    PixelBuffer pixels;
     // Why there are no pixels: one line naming the file, without a line break.
     std::string error;
 
@@ -38,10 +48,8 @@ public:
     bool ok() const { return error_.empty(); }
     size_t bytes() const { return static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4; }
 
-    // Reads the pixels, into buffer when its bufferBytes are enough (else into a new one). Stops
-    // early (an image with an error) once cancel reads true.
-    DecodedImage Decode(const std::atomic<bool>* cancel = nullptr, std::unique_ptr<unsigned char[]> buffer = nullptr,
-                        size_t bufferBytes = 0);
+    // Reads the pixels. Stops early (an image with an error) once cancel reads true.
+    DecodedImage Decode(const std::atomic<bool>* cancel = nullptr);
 
 private:
     struct Png;

@@ -32,59 +32,29 @@ ImageDecodeQueue::~ImageDecodeQueue()
         std::lock_guard<std::mutex> lock(mutex_);
         stop_ = true;
     }
-    workChanged_.notify_all();
+    budgetChanged_.notify_all();
+    readyChanged_.notify_all();
     for (std::thread& thread : threads_)
         thread.join();
-}
-
-ImageDecodeQueue::Spare ImageDecodeQueue::TakeSpare(size_t bytes)
-{
-    auto best = spares_.end();
-    for (auto it = spares_.begin(); it != spares_.end(); ++it)
-        if (it->bytes >= bytes && (best == spares_.end() || it->bytes < best->bytes))
-            best = it;
-    if (best == spares_.end())
-        return Spare{};
-    Spare spare = std::move(*best);
-    spares_.erase(best);
-    spareBytes_ -= spare.bytes;
-    return spare;
 }
 
 void ImageDecodeQueue::Work()
 {
     std::unique_lock<std::mutex> lock(mutex_);
-    while (!stop_) {
-        // Spares are worth keeping while files remain and they stay within the budget; the rest
-        // are freed here rather than on the GL thread.
-        if (!spares_.empty() && (nextToClaim_ >= paths_.size() || spareBytes_ > budget_)) {
-            Spare spare = std::move(spares_.back());
-            spares_.pop_back();
-            spareBytes_ -= spare.bytes;
-            lock.unlock();
-            spare.buffer.reset();
-            lock.lock();
-            continue;
-        }
-        if (nextToClaim_ >= paths_.size()) {
-            workChanged_.wait(lock);
-            continue;
-        }
-
+    while (!stop_ && nextToClaim_ < paths_.size()) {
         const size_t index = nextToClaim_++;
         lock.unlock();
         ImageFile file(paths_[index]);
         const size_t reserved = file.bytes();
         lock.lock();
-        workChanged_.wait(lock, [&] { return stop_ || index == nextToTake_ || heldBytes_ + reserved <= budget_; });
+        budgetChanged_.wait(lock, [&] { return stop_ || index == nextToTake_ || heldBytes_ + reserved <= budget_; });
         if (stop_)
             break;
         heldBytes_ += reserved;
         peakHeldBytes_ = std::max(peakHeldBytes_, heldBytes_);
-        Spare spare = reserved > 0 ? TakeSpare(reserved) : Spare{};
         lock.unlock();
 
-        DecodedImage image = file.Decode(&stop_, std::move(spare.buffer), spare.bytes);
+        DecodedImage image = file.Decode(&stop_);
 
         lock.lock();
         // A failed picture holds nothing; a format whose size the header did not give holds what it took.
@@ -116,20 +86,8 @@ DecodedImage ImageDecodeQueue::Take(size_t index)
     heldBytes_ -= image.bytes();
     nextToTake_ = index + 1;
     lock.unlock();
-    workChanged_.notify_all();
+    budgetChanged_.notify_all();
     return image;
-}
-
-void ImageDecodeQueue::Return(DecodedImage image)
-{
-    if (!image.pixels || threads_.empty())
-        return;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        spareBytes_ += image.capacity;
-        spares_.push_back(Spare{std::move(image.pixels), image.capacity});
-    }
-    workChanged_.notify_all();
 }
 
 size_t ImageDecodeQueue::peakHeldBytes() const

@@ -3,7 +3,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -15,8 +14,6 @@
 // results in list order. Workers pick files in list order too, so the one the consumer waits for is
 // always the oldest in work. Decoded pixels waiting to be taken are held to a byte budget; the file
 // the consumer needs next is let through regardless, so a picture larger than the budget still loads.
-// Pictures handed back after their upload lend their buffers to later files, and the workers free
-// what is left over, so the consumer neither faults in fresh pages for them nor unmaps them.
 class ImageDecodeQueue {
 public:
     // No workers (or no thread could be started) decodes each file inside Take instead.
@@ -31,37 +28,26 @@ public:
 
     // Waits for file index and hands its picture over. Call with 0, 1, 2, ... in turn.
     DecodedImage Take(size_t index);
-    // A taken picture whose pixels are no longer needed.
-    void Return(DecodedImage image);
 
     // Most decoded bytes held at once so far by the workers (reserved for decoding or waiting to be
-    // taken); the picture the consumer is uploading and spare buffers are not counted.
+    // taken); the picture the consumer is uploading is not counted.
     size_t peakHeldBytes() const;
 
 private:
-    struct Spare {
-        std::unique_ptr<unsigned char[]> buffer;
-        size_t bytes = 0;
-    };
-
     void Work();
-    // The smallest spare that holds bytes, or an empty one. Called with the lock held.
-    Spare TakeSpare(size_t bytes);
 
     const std::vector<std::string> paths_;
     const size_t budget_;
     std::vector<DecodedImage> images_;
     std::vector<bool> ready_;
-    std::vector<Spare> spares_;
-    size_t spareBytes_ = 0;
     size_t nextToClaim_ = 0;
     size_t nextToTake_ = 0;
     size_t heldBytes_ = 0;  // reserved by workers or decoded and waiting
     size_t peakHeldBytes_ = 0;
     std::atomic<bool> stop_{false};
     mutable std::mutex mutex_;
-    std::condition_variable readyChanged_;  // the consumer waits on this
-    std::condition_variable workChanged_;   // the workers wait on this: budget, spares, stop
+    std::condition_variable readyChanged_;
+    std::condition_variable budgetChanged_;
     std::vector<std::thread> threads_;
 };
 

@@ -303,11 +303,10 @@ TEST(ImageDecodeQueue, HandsEveryPictureOverInListOrder)
     struct Shape {
         int workers;
         size_t budget;
-        bool handBack;
     };
     // No workers; workers with room for everything; a budget smaller than the first picture alone,
-    // so each waits for the one before it; buffers handed back for reuse.
-    const Shape shapes[] = {{0, 1u << 30, false}, {4, 1u << 30, false}, {3, 1000, false}, {4, 200000, true}};
+    // so each waits for the one before it; room for a few.
+    const Shape shapes[] = {{0, 1u << 30}, {4, 1u << 30}, {3, 1000}, {4, 200000}};
     for (const Shape& shape : shapes) {
         SCOPED_TRACE("workers " + std::to_string(shape.workers) + ", budget " + std::to_string(shape.budget));
         ImageDecodeQueue queue(paths, shape.workers, shape.budget);
@@ -320,8 +319,6 @@ TEST(ImageDecodeQueue, HandsEveryPictureOverInListOrder)
             else
                 EXPECT_NE(image.error.find(paths[i]), std::string::npos) << image.error;
             largest = std::max(largest, image.bytes());
-            if (shape.handBack)
-                queue.Return(std::move(image));
         }
         EXPECT_LE(queue.peakHeldBytes(), shape.budget + largest);
         EXPECT_FALSE(queue.Take(paths.size()).ok());
