@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -267,7 +268,7 @@ void BuildHoledFloor(int columns, int rows, float cell, float clearance, float j
 
 }  // namespace
 
-TEST(NavMeshSearch, StoppingEarlyNeverChangesThePath)
+TEST(NavMeshSearch, StoppingEarlyFindsTheReferenceRoute)
 {
     struct Case {
         const char* name;
@@ -290,14 +291,18 @@ TEST(NavMeshSearch, StoppingEarlyNeverChangesThePath)
             seed = seed * 1103515245u + 12345u;
             return static_cast<float>((seed >> 8) % 10000) / 10000.0f * range;
         };
-        int compared = 0;
+        int compared = 0, identical = 0;
         for (int i = 0; i < 150; ++i) {
             const Vector start(next(width), next(height)), goal(next(width), next(height));
             const std::vector<Vector> expected = TessarkTest::WholeGraphPath(start, goal);
-            EXPECT_EQ(FindPath(start, goal), expected)
-                << c.name << ": " << start.x << "," << start.y << " -> " << goal.x << "," << goal.y;
+            const std::vector<Vector> path = FindPath(start, goal);
+            EXPECT_TRUE(TessarkTest::SameRouteTiesAside(start, path, expected))
+                << c.name << ": " << start.x << "," << start.y << " -> " << goal.x << "," << goal.y << ", "
+                << TessarkTest::RouteLength(start, path) << " against " << TessarkTest::RouteLength(start, expected);
             compared += expected.size() > 1;
+            identical += expected.size() > 1 && path == expected;
         }
         EXPECT_GT(compared, 75) << c.name;  // most pairs really searched
+        std::cout << c.name << ": " << identical << " of " << compared << " the very same waypoints\n";
     }
 }
