@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <iostream>
 #include <limits>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -574,6 +576,66 @@ BENCHMARK(BM_FindPathLevelMesh)
     ->ArgNames({"mesh", "spread", "current"})
     ->ArgsProduct({{0, 1, 2}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
+
+// Building a large mesh, whatever its shape: 0 a level-like floor of 48000 triangles, 1 a disc of 20000
+// triangles round one vertex, 2 20000 triangles on one edge (a bad file: only the first two link).
+void BM_BuildNavMesh(benchmark::State& state)
+{
+    std::vector<Vector> vertices;
+    std::vector<Tessark::NavCorners> triangles;
+    const int count = 20000;
+    if (state.range(0) == 0) {
+        BuildLevelNavMesh(200, 120);
+        for (const Tessark::NavTriangle& t : Tessark::NavMeshData.triangles) {
+            const int base = static_cast<int>(vertices.size());
+            // Shared corners keep their index: look them up the way the file would list them.
+            vertices.insert(vertices.end(), t.vertices.begin(), t.vertices.end());
+            triangles.push_back({base, base + 1, base + 2});
+        }
+        // Weld the corners again so that neighbours share indices, as in a file.
+        std::vector<int> order(vertices.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+        std::sort(order.begin(), order.end(), [&vertices](int a, int b) {
+            return std::make_pair(vertices[static_cast<size_t>(a)].x, vertices[static_cast<size_t>(a)].y) <
+                   std::make_pair(vertices[static_cast<size_t>(b)].x, vertices[static_cast<size_t>(b)].y);
+        });
+        std::vector<int> weld(vertices.size());
+        for (size_t i = 0; i < order.size(); ++i) {
+            const size_t at = static_cast<size_t>(order[i]);
+            const bool same = i > 0 && vertices[static_cast<size_t>(order[i - 1])] == vertices[at];
+            weld[at] = same ? weld[static_cast<size_t>(order[i - 1])] : order[i];
+        }
+        for (Tessark::NavCorners& t : triangles)
+            for (int& v : t) v = weld[static_cast<size_t>(v)];
+    } else if (state.range(0) == 1) {
+        vertices.emplace_back(0.0f, 0.0f, 0.0f);
+        for (int k = 0; k < count; ++k) {
+            const double angle = 6.283185307179586 * k / count;
+            vertices.emplace_back(static_cast<float>(400 * std::cos(angle)), static_cast<float>(400 * std::sin(angle)), 0.0f);
+        }
+        for (int k = 0; k < count; ++k) triangles.push_back({0, 1 + (k + 1) % count, 1 + k});
+    } else {
+        vertices = {Vector(0, 0, 0), Vector(0, 10, 0)};
+        for (int k = 0; k < count; ++k) {
+            const float reach = 5.0f + 0.0001f * static_cast<float>(k);
+            vertices.emplace_back(k % 2 == 0 ? reach : -reach, 5.0f, 0.0f);
+            const int apex = static_cast<int>(vertices.size()) - 1;
+            triangles.push_back(k % 2 == 0 ? Tessark::NavCorners{0, 1, apex} : Tessark::NavCorners{1, 0, apex});
+        }
+    }
+    // The bad file's report would print once per build.
+    std::ostringstream said;
+    std::streambuf* const out = std::cout.rdbuf(said.rdbuf());
+    for (auto _ : state) {
+        Tessark::BuildNavMesh(vertices, triangles, 0.0f);
+        benchmark::DoNotOptimize(Tessark::NavMeshData.portals.data());
+        said.str("");
+    }
+    std::cout.rdbuf(out);
+    state.counters["triangles"] = static_cast<double>(Tessark::NavMeshData.triangles.size());
+    state.counters["portals"] = static_cast<double>(Tessark::NavMeshData.portals.size());
+}
+BENCHMARK(BM_BuildNavMesh)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // Rooms and corridors, made walkable by Recast and given to both FindPath and Detour: the same triangles,
 // the same start and goal points, each query timed on its own with the two libraries taking turns.

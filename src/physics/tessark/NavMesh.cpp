@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace Tessark {
 
@@ -64,24 +66,61 @@ void ReadTriangles(std::istream& in, std::vector<NavCorners>& triangles)
 
 void ClearNavMesh()
 {
-    for (NavTriangle& triangle : NavMeshData.triangles) RemoveNode(triangle.node.get());
+    // Every entry of NavTree is one of these triangles, so each Region holding one is emptied at once.
+    // Taking them out one by one searches the Region's list each time, which a file whose triangles
+    // all overlap one spot (thousands in one Region) would make quadratic.
+    for (NavTriangle& triangle : NavMeshData.triangles) {
+        if (Region* region = triangle.node->region) {
+            region->entries.clear();
+            region->boxes.clear();
+        }
+        triangle.node->region = nullptr;
+    }
     NavMeshData.triangles.clear();
     NavMeshData.portals.clear();
 }
 
-// Keeps the triangles whose corners all name a vertex; reports the others in one line.
+// A triangle's corners turned so that the lowest index comes first: the same triangle listed again
+// from another corner gives the same key, a triangle listed the other way round does not.
+NavCorners CycleKey(const NavCorners& corners)
+{
+    const int first = static_cast<int>(std::min_element(corners.begin(), corners.end()) - corners.begin());
+    return {corners[static_cast<size_t>(first)], corners[static_cast<size_t>((first + 1) % 3)],
+            corners[static_cast<size_t>((first + 2) % 3)]};
+}
+
+struct CornersHash {
+    size_t operator()(const NavCorners& c) const
+    {
+        uint64_t h = 1469598103934665603ull;
+        for (int v : c) h = (h ^ static_cast<uint32_t>(v)) * 1099511628211ull;
+        return static_cast<size_t>(h ^ (h >> 29));
+    }
+};
+
+// Keeps the triangles whose corners all name a vertex and that do not repeat an earlier triangle;
+// reports each kind left out in one line.
 std::vector<NavCorners> ValidTriangles(const std::vector<Vector>& vertices, const std::vector<NavCorners>& triangles)
 {
     std::vector<NavCorners> valid;
     valid.reserve(triangles.size());
+    std::unordered_set<NavCorners, CornersHash> seen;
+    seen.reserve(triangles.size());
+    size_t outside = 0, repeated = 0;
     const int count = static_cast<int>(vertices.size());
     for (const NavCorners& corners : triangles) {
         const bool inRange = std::all_of(corners.begin(), corners.end(), [count](int v) { return v >= 0 && v < count; });
-        if (inRange) valid.push_back(corners);
+        if (!inRange)
+            ++outside;
+        else if (!seen.insert(CycleKey(corners)).second)
+            ++repeated;
+        else
+            valid.push_back(corners);
     }
-    if (valid.size() != triangles.size())
-        std::cout << "Navigation mesh: " << triangles.size() - valid.size()
-                  << " triangle(s) name a vertex outside the vertex list and are left out\n";
+    if (outside != 0)
+        std::cout << "Navigation mesh: " << outside << " triangle(s) name a vertex outside the vertex list and are left out\n";
+    if (repeated != 0)
+        std::cout << "Navigation mesh: " << repeated << " triangle(s) repeat an earlier triangle and are left out\n";
     return valid;
 }
 
@@ -137,26 +176,62 @@ void AddPortals(NavTriangle& first, int firstEdge, NavTriangle& second, int seco
     }
 }
 
-void LinkNeighbours(const std::vector<NavCorners>& corners, const std::vector<std::vector<int>>& trianglesOfVertex,
-                    float clearance)
+// An edge's two vertex indices, lower first, so that both directions of the edge meet under one key.
+uint64_t EdgeKey(int a, int b)
 {
-    std::vector<NavTriangle>& triangles = NavMeshData.triangles;
-    for (size_t i = 0; i < triangles.size(); ++i) {
+    const uint32_t low = static_cast<uint32_t>(std::min(a, b)), high = static_cast<uint32_t>(std::max(a, b));
+    return (static_cast<uint64_t>(low) << 32) | high;
+}
+
+// Each edge links at most its first two triangles, and only when they run along it in opposite
+// directions; a file whose edges carry more triangles would otherwise make portals for every pair.
+void LinkNeighbours(const std::vector<NavCorners>& corners, float clearance)
+{
+    // The first two uses of each edge, as 3 x triangle + edge.
+    struct Uses {
+        int first = -1;
+        int second = -1;
+    };
+    std::unordered_map<uint64_t, Uses> edges;
+    edges.reserve(3 * corners.size());
+    size_t crowded = 0;
+    for (size_t i = 0; i < corners.size(); ++i)
         for (int e = 0; e < 3; ++e) {
-            const int a = corners[i][e];
-            const int b = corners[i][(e + 1) % 3];
-            for (int u : trianglesOfVertex[a]) {
-                const NavCorners& other = corners[u];
-                const int q = static_cast<int>(std::find(other.begin(), other.end(), a) - other.begin());
-                const int d = (q + 2) % 3;
-                if (other[d] != b) continue;
-                triangles[i].neighbors[e] = &triangles[u];
-                if (static_cast<int>(i) < u)
-                    AddPortals(triangles[i], e, triangles[u], d, triangles[i].vertices[e],
-                               triangles[i].vertices[(e + 1) % 3], clearance);
-            }
+            const int a = corners[i][static_cast<size_t>(e)], b = corners[i][static_cast<size_t>((e + 1) % 3)];
+            if (a == b) continue;  // no length, nothing to cross
+            Uses& uses = edges[EdgeKey(a, b)];
+            const int use = static_cast<int>(3 * i) + e;
+            if (uses.first < 0)
+                uses.first = use;
+            else if (uses.second < 0)
+                uses.second = use;
+            else
+                ++crowded;
         }
-    }
+    if (crowded != 0)
+        std::cout << "Navigation mesh: " << crowded
+                  << " triangle edge(s) lie on an edge already shared by two triangles and are not linked\n";
+
+    std::vector<NavTriangle>& triangles = NavMeshData.triangles;
+    for (size_t i = 0; i < corners.size(); ++i)
+        for (int e = 0; e < 3; ++e) {
+            const int a = corners[i][static_cast<size_t>(e)], b = corners[i][static_cast<size_t>((e + 1) % 3)];
+            if (a == b) continue;
+            const Uses& uses = edges.find(EdgeKey(a, b))->second;
+            const int use = static_cast<int>(3 * i) + e;
+            const int other = uses.first == use ? uses.second : uses.second == use ? uses.first : -1;
+            if (other < 0) continue;
+            const size_t u = static_cast<size_t>(other / 3);
+            const int d = other % 3;
+            // The triangle across runs the edge from b to a; one that runs it the same way overlaps this
+            // one, and a triangle using one edge twice has no inside.
+            if (u == i || corners[u][static_cast<size_t>(d)] != b || corners[u][static_cast<size_t>((d + 1) % 3)] != a)
+                continue;
+            triangles[i].neighbors[e] = &triangles[u];
+            if (i < u)
+                AddPortals(triangles[i], e, triangles[u], d, triangles[i].vertices[static_cast<size_t>(e)],
+                           triangles[i].vertices[static_cast<size_t>((e + 1) % 3)], clearance);
+        }
 }
 
 void StorePortals()
@@ -242,7 +317,6 @@ void BuildNavMesh(const std::vector<Vector>& vertices, const std::vector<NavCorn
 {
     ClearNavMesh();
     const std::vector<NavCorners> corners = ValidTriangles(vertices, fileTriangles);
-    std::vector<std::vector<int>> trianglesOfVertex(vertices.size());
 
     // Portals and nodes point into the list: it must not grow after this.
     std::vector<NavTriangle>& triangles = NavMeshData.triangles;
@@ -250,9 +324,8 @@ void BuildNavMesh(const std::vector<Vector>& vertices, const std::vector<NavCorn
     for (size_t i = 0; i < corners.size(); ++i) {
         triangles.emplace_back();
         BuildTriangle(triangles.back(), vertices, corners[i], static_cast<int>(i));
-        for (int v : corners[i]) trianglesOfVertex[v].push_back(static_cast<int>(i));
     }
-    LinkNeighbours(corners, trianglesOfVertex, clearance);
+    LinkNeighbours(corners, clearance);
     StorePortals();
     for (NavTriangle& triangle : triangles) FillLinks(triangle);
     FillMoves();
