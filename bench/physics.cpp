@@ -684,7 +684,7 @@ RecastFloor& RoomsAndCorridors()
         config.walkableHeight = 4;
         config.walkableClimb = 1;
         config.walkableRadius = 4;
-        config.maxEdgeLen = 24;
+        config.maxEdgeLen = 30;
         config.maxSimplificationError = 1.3f;
         config.minRegionArea = 8;
         config.mergeRegionArea = 20;
