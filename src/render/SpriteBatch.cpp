@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <unordered_map>
 #include <vector>
 
 #include <GL/glew.h>
@@ -23,6 +24,7 @@ const char* const kBatchVertexSource =
     "layout(location = 3) in vec3 modelColumn1;\n"
     "layout(location = 4) in vec3 modelColumn2;\n"
     "layout(location = 5) in vec4 color;\n"
+    "layout(location = 6) in float depth;\n"
     "uniform mat3 WorldToNDC;\n"
     "out vec2 uv;\n"
     "flat out vec4 tint;\n"
@@ -30,7 +32,7 @@ const char* const kBatchVertexSource =
     "{\n"
     "    mat3 ModelToWorld = mat3(modelColumn0, modelColumn1, modelColumn2);\n"
     "    vec3 ndc = WorldToNDC * ModelToWorld * vec3(position, 1.0);\n"
-    "    gl_Position = vec4(ndc.xy, 0.0, 1.0);\n"
+    "    gl_Position = vec4(ndc.xy, depth, 1.0);\n"
     "    uv = texCoord;\n"
     "    tint = color;\n"
     "}\n";
@@ -48,14 +50,22 @@ struct BatchVertex {
     float texCoord[2];
     float modelColumns[3][3];
     float color[4];
+    float depth;  // later quads nearer: only the opaque pass tests and writes it
 };
 
-// Consecutive quads with one texture: one draw call.
+// Consecutive quads with one texture and one opacity: one draw call.
 struct Run {
     GLuint texture;
+    bool opaque;
     GLint first;
     GLsizei count;
 };
+
+// Quads per frame that get a depth of their own. Depths are this many 24-bit steps apart, so
+// neighbours never round to one value; past the limit a frame's later quads simply draw on top.
+constexpr int kDepthQuadLimit = 1 << 20;
+constexpr double kDepthStep = 1.0 / (kDepthQuadLimit + 2.0);
+constexpr GLint kDepthBitsNeeded = 24;
 
 struct SpriteBatch {
     bool enabled = true;
@@ -71,8 +81,82 @@ struct SpriteBatch {
     std::vector<BatchVertex> vertices;  // reused from frame to frame
     std::vector<Run> runs;
     int drawCalls = 0;
+    bool depthChecked = false;
+    bool haveDepth = false;    // the window has a depth buffer fine enough to order a frame's quads
+    bool depthCleared = false; // this frame
+    int frameQuads = 0;        // quads gathered this frame, the next quad's depth order
+    int opaqueQuads = 0;       // drawn in the opaque pass this frame
+    bool anyOpaque = false;    // among the gathered quads
+    std::unordered_map<GLuint, bool> opaqueTextures;
+    GLuint readFramebuffer = 0;
 };
 SpriteBatch batch;
+
+// Whether every texel of the texture has alpha 1, read back once per texture. Drawn with a tint of
+// alpha 1 such a texture replaces what is below it exactly, so nothing drawn earlier under it shows.
+bool TextureIsOpaque(GLuint texture)
+{
+    if (texture == 0)
+        return false;
+    const auto known = batch.opaqueTextures.find(texture);
+    if (known != batch.opaqueTextures.end())
+        return known->second;
+    bool opaque = false;
+    GLint width = 0, height = 0;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    glBindTexture(GL_TEXTURE_2D, batch.boundTexture);
+    if (width > 0 && height > 0) {
+        if (batch.readFramebuffer == 0)
+            glGenFramebuffers(1, &batch.readFramebuffer);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, batch.readFramebuffer);
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+        if (glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+            glReadBuffer(GL_COLOR_ATTACHMENT0);
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            // Row by row, so a sheet with a clear margin is settled by its first row.
+            std::vector<unsigned char> row(static_cast<size_t>(width) * 4);
+            opaque = true;
+            for (GLint y = 0; y < height && opaque; ++y) {
+                glReadPixels(0, y, width, 1, GL_RGBA, GL_UNSIGNED_BYTE, row.data());
+                for (size_t i = 3; i < row.size() && opaque; i += 4)
+                    opaque = row[i] == 255;
+            }
+        }
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadBuffer(GL_BACK);
+    }
+    batch.opaqueTextures[texture] = opaque;
+    return opaque;
+}
+
+bool WindowHasDepth()
+{
+    if (!batch.depthChecked) {
+        batch.depthChecked = true;
+        GLint bits = 0;
+        glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                              &bits);
+        // Reading the attachment's size can raise an error on a window without depth; leave none behind.
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        batch.haveDepth = bits >= kDepthBitsNeeded;
+    }
+    return batch.haveDepth;
+}
+
+void DrawRun(const Run& run)
+{
+    SpriteBatch& b = batch;
+    if (run.texture != b.boundTexture) {
+        glBindTexture(GL_TEXTURE_2D, run.texture);
+        b.boundTexture = run.texture;
+    }
+    glDrawArrays(GL_TRIANGLES, run.first, run.count);
+    ++b.drawCalls;
+}
 
 GLuint CompileBatchStage(GLenum kind, const char* source)
 {
@@ -127,6 +211,7 @@ bool PrepareBatch()
     for (GLuint column = 0; column < 3; ++column)
         SetAttribute(2 + column, 3, offsetof(BatchVertex, modelColumns) + column * 3 * sizeof(float));
     SetAttribute(5, 4, offsetof(BatchVertex, color));
+    SetAttribute(6, 1, offsetof(BatchVertex, depth));
     glBindVertexArray(renderer.quadVertexArray);
     return true;
 }
@@ -146,12 +231,18 @@ bool SpriteBatchGathering() { return batch.gathering; }
 
 int SpriteDrawCalls() { return batch.drawCalls; }
 
+int OpaqueSpriteQuads() { return batch.opaqueQuads; }
+
 void CountSpriteDrawCall() { ++batch.drawCalls; }
 
 void BeginSpriteBatch()
 {
     batch.drawCalls = 0;
     batch.drewAny = false;
+    batch.depthCleared = false;
+    batch.frameQuads = 0;
+    batch.opaqueQuads = 0;
+    batch.anyOpaque = false;
     batch.vertices.clear();
     batch.runs.clear();
     batch.gathering = batch.enabled && renderer.spriteProgram != 0 && PrepareBatch();
@@ -170,9 +261,17 @@ void SetBatchTexture(unsigned int texture) { batch.currentTexture = texture; }
 void AddBatchQuad(const Matrix3& modelToWorld, const Rgba& color, const float* texCoords)
 {
     SpriteBatch& b = batch;
-    if (b.runs.empty() || b.runs.back().texture != b.currentTexture)
-        b.runs.push_back(Run{b.currentTexture, static_cast<GLint>(b.vertices.size()), 0});
+    // Only quads with a depth of their own can go to the opaque pass.
+    const bool opaque = color.a >= 1.0f && b.frameQuads < kDepthQuadLimit && TextureIsOpaque(b.currentTexture);
+    if (b.runs.empty() || b.runs.back().texture != b.currentTexture || b.runs.back().opaque != opaque)
+        b.runs.push_back(Run{b.currentTexture, opaque, static_cast<GLint>(b.vertices.size()), 0});
     b.runs.back().count += 6;
+    b.anyOpaque = b.anyOpaque || opaque;
+    // Window depth 1 - (order + 1) x step, in normalised device z.
+    const float depth = b.frameQuads < kDepthQuadLimit
+                            ? static_cast<float>(1.0 - 2.0 * (b.frameQuads + 1) * kDepthStep)
+                            : static_cast<float>(-1.0 + kDepthStep);
+    ++b.frameQuads;
     for (int corner = 0; corner < 6; ++corner) {
         BatchVertex v;
         v.position[0] = kCorners[corner * 2];
@@ -186,6 +285,7 @@ void AddBatchQuad(const Matrix3& modelToWorld, const Rgba& color, const float* t
         v.color[1] = color.g;
         v.color[2] = color.b;
         v.color[3] = color.a;
+        v.depth = depth;
         b.vertices.push_back(v);
     }
 }
@@ -203,18 +303,37 @@ void FlushSpriteBatch()
     // never make the driver wait.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vertices.size() * sizeof(BatchVertex)),
                  b.vertices.data(), GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    const bool depthOrder = b.anyOpaque && WindowHasDepth();
+    if (depthOrder) {
+        // Opaque quads first, nearest first: each pixel keeps the last opaque quad drawn over it,
+        // and whatever lies under that quad is never shaded.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+        if (!b.depthCleared) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+            b.depthCleared = true;
+        }
+        for (auto run = b.runs.rbegin(); run != b.runs.rend(); ++run)
+            if (run->opaque) {
+                DrawRun(*run);
+                b.opaqueQuads += run->count / 6;
+            }
+        // Then the rest in order, blended, where no later opaque quad covers them.
+        glDepthMask(GL_FALSE);
+    }
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glActiveTexture(GL_TEXTURE0);
-    for (const Run& run : b.runs) {
-        if (run.texture != b.boundTexture) {
-            glBindTexture(GL_TEXTURE_2D, run.texture);
-            b.boundTexture = run.texture;
-        }
-        glDrawArrays(GL_TRIANGLES, run.first, run.count);
-        ++b.drawCalls;
-    }
+    for (const Run& run : b.runs)
+        if (!depthOrder || !run.opaque)
+            DrawRun(run);
     glDisable(GL_BLEND);
+    if (depthOrder) {
+        glDepthMask(GL_TRUE);
+        glDisable(GL_DEPTH_TEST);
+    }
+    b.anyOpaque = false;
     glBindVertexArray(renderer.quadVertexArray);
     b.vertices.clear();
     b.runs.clear();

@@ -30,6 +30,9 @@ void AddBatchQuad(const Matrix3& modelToWorld, const Rgba& color, const float* t
 
 // Draw calls issued by the pass since the last BeginSpriteBatch (quad by quad, each quad counts one).
 int SpriteDrawCalls();
+// Quads drawn in the opaque pass since the last BeginSpriteBatch: opaque pictures with a tint of alpha
+// 1 or more, drawn nearest first with the depth test so that what they cover is never shaded.
+int OpaqueSpriteQuads();
 // Counts one draw of the quad-by-quad path.
 void CountSpriteDrawCall();
 

@@ -47,13 +47,21 @@ std::vector<Uint32> Speckle(int cells, uint32_t seed)
 class SpriteBatchTest : public RenderTest {
 protected:
     // Slot 0 a 4 x 4 sheet of 8-pixel cells, slot 1 a 2 x 2 sheet of 16-pixel cells, slot 2 a 16 x 16
-    // speckle, slot 3 translucent white.
+    // speckle, slot 3 translucent white; slots 4 and 5 wholly opaque: a speckle and a 3 x 3 sheet.
     std::vector<std::string> Pictures() override
     {
         return {folder.WriteGrid("sheet4.png", 4, 4, 8, Speckle(16, 7)),
                 folder.WriteGrid("sheet2.png", 2, 2, 16, Speckle(4, 99)),
                 folder.WriteGrid("speckle.png", 16, 16, 2, Speckle(256, 5)),
-                folder.WriteSolid("glass.png", 0xFFFFFF80)};
+                folder.WriteSolid("glass.png", 0xFFFFFF80),
+                folder.WriteGrid("opaque.png", 16, 16, 2, Opaque(Speckle(256, 11))),
+                folder.WriteGrid("opaque_sheet.png", 3, 3, 8, Opaque(Speckle(9, 3)))};
+    }
+    static std::vector<Uint32> Opaque(std::vector<Uint32> colours)
+    {
+        for (Uint32& c : colours)
+            c |= 0xFF;
+        return colours;
     }
     void TearDown() override
     {
@@ -69,13 +77,15 @@ protected:
     {
         ClearAllObjects();
         SceneRandom random;
-        const int textureIds[] = {0, 0, 1, 2, 2, 2, 3, -5, 218, 1};
+        const int textureIds[] = {0, 0, 1, 2, 2, 2, 3, -5, 218, 1, 4, 4, 5, 5};
         int texture = 0;
-        for (int i = 0; i < 240; ++i) {
+        for (int i = 0; i < 300; ++i) {
             if (random.Below(3) == 0)
-                texture = textureIds[random.Below(10)];
+                texture = textureIds[random.Below(14)];
+            // Alpha 1 (or above, clamped) over an opaque picture hides what is under it.
+            const float alphas[] = {1.0f, 1.0f, 1.2f, random.Next(0.1f, 1.0f)};
             const Rgba tint{random.Next(0.2f, 1.0f), random.Next(0.2f, 1.0f), random.Next(0.2f, 1.0f),
-                            random.Next(0.1f, 1.0f)};
+                            alphas[random.Below(4)]};
             GameObject* object = MakeSprite(random.Below(8), texture, random.Next(-780, 780), random.Next(-430, 430),
                                             1.0f, tint);
             Transform* transform = object->Find<Transform>();
@@ -97,9 +107,9 @@ protected:
             default:
                 break;
             }
-            if (object->textureId == 0 || object->textureId == 1) {
-                const int columns = object->textureId == 0 ? 4 : 2;
-                const int cell = object->textureId == 0 ? 8 : 16;
+            if (object->textureId == 0 || object->textureId == 1 || object->textureId == 5) {
+                const int columns = object->textureId == 0 ? 4 : object->textureId == 1 ? 2 : 3;
+                const int cell = object->textureId == 1 ? 16 : 8;
                 auto animation = std::make_unique<Animation>(30.0f, columns * cell, columns * cell, cell, cell);
                 animation->startCells = {random.Below(columns * columns)};
                 animation->frameCounts = {1 + random.Below(4)};
@@ -122,7 +132,7 @@ protected:
     static void AddEmitter(GameObject& object, SceneRandom& random)
     {
         auto emitter = std::make_unique<ParticleEmitter>(40.0f, 1.0f);
-        emitter->textureId = random.Below(3) == 0 ? -1 : random.Below(4);
+        emitter->textureId = random.Below(3) == 0 ? -1 : random.Below(6);
         for (Particle& p : emitter->particles) {
             p.life = random.Below(5) == 0 ? 0.0f : 1.0f;
             p.x = random.Next(-780, 780);
@@ -133,7 +143,7 @@ protected:
             p.r = random.Next(0, 1);
             p.g = random.Next(0, 1);
             p.b = random.Next(0, 1);
-            p.a = random.Next(0, 1);
+            p.a = random.Below(2) == 0 ? 1.0f : random.Next(0, 1);
         }
         object.AddComponent(std::move(emitter));
     }
@@ -155,6 +165,7 @@ protected:
         int drawCalls = 0;
         int lit = 0;  // pixels that are not black
         int red = 0;  // pixels of the outlines' plain red
+        int opaqueQuads = 0;
     };
 
     Frame DrawScene(bool batching)
@@ -164,6 +175,7 @@ protected:
         Render();
         Frame frame;
         frame.drawCalls = SpriteDrawCalls();
+        frame.opaqueQuads = OpaqueSpriteQuads();
         frame.pixels.resize(static_cast<size_t>(renderer.width) * renderer.height * 4);
         glReadBuffer(GL_BACK);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -205,6 +217,9 @@ TEST_F(SpriteBatchTest, BatchedPictureEqualsQuadByQuadPictureToTheBit)
         // A scene that drew nothing would match trivially.
         EXPECT_GT(single.lit, renderer.width * renderer.height / 4);
         EXPECT_LT(batched.drawCalls, single.drawCalls / 2);
+        // Both passes of the batched way are in the picture.
+        EXPECT_GT(batched.opaqueQuads, 30);
+        EXPECT_EQ(single.opaqueQuads, 0);
         if (outlines) {
             EXPECT_GT(single.red, plainRed + 1000) << "the outlines are in the compared pictures";
         }
@@ -224,6 +239,7 @@ TEST_F(SpriteBatchTest, RunsOfOneTextureShareADrawCall)
         {"alternating", {0, 1, 0, 1, 0, 1}, 6},
         {"runs", {0, 0, 0, 3, 3, 1, 1, 1, 1}, 3},
         {"ids that bind nothing join the run before them", {2, -5, 218, 2, 3, 100000}, 2},
+        {"opaque pictures", {4, 4, 4, 5, 5}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -238,6 +254,47 @@ TEST_F(SpriteBatchTest, RunsOfOneTextureShareADrawCall)
         Render();
         EXPECT_EQ(SpriteDrawCalls(), static_cast<int>(c.textures.size()));
         Present();
+    }
+}
+
+TEST_F(SpriteBatchTest, OpaqueSpriteHidesOnlyWhatCameBeforeIt)
+{
+    struct Case {
+        const char* name;
+        float coverAlpha;     // the opaque picture's tint alpha
+        bool coverIsOpaque;   // its picture: slot 4 (opaque) or slot 2 (speckle with clear texels)
+        bool greenShows;      // the green square drawn before it, seen through it
+    };
+    const Case cases[] = {
+        {"opaque cover", 1.0f, true, false},
+        {"fading cover", 0.5f, true, true},
+        {"cover with clear texels", 1.0f, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearAllObjects();
+        MakeSprite(2, 3, -300, 0, 0.5f, Rgba{0, 1, 0, 1});                    // under, layer 2
+        MakeSprite(1, 3, 300, 0, 0.5f, Rgba{0, 0, 1, 1});                     // lower layer, later in the pool
+        MakeSprite(3, c.coverIsOpaque ? 4 : 2, -300, 0, 1, Rgba{1, 1, 1, c.coverAlpha});
+        MakeSprite(3, c.coverIsOpaque ? 4 : 2, 300, 0, 1, Rgba{1, 1, 1, c.coverAlpha});
+        MakeSprite(4, 3, 300, 0, 0.5f, Rgba{1, 0, 0, 1});                     // over, layer 4
+        std::vector<unsigned char> pictures[2];
+        for (const bool batching : {false, true}) {
+            SetSpriteBatching(batching);
+            Render();
+            pictures[batching].resize(static_cast<size_t>(80 * 80 * 4));
+            glReadPixels(800 - 300 - 40, 410, 80, 80, GL_RGBA, GL_UNSIGNED_BYTE, pictures[batching].data());
+            const Pixel under = ReadWorldPixel(-300, 0);
+            EXPECT_EQ(under.g > under.r + 30 && under.g > under.b + 30, c.greenShows) << under;
+            if (batching) {
+                EXPECT_EQ(OpaqueSpriteQuads(), c.coverAlpha >= 1.0f && c.coverIsOpaque ? 2 : 0);
+            }
+            const Pixel over = ReadWorldPixel(300, 0);
+            // The over square is half-alpha red on the glass picture, over the cover.
+            EXPECT_GT(over.r, 100) << over;
+            Present();
+        }
+        EXPECT_EQ(pictures[0], pictures[1]);
     }
 }
 
