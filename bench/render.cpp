@@ -240,7 +240,6 @@ SDL_Rect CellRect(Animation* animation, SDL_Point size)
                     static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
 }
 
-std::chrono::steady_clock::time_point peerSubmitEnd;
 void PeerFrame()
 {
     SDL_SetRenderDrawColor(peer.sdl, 0, 0, 0, 255);
@@ -268,8 +267,6 @@ void PeerFrame()
             SDL_RenderCopyExF(peer.sdl, texture, &source, &target, -t->rotation * 180.0 / M_PI, nullptr, SDL_FLIP_NONE);
         }
     }
-    SDL_RenderFlush(peer.sdl);
-    peerSubmitEnd = std::chrono::steady_clock::now();
     SDL_RenderPresent(peer.sdl);
 }
 
@@ -283,7 +280,8 @@ double Median(std::vector<double> values)
 
 // Frame by frame in turn, DrawFrame then the SDL_Renderer peer, so both see the same load on a shared
 // machine; each side's frame rate is taken from its median frame, and ratio is DrawFrame's rate over
-// the peer's (above 1: the game's draw pass is the faster).
+// the peer's (above 1: the game's draw pass is the faster). Second argument 0: the draw pass quad by
+// quad, one draw call per sprite as it used to be, for the comparison with the batches.
 void BM_DrawFrameBesideSdlRenderer(benchmark::State& state)
 {
     EnsureRenderer();
@@ -293,23 +291,34 @@ void BM_DrawFrameBesideSdlRenderer(benchmark::State& state)
     }
     FillSprites(static_cast<int>(state.range(0)));
     SetSpriteBatching(state.range(1) != 0);
-    std::vector<double> ours, theirs, oursSubmit, theirsSubmit;
+    std::vector<double> ours, theirs;
     using Clock = std::chrono::steady_clock;
-    for (auto _ : state) {
+    // Each window is raised before its frame, so each swap shows the whole frame (a covered window's
+    // copy to the screen would be cut short), and the two go first by turns.
+    auto oursFrame = [&] {
+        SDL_RaiseWindow(renderer.window);
         SDL_GL_MakeCurrent(renderer.window, renderer.glContext);
-        const Clock::time_point a = Clock::now();
-        RenderFrame();
-        const Clock::time_point a2 = Clock::now();
-        PresentFrame();
-        const Clock::time_point b = Clock::now();
+        const Clock::time_point start = Clock::now();
+        DrawFrame();
+        ours.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    };
+    auto theirsFrame = [&] {
+        SDL_RaiseWindow(peer.window);
         SDL_GL_MakeCurrent(peer.window, peer.context);
-        const Clock::time_point c = Clock::now();
+        const Clock::time_point start = Clock::now();
         PeerFrame();
-        const Clock::time_point d = Clock::now();
-        ours.push_back(std::chrono::duration<double, std::milli>(b - a).count());
-        oursSubmit.push_back(std::chrono::duration<double, std::milli>(a2 - a).count());
-        theirs.push_back(std::chrono::duration<double, std::milli>(d - c).count());
-        theirsSubmit.push_back(std::chrono::duration<double, std::milli>(peerSubmitEnd - c).count());
+        theirs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    };
+    bool oursFirst = true;
+    for (auto _ : state) {
+        if (oursFirst) {
+            oursFrame();
+            theirsFrame();
+        } else {
+            theirsFrame();
+            oursFrame();
+        }
+        oursFirst = !oursFirst;
     }
     SDL_GL_MakeCurrent(renderer.window, renderer.glContext);
     const double oursFps = 1000.0 / Median(ours);
@@ -317,8 +326,11 @@ void BM_DrawFrameBesideSdlRenderer(benchmark::State& state)
     state.counters["DrawFrame_fps"] = oursFps;
     state.counters["SDL_Renderer_fps"] = theirsFps;
     state.counters["ratio"] = oursFps / theirsFps;
-    std::printf("DrawFrame %lld sprites: %.1f fps, SDL_Renderer %.1f fps, ratio %.2f (submit %.2f / %.2f ms)\n",
-                static_cast<long long>(state.range(0)), oursFps, theirsFps, oursFps / theirsFps, Median(oursSubmit), Median(theirsSubmit));
+    state.counters["draw_calls"] = SpriteDrawCalls();
+    state.counters["opaque_quads"] = OpaqueSpriteQuads();
+    std::printf("DrawFrame %s, %lld sprites: %.1f fps; SDL_Renderer %.1f fps; ratio %.2f\n",
+                state.range(1) != 0 ? "batched" : "quad by quad", static_cast<long long>(state.range(0)), oursFps,
+                theirsFps, oursFps / theirsFps);
     SetSpriteBatching(true);
     ClearAllObjects();
 }
