@@ -1,5 +1,6 @@
 #include "render/SpriteBatch.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <unordered_map>
@@ -114,15 +115,22 @@ bool TextureIsOpaque(GLuint texture)
         glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
         if (glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
             glReadBuffer(GL_COLOR_ATTACHMENT0);
+            GLint packAlignment = 4;
+            glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
             glPixelStorei(GL_PACK_ALIGNMENT, 1);
-            // Row by row, so a sheet with a clear margin is settled by its first row.
-            std::vector<unsigned char> row(static_cast<size_t>(width) * 4);
+            // The first row alone settles most sheets (a clear margin); then bands of rows.
+            constexpr GLint kBandRows = 128;
+            std::vector<unsigned char> band(static_cast<size_t>(width) * 4 * kBandRows);
             opaque = true;
-            for (GLint y = 0; y < height && opaque; ++y) {
-                glReadPixels(0, y, width, 1, GL_RGBA, GL_UNSIGNED_BYTE, row.data());
-                for (size_t i = 3; i < row.size() && opaque; i += 4)
-                    opaque = row[i] == 255;
+            for (GLint y = 0; y < height && opaque;) {
+                const GLint rows = std::min(y == 0 ? 1 : kBandRows, height - y);
+                glReadPixels(0, y, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
+                const size_t bytes = static_cast<size_t>(width) * 4 * static_cast<size_t>(rows);
+                for (size_t i = 3; i < bytes && opaque; i += 4)
+                    opaque = band[i] == 255;
+                y += rows;
             }
+            glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
         }
         glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -312,7 +320,8 @@ void FlushSpriteBatch()
         glDepthFunc(GL_LESS);
         glDepthMask(GL_TRUE);
         if (!b.depthCleared) {
-            glClear(GL_DEPTH_BUFFER_BIT);
+            // Stencil is unused; clearing it along with depth keeps the clear a plain fill.
+            glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
             b.depthCleared = true;
         }
         for (auto run = b.runs.rbegin(); run != b.runs.rend(); ++run)
