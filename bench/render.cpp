@@ -334,7 +334,7 @@ void BM_DrawFrameBesideSdlRenderer(benchmark::State& state)
     SetSpriteBatching(true);
     ClearAllObjects();
 }
-BENCHMARK(BM_DrawFrameBesideSdlRenderer)->ArgsProduct({{500, 2000}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_DrawFrameBesideSdlRenderer)->ArgsProduct({{500, 2000}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(6.0);
 
 // Emitters draw each live particle with DrawParticle: 5000 small tinted quads per frame.
 void BM_DrawFrameParticles(benchmark::State& state)
