@@ -190,7 +190,7 @@ void TouchIndex::Build(Region& root)
     slots_.resize(placements);
     for (size_t i = 0; i < gridded_.size(); ++i) {
         const CellRange& range = ranges_[i];
-        const Slot slot{items_[gridded_[i]].box, gridded_[i]};
+        const Slot slot{items_[gridded_[i]].box, gridded_[i], range.x0, range.y0};
         for (std::int32_t y = range.y0; y <= range.y1; ++y)
             for (std::int32_t x = range.x0; x <= range.x1; ++x) slots_[cellStart_[CellAt(x, y)]++] = slot;
     }
@@ -208,26 +208,25 @@ bool TouchIndex::Gather(const EntryBox& filter)
         most += cellStart_[CellAt(range.x1, y) + 1] - cellStart_[CellAt(range.x0, y)];
     if (hits_.size() < most) hits_.resize(most);
     // Every candidate is written and the count moves on only for a touching one: no branch to mispredict.
+    // A box over several cells counts only in the first cell it shares with the query.
     std::uint32_t* out = hits_.data();
     size_t n = 0;
-    for (std::int32_t y = range.y0; y <= range.y1; ++y) {
-        const Slot* slot = slots_.data() + cellStart_[CellAt(range.x0, y)];
-        const Slot* end = slots_.data() + cellStart_[CellAt(range.x1, y) + 1];
-        for (; slot != end; ++slot) {
-            out[n] = slot->rank;
-            n += filter.Touches(slot->box);
+    for (std::int32_t y = range.y0; y <= range.y1; ++y)
+        for (std::int32_t x = range.x0; x <= range.x1; ++x) {
+            const size_t cell = CellAt(x, y);
+            const Slot* slot = slots_.data() + cellStart_[cell];
+            const Slot* end = slots_.data() + cellStart_[cell + 1];
+            for (; slot != end; ++slot) {
+                out[n] = slot->rank;
+                n += filter.Touches(slot->box) & (std::max(slot->x0, range.x0) == x) & (std::max(slot->y0, range.y0) == y);
+            }
         }
-    }
     for (const std::uint32_t rank : wide_) {
         out[n] = rank;
         n += filter.Touches(items_[rank].box);
     }
     hitCount_ = n;
-    // A box over several cells is met once in each.
-    if (n > 1) {
-        std::sort(out, out + n);
-        hitCount_ = static_cast<size_t>(std::unique(out, out + n) - out);
-    }
+    if (n > 1) std::sort(out, out + n);
     return true;
 }
 

@@ -78,10 +78,12 @@ private:
         float centerX, centerY;
         int child;             // its index among the parent's children
     };
-    // An entry as a grid cell holds it: its box beside its rank, so that a scan reads one array.
+    // An entry as a grid cell holds it: its box beside its rank, so that a scan reads one array, and
+    // the first of its cells.
     struct Slot {
         EntryBox box;
         std::uint32_t rank;
+        std::int32_t x0, y0;
     };
     struct CellRange {
         std::int32_t x0, x1, y0, y1;
