@@ -155,7 +155,11 @@ void PrepareBody(PhysicsBody& body)
     body.node->center = body.boundsCenter;
     // A body made during this step has no Region yet: it waits for the end of the step, which inserts it
     // with the box it has then. Inserting it here as well would store it twice.
-    if (body.node->region) Relocate(body.node.get());
+    Node* node = body.node.get();
+    if (!node->region) return;
+    // Most bodies stay in their Region from one step to the next: Relocate would take them out and
+    // store them at the end of the same list, which is done here without the descent from the root.
+    if (!node->region->WouldKeep(*node) || !node->region->MoveEntryToEnd(node)) Relocate(node);
 }
 
 EntryBox BoundsOf(const PhysicsBody& body) { return EntryBox::Of(body.boundsCenter, body.boundsSize); }
