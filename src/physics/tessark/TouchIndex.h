@@ -46,8 +46,11 @@ public:
         if (!Finite(low) || !Finite(high)) return false;
         moves_.clear();
         Vector last = start;
+        // The entries lead to Nodes and bodies far apart in memory: ask for them ahead of their turn.
+        for (std::size_t i = 0; i < hitCount_; ++i) __builtin_prefetch(items_[hits_[i]].node);
         for (std::size_t i = 0; i < hitCount_; ++i) {
             const std::uint32_t rank = hits_[i];
+            if (i + 1 < hitCount_) __builtin_prefetch(items_[hits_[i + 1]].node->owner);
             if (moves_.empty() ? !Reaches(items_[rank], low, high) : !ReachedAfterMoves(rank, start, size)) continue;
             visit(items_[rank].node);
             if (!(center.x == last.x && center.y == last.y)) {
