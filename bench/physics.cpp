@@ -2,8 +2,8 @@
 // stepping the same scene, rays through the level scene, and path finding on a level-sized mesh and on
 // the game's own meshes.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -477,9 +477,13 @@ BENCHMARK(BM_Box2DStep)
     ->ArgsProduct({{100, 1000, 10000}, {kKinematic, kDynamic, kDynamicContinuous}})
     ->Unit(benchmark::kMicrosecond);
 
-double SecondsSince(std::chrono::steady_clock::time_point start)
+// This thread's CPU time: on a shared machine, the turns other programs take on the core are counted
+// for neither engine.
+double ThreadSeconds()
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
 // Both engines step the same scene in turn, so they share the machine's state of the moment; a ratio
@@ -499,12 +503,12 @@ void StepSideBySide(benchmark::State& state, SceneKind kind, int count, int peer
     double box2dContacts = 0.0;
     const size_t reportsBefore = contactReports;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadSeconds();
         StepWorld(kStep);
-        tessarkSeconds += SecondsSince(start);
-        const auto middle = std::chrono::steady_clock::now();
+        const double middle = ThreadSeconds();
         box2d.Step();
-        box2dSeconds += SecondsSince(middle);
+        tessarkSeconds += middle - start;
+        box2dSeconds += ThreadSeconds() - middle;
         state.PauseTiming();
         box2dContacts += box2d.TouchingContacts();
         state.ResumeTiming();
