@@ -70,6 +70,8 @@ TEST(Showcase, TexturedLayeredAnimatedRoom)
 
     PlayDriver driver(1000.0 / 30.0);
     driver.Start(StateId::Tutorial);
+    // The pointer at the window's centre, so the camera does not lean toward a corner of the room.
+    driver.input.MoveMouse(800, 450);
     ClearAllObjects();
     LoadLevel(room.string());
     fs::remove(room);
