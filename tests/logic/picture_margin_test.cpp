@@ -1,6 +1,6 @@
-// Pictures whose drawing used to run into their edges: linear filtering pulls the neighbouring
-// cell (or, for a still, the clamped edge) into every sample near the border, so each cell keeps
-// its outer 2 pixels fully transparent.
+// Props and bolts drawn close to their edges: linear filtering pulls the neighbouring cell (or, for a
+// still, the clamped edge) into every sample near the border, so each cell keeps its outer 2 pixels
+// fully transparent.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -31,6 +31,13 @@ const MarginCase kCases[] = {
     {204, 1950, 1900, 195, 190, 91},       // floor fan
     {205, 1950, 1900, 195, 190, 91},       // fountain
     {206, 1950, 1900, 195, 190, 91},       // charging pod
+    {202, 1950, 1900, 195, 190, 91},       // palm
+    {203, 1950, 1900, 195, 190, 91},       // fern
+    {79, 2560, 2560, 256, 256, 46},        // console
+    {80, 2560, 2560, 256, 256, 46},        // server rack
+    {81, 2560, 2560, 256, 256, 91},        // hologram projector
+    {207, 7960, 2412, 398, 402, 101},      // holo table
+    {208, 7960, 2412, 398, 402, 101},      // energy pylon
 };
 
 void PrintTo(const MarginCase& c, std::ostream* os) { *os << "slot " << c.id; }

@@ -549,7 +549,28 @@ void arenaWall(cairo_t* cr, int w, int h) {
 
 // ---------------------------------------------------------------- props (unit: h / 100)
 
-void signPlate(cairo_t* cr, double W, const std::vector<std::string>& keys, const std::string& text) {
+// A computer mouse seen from above, 28 units wide, its left edge at x.
+void mouseIcon(cairo_t* cr, double x, double cy) {
+  roundRect(cr, x, cy - 21, 28, 42, 13);
+  fillLinear(cr, 0, cy - 21, 0, cy + 21, hex(0x5A6B85), hex(0x2E3A4F));
+  roundRect(cr, x, cy - 21, 28, 42, 13);
+  setColor(cr, hex(pal::cyan));
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
+  cairo_move_to(cr, x + 14, cy - 21);
+  cairo_line_to(cr, x + 14, cy - 5);
+  cairo_move_to(cr, x + 1, cy - 5);
+  cairo_line_to(cr, x + 27, cy - 5);
+  setColor(cr, withAlpha(hex(pal::cyan), 0.7));
+  cairo_set_line_width(cr, 1.2);
+  cairo_stroke(cr);
+  roundRect(cr, x + 12, cy - 17, 4, 8, 2);
+  setColor(cr, hex(0xF0F4FA));
+  cairo_fill(cr);
+}
+
+void signPlate(cairo_t* cr, double W, const std::vector<std::string>& keys, const std::string& text,
+               bool withMouse = false) {
   roundRect(cr, 3, 10, W - 6, 80, 12);
   setColor(cr, {0.03, 0.05, 0.09, 0.7});
   cairo_fill_preserve(cr);
@@ -557,6 +578,10 @@ void signPlate(cairo_t* cr, double W, const std::vector<std::string>& keys, cons
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
   double x = 16;
+  if (withMouse) {
+    mouseIcon(cr, x, 50);
+    x += 38;
+  }
   const TextStyle keyStyle{Font::CondensedBold, 24, hex(0xF0F4FA), kLine, 1};
   for (const std::string& k : keys) {
     // The keycap is as wide as its word needs, with room on both sides of the letters.
@@ -714,7 +739,7 @@ void prop(cairo_t* cr, int id, double W) {
       }
       break;
     case 84: signPlate(cr, W, {"W", "A", "S", "D"}, "— MOVE"); break;
-    case 86: signPlate(cr, W, {"MOUSE"}, "— AIM"); break;
+    case 86: signPlate(cr, W, {"MOUSE"}, "— AIM", true); break;
     case 87: signPlate(cr, W, {"LEFT CLICK"}, "— SWORD"); break;
     case 88: signPlate(cr, W, {"RIGHT CLICK"}, "— FIRE POWER-UP"); break;
     case 89: signPlate(cr, W, {"ESC"}, "— PAUSE"); break;
@@ -991,7 +1016,7 @@ void prop(cairo_t* cr, int id, double W) {
         cairo_fill(cr);
       }
       raggedBlot(cr, 50, 50, 29, 0.18, 1121);
-      fillRadial(cr, 50, 50, 31, {0.05, 0.035, 0.025, 0.92}, {0.26, 0.14, 0.06, 0.55}, {0, 0, 0, 0}, 0);
+      fillRadial(cr, 50, 50, 31, {0.05, 0.035, 0.025, 0.92}, {0.2, 0.11, 0.05, 0.5}, {0, 0, 0, 0}, 0);
       raggedBlot(cr, 50, 50, 17, 0.26, 1122);
       fillRadial(cr, 47, 47, 20, {0.07, 0.065, 0.06, 0.97}, {0.015, 0.012, 0.01, 0.95}, {0, 0, 0, 0}, 0);
       // Cracks in the crust, some with the ember light showing through.
