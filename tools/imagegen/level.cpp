@@ -666,8 +666,8 @@ void pot(cairo_t* cr, double cx, double cy, double r, Rgba c) {
   cairo_fill(cr);
 }
 
-// An office chair seen from above, its seat toward angle facing + pi/2 rotated from +y: backrest
-// behind, armrests either side.
+// An office chair seen from above, armrests either side. At facing 0 its backrest is toward the top
+// of the picture and the seat opens downward; facing turns it clockwise.
 void topChair(cairo_t* cr, double x, double y, double facing, Rgba seat) {
   cairo_save(cr);
   cairo_translate(cr, x, y);
@@ -783,11 +783,11 @@ void prop(cairo_t* cr, int id, double W) {
       // Chairs tucked under both long sides and one at each end, then the table over them.
       for (int k = 0; k < 5; ++k) {
         const double x = 62 + k * (W - 124) / 4;
-        topChair(cr, x, 13, kPi, hex(0x2A3A5A));
-        topChair(cr, x, 87, 0, hex(0x2A3A5A));
+        topChair(cr, x, 14.5, 0, hex(0x2A3A5A));
+        topChair(cr, x, 85.5, kPi, hex(0x2A3A5A));
       }
-      topChair(cr, 14, 50, kPi / 2, hex(0x2A3A5A));
-      topChair(cr, W - 14, 50, -kPi / 2, hex(0x2A3A5A));
+      topChair(cr, 15.5, 50, -kPi / 2, hex(0x2A3A5A));
+      topChair(cr, W - 15.5, 50, kPi / 2, hex(0x2A3A5A));
       glowEllipse(cr, W / 2, 52, W / 2 - 30, 34, {0, 0, 0, 0.35});
       roundRect(cr, 30, 22, W - 60, 56, 7);
       fillLinear(cr, 0, 22, 0, 78, hex(0x7A5636), hex(0x4A301C));
