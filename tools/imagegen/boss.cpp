@@ -125,7 +125,7 @@ void staffPiece(cairo_t* cr, double x0, double y0, double x1, double y1) {
 }
 
 void orbAt(cairo_t* cr, const Wiz& p, double ox, double oy) {
-  glow(cr, ox, oy, 14 + 12 * p.orb + 24 * p.arcs, {0.75, 0.5, 1, (0.45 + 0.35 * p.orb) * (1 - p.dim)});
+  glow(cr, ox, oy, 14 + 12 * p.orb + 14 * std::min(p.arcs, 1.0), {0.75, 0.5, 1, (0.45 + 0.35 * p.orb) * (1 - p.dim)});
   circlePath(cr, ox, oy, 9.5);
   fillRadial(cr, ox - 3, oy - 3, 11, mix(hex(0x6A5A80), {1, 1, 1, 1}, p.orb), hex(pal::lightViolet), kLine, 2);
   if (p.arcs <= 0) return;
@@ -136,8 +136,8 @@ void orbAt(cairo_t* cr, const Wiz& p, double ox, double oy) {
     cairo_move_to(cr, x, y);
     for (int seg = 0; seg < 4; ++seg) {
       ang += rng.range(-0.9, 0.9);
-      x += std::cos(ang) * 13 * std::min(p.arcs, 1.6);
-      y += std::sin(ang) * 13 * std::min(p.arcs, 1.6);
+      x += std::cos(ang) * 10 * std::min(p.arcs, 1.3);
+      y += std::sin(ang) * 10 * std::min(p.arcs, 1.3);
       cairo_line_to(cr, x, y);
     }
     setColor(cr, {0.55, 0.7, 1, 0.5 * std::min(p.arcs, 1.0)});
@@ -156,8 +156,6 @@ void brokenStaff(cairo_t* cr, double b, double rx, double ry) {
   glow(cr, ease(rx + 20, -120, b), ease(ry + 60, 70, b), 22 * (1 - b), {0.8, 0.6, 1, 0.8});
 }
 
-void hatPath(cairo_t* cr, double cx, double cy, double rx, double ry) { ellipsePath(cr, cx, cy, rx, ry); }
-
 // Standing, walking, casting or kneeling, with forward toward +y (the bottom edge).
 void uprightFigure(cairo_t* cr, const Wiz& p) {
   cairo_save(cr);
@@ -170,8 +168,8 @@ void uprightFigure(cairo_t* cr, const Wiz& p) {
   // Boots step out ahead of the hem in turn.
   if (p.hover <= 0 && p.kneel <= 0)
     for (int side = -1; side <= 1; side += 2) {
-      ellipsePath(cr, side * 19, 24 + 11 * p.step * side, 10, 14);
-      fillRadial(cr, side * 19, 20, 16, hex(0x4A3424), hex(0x1A0E08), kLine, 2.5);
+      ellipsePath(cr, side * 22, 38 + 12 * p.step * side, 10, 14);
+      fillRadial(cr, side * 22, 34 + 12 * p.step * side, 16, hex(0x4A3424), hex(0x1A0E08), kLine, 2.5);
     }
 
   // Robe spreading behind him.
@@ -256,12 +254,12 @@ void uprightFigure(cairo_t* cr, const Wiz& p) {
 
   // The hat: a wide brim, the spiral rising to a tip that dips forward when he bows.
   const double hatY = -6 + 14 * p.bow, tipX = -4, tipY = -16 + 34 * p.bow;
-  hatPath(cr, 0, hatY, 44, 43 * (1 - 0.1 * p.bow));
+  ellipsePath(cr, 0, hatY, 44, 43 * (1 - 0.1 * p.bow));
   fillRadial(cr, -12, hatY - 12, 58, desaturate(hex(0x5A24A0), p.grey), desaturate(hex(0x1E0840), p.grey), kLine, kLw);
   cairo_new_path(cr);
   for (int i = 0; i <= 60; ++i) {
     const double t = i / 60.0, r = 37 * (1 - t), a = t * 4 * kPi;
-    cairo_line_to(cr, (1 - t) * 0 + t * tipX + r * std::cos(a), (1 - t) * hatY + t * tipY + r * std::sin(a) * (1 - 0.1 * p.bow));
+    cairo_line_to(cr, t * tipX + r * std::cos(a), (1 - t) * hatY + t * tipY + r * std::sin(a) * (1 - 0.1 * p.bow));
   }
   setColor(cr, desaturate(hex(0x2A0C52), p.grey));
   cairo_set_line_width(cr, 5);
@@ -468,7 +466,7 @@ void wizardCell(cairo_t* cr, const Wiz& p) {
   if (p.burst > 0) glow(cr, 0, 0, 205 * p.burst, {0.65, 0.35, 1, 0.65 * (1 - p.burst * 0.6)});
   if (p.trail > 0) {
     // A swept arc where the staff's head travelled in the strike.
-    bladeTrail(cr, -28, 20, 36, 92, kPi * 1.3, kPi * 0.6, {0.7, 0.75, 1, 0.7 * p.trail});
+    bladeTrail(cr, -28, 20, 34, 80, kPi * 1.3, kPi * 0.6, {0.7, 0.75, 1, 0.7 * p.trail});
   }
   if (p.fade < 1) {
     cairo_push_group(cr);
@@ -497,8 +495,8 @@ void wizardCell(cairo_t* cr, const Wiz& p) {
     }
   }
   if (p.spark > 0) {
-    starSpikes(cr, 0, 78, 60 * p.spark, 8, 8, 0.3, {1, 0.85, 0.6, p.spark});
-    glow(cr, 0, 78, 34 * p.spark, {1, 1, 0.9, p.spark});
+    starSpikes(cr, 0, 64, 32 * p.spark, 7, 8, 0.3, {1, 0.85, 0.6, p.spark});
+    glow(cr, 0, 64, 28 * p.spark, {1, 1, 0.9, p.spark});
   }
   if (p.ringAlpha > 0) {
     circlePath(cr, 0, p.ringY, p.ring);
@@ -513,14 +511,15 @@ void wizardCell(cairo_t* cr, const Wiz& p) {
   if (p.dust > 0) {
     Rng rng(1590);
     for (int k = 0; k < 9; ++k) {
-      const double a = rng.range(0, 2 * kPi), d = 60 + 70 * (1 - p.dust) + rng.range(0, 30);
-      glow(cr, d * std::cos(a) * 1.2, -70 + d * std::sin(a) * 0.8, rng.range(28, 44), {0.35, 0.3, 0.4, 0.45 * p.dust});
+      const double a = rng.range(0, 2 * kPi), d = 50 + 50 * (1 - p.dust) + rng.range(0, 20);
+      glow(cr, d * std::cos(a) * 1.2, -50 + d * std::sin(a) * 0.8, rng.range(28, 44), {0.35, 0.3, 0.4, 0.45 * p.dust});
     }
   }
   if (p.motes > 0) {
     Rng rng(p.seed % 7 + 40);
     for (int k = 0; k < 28; ++k) {
-      const double a = rng.range(0, 2 * kPi) + p.motesSpin * rng.range(0.6, 1.4), d = rng.range(0.2, 1.0) * p.motesRadius;
+      const double a = rng.range(0, 2 * kPi) + p.motesSpin * rng.range(0.6, 1.4);
+      const double d = rng.range(0.2, 1.0) * p.motesRadius;
       glow(cr, d * std::cos(a), d * std::sin(a) - 10, rng.range(6, 13), {0.8, 0.55, 1, p.motes * rng.range(0.4, 1)});
     }
     for (int k = 0; k < 6; ++k) {
@@ -557,14 +556,16 @@ Wiz wizardFireball(int i) {
   Wiz p = neutral(i);
   if (i == 0 || i >= 40) return p;
   // Draw back and gather (1-26), coil (27-29), throw at 30-31, follow through and settle (32-39).
-  p.lean = keyed(i, {{0, 0}, {6, -0.6}, {26, -0.8}, {29, -1}, {31, 0.6}, {34, 0.75}, {39, 0}});
+  p.lean = keyed(i, {{0, 0}, {6, -0.6}, {26, -0.8}, {29, -1}, {31, 0.5}, {34, 0.6}, {39, 0}});
   p.crouch = keyed(i, {{0, 0}, {6, 0.5}, {28, 0.7}, {31, 0}, {34, -0.1}, {39, 0}});
   p.twist = keyed(i, {{0, 0}, {8, 0.1}, {28, 0.16}, {31, -0.12}, {36, -0.06}, {39, 0}});
-  const double reach = keyed(i, {{0, 0}, {6, -0.6}, {28, -0.4}, {29, -0.5}, {31, 0.9}, {35, 1.0}, {39, 0}});
+  const double reach = keyed(i, {{0, 0}, {6, -0.6}, {28, -0.4}, {29, -0.5}, {31, 0.7}, {35, 0.8}, {39, 0}});
   p.reachL = p.reachR = reach;
   p.spread = keyed(i, {{0, 0}, {6, -0.3}, {28, -0.25}, {31, 0}, {39, 0}});
-  p.staffTilt = keyed(i, {{0, 0}, {6, 0.3}, {31, 0.3}, {39, 0}});
-  p.staffAngle = keyed(i, {{0, kPi / 2 + 0.9}, {6, kPi / 2 + 0.9}, {31, kPi / 2 + 0.9}, {39, kPi / 2 + 0.9}});
+  p.staffTilt = keyed(i, {{0, 0}, {6, 0.15}, {31, 0.15}, {39, 0}});
+  // The staff swings out of the way as both hands throw.
+  p.staffAngle = keyed(i, {{0, kPi / 2 + 0.9}, {6, kPi / 2 + 1.1}, {28, kPi / 2 + 1.2}, {31, kPi - 0.1},
+                           {35, kPi - 0.1}, {39, kPi / 2 + 0.9}});
   p.flare = keyed(i, {{0, 0}, {29, 0}, {32, 1}, {37, 0.4}, {39, 0}});
   p.fire = i <= 30 ? keyed(i, {{1, 0.08}, {26, 0.9}, {30, 1}}) : 0;
   p.orb = keyed(i, {{0, 0.5}, {28, 1}, {32, 0.4}, {39, 0.5}});
@@ -576,8 +577,8 @@ Wiz wizardHurt(int i) {
   Wiz p = neutral(i);
   if (i == 0 || i >= 30) return p;
   // Struck: knocked back with a flash, staggers on his heels, then finds his feet.
-  p.dy = keyed(i, {{0, 0}, {2, -22}, {6, -26}, {14, -10}, {22, 2}, {29, 0}});
-  p.lean = keyed(i, {{0, 0}, {2, -1}, {8, -0.6}, {16, 0.3}, {23, -0.1}, {29, 0}});
+  p.dy = keyed(i, {{0, 0}, {2, -12}, {6, -14}, {14, -6}, {22, 2}, {29, 0}});
+  p.lean = keyed(i, {{0, 0}, {2, -0.8}, {8, -0.5}, {16, 0.3}, {23, -0.1}, {29, 0}});
   p.twist = keyed(i, {{0, 0}, {2, -0.25}, {7, 0.15}, {13, -0.08}, {20, 0.04}, {29, 0}});
   p.sway = keyed(i, {{0, 0}, {3, -1}, {9, 0.8}, {15, -0.4}, {22, 0.15}, {29, 0}});
   p.spread = keyed(i, {{0, 0}, {2, 0.6}, {10, 0.3}, {20, 0}});
@@ -593,7 +594,7 @@ Wiz wizardWarpOut(int i) {
   Wiz p = neutral(i);
   if (i == 0) {
     // The departure flash, seen once more when the warp in begins.
-    p.ring = 92;
+    p.ring = 84;
     p.ringAlpha = 0.9;
     p.burst = 0.3;
     p.flash = 0.3;
@@ -607,16 +608,16 @@ Wiz wizardWarpOut(int i) {
   p.crouch = keyed(i, {{0, 0}, {6, 0.6}, {13, -0.2}, {16, 0}});
   p.rise = keyed(i, {{0, 0}, {6, 0}, {16, 0.5}, {45, 0.9}});
   p.staffAngle = keyed(i, {{0, kPi / 2 + 0.9}, {8, -kPi / 2 - 0.2}});
-  p.staffTilt = keyed(i, {{0, 0}, {6, 0.1}, {12, 0.75}, {16, 0.6}});
+  p.staffTilt = keyed(i, {{0, 0}, {6, 0.1}, {12, 0.45}, {16, 0.4}});
   p.reachL = keyed(i, {{0, 0}, {8, -0.7}});
   p.spread = keyed(i, {{0, 0}, {10, 0.5}, {16, 0.3}});
-  p.flare = keyed(i, {{0, 0}, {12, 0.5}, {30, 1}});
+  p.flare = keyed(i, {{0, 0}, {12, 0.4}, {30, 0.5}});
   p.orb = 1;
   p.arcs = keyed(i, {{6, 0}, {14, 0.6}, {24, 0}});
   p.squeeze = keyed(i, {{16, 0}, {40, 0.85}});
   p.fade = keyed(i, {{18, 0}, {45, 1}});
   p.motes = i >= 14 ? keyed(i, {{14, 0}, {22, 1}, {45, 1}, {53, 0}}) : 0;
-  p.motesRadius = 70 + 2.6 * std::max(0, i - 16);
+  p.motesRadius = std::min(80.0, 60 + 1.2 * std::max(0, i - 16));
   p.motesSpin = 0.12 * i;
   return p;
 }
@@ -628,7 +629,7 @@ Wiz wizardWarpIn(int i) {
   p.fade = keyed(i, {{20, 1}, {36, 0}});
   p.squeeze = keyed(i, {{20, 0.85}, {37, -0.06}, {40, 0}});
   p.motes = keyed(i, {{0, 0.2}, {8, 1}, {30, 1}, {40, 0}});
-  p.motesRadius = keyed(i, {{0, 190}, {30, 50}});
+  p.motesRadius = keyed(i, {{0, 96}, {30, 50}});
   p.motesSpin = -0.14 * i;
   p.rise = keyed(i, {{20, 0.8}, {36, 0.3}, {40, 0}});
   p.crouch = keyed(i, {{36, 0}, {40, 0.5}, {44, 0}});
@@ -643,18 +644,18 @@ Wiz wizardLightning(int i) {
   if (i == 0 || i >= 70) return p;
   // Heave the staff back over his shoulder (1-10), hold it high while the arcs build (11-35),
   // bring it down at the knight (36), follow through low (37-44), and recover (45-69).
-  p.staffAngle = keyed(i, {{0, kPi / 2 + 0.9}, {10, -kPi / 2 - 0.45}, {33, -kPi / 2 - 0.55}, {36, kPi / 2 - 0.05},
-                           {40, kPi / 2 + 0.3}, {69, kPi / 2 + 0.9}});
-  p.staffTilt = keyed(i, {{0, 0}, {10, 0.8}, {34, 0.85}, {36, 1}, {44, 0.95}, {69, 0}});
-  p.lean = keyed(i, {{0, 0}, {10, -0.9}, {34, -1}, {36, 0.7}, {40, 0.85}, {52, 0.3}, {69, 0}});
+  p.staffAngle = keyed(i, {{0, kPi / 2 + 0.9}, {10, -kPi / 2 - 0.25}, {33, -kPi / 2 - 0.3}, {36, kPi / 2 + 1.0},
+                           {40, kPi / 2 + 1.1}, {69, kPi / 2 + 0.9}});
+  p.staffTilt = keyed(i, {{0, 0}, {10, 0.6}, {34, 0.62}, {36, 0.35}, {44, 0.3}, {69, 0}});
+  p.lean = keyed(i, {{0, 0}, {10, -0.9}, {34, -1}, {36, 0.4}, {40, 0.5}, {52, 0.2}, {69, 0}});
   p.crouch = keyed(i, {{0, 0}, {6, 0.5}, {12, 0.2}, {34, 0.35}, {36, 0}, {40, 0.4}, {69, 0}});
   p.twist = keyed(i, {{0, 0}, {10, -0.2}, {34, -0.24}, {36, 0.18}, {44, 0.1}, {69, 0}});
-  p.reachR = keyed(i, {{0, 0}, {10, -0.6}, {34, -0.6}, {36, 0.8}, {44, 0.7}, {69, 0}});
+  p.reachR = keyed(i, {{0, 0}, {10, -0.6}, {34, -0.6}, {36, 0.4}, {44, 0.35}, {69, 0}});
   p.reachL = keyed(i, {{0, 0}, {10, 0.4}, {34, 0.5}, {36, -0.4}, {69, 0}});
   p.spread = keyed(i, {{0, 0}, {10, 0.35}, {34, 0.4}, {36, 0.1}, {69, 0}});
   p.flare = keyed(i, {{0, 0}, {20, 0.3}, {34, 0.5}, {37, 1}, {48, 0.3}, {69, 0}});
   p.sway = 0.25 * std::sin(i * 0.9) * (i > 10 && i < 35 ? 1 : 0);
-  p.arcs = i <= 35 ? keyed(i, {{4, 0}, {35, 1.2}}) : i <= 37 ? 1.6 : keyed(i, {{37, 1}, {48, 0}});
+  p.arcs = i <= 35 ? keyed(i, {{4, 0}, {35, 1.1}}) : i <= 37 ? 1.3 : keyed(i, {{37, 1}, {48, 0}});
   p.orb = keyed(i, {{0, 0.5}, {30, 1}, {50, 1}, {69, 0.5}});
   p.trail = i >= 36 && i <= 39 ? 1 - (i - 36) / 4.0 : 0;
   if (i == 36) p.burst = 0.35, p.flash = 0.25;
@@ -692,11 +693,11 @@ Wiz wizardDeath(int i) {
   p.dim = keyed(i, {{20, 0}, {58, 0.35}});
   p.dust = i >= 55 && i <= 70 ? keyed(i, {{55, 0.3}, {58, 1}, {70, 0}}) : 0;
   p.fade = keyed(i, {{64, 0}, {86, 1}});
-  p.ring = 40 + 6.2 * (i - 56);
-  p.ringY = -40;
+  p.ring = 40 + 4.2 * (i - 56);
+  p.ringY = -20;
   p.ringAlpha = i >= 56 && i <= 85 ? clamp01(1 - (i - 56) / 29.0) : 0;
   p.motes = i >= 62 ? keyed(i, {{62, 0}, {72, 1}, {88, 0.7}, {98, 0}}) : 0;
-  p.motesRadius = 70 + 2.2 * std::max(0, i - 62);
+  p.motesRadius = std::min(120.0, 70 + 2.2 * std::max(0, i - 62));
   p.motesSpin = 0.05 * i;
   if (i >= 76) p.portal = keyed(i, {{76, 0}, {84, 1}, {92, 0.9}, {98, 0.25}});
   return p;
@@ -898,11 +899,12 @@ void sentinelCell(cairo_t* cr, const Sent& p) {
     for (int k = 0; k < 16; ++k) {
       const double t = std::fmod(k / 16.0 + p.seed * 0.045, 1.0);
       const double a = k * 2.4 + p.seed * 0.3, r = 150 * (1 - t);
-      glow(cr, mx + r * std::cos(a), my + 30 + r * std::sin(a) * 0.8, 7 + 4 * t, {1, 0.5, 0.2, 0.8 * p.spiral * (0.3 + t)});
+      glow(cr, mx + r * std::cos(a), my + 30 + r * std::sin(a) * 0.8, 7 + 4 * t,
+           {1, 0.5, 0.2, 0.8 * p.spiral * (0.3 + t)});
     }
   if (p.flare > 0) {
-    glow(cr, mx, my - 10, 120 * p.flare, {1, 0.5, 0.2, 0.8 * p.flare});
-    starSpikes(cr, mx, my - 10, 150 * p.flare, 10, 8, 0.2, {1, 0.9, 0.7, p.flare});
+    glow(cr, mx, my - 10, 110 * p.flare, {1, 0.5, 0.2, 0.8 * p.flare});
+    starSpikes(cr, mx, my - 10, 115 * p.flare, 10, 8, 0.2, {1, 0.9, 0.7, p.flare});
     glow(cr, mx, my - 10, 42 * p.flare, {1, 1, 1, p.flare});
   }
   cairo_restore(cr);
