@@ -32,6 +32,10 @@ TEST_F(LevelInput, HeldPressedAndReleasedEdges)
         {[](ScriptedInput&) {}, true, false, false},
         {[](ScriptedInput& in) { in.ReleaseKey(SDLK_w); }, false, false, true},
         {[](ScriptedInput&) {}, false, false, false},
+        // A tap shorter than a frame: pressed in its frame, released in the next.
+        {[](ScriptedInput& in) { in.HoldKey(SDLK_w); in.ReleaseKey(SDLK_w); }, true, true, false},
+        {[](ScriptedInput&) {}, false, false, true},
+        {[](ScriptedInput&) {}, false, false, false},
     };
     int n = 0;
     for (const Frame& f : frames) {

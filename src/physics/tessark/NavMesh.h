@@ -61,7 +61,10 @@ using NavCorners = std::array<int, 3>;
 bool ReadNavMeshFile(const std::string& path, std::vector<Vector>& vertices, std::vector<NavCorners>& triangles);
 void ReadNavMesh(std::istream& in, std::vector<Vector>& vertices, std::vector<NavCorners>& triangles);
 
-// Replaces the mesh. Triangles with a corner index outside the vertex list are reported and left out.
+// Replaces the mesh. Triangles with a corner index outside the vertex list, and triangles that repeat an
+// earlier one (the same corners from any starting corner), are reported and left out. An edge links only
+// the first two triangles that use it, when they run along it in opposite directions; later ones are
+// reported. The work grows with the number of triangles, whatever their shape.
 void BuildNavMesh(const std::vector<Vector>& vertices, const std::vector<NavCorners>& triangles, float clearance);
 // Reads a file and builds it with no clearance; an unreadable file gives an empty mesh.
 void LoadNavMesh(const std::string& path);
@@ -69,7 +72,9 @@ void LoadNavMesh(const std::string& path);
 // The triangle strictly containing p (points on an edge are outside), or null.
 NavTriangle* FindNavTriangle(const Vector& p);
 
-// Waypoints from start to goal over the portals, ending with the goal; [goal] when no chain leads there.
+// Waypoints from start to goal over the portals, ending with the goal: the cheapest portal chain by the
+// sum of its straight legs (of chains that tie, any one). [goal] when no chain leads there, either point is
+// off the mesh, or both lie in one triangle.
 std::vector<Vector> FindPath(const Vector& start, const Vector& goal);
 // The same into a caller's array, which keeps its storage between calls.
 void FindPath(const Vector& start, const Vector& goal, std::vector<Vector>& path);
