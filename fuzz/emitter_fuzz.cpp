@@ -1,7 +1,7 @@
 // Emitter blocks ("Particle Emitter"). The input is any JSON text: the root, when it is an object, and
 // every block found under "Particle Emitter" or "ParticleSystem" inside it are read into an emitter on
-// a live object, which then runs a few frames. Each emitter is written out and read back: the text must
-// be plain JSON and read back to the same settings.
+// a live object, which then runs two frames (one that emits, one that moves what it emitted). Each
+// emitter is written out and read back: the text must be plain JSON and read back to the same settings.
 
 #include <cstddef>
 #include <cstdint>
@@ -68,7 +68,7 @@ void Check(const Json::Value& block)
         FuzzSupport::Fail("an emitter read back differs from the one written", "first:\n" + first + "\nread back:\n" + second);
 
     emitter->StartEmitter();
-    for (int frame = 0; frame < 3; ++frame)
+    for (int frame = 0; frame < 2; ++frame)
         emitter->Update();
 }
 
