@@ -1,6 +1,7 @@
 #include "editor/EditorHistory.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <deque>
 #include <iterator>
 #include <memory>
@@ -53,8 +54,17 @@ void ReadBlockInto(GameObject& object, const std::string& text)
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value parsed;
     std::string errors;
-    if (!reader->parse(document.data(), document.data() + document.size(), &parsed, &errors) || !parsed.isObject())
+    bool ok = false;
+    try {
+        ok = reader->parse(document.data(), document.data() + document.size(), &parsed, &errors);
+    } catch (const std::exception& error) {
+        // JsonCpp throws on nesting past its stack limit; a block that deep is skipped like a broken one.
+        errors = error.what();
+    }
+    if (!ok || !parsed.isObject()) {
+        std::printf("Editor: a component block could not be read back (%s); skipped\n", errors.c_str());
         return;
+    }
     for (const std::string& key : parsed.getMemberNames())
         ReadComponentBlock(object, key, parsed[key]);
 }

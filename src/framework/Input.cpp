@@ -1,7 +1,9 @@
 #include "framework/Input.h"
 
+#include <algorithm>
 #include <csignal>
-#include <cstring>
+#include <utility>
+#include <vector>
 
 #include <signal.h>
 
@@ -21,32 +23,119 @@ bool keyEventSeen = false;
 
 namespace {
 
-int* keyCount = nullptr;
-const Uint8* liveKeys = nullptr;
-Uint8* previousKeys = nullptr;
-Uint32 mouseButtons = 0;
-Uint32 previousMouseButtons = 0;
+// Keys and buttons as the event queue reports them, compared with their state at the start of the frame.
+// Each may change once per frame: a further change in the same frame (a tap shorter than a frame) waits
+// for the next one, so every press and every release is seen by the frame-based tests below.
+class EdgeState {
+public:
+    void Reset(const Uint8* state, size_t count)
+    {
+        now_.assign(state, state + count);
+        before_ = now_;
+        changed_.assign(count, 0);
+        waitingCount_.assign(count, 0);
+        waiting_.clear();
+    }
 
-// The input source can change (a test installs its own), so the live array is looked up each frame.
-void RefreshLiveKeys()
+    void Resize(size_t count)
+    {
+        if (count == now_.size())
+            return;
+        now_.resize(count, 0);
+        before_.resize(count, 0);
+        changed_.resize(count, 0);
+        waitingCount_.resize(count, 0);
+    }
+
+    size_t Size() const { return now_.size(); }
+
+    void StartFrame()
+    {
+        before_ = now_;
+        std::fill(changed_.begin(), changed_.end(), 0);
+        std::vector<std::pair<size_t, bool>> replay;
+        replay.swap(waiting_);
+        std::fill(waitingCount_.begin(), waitingCount_.end(), 0);
+        for (const auto& [index, down] : replay)
+            Apply(index, down);
+    }
+
+    void Apply(size_t index, bool down)
+    {
+        if (index >= now_.size())
+            return;
+        if (changed_[index] || waitingCount_[index]) {
+            waiting_.emplace_back(index, down);
+            ++waitingCount_[index];
+            return;
+        }
+        if ((now_[index] != 0) == down)
+            return;
+        now_[index] = down ? 1 : 0;
+        changed_[index] = 1;
+    }
+
+    bool Now(size_t index) const { return index < now_.size() && now_[index]; }
+    bool Before(size_t index) const { return index < before_.size() && before_[index]; }
+
+private:
+    std::vector<Uint8> now_, before_, changed_;
+    std::vector<Uint32> waitingCount_;
+    std::vector<std::pair<size_t, bool>> waiting_;
+};
+
+// SDL numbers buttons from 1; index 0 is never used.
+constexpr size_t kButtonSlots = 33;
+
+int* keyCount = nullptr;
+EdgeState keys;
+EdgeState buttons;
+// The source the states were last read from; a new one (a test's script) starts them afresh.
+InputSource* seededFrom = nullptr;
+
+void SeedFrom(InputSource& source)
 {
     int count = 0;
-    liveKeys = CurrentInput().KeyboardState(&count);
-    if (keyCount && count != *keyCount) {
-        delete[] previousKeys;
-        previousKeys = new Uint8[count]();
-        *keyCount = count;
-    }
+    const Uint8* state = source.KeyboardState(&count);
+    if (state && count > 0)
+        keys.Reset(state, static_cast<size_t>(count));
+    else
+        keys.Reset(nullptr, 0);
+    const Uint32 mask = source.MouseState(nullptr, nullptr);
+    Uint8 pressed[kButtonSlots] = {};
+    for (size_t b = 1; b < kButtonSlots; ++b)
+        pressed[b] = (mask >> (b - 1)) & 1u;
+    buttons.Reset(pressed, kButtonSlots);
+    seededFrom = &source;
+    if (keyCount)
+        *keyCount = static_cast<int>(keys.Size());
 }
 
-Uint8 KeyState(const Uint8* keys, SDL_Keycode key)
+void FollowCurrentSource()
 {
-    if (!keys || !keyCount)
-        return 0;
+    InputSource& source = CurrentInput();
+    if (&source != seededFrom || buttons.Size() != kButtonSlots)
+        SeedFrom(source);
+}
+
+void HandleKeyEvent(const SDL_KeyboardEvent& event)
+{
+    if (event.repeat)
+        return;
+    const int code = event.keysym.scancode;
+    if (code <= SDL_SCANCODE_UNKNOWN)
+        return;
+    keys.Resize(std::max(keys.Size(), static_cast<size_t>(code) + 1));
+    keys.Apply(static_cast<size_t>(code), event.type == SDL_KEYDOWN);
+}
+
+bool KeyIndex(SDL_Keycode key, size_t* index)
+{
     const int code = SDL_GetScancodeFromKey(key);
-    if (code <= SDL_SCANCODE_UNKNOWN || code >= *keyCount)
-        return 0;
-    return keys[code];
+    if (code <= SDL_SCANCODE_UNKNOWN)
+        return false;
+    *index = static_cast<size_t>(code);
+    return true;
 }
 
 volatile std::sig_atomic_t quitSignal = 0;
@@ -114,39 +203,48 @@ bool QuitSignalled() { return quitSignal != 0; }
 
 void TakeKeyboardArrays()
 {
-    keyCount = new int(0);
-    int count = 0;
-    liveKeys = CurrentInput().KeyboardState(&count);
-    *keyCount = count;
-    previousKeys = new Uint8[count];
-    std::memcpy(previousKeys, liveKeys, count);
+    if (!keyCount)
+        keyCount = new int(0);
+    SeedFrom(CurrentInput());
 }
 
 void FreeKeyboardArrays()
 {
-    delete[] previousKeys;
-    previousKeys = nullptr;
     delete keyCount;
     keyCount = nullptr;
-    liveKeys = nullptr;
+    keys.Reset(nullptr, 0);
+    buttons.Reset(nullptr, 0);
+    seededFrom = nullptr;
 }
 
-bool KeyHeld(SDL_Keycode key) { return KeyState(liveKeys, key) != 0; }
+bool KeyHeld(SDL_Keycode key)
+{
+    size_t index = 0;
+    return KeyIndex(key, &index) && keys.Now(index);
+}
 
-bool KeyPressed(SDL_Keycode key) { return KeyState(liveKeys, key) != 0 && KeyState(previousKeys, key) == 0; }
+bool KeyPressed(SDL_Keycode key)
+{
+    size_t index = 0;
+    return KeyIndex(key, &index) && keys.Now(index) && !keys.Before(index);
+}
 
-bool KeyReleased(SDL_Keycode key) { return KeyState(liveKeys, key) == 0 && KeyState(previousKeys, key) != 0; }
+bool KeyReleased(SDL_Keycode key)
+{
+    size_t index = 0;
+    return KeyIndex(key, &index) && !keys.Now(index) && keys.Before(index);
+}
 
 bool MouseReleased(int button)
 {
-    Uint32 mask = 0;
+    size_t index = 0;
     switch (button) {
-    case 0: mask = SDL_BUTTON_LMASK; break;
-    case 1: mask = SDL_BUTTON_RMASK; break;
-    case 2: mask = SDL_BUTTON_MMASK; break;
+    case 0: index = SDL_BUTTON_LEFT; break;
+    case 1: index = SDL_BUTTON_RIGHT; break;
+    case 2: index = SDL_BUTTON_MIDDLE; break;
     default: return false;
     }
-    return (mouseButtons & mask) == 0 && (previousMouseButtons & mask) != 0;
+    return !buttons.Now(index) && buttons.Before(index);
 }
 
 void PumpEvents()
@@ -163,8 +261,12 @@ void PumpEvents()
             HandleWindowEvent(event.window);
         else if (event.type == SDL_QUIT)
             HandleQuitRequest();
-        else if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP)
+        else if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
             keyEventSeen = true;
+            HandleKeyEvent(event.key);
+        } else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
+            buttons.Apply(event.button.button, event.type == SDL_MOUSEBUTTONDOWN);
+        }
     }
     if (nextState == StateId::Editor)
         return;
@@ -190,11 +292,9 @@ void PumpEvents()
 
 void InputUpdate()
 {
-    RefreshLiveKeys();
-    if (keyCount && previousKeys && liveKeys)
-        std::memcpy(previousKeys, liveKeys, *keyCount);
-    previousMouseButtons = mouseButtons;
-    mouseButtons = CurrentInput().MouseState(nullptr, nullptr);
+    FollowCurrentSource();
+    keys.StartFrame();
+    buttons.StartFrame();
     PumpEvents();
 
     if (menuMode) {

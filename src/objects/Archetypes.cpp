@@ -71,10 +71,21 @@ bool ReadJsonFile(const std::string& path)
     Json::Value parsed;
     const std::string content = text.str();
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    const bool ok = file && reader->parse(content.data(), content.data() + content.size(), &parsed, &errors);
+    bool ok = false;
+    if (file) {
+        try {
+            ok = reader->parse(content.data(), content.data() + content.size(), &parsed, &errors);
+        } catch (const std::exception& error) {
+            // JsonCpp throws instead of failing when a value nests past its stack limit.
+            errors = std::string("* ") + error.what() + "\n";
+            ok = false;
+        }
+    }
     if (!ok) {
         if (!file)
             errors = "* cannot open " + path + "\n";
+        else
+            errors = "* in " + path + "\n" + errors;
         std::printf("Failed to parse configuration\n%s", errors.c_str());
         // A half-parsed document would define half a level; start from nothing instead.
         JsonDocument = Json::Value();
@@ -169,8 +180,15 @@ void LoadArchetypesFrom(const Json::Value& root, const std::string& file)
             continue;
         for (const std::string& key : components.getMemberNames()) {
             const Json::Value& block = components[key];
-            if (ComponentTypeFromKey(key) == ComponentType::Base)
+            if (ComponentTypeFromKey(key) == ComponentType::Base) {
                 archetype.typeId = JsonRead::Int(block, "TypeID", 4);
+                // A negative id would make every object copied from the template a free record.
+                if (JsonRead::OutOfRange(block, "TypeID", 0.0, kMaxTypeId)) {
+                    std::printf("%s: archetype \"%s\" has \"TypeID\" %.17g, which is no type; its objects are plain\n",
+                                file.c_str(), name.c_str(), JsonRead::Member(block, "TypeID").asDouble());
+                    archetype.typeId = 0;
+                }
+            }
             ReadComponentBlockOrReport(archetype, key, block, file + " (" + name + ")", 0);
         }
         for (ArchetypeHook hook : ArchetypeHooks())

@@ -32,6 +32,8 @@ enum : int {
 // Objects made from an archetype or placed by a level file carry typeId = archetype index + 1
 // (0 is a record taken by AllocateObject, -1 a free record).
 constexpr int TypeIdOf(int archetypeIndex) { return archetypeIndex + 1; }
+// Type ids read from files lie in 0 to this; anything else is a damaged file, refused with a line.
+constexpr int kMaxTypeId = 65536;
 
 // The 15 templates, allocated by start-up; null before that.
 extern GameObject* ArchetypeTable;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cfloat>
+#include <cstdio>
 #include <string>
 
 #include <json/json.h>
@@ -22,7 +24,15 @@ inline bool Has(const Json::Value& object, const char* key) { return !Member(obj
 inline float Float(const Json::Value& object, const char* key, float fallback)
 {
     const Json::Value& v = Member(object, key);
-    return v.isNumeric() ? v.asFloat() : fallback;
+    if (!v.isNumeric())
+        return fallback;
+    // Past the float range the value would become infinity, which no later save could write as JSON.
+    const double d = v.asDouble();
+    if (!(d >= -FLT_MAX && d <= FLT_MAX)) {
+        std::printf("\"%s\": %g does not fit a float; %g used\n", key, d, static_cast<double>(fallback));
+        return fallback;
+    }
+    return static_cast<float>(d);
 }
 
 inline double Double(const Json::Value& object, const char* key, double fallback)
@@ -39,6 +49,13 @@ inline int Int(const Json::Value& object, const char* key, int fallback)
     if (v.isNumeric() && v.asDouble() >= -2147483648.0 && v.asDouble() <= 2147483647.0)
         return static_cast<int>(v.asDouble());
     return fallback;
+}
+
+// A number outside [low, high] (or one too large for a double) is one a reader must refuse, not bend.
+inline bool OutOfRange(const Json::Value& object, const char* key, double low, double high)
+{
+    const Json::Value& v = Member(object, key);
+    return v.isNumeric() && !(v.asDouble() >= low && v.asDouble() <= high);
 }
 
 inline bool Bool(const Json::Value& object, const char* key, bool fallback)

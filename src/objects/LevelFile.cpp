@@ -1,13 +1,14 @@
 #include "objects/LevelFile.h"
 
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 
 #include "framework/GameGlobals.h"
 #include "objects/Archetypes.h"
 #include "objects/JsonRead.h"
 #include "objects/Name.h"
 #include "objects/ObjectPool.h"
+#include "objects/SafeFile.h"
 
 void LoadLevel(const std::string& path)
 {
@@ -22,7 +23,13 @@ void LoadLevel(const std::string& path)
     int index = 0;
     for (const Json::Value& element : level) {
         const int elementIndex = index++;
-        const int archetype = JsonRead::Int(element, "Archetype", 0);
+        int archetype = JsonRead::Int(element, "Archetype", 0);
+        // Below -1 the type id would mark the record free; far above the table it overflows on the way back.
+        if (JsonRead::OutOfRange(element, "Archetype", -1.0, kMaxTypeId - 1.0)) {
+            std::printf("Level %s element %d: \"Archetype\" %.17g is no type; made as a plain object\n", path.c_str(),
+                        elementIndex, JsonRead::Member(element, "Archetype").asDouble());
+            archetype = -1;
+        }
         GameObject* object = CreateObject(archetype);
         object->typeId = TypeIdOf(archetype);
         if (archetype == ObjectType::Enemy)
@@ -66,7 +73,8 @@ void WriteJsonString(std::ostream& out, const char* text)
 
 void WriteObject(std::ostream& out, const GameObject& object, const Name& name)
 {
-    out << "\t{\n\t\t\"Archetype\": " << (object.typeId - 1) << ",\n\t\t\"Components\": {\n\t\t\t"
+    // Widened: typeId - 1 must not overflow whatever the record holds.
+    out << "\t{\n\t\t\"Archetype\": " << (static_cast<long long>(object.typeId) - 1) << ",\n\t\t\"Components\": {\n\t\t\t"
         << "\"Name\": ";
     WriteJsonString(out, name.name);
     out << ",\n\t\t\t\"Object\": {\n\t\t\t\t"
@@ -83,7 +91,7 @@ void WriteObject(std::ostream& out, const GameObject& object, const Name& name)
 
 }  // namespace
 
-void WriteLevel(std::ostream& out)
+bool WriteLevelChecked(std::ostream& out, std::string* problem)
 {
     out << "[" << "\n";
     bool first = true;
@@ -92,35 +100,37 @@ void WriteLevel(std::ostream& out)
         const Name* name = object.Find<Name>();
         if (!name)
             continue;
+        // Each object is written whole before it joins the level, so a bad number is caught with its owner.
+        std::ostringstream text;
+        WriteObject(text, object, *name);
+        std::string field;
+        if (problem && FindNonFiniteNumber(text.str(), &field)) {
+            *problem = "object \"" + std::string(name->name) + "\" (record " + std::to_string(i) + ") has a " +
+                       "number that is not finite in \"" + field + "\"";
+            return false;
+        }
         if (!first)
             out << "," << "\n" << "\n";
         first = false;
-        WriteObject(out, object, *name);
+        out << text.str();
     }
     out << "\n" << "]";
+    return true;
 }
+
+void WriteLevel(std::ostream& out) { WriteLevelChecked(out, nullptr); }
 
 bool SaveLevelTo(const std::string& path)
 {
-    // Written beside the target and renamed over it, so a failed save never leaves half a level.
-    const std::string temporary = path + ".part";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        if (!out) {
-            std::printf("failed to export\n");
-            return false;
-        }
-        WriteLevel(out);
-        out.flush();
-        if (!out) {
-            std::printf("failed to export\n");
-            std::remove(temporary.c_str());
-            return false;
-        }
+    // NaN and infinity have no JSON form: a level holding one would never load again, so the old file stays.
+    std::ostringstream text;
+    std::string problem;
+    if (!WriteLevelChecked(text, &problem)) {
+        std::printf("failed to export: %s\n", problem.c_str());
+        return false;
     }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (!WriteFileReplacing(path, text.str())) {
         std::printf("failed to export\n");
-        std::remove(temporary.c_str());
         return false;
     }
     return true;

@@ -75,6 +75,9 @@ GameObject* CreateObject(int archetypeIndex)
         return object;
     }
     object->CopyFromArchetype(ArchetypeTable[archetypeIndex]);
+    // A template the archetype file never filled still carries the free-record mark; a live object must not.
+    if (object->typeId < 0)
+        object->typeId = 0;
     for (CreateObjectHook hook : CreateObjectHooks())
         hook(archetypeIndex, object);
     return object;

@@ -1,13 +1,14 @@
 #include <cfloat>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <ostream>
+#include <sstream>
 #include <string>
 
 #include <imgui.h>
 #include <json/json.h>
 
+#include "objects/SafeFile.h"
 #include "particles/ParticleEmitter.h"
 
 const char* const kEmitterSavePath = "../Quorlin/json files/new_particle.json";
@@ -265,23 +266,22 @@ void ParticleEmitter::ReadJson(const Json::Value& block)
 bool SaveEmitter(const ParticleEmitter& emitter, const std::string& path)
 {
     std::printf("Saving the particle to %s\n", path.c_str());
-    // Written beside the file and renamed over it, so a save that fails half-way keeps the old one.
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        if (out) {
-            out << "\"" << EscapedName(emitter.saveName, sizeof emitter.saveName) << "\": {" << "\n"
-                << "\"delet this\": {}";
-            emitter.WriteJson(out, true, true);
-            out << "\n" << "}";
-            out.close();
-            if (out && std::rename(temporary.c_str(), path.c_str()) == 0)
-                return true;
-        }
+    std::ostringstream text;
+    text << "\"" << EscapedName(emitter.saveName, sizeof emitter.saveName) << "\": {" << "\n"
+         << "\"delet this\": {}";
+    emitter.WriteJson(text, true, true);
+    text << "\n" << "}";
+    // NaN and infinity have no JSON form: pasted into a level they would cost the whole file.
+    std::string problem;
+    if (FindNonFiniteNumber(text.str(), &problem)) {
+        std::printf("failed to save particle: \"%s\" is not a finite number\n", problem.c_str());
+        return false;
     }
-    std::remove(temporary.c_str());
-    std::printf("failed to save particle\n");
-    return false;
+    if (!WriteFileReplacing(path, text.str())) {
+        std::printf("failed to save particle\n");
+        return false;
+    }
+    return true;
 }
 
 void ParticleEmitter::DrawEditorPanel()

@@ -1,4 +1,7 @@
 // Bank files: what loads from broken ones, what the loads answer, and the strings table.
+#include <algorithm>
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "audio/audio_test_kit.h"
@@ -21,6 +24,9 @@ protected:
     {
         WriteWav(dir.file("samples/tone.wav"), Tone(1000, 0.5));
         WriteText(dir.file("samples/broken.wav"), "this is no sound file");
+        // Half a second in the header, the first 1000 frames in the file: a copy that was cut short.
+        WriteWav(dir.file("samples/cut.wav"), Tone(1000, 0.5));
+        std::filesystem::resize_file(dir.file("samples/cut.wav"), 44 + 1000 * sizeof(short));
         Studio::System::create(&system);
         Studio::OutputOptions output = Loopback();
         ASSERT_EQ(Code::Ok, system.initialize(16, 0, 0, &output));
@@ -57,6 +63,8 @@ TEST_F(StudioBanks, BadBanksReportTheirFirstProblemAndLoadTheRest)
         bool bankLoaded;
         const char* audible;  // an event that must play
         const char* silent;   // an event that must load but play silence (or nullptr)
+        const char* absent = nullptr;  // an event whose record is refused
+        const char* line = nullptr;    // what the report must say
     };
     const Case cases[] = {
         {"not JSON", "{ \"bank\": ", Code::ErrFileBad, Code::ErrInvalidHandle, false, nullptr, nullptr},
@@ -76,6 +84,17 @@ TEST_F(StudioBanks, BadBanksReportTheirFirstProblemAndLoadTheRest)
             { "path": "event:/SFX/A", "sample": "samples/tone.wav" },
             { "path": "event:/SFX/Broken", "sample": "samples/broken.wav", "loop": true } ] })",
             Code::Ok, Code::ErrFormat, true, "event:/SFX/A", "event:/SFX/Broken"},
+        {"huge loop start", R"({ "bank": "B", "events": [
+            { "path": "event:/SFX/Far", "sample": "samples/tone.wav", "loop": true, "loopStart": 1e30 },
+            { "path": "event:/SFX/A", "sample": "samples/tone.wav" } ] })",
+            Code::ErrFileBad, Code::Ok, true, "event:/SFX/A", nullptr, "event:/SFX/Far", "loopStart"},
+        {"huge voice limit", R"({ "bank": "B", "events": [
+            { "path": "event:/SFX/Crowd", "sample": "samples/tone.wav", "maxVoices": 3e9 },
+            { "path": "event:/SFX/A", "sample": "samples/tone.wav", "maxVoices": -4 } ] })",
+            Code::ErrFileBad, Code::Ok, true, "event:/SFX/A", nullptr, "event:/SFX/Crowd", "maxVoices"},
+        {"sample shorter than its header", R"({ "bank": "B", "events": [
+            { "path": "event:/SFX/Cut", "sample": "samples/cut.wav" } ] })",
+            Code::Ok, Code::Ok, true, "event:/SFX/Cut", nullptr, nullptr, "holds 1000 of the 24000 frames"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,8 +104,16 @@ TEST_F(StudioBanks, BadBanksReportTheirFirstProblemAndLoadTheRest)
         EXPECT_EQ(c.samples, bank.loadSampleData());
         std::string report = testing::internal::GetCapturedStdout();
         EXPECT_EQ(c.bankLoaded, bank.isValid());
-        if (c.load != Code::Ok || c.samples != Code::Ok) {
+        if (c.load != Code::Ok || c.samples != Code::Ok || c.line) {
             EXPECT_NE(std::string::npos, report.find("Audio: ")) << "a bad bank needs a line saying what is wrong";
+        }
+        if (c.line) {
+            EXPECT_NE(std::string::npos, report.find(c.line)) << report;
+            EXPECT_EQ(1, std::count(report.begin(), report.end(), '\n')) << report;
+        }
+        if (c.absent) {
+            Studio::EventDescription refused;
+            EXPECT_EQ(Code::ErrEventNotFound, system.getEvent(c.absent, &refused));
         }
         if (c.audible) {
             EXPECT_GT(PeakOf(c.audible), kAudible);

@@ -250,7 +250,7 @@ TEST(EmitterSave, AFailedSaveSaysSoAndKeepsTheOldFile)
     const std::string file = scratch.path + "/new_particle.json";
     std::ofstream(file) << "old";
     // The text is written beside the file first; a folder in that place makes the write fail.
-    ASSERT_EQ(mkdir((file + ".tmp").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((file + ".part").c_str(), 0700), 0);
     ParticleEmitter e(1.0f, 1.0f);
     testing::internal::CaptureStdout();
     EXPECT_FALSE(SaveEmitter(e, file));

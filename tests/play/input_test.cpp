@@ -32,6 +32,10 @@ TEST_F(LevelInput, HeldPressedAndReleasedEdges)
         {[](ScriptedInput&) {}, true, false, false},
         {[](ScriptedInput& in) { in.ReleaseKey(SDLK_w); }, false, false, true},
         {[](ScriptedInput&) {}, false, false, false},
+        // A tap shorter than a frame: pressed in its frame, released in the next.
+        {[](ScriptedInput& in) { in.HoldKey(SDLK_w); in.ReleaseKey(SDLK_w); }, true, true, false},
+        {[](ScriptedInput&) {}, false, false, true},
+        {[](ScriptedInput&) {}, false, false, false},
     };
     int n = 0;
     for (const Frame& f : frames) {
@@ -48,12 +52,12 @@ TEST_F(LevelInput, MouseButtonsActOnRelease)
 {
     driver.input.HoldButton(SDL_BUTTON_RIGHT);
     InputUpdate();
-    InputUpdate();  // the mask SDL reports lags one pump behind its events
+    EXPECT_FALSE(MouseReleased(1));
+    InputUpdate();
     EXPECT_FALSE(MouseReleased(1));
     driver.input.ReleaseButton(SDL_BUTTON_RIGHT);
     InputUpdate();
-    InputUpdate();
-    EXPECT_TRUE(MouseReleased(1));
+    EXPECT_TRUE(MouseReleased(1)) << "seen in the update that takes the event";
     EXPECT_FALSE(MouseReleased(0));
     EXPECT_FALSE(MouseReleased(2));
     EXPECT_FALSE(MouseReleased(3));

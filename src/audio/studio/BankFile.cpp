@@ -8,8 +8,11 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -19,6 +22,8 @@ namespace {
 constexpr float kReferenceHfHz = 5000.0f; // where the EFX low-pass takes its high-frequency gain
 // Longest sample taken (ten minutes of stereo at 96 kHz): a broken header must not ask for gigabytes.
 constexpr sf_count_t kMaxFrames = 96000LL * 600;
+// More voices of one event than any output has channels means no limit in practice; beyond it a number is damage.
+constexpr double kMaxVoices = 4096.0;
 
 struct BankReader {
     std::string file;
@@ -42,7 +47,31 @@ const Json::Value& Member(const Json::Value& record, const char* key)
 float NumberOr(const Json::Value& record, const char* key, float fallback)
 {
     const Json::Value& value = Member(record, key);
-    return value.isNumeric() ? value.asFloat() : fallback;
+    // Past the float range the number would be an infinite gain or time.
+    if (!value.isNumeric() || !(std::fabs(value.asDouble()) <= FLT_MAX))
+        return fallback;
+    return value.asFloat();
+}
+
+// A count that becomes an int: below 0 means 0 as it always has, but past the limit (or past what a
+// double holds) the record is damaged and is refused rather than converted.
+bool CountOr(BankReader& reader, const std::string& event, const Json::Value& record, const char* key, double limit,
+             double& out)
+{
+    const Json::Value& value = Member(record, key);
+    out = 0.0;
+    if (!value.isNumeric())
+        return true;
+    const double number = value.asDouble();
+    if (!(number <= limit)) {
+        char text[160];
+        std::snprintf(text, sizeof text, "event \"%s\" has %s %g, more than %g; skipped", event.c_str(), key, number,
+                      limit);
+        reader.Problem(ResultCode::ErrFileBad, text);
+        return false;
+    }
+    out = std::max(0.0, std::floor(number));
+    return true;
 }
 
 std::string TextOr(const Json::Value& record, const char* key, const std::string& fallback)
@@ -165,9 +194,14 @@ void ReadEvent(BankReader& reader, SystemRecord& system, HandleId systemId, Hand
     }
     event.samplePath = folder + sample;
     event.loop = record["loop"].isBool() && record["loop"].asBool();
-    event.loopStart = std::max(0, static_cast<int>(NumberOr(record, "loopStart", 0.0f)));
+    double loopStart = 0.0;
+    double maxVoices = 0.0;
+    if (!CountOr(reader, event.path, record, "loopStart", static_cast<double>(kMaxFrames), loopStart) ||
+        !CountOr(reader, event.path, record, "maxVoices", kMaxVoices, maxVoices))
+        return;
+    event.loopStart = static_cast<int>(loopStart);
     event.volume = std::max(0.0f, NumberOr(record, "volume", 1.0f));
-    event.maxVoices = std::max(0, static_cast<int>(NumberOr(record, "maxVoices", 0.0f)));
+    event.maxVoices = static_cast<int>(maxVoices);
     event.pitchJitter = std::clamp(NumberOr(record, "pitchJitter", 0.0f), 0.0f, 0.5f);
     const Json::Value& parameters = Member(record, "parameters");
     for (Json::ArrayIndex i = 0; parameters.isArray() && i < parameters.size(); ++i) {
@@ -199,6 +233,44 @@ bool ParseJson(const std::string& path, Json::Value& root, bool& found)
     } catch (const std::exception&) {
         return false; // JsonCpp throws on nesting deeper than its stack limit
     }
+}
+
+uint32_t LittleEndian32(const unsigned char* bytes)
+{
+    return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+}
+
+// The frame count a WAV file's header gives for its data, or -1 when the file is no RIFF WAVE with a
+// format and a data chunk. The decoder quietly shortens a data chunk that runs past the end of the file;
+// this is what the header promised.
+sf_count_t DeclaredWavFrames(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    unsigned char riff[12];
+    if (!in.read(reinterpret_cast<char*>(riff), sizeof riff) || std::memcmp(riff, "RIFF", 4) != 0 ||
+        std::memcmp(riff + 8, "WAVE", 4) != 0)
+        return -1;
+    uint32_t blockAlign = 0;
+    unsigned char header[8];
+    while (in.read(reinterpret_cast<char*>(header), sizeof header)) {
+        const uint32_t size = LittleEndian32(header + 4);
+        if (std::memcmp(header, "data", 4) == 0) {
+            // Streaming writers leave the size at its largest when they do not know it.
+            if (blockAlign == 0 || size == 0xFFFFFFFFu)
+                return -1;
+            return static_cast<sf_count_t>(size / blockAlign);
+        }
+        if (std::memcmp(header, "fmt ", 4) == 0 && size >= 16) {
+            unsigned char format[16];
+            if (!in.read(reinterpret_cast<char*>(format), sizeof format))
+                return -1;
+            blockAlign = format[12] | (format[13] << 8);
+            in.seekg(size - 16 + (size & 1), std::ios::cur);
+        } else {
+            in.seekg(static_cast<std::streamoff>(size) + (size & 1), std::ios::cur);
+        }
+    }
+    return -1;
 }
 
 ALuint SilentBuffer()
@@ -281,8 +353,14 @@ Result LoadEventSample(EventRecord& event)
     }
 
     std::vector<short> pcm(static_cast<size_t>(info.frames) * info.channels);
-    sf_count_t frames = sf_readf_short(file, pcm.data(), info.frames);
+    sf_count_t frames = std::max<sf_count_t>(0, sf_readf_short(file, pcm.data(), info.frames));
     sf_close(file);
+    const sf_count_t declared = std::max(info.frames, DeclaredWavFrames(event.samplePath));
+    if (frames < declared) {
+        std::printf("Audio: sample \"%s\" of \"%s\" holds %lld of the %lld frames its header gives; it plays "
+                    "what there is\n", event.samplePath.c_str(), event.path.c_str(), static_cast<long long>(frames),
+                    static_cast<long long>(declared));
+    }
     alGenBuffers(1, &event.buffer);
     alBufferData(event.buffer, info.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
         static_cast<ALsizei>(frames * info.channels * sizeof(short)), info.samplerate);

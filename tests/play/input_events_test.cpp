@@ -1,0 +1,180 @@
+// Keys and buttons as the event queue reports them: taps shorter than a frame are seen, one change per
+// frame, in the order they happened.
+#include <deque>
+#include <initializer_list>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/PlayDriver.h"
+#include "framework/Input.h"
+#include "framework/InputSource.h"
+#include "framework/StateIds.h"
+
+namespace {
+
+// Bare SDL events and nothing else: the keyboard and mouse state it reports never change, so whatever
+// input sees comes from the events.
+class EventQueue : public InputSource {
+public:
+    int PollEvent(SDL_Event* event) override
+    {
+        if (events.empty())
+            return 0;
+        *event = events.front();
+        events.pop_front();
+        return 1;
+    }
+    const Uint8* KeyboardState(int* count) override
+    {
+        if (count)
+            *count = static_cast<int>(keys.size());
+        return keys.data();
+    }
+    Uint32 MouseState(int* x, int* y) override
+    {
+        if (x)
+            *x = 0;
+        if (y)
+            *y = 0;
+        return 0;
+    }
+    std::deque<SDL_Event> events;
+    std::vector<Uint8> keys = std::vector<Uint8>(SDL_NUM_SCANCODES, 0);
+};
+
+enum Kind { Down, Up, Repeat, ButtonDown, ButtonUp };
+
+SDL_Event Make(Kind kind)
+{
+    SDL_Event event{};
+    switch (kind) {
+    case Down:
+    case Up:
+    case Repeat:
+        event.type = kind == Up ? SDL_KEYUP : SDL_KEYDOWN;
+        event.key.state = kind == Up ? SDL_RELEASED : SDL_PRESSED;
+        event.key.repeat = kind == Repeat ? 1 : 0;
+        event.key.keysym.sym = SDLK_w;
+        event.key.keysym.scancode = SDL_GetScancodeFromKey(SDLK_w);
+        break;
+    case ButtonDown:
+    case ButtonUp:
+        event.type = kind == ButtonDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = kind == ButtonDown ? SDL_PRESSED : SDL_RELEASED;
+        break;
+    }
+    return event;
+}
+
+// A level with nothing in it yet, its input taken from the queue below instead of the driver's script.
+class EventInput : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        driver.Start(StateId::Tutorial);
+        driver.Frame();
+        SetInputSource(&queue);
+        InputUpdate();
+    }
+    void TearDown() override { SetInputSource(&driver.input); }
+    void Frame(std::initializer_list<Kind> events)
+    {
+        for (Kind kind : events)
+            queue.events.push_back(Make(kind));
+        InputUpdate();
+    }
+    PlayDriver driver;
+    EventQueue queue;
+};
+
+struct KeyFrame {
+    std::initializer_list<Kind> events;
+    bool held, pressed, released;
+};
+
+TEST_F(EventInput, EveryKeyChangeIsSeenInItsOwnFrame)
+{
+    const struct {
+        const char* name;
+        std::vector<KeyFrame> frames;
+    } cases[] = {
+        {"a tap inside one frame",
+         {{{Down, Up}, true, true, false}, {{}, false, false, true}, {{}, false, false, false}}},
+        {"two taps inside one frame",
+         {{{Down, Up, Down, Up}, true, true, false},
+          {{}, false, false, true},
+          {{}, true, true, false},
+          {{}, false, false, true},
+          {{}, false, false, false}}},
+        {"let go and taken again inside one frame",
+         {{{Down}, true, true, false},
+          {{}, true, false, false},
+          {{Up, Down}, false, false, true},
+          {{}, true, true, false},
+          {{}, true, false, false},
+          {{Up}, false, false, true}}},
+        {"a tap in the frame after a press waits its turn",
+         {{{Down}, true, true, false},
+          {{Up, Down, Up}, false, false, true},
+          {{Down}, true, true, false},
+          {{}, false, false, true},
+          {{}, true, true, false},
+          {{Up}, false, false, true}}},
+        {"held over frames, with the keyboard's repeats",
+         {{{Down}, true, true, false},
+          {{Repeat, Repeat}, true, false, false},
+          {{Repeat}, true, false, false},
+          {{Up}, false, false, true},
+          {{}, false, false, false}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int n = 0;
+        for (const KeyFrame& f : c.frames) {
+            Frame(f.events);
+            EXPECT_EQ(KeyHeld(SDLK_w), f.held) << "frame " << n;
+            EXPECT_EQ(KeyPressed(SDLK_w), f.pressed) << "frame " << n;
+            EXPECT_EQ(KeyReleased(SDLK_w), f.released) << "frame " << n;
+            ++n;
+        }
+        Frame({});
+        Frame({});
+        ASSERT_FALSE(KeyHeld(SDLK_w)) << "every case ends with the key up";
+    }
+}
+
+TEST_F(EventInput, AClickInsideOneFrameIsReleasedInTheNext)
+{
+    const struct {
+        const char* name;
+        std::vector<std::initializer_list<Kind>> frames;
+        std::vector<bool> released;
+    } cases[] = {
+        {"a click inside one frame", {{ButtonDown, ButtonUp}, {}, {}}, {false, true, false}},
+        {"a double click inside one frame", {{ButtonDown, ButtonUp, ButtonDown, ButtonUp}, {}, {}, {}, {}},
+         {false, true, false, true, false}},
+        {"held over frames", {{ButtonDown}, {}, {ButtonUp}, {}}, {false, false, true, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (size_t n = 0; n < c.frames.size(); ++n) {
+            Frame(c.frames[n]);
+            EXPECT_EQ(MouseReleased(0), c.released[n]) << "frame " << n;
+            EXPECT_FALSE(MouseReleased(1)) << "frame " << n;
+            EXPECT_FALSE(MouseReleased(2)) << "frame " << n;
+        }
+    }
+}
+
+TEST_F(EventInput, KeyEventsStillMarkTheFrame)
+{
+    Frame({Down, Up});
+    EXPECT_TRUE(keyEventSeen);
+    Frame({});
+    EXPECT_FALSE(keyEventSeen) << "the release that waited for this frame is no new event";
+    EXPECT_TRUE(KeyReleased(SDLK_w));
+}
+
+}  // namespace
