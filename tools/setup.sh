@@ -75,28 +75,42 @@ case "$mode" in
     cmake --build "$fuzz_build" -j "$jobs" --target fuzz_targets
     "$fuzz_build/bin/fuzz_seeds" "$root/Quorlin" "$root/fuzz/seeds" "$fuzz_build/seeds"
     mkdir -p "$fuzz_build/findings"
-    failed=()
-    summary=()
-    for target in level archetypes navmesh bank emitter; do
-      corpus="$fuzz_build/corpus/$target"
-      log="$fuzz_build/fuzz_$target.log"
+    targets=(level archetypes navmesh bank emitter)
+    # As many targets at once as there are cores; each runs for the full time.
+    run_target() {
+      local target="$1" corpus="$fuzz_build/corpus/$1" log="$fuzz_build/fuzz_$1.log"
       mkdir -p "$corpus"
-      echo "== fuzz_$target for $seconds s"
-      # The game's own report lines go to standard output: closed, so the fuzzer's progress stays readable.
+      # The game's own report lines go to standard output: closed, so the fuzzer's report stays readable.
       # An input that takes ten seconds is a finding too: a player would see the game hang on it.
-      if ALSOFT_DRIVERS=null "$fuzz_build/bin/fuzz_$target" -max_total_time="$seconds" -timeout=10 \
-           -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="$fuzz_build/findings/$target-" \
-           "$corpus" "$fuzz_build/seeds/$target" >"$log" 2>&1; then
-        result="clean"
+      local status=0
+      ALSOFT_DRIVERS=null "$fuzz_build/bin/fuzz_$target" -max_total_time="$seconds" -timeout=10 \
+        -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="$fuzz_build/findings/$target-" \
+        "$corpus" "$fuzz_build/seeds/$target" >"$log" 2>&1 || status=$?
+      echo "$status" >"$log.status"
+    }
+    echo "Fuzzing ${targets[*]} for $seconds s each, $jobs at a time"
+    running=0
+    for target in "${targets[@]}"; do
+      if [ "$running" -ge "$jobs" ]; then
+        wait -n || true
+        running=$((running - 1))
+      fi
+      run_target "$target" &
+      running=$((running + 1))
+    done
+    wait || true
+    failed=()
+    for target in "${targets[@]}"; do
+      log="$fuzz_build/fuzz_$target.log"
+      runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)"
+      if [ "$(cat "$log.status" 2>/dev/null)" = 0 ]; then
+        echo "fuzz_$target: ${runs:-?} executions in $seconds s, clean"
       else
-        result="FAILED (see $log and $fuzz_build/findings/)"
         failed+=("$target")
         tail -n 40 "$log"
+        echo "fuzz_$target: ${runs:-?} executions, FAILED (log $log, inputs in $fuzz_build/findings/)"
       fi
-      runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)"
-      summary+=("fuzz_$target: ${runs:-?} executions in $seconds s, $result")
     done
-    printf '%s\n' "${summary[@]}"
     if [ "${#failed[@]}" -gt 0 ]; then
       echo "fuzzing found faults in: ${failed[*]}" >&2
       exit 1
