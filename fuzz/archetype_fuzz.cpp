@@ -1,5 +1,5 @@
 // The archetype file: read the input into a fresh table, make one object from every archetype and
-// save them, which must give plain JSON whatever the templates held.
+// save them, which must succeed and give plain JSON whatever the templates held.
 
 #include <cstddef>
 #include <cstdint>
@@ -34,7 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int index = 0; index < kArchetypeCount; ++index)
         CreateObject(index);
     const std::string savedPath = (ScratchFolder() / "made.json").string();
-    if (SaveLevelTo(savedPath)) {
+    if (!SaveLevelTo(savedPath))
+        Fail("objects made from these archetypes cannot be saved", std::string(reinterpret_cast<const char*>(data), size));
+    {
         const std::string saved = ReadWhole(savedPath);
         Json::Value parsed;
         std::string errors;

@@ -1,6 +1,6 @@
 // Level files: load the input, save what was loaded, load the save into an empty pool and save again.
-// The save must be plain JSON, and the second save must match the first, or the editor's round trip
-// would lose or change what a level holds.
+// The save must succeed and be plain JSON, and the second save must match the first, or the editor's
+// round trip would lose or change what a level holds.
 
 #include <cstddef>
 #include <cstdint>
@@ -39,8 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     EmptyWorld();
     LoadLevel(WriteScratch("level.json", data, size));
 
+    // The readers refuse what has no JSON form (NaN, infinity), so whatever loaded must save.
     const std::string firstPath = (ScratchFolder() / "first.json").string();
-    if (SaveLevelTo(firstPath)) {
+    if (!SaveLevelTo(firstPath))
+        Fail("a loaded level cannot be saved", std::string(reinterpret_cast<const char*>(data), size));
+    {
         const std::string first = ReadWhole(firstPath);
         Json::Value parsed;
         std::string errors;
