@@ -1,16 +1,22 @@
 // Physics costs: the world step on a level-like scene beside Box2D stepping the same scene, rays through
-// that scene, and path finding on a level-sized mesh and on the game's own meshes.
+// that scene, and path finding on a level-sized mesh, on the game's own meshes and beside Detour.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <iostream>
 #include <limits>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshBuilder.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
+#include <recastnavigation/Recast.h>
 
 #include "counting_allocator.h"
 #include "previous_path_search.h"
@@ -527,12 +533,24 @@ void BM_FindPathLevelMesh(benchmark::State& state)
     }
     const std::vector<std::pair<Vector, Vector>> pairs = LevelPairs(state.range(1) == 0);
     std::vector<Vector> path;
+    // The two searches walk in different orders, so of two chains that tie either may come out.
+    auto length = [](const Vector& from, const std::vector<Vector>& route) {
+        double sum = 0.0;
+        Vector at = from;
+        for (const Vector& p : route) {
+            sum += std::hypot(static_cast<double>(p.x) - at.x, static_cast<double>(p.y) - at.y);
+            at = p;
+        }
+        return sum;
+    };
     for (const auto& [start, goal] : pairs) {
         std::vector<Vector> previous;
         PreviousPathSearch::FindPath(start, goal, previous);
         Tessark::FindPath(start, goal, path);
-        if (path != previous) {
-            state.SkipWithError("the two searches give different paths");
+        const double mine = length(start, path), theirs = length(start, previous);
+        if ((path.size() > 1) != (previous.size() > 1) ||
+            std::fabs(mine - theirs) > 0.001 * static_cast<double>(previous.size()) + 1e-5 * theirs) {
+            state.SkipWithError("the two searches give routes of different lengths");
             return;
         }
     }
@@ -558,5 +576,317 @@ BENCHMARK(BM_FindPathLevelMesh)
     ->ArgNames({"mesh", "spread", "current"})
     ->ArgsProduct({{0, 1, 2}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
+
+// Building a large mesh, whatever its shape: 0 a level-like floor of 48000 triangles, 1 a disc of 20000
+// triangles round one vertex, 2 20000 triangles on one edge (a bad file: only the first two link).
+void BM_BuildNavMesh(benchmark::State& state)
+{
+    std::vector<Vector> vertices;
+    std::vector<Tessark::NavCorners> triangles;
+    const int count = 20000;
+    if (state.range(0) == 0) {
+        BuildLevelNavMesh(200, 120);
+        for (const Tessark::NavTriangle& t : Tessark::NavMeshData.triangles) {
+            const int base = static_cast<int>(vertices.size());
+            // Shared corners keep their index: look them up the way the file would list them.
+            vertices.insert(vertices.end(), t.vertices.begin(), t.vertices.end());
+            triangles.push_back({base, base + 1, base + 2});
+        }
+        // Weld the corners again so that neighbours share indices, as in a file.
+        std::vector<int> order(vertices.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+        std::sort(order.begin(), order.end(), [&vertices](int a, int b) {
+            return std::make_pair(vertices[static_cast<size_t>(a)].x, vertices[static_cast<size_t>(a)].y) <
+                   std::make_pair(vertices[static_cast<size_t>(b)].x, vertices[static_cast<size_t>(b)].y);
+        });
+        std::vector<int> weld(vertices.size());
+        for (size_t i = 0; i < order.size(); ++i) {
+            const size_t at = static_cast<size_t>(order[i]);
+            const bool same = i > 0 && vertices[static_cast<size_t>(order[i - 1])] == vertices[at];
+            weld[at] = same ? weld[static_cast<size_t>(order[i - 1])] : order[i];
+        }
+        for (Tessark::NavCorners& t : triangles)
+            for (int& v : t) v = weld[static_cast<size_t>(v)];
+    } else if (state.range(0) == 1) {
+        vertices.emplace_back(0.0f, 0.0f, 0.0f);
+        for (int k = 0; k < count; ++k) {
+            const double angle = 6.283185307179586 * k / count;
+            vertices.emplace_back(static_cast<float>(400 * std::cos(angle)), static_cast<float>(400 * std::sin(angle)), 0.0f);
+        }
+        for (int k = 0; k < count; ++k) triangles.push_back({0, 1 + (k + 1) % count, 1 + k});
+    } else {
+        vertices = {Vector(0, 0, 0), Vector(0, 10, 0)};
+        for (int k = 0; k < count; ++k) {
+            const float reach = 5.0f + 0.0001f * static_cast<float>(k);
+            vertices.emplace_back(k % 2 == 0 ? reach : -reach, 5.0f, 0.0f);
+            const int apex = static_cast<int>(vertices.size()) - 1;
+            triangles.push_back(k % 2 == 0 ? Tessark::NavCorners{0, 1, apex} : Tessark::NavCorners{1, 0, apex});
+        }
+    }
+    // The bad file's report would print once per build.
+    std::ostringstream said;
+    std::streambuf* const out = std::cout.rdbuf(said.rdbuf());
+    for (auto _ : state) {
+        Tessark::BuildNavMesh(vertices, triangles, 0.0f);
+        benchmark::DoNotOptimize(Tessark::NavMeshData.portals.data());
+        said.str("");
+    }
+    std::cout.rdbuf(out);
+    state.counters["triangles"] = static_cast<double>(Tessark::NavMeshData.triangles.size());
+    state.counters["portals"] = static_cast<double>(Tessark::NavMeshData.portals.size());
+}
+BENCHMARK(BM_BuildNavMesh)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// Rooms and corridors, made walkable by Recast and given to both FindPath and Detour: the same triangles,
+// the same start and goal points, each query timed on its own with the two libraries taking turns.
+struct RecastFloor {
+    std::vector<Vector> vertices;  // the plane's y is Recast's z
+    std::vector<Tessark::NavCorners> triangles;
+    std::vector<float> areas;  // per triangle, for picking points evenly over the floor
+    dtNavMesh* detour = nullptr;
+    dtNavMeshQuery* query = nullptr;
+};
+
+// A grid of rooms joined by corridors, each room with a few pillars, as floor triangles at height 0.
+// Recast erodes the walls by an agent's radius and cuts the floor into triangles around the pillars.
+RecastFloor& RoomsAndCorridors()
+{
+    static RecastFloor& floor = *[] {
+        auto* made = new RecastFloor;
+        const int roomColumns = 5, roomRows = 4;
+        const float pitch = 190.0f, room = 140.0f, corridor = 26.0f;
+        const float originX = -0.5f * pitch * roomColumns, originZ = -0.5f * pitch * roomRows;
+        std::vector<float> verts;
+        std::vector<int> tris;
+        auto rectangle = [&](float x0, float z0, float x1, float z1) {
+            const int base = static_cast<int>(verts.size() / 3);
+            for (const auto& [x, z] : {std::pair{x0, z0}, {x1, z0}, {x1, z1}, {x0, z1}})
+                verts.insert(verts.end(), {x, 0.0f, z});
+            // Recast reads counter-clockwise triangles seen from above (y up) as walkable.
+            tris.insert(tris.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+        };
+        for (int r = 0; r < roomRows; ++r)
+            for (int c = 0; c < roomColumns; ++c) {
+                const float x = originX + pitch * static_cast<float>(c) + 0.5f * (pitch - room);
+                const float z = originZ + pitch * static_cast<float>(r) + 0.5f * (pitch - room);
+                rectangle(x, z, x + room, z + room);
+                const float middleX = x + 0.5f * room, middleZ = z + 0.5f * room;
+                if (c + 1 < roomColumns && (r + c) % 4 != 3)
+                    rectangle(x + room, middleZ - 0.5f * corridor, x + pitch, middleZ + 0.5f * corridor);
+                if (r + 1 < roomRows && (r * 3 + c) % 5 != 2)
+                    rectangle(middleX - 0.5f * corridor, z + room, middleX + 0.5f * corridor, z + pitch);
+            }
+
+        rcConfig config{};
+        config.cs = 2.0f;
+        config.ch = 1.0f;
+        config.walkableSlopeAngle = 45.0f;
+        config.walkableHeight = 4;
+        config.walkableClimb = 1;
+        config.walkableRadius = 4;
+        config.maxEdgeLen = 24;
+        config.maxSimplificationError = 1.3f;
+        config.minRegionArea = 8;
+        config.mergeRegionArea = 20;
+        config.maxVertsPerPoly = 3;
+        rcCalcBounds(verts.data(), static_cast<int>(verts.size() / 3), config.bmin, config.bmax);
+        config.bmin[1] -= 1.0f;
+        config.bmax[1] += 8.0f;
+        rcCalcGridSize(config.bmin, config.bmax, config.cs, &config.width, &config.height);
+
+        rcContext context(false);
+        rcHeightfield* solid = rcAllocHeightfield();
+        rcCreateHeightfield(&context, *solid, config.width, config.height, config.bmin, config.bmax, config.cs, config.ch);
+        const int triangleCount = static_cast<int>(tris.size() / 3);
+        std::vector<unsigned char> areas(static_cast<size_t>(triangleCount), 0);
+        rcMarkWalkableTriangles(&context, config.walkableSlopeAngle, verts.data(), static_cast<int>(verts.size() / 3),
+                                tris.data(), triangleCount, areas.data());
+        rcRasterizeTriangles(&context, verts.data(), static_cast<int>(verts.size() / 3), tris.data(), areas.data(),
+                             triangleCount, *solid, config.walkableClimb);
+        rcCompactHeightfield* compact = rcAllocCompactHeightfield();
+        rcBuildCompactHeightfield(&context, config.walkableHeight, config.walkableClimb, *solid, *compact);
+        rcFreeHeightField(solid);
+        // Pillars: two per room, off the room's middle so that routes bend around them.
+        for (int r = 0; r < roomRows; ++r)
+            for (int c = 0; c < roomColumns; ++c) {
+                const float x = originX + pitch * static_cast<float>(c) + 0.5f * (pitch - room);
+                const float z = originZ + pitch * static_cast<float>(r) + 0.5f * (pitch - room);
+                for (const auto& [px, pz] : {std::pair{0.3f, 0.35f}, {0.65f, 0.6f}}) {
+                    const float low[3] = {x + px * room - 9.0f, -1.0f, z + pz * room - 9.0f};
+                    const float high[3] = {x + px * room + 9.0f, 8.0f, z + pz * room + 9.0f};
+                    rcMarkBoxArea(&context, low, high, RC_NULL_AREA, *compact);
+                }
+            }
+        rcErodeWalkableArea(&context, config.walkableRadius, *compact);
+        rcBuildDistanceField(&context, *compact);
+        rcBuildRegions(&context, *compact, 0, config.minRegionArea, config.mergeRegionArea);
+        rcContourSet* contours = rcAllocContourSet();
+        rcBuildContours(&context, *compact, config.maxSimplificationError, config.maxEdgeLen, *contours);
+        rcPolyMesh* poly = rcAllocPolyMesh();
+        rcBuildPolyMesh(&context, *contours, config.maxVertsPerPoly, *poly);
+        rcFreeCompactHeightfield(compact);
+        rcFreeContourSet(contours);
+
+        for (int i = 0; i < poly->nverts; ++i) {
+            const unsigned short* v = &poly->verts[i * 3];
+            made->vertices.emplace_back(poly->bmin[0] + poly->cs * v[0], poly->bmin[2] + poly->cs * v[2], 0.0f);
+        }
+        for (int i = 0; i < poly->npolys; ++i) {
+            const unsigned short* p = &poly->polys[i * 2 * poly->nvp];
+            Tessark::NavCorners corners = {p[0], p[1], p[2]};
+            const Vector& a = made->vertices[static_cast<size_t>(corners[0])];
+            const Vector& b = made->vertices[static_cast<size_t>(corners[1])];
+            const Vector& d = made->vertices[static_cast<size_t>(corners[2])];
+            const float cross = (b.x - a.x) * (d.y - a.y) - (b.y - a.y) * (d.x - a.x);
+            // FindPath wants its corners clockwise with y up.
+            if (cross > 0.0f) std::swap(corners[1], corners[2]);
+            made->triangles.push_back(corners);
+            made->areas.push_back(0.5f * std::fabs(cross));
+            poly->flags[i] = 1;
+        }
+
+        dtNavMeshCreateParams params{};
+        params.verts = poly->verts;
+        params.vertCount = poly->nverts;
+        params.polys = poly->polys;
+        params.polyAreas = poly->areas;
+        params.polyFlags = poly->flags;
+        params.polyCount = poly->npolys;
+        params.nvp = poly->nvp;
+        // The floor is flat: without a height detail mesh Detour makes one from the polygons themselves
+        // (and Debian's rcBuildPolyMeshDetail crashes on this input).
+        params.walkableHeight = static_cast<float>(config.walkableHeight) * config.ch;
+        params.walkableRadius = static_cast<float>(config.walkableRadius) * config.cs;
+        params.walkableClimb = static_cast<float>(config.walkableClimb) * config.ch;
+        rcVcopy(params.bmin, poly->bmin);
+        rcVcopy(params.bmax, poly->bmax);
+        params.cs = config.cs;
+        params.ch = config.ch;
+        params.buildBvTree = true;
+        unsigned char* data = nullptr;
+        int size = 0;
+        if (dtCreateNavMeshData(&params, &data, &size)) {
+            made->detour = dtAllocNavMesh();
+            made->detour->init(data, size, DT_TILE_FREE_DATA);
+            made->query = dtAllocNavMeshQuery();
+            made->query->init(made->detour, 4096);
+        }
+        rcFreePolyMesh(poly);
+        return made;
+    }();
+    return floor;
+}
+
+// Points spread evenly over the floor's triangles.
+std::vector<std::pair<Vector, Vector>> FloorPairs(const RecastFloor& floor, size_t count)
+{
+    double total = 0.0;
+    for (float a : floor.areas) total += a;
+    auto point = [&floor, total](unsigned seed) {
+        double pick = Noise(seed) * total;
+        size_t t = 0;
+        while (t + 1 < floor.areas.size() && pick > floor.areas[t]) pick -= floor.areas[t++];
+        float u = Noise(seed * 7u + 1u), v = Noise(seed * 13u + 2u);
+        if (u + v > 1.0f) u = 1.0f - u, v = 1.0f - v;
+        const auto& c = floor.triangles[t];
+        const Vector& a = floor.vertices[static_cast<size_t>(c[0])];
+        const Vector& b = floor.vertices[static_cast<size_t>(c[1])];
+        const Vector& d = floor.vertices[static_cast<size_t>(c[2])];
+        const Vector centre = (a + b + d) * (1.0f / 3.0f);
+        // Pulled a little towards the centre: a point on an edge belongs to neither triangle.
+        return centre + (a + (b - a) * u + (d - a) * v - centre) * 0.96f;
+    };
+    std::vector<std::pair<Vector, Vector>> pairs;
+    for (size_t i = 0; i < count; ++i)
+        pairs.emplace_back(point(static_cast<unsigned>(2 * i + 17)), point(static_cast<unsigned>(2 * i + 18)));
+    return pairs;
+}
+
+// Detour's whole answer to the same question: both ends' polygons, the corridor, and its corners.
+int DetourPath(const RecastFloor& floor, const Vector& start, const Vector& goal, const dtQueryFilter& filter)
+{
+    const float startPoint[3] = {start.x, 0.0f, start.y}, goalPoint[3] = {goal.x, 0.0f, goal.y};
+    const float reach[3] = {2.0f, 4.0f, 2.0f};
+    dtPolyRef startRef = 0, goalRef = 0;
+    float startOn[3], goalOn[3];
+    floor.query->findNearestPoly(startPoint, reach, &filter, &startRef, startOn);
+    floor.query->findNearestPoly(goalPoint, reach, &filter, &goalRef, goalOn);
+    if (!startRef || !goalRef) return 0;
+    dtPolyRef corridor[512];
+    int corridorCount = 0;
+    floor.query->findPath(startRef, goalRef, startOn, goalOn, &filter, corridor, &corridorCount, 512);
+    float corners[3 * 512];
+    int cornerCount = 0;
+    floor.query->findStraightPath(startOn, goalOn, corridor, corridorCount, corners, nullptr, nullptr, &cornerCount, 512);
+    return cornerCount;
+}
+
+double Percentile(std::vector<double> values, double share)
+{
+    std::sort(values.begin(), values.end());
+    const size_t at = std::min(values.size() - 1, static_cast<size_t>(share * static_cast<double>(values.size())));
+    return values[at];
+}
+
+// 1000 pairs; each iteration times every pair once with each library, the order of the two alternating
+// from pair to pair. A pair's time is its median over the iterations; the counters are the median and the
+// 99th percentile of those over the pairs, and FindPath's divided by Detour's.
+void BM_FindPathBesideDetour(benchmark::State& state)
+{
+    RecastFloor& floor = RoomsAndCorridors();
+    if (!floor.query) {
+        state.SkipWithError("Detour could not build the mesh");
+        return;
+    }
+    Tessark::BuildNavMesh(floor.vertices, floor.triangles, 0.0f);
+    const std::vector<std::pair<Vector, Vector>> pairs = FloorPairs(floor, 1000);
+    dtQueryFilter filter;
+    std::vector<std::vector<double>> ours(pairs.size()), theirs(pairs.size());
+    std::vector<Vector> path;
+    size_t waypoints = 0, corners = 0, bothReach = 0;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        for (size_t i = 0; i < pairs.size(); ++i) {
+            const auto& [start, goal] = pairs[i];
+            for (int turn = 0; turn < 2; ++turn) {
+                const Clock::time_point begin = Clock::now();
+                int found = 0;
+                if ((turn == 0) == (i % 2 == 0)) {
+                    Tessark::FindPath(start, goal, path);
+                    benchmark::DoNotOptimize(path.data());
+                    const std::chrono::duration<double, std::micro> spent = Clock::now() - begin;
+                    ours[i].push_back(spent.count());
+                    waypoints += path.size();
+                } else {
+                    found = DetourPath(floor, start, goal, filter);
+                    benchmark::DoNotOptimize(found);
+                    const std::chrono::duration<double, std::micro> spent = Clock::now() - begin;
+                    theirs[i].push_back(spent.count());
+                    corners += static_cast<size_t>(found);
+                }
+            }
+            bothReach += path.size() > 1;
+        }
+    }
+    std::vector<double> ourTimes, theirTimes;
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        ourTimes.push_back(Percentile(ours[i], 0.5));
+        theirTimes.push_back(Percentile(theirs[i], 0.5));
+    }
+    const double calls = static_cast<double>(state.iterations()) * static_cast<double>(pairs.size());
+    const double ourMedian = Percentile(ourTimes, 0.5), ourTail = Percentile(ourTimes, 0.99);
+    const double theirMedian = Percentile(theirTimes, 0.5), theirTail = Percentile(theirTimes, 0.99);
+    state.counters["triangles"] = static_cast<double>(floor.triangles.size());
+    state.counters["FindPath_median_us"] = ourMedian;
+    state.counters["FindPath_p99_us"] = ourTail;
+    state.counters["Detour_median_us"] = theirMedian;
+    state.counters["Detour_p99_us"] = theirTail;
+    state.counters["ratio_median"] = ourMedian / theirMedian;
+    state.counters["ratio_p99"] = ourTail / theirTail;
+    state.counters["waypoints"] = static_cast<double>(waypoints) / calls;
+    state.counters["Detour_corners"] = static_cast<double>(corners) / calls;
+    state.counters["routed_share"] = static_cast<double>(bothReach) / calls;
+}
+BENCHMARK(BM_FindPathBesideDetour)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

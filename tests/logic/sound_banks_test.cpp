@@ -245,3 +245,95 @@ TEST(SoundSamples, LoopsHoldWholeBarsAndJoinWithoutAStep)
     }
     EXPECT_EQ(loops, 6u);
 }
+
+namespace {
+
+// Root-mean-square level in dBFS of channel 0 and 1 together over [from, from + frames).
+double WindowDb(const Sample& s, long from, long frames)
+{
+    double sum = 0.0;
+    long count = 0;
+    for (long i = std::max(0L, from); i < std::min(s.Frames(), from + frames); ++i) {
+        for (int c = 0; c < s.channels; ++c) {
+            const double v = s.data[size_t(i * s.channels + c)];
+            sum += v * v;
+            ++count;
+        }
+    }
+    return count && sum > 0.0 ? 10.0 * std::log10(sum / count) : -240.0;
+}
+
+}  // namespace
+
+// A steady offset is inaudible on small speakers but thumps on full-range ones and eats headroom, so no
+// 200 ms stretch of any file may sit off centre. The mean is weighted by a Hann window: a plain average
+// over 200 ms reads every sustained bass note as offset (a 37 Hz tone leaks a twenty-third of its
+// amplitude), while the smooth window passes what lies below about 10 Hz and almost nothing above.
+TEST(SoundSamples, NoSampleDriftsOffCentre)
+{
+    if (!SamplesGenerated()) {
+        SKIP_UNLESS_CONTENT("no generated samples");
+    }
+    const double limit = std::pow(10.0, -60.0 / 20.0);
+    for (const BankCase& bank : kBanks) {
+        const Json::Value root = ReadBank(bank.file);
+        for (const Json::Value& event : root["events"]) {
+            SCOPED_TRACE(event["path"].asString());
+            Sample sample;
+            ASSERT_TRUE(ReadSample(kFolder + event["sample"].asString(), sample));
+            const long window = sample.rate / 5;
+            std::vector<double> weight(static_cast<size_t>(window));
+            double total = 0.0;
+            for (long i = 0; i < window; ++i) {
+                weight[size_t(i)] = 0.5 - 0.5 * std::cos(2.0 * M_PI * (i + 0.5) / window);
+                total += weight[size_t(i)];
+            }
+            // A short file is measured as if padded with the silence it starts and ends on.
+            const long frames = sample.Frames();
+            for (int c = 0; c < sample.channels; ++c) {
+                double worst = 0.0;
+                long at = 0;
+                for (long start = -window / 2; start < frames - window / 2; start += sample.rate / 100) {
+                    double sum = 0.0;
+                    for (long i = std::max(0L, -start); i < window && start + i < frames; ++i) {
+                        sum += weight[size_t(i)] * sample.data[size_t((start + i) * sample.channels + c)];
+                    }
+                    if (std::fabs(sum) / total > worst) {
+                        worst = std::fabs(sum) / total;
+                        at = start;
+                    }
+                }
+                EXPECT_LT(worst, limit) << "channel " << c << ": " << 20.0 * std::log10(worst) << " dBFS from "
+                                        << double(std::max(0L, at)) / sample.rate << " s";
+            }
+        }
+    }
+}
+
+// The splash is the first thing a player hears: no sudden hole before its closing fade, and the fade is
+// heard, falling smoothly from the level the music had into silence.
+TEST(SoundSamples, SplashPlaysUnbrokenIntoItsFade)
+{
+    if (!SamplesGenerated()) {
+        SKIP_UNLESS_CONTENT("no generated samples");
+    }
+    Sample splash;
+    ASSERT_TRUE(ReadSample(kFolder + "samples/music_splash.wav", splash));
+    const long rate = splash.rate;
+    const long window = rate / 100;  // 10 ms
+    auto db = [&](double seconds) { return WindowDb(splash, long(seconds * rate), window); };
+    for (double t = 0.75; t + 0.04 < 5.04; t += 0.01) {
+        EXPECT_GT(db(t + 0.04) - db(t), -12.0) << "drop after " << t << " s";
+        EXPECT_GT(db(t), -45.0) << "near silence at " << t << " s";
+    }
+    const double before = db(4.9);
+    EXPECT_GT(db(5.10), before - 6.0) << "the music had already stopped when the fade began";
+    double previous = db(5.10);
+    for (double t = 5.20; t < 5.75; t += 0.10) {
+        const double now = db(t);
+        EXPECT_LT(now, previous + 1.0) << "fade rises at " << t << " s";
+        EXPECT_GT(now, previous - 15.0) << "fade falls off a cliff at " << t << " s";
+        previous = now;
+    }
+    EXPECT_LT(db(5.95), before - 40.0);
+}

@@ -1,6 +1,7 @@
 // The path search checked against the plain reference search on the game's own navigation meshes and
 // on floors that stretch its cost buckets, over many start and goal pairs.
 #include <algorithm>
+#include <iostream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -84,18 +85,22 @@ std::vector<Vector> SamplePoints(int count, unsigned seed)
 // Every ordered pair of the points; returns how many pairs really searched (more than the goal alone).
 int CompareAllPairs(const std::vector<Vector>& points, const std::string& name)
 {
-    int searched = 0, differing = 0;
+    int searched = 0, differing = 0, identical = 0;
     std::vector<Vector> path;
     for (const Vector& start : points)
         for (const Vector& goal : points) {
             const std::vector<Vector> expected = TessarkTest::WholeGraphPath(start, goal);
             FindPath(start, goal, path);
             searched += expected.size() > 1;
-            if (path != expected && ++differing <= 5)
+            identical += expected.size() > 1 && path == expected;
+            if (!TessarkTest::SameRouteTiesAside(start, path, expected) && ++differing <= 5)
                 ADD_FAILURE() << name << ": " << start.x << "," << start.y << " -> " << goal.x << "," << goal.y
-                              << " gives " << path.size() << " waypoints, the reference " << expected.size();
+                              << " gives " << path.size() << " waypoints, the reference " << expected.size() << "; "
+                              << TessarkTest::RouteLength(start, path) << " long against "
+                              << TessarkTest::RouteLength(start, expected);
         }
     EXPECT_EQ(differing, 0) << name;
+    std::cout << name << ": " << identical << " of " << searched << " the very same waypoints\n";
     return searched;
 }
 

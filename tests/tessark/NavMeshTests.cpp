@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -267,7 +268,7 @@ void BuildHoledFloor(int columns, int rows, float cell, float clearance, float j
 
 }  // namespace
 
-TEST(NavMeshSearch, StoppingEarlyNeverChangesThePath)
+TEST(NavMeshSearch, StoppingEarlyFindsTheReferenceRoute)
 {
     struct Case {
         const char* name;
@@ -290,14 +291,145 @@ TEST(NavMeshSearch, StoppingEarlyNeverChangesThePath)
             seed = seed * 1103515245u + 12345u;
             return static_cast<float>((seed >> 8) % 10000) / 10000.0f * range;
         };
-        int compared = 0;
+        int compared = 0, identical = 0;
         for (int i = 0; i < 150; ++i) {
             const Vector start(next(width), next(height)), goal(next(width), next(height));
             const std::vector<Vector> expected = TessarkTest::WholeGraphPath(start, goal);
-            EXPECT_EQ(FindPath(start, goal), expected)
-                << c.name << ": " << start.x << "," << start.y << " -> " << goal.x << "," << goal.y;
+            const std::vector<Vector> path = FindPath(start, goal);
+            EXPECT_TRUE(TessarkTest::SameRouteTiesAside(start, path, expected))
+                << c.name << ": " << start.x << "," << start.y << " -> " << goal.x << "," << goal.y << ", "
+                << TessarkTest::RouteLength(start, path) << " against " << TessarkTest::RouteLength(start, expected);
             compared += expected.size() > 1;
+            identical += expected.size() > 1 && path == expected;
         }
         EXPECT_GT(compared, 75) << c.name;  // most pairs really searched
+        std::cout << c.name << ": " << identical << " of " << compared << " the very same waypoints\n";
     }
+}
+
+namespace {
+
+// A navigation file in the game's format from vertex and triangle lists.
+std::string NavFileText(const std::vector<Vector>& vertices, const std::vector<NavCorners>& triangles)
+{
+    std::ostringstream text;
+    for (size_t i = 0; i < vertices.size(); ++i)
+        text << vertices[i].x << "," << vertices[i].y << (i + 1 < vertices.size() ? ";\n" : "|\n");
+    for (const NavCorners& t : triangles) text << t[0] << "," << t[1] << "," << t[2] << ";\n";
+    return text.str();
+}
+
+// Triangles 0 and 1 on the edge from (0, 0) to (0, 10), from opposite sides and reaching farther than the
+// rest, then more on the same edge from alternating sides: every one past the first two would pair with
+// every one on the other side.
+std::string CrowdedEdgeFile(int count)
+{
+    std::vector<Vector> vertices = {{0, 0}, {0, 10}};
+    std::vector<NavCorners> triangles;
+    for (int k = 0; k < count; ++k) {
+        const float reach = k < 2 ? 8.0f : 5.0f + 0.001f * static_cast<float>(k);
+        const bool right = k % 2 == 0;
+        vertices.emplace_back(right ? reach : -reach, 5.0f);
+        const int apex = static_cast<int>(vertices.size()) - 1;
+        triangles.push_back(right ? NavCorners{0, 1, apex} : NavCorners{1, 0, apex});
+    }
+    return NavFileText(vertices, triangles);
+}
+
+// The square's two triangles, listed again and again from every starting corner.
+std::string RepeatedTrianglesFile(int copies)
+{
+    std::vector<NavCorners> triangles;
+    for (int c = 0; c < copies; ++c)
+        for (const NavCorners& t : kSquareTriangles) {
+            const int turn = c % 3;
+            triangles.push_back({t[static_cast<size_t>(turn)], t[static_cast<size_t>((turn + 1) % 3)],
+                                 t[static_cast<size_t>((turn + 2) % 3)]});
+        }
+    return NavFileText(kSquareVertices, triangles);
+}
+
+// A disc of count thin triangles around vertex 0: every spoke is shared by two neighbours, and vertex 0
+// by all of them.
+std::string FanFile(int count)
+{
+    std::vector<Vector> vertices = {{0, 0}};
+    std::vector<NavCorners> triangles;
+    for (int k = 0; k < count; ++k) {
+        const double angle = 2.0 * 3.14159265358979 * k / count;
+        vertices.emplace_back(static_cast<float>(400.0 * std::cos(angle)), static_cast<float>(400.0 * std::sin(angle)));
+    }
+    for (int k = 0; k < count; ++k) triangles.push_back({0, 1 + (k + 1) % count, 1 + k});
+    return NavFileText(vertices, triangles);
+}
+
+}  // namespace
+
+// Bad files that used to make portals for every pair of triangles on an edge (gigabytes from a few
+// kilobytes) or work in the square of a vertex's triangle count: the portal count shows what was built.
+TEST(NavMeshFile, CrowdedEdgesAndRepeatedTrianglesStayBounded)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        size_t triangles, portals;
+        const char* line;  // the one line the file is reported with, or null for none
+    };
+    const Case cases[] = {
+        {"4000 triangles on one edge", CrowdedEdgeFile(4000), 4000, 3, "already shared by two triangles"},
+        {"the square listed 1000 times", RepeatedTrianglesFile(1000), 2, 3, "repeat an earlier triangle"},
+        {"a vertex in 5000 triangles", FanFile(5000), 5000, 3 * 5000, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string out = CaptureLoad(WriteTemp("crowded_navmesh.txt", c.text));
+        EXPECT_EQ(NavMeshData.triangles.size(), c.triangles);
+        EXPECT_EQ(NavMeshData.portals.size(), c.portals);
+        if (c.line) {
+            EXPECT_NE(out.find(c.line), std::string::npos) << out;
+            EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+        } else {
+            EXPECT_EQ(out, "");
+        }
+        // Every link goes both ways, and every portal sits in both of its triangles.
+        for (const NavTriangle& t : NavMeshData.triangles)
+            for (int e = 0; e < 3; ++e)
+                if (const NavTriangle* across = t.neighbors[e]) {
+                    const bool back = std::any_of(std::begin(across->neighbors), std::end(across->neighbors),
+                                                  [&t](const NavTriangle* n) { return n == &t; });
+                    EXPECT_TRUE(back) << "triangle " << t.index << " edge " << e;
+                }
+        for (const NavPortal& p : NavMeshData.portals) {
+            EXPECT_EQ(p.firstTriangle->portals[p.firstEdge][p.firstSlot], &p);
+            EXPECT_EQ(p.secondTriangle->portals[p.secondEdge][p.secondSlot], &p);
+        }
+    }
+
+    // What is linked still carries paths: across the crowded edge between its first two triangles, and
+    // half way round the fan.
+    CaptureLoad(WriteTemp("crowded_navmesh.txt", CrowdedEdgeFile(50)));
+    const std::vector<Vector> across = FindPath(Vector(6.5f, 5.0f), Vector(-6.5f, 5.0f));
+    ASSERT_EQ(across.size(), 2u);
+    EXPECT_EQ(across[0].x, 0.0f);
+    CaptureLoad(WriteTemp("crowded_navmesh.txt", FanFile(40)));
+    const Vector start(300, 10), goal(-300, -10);
+    const std::vector<Vector> round = FindPath(start, goal);
+    ASSERT_GT(round.size(), 1u);
+    EXPECT_TRUE(TessarkTest::SameRouteTiesAside(start, round, TessarkTest::WholeGraphPath(start, goal)));
+}
+
+// A triangle listed the other way round is not a repeat: it contains no point and links no neighbour
+// that runs the same way, but it stays in the list, as the file's indices count it.
+TEST(NavMeshBuild, ReversedCopyIsNotARepeat)
+{
+    ::testing::internal::CaptureStdout();
+    BuildNavMesh(kSquareVertices, {{0, 1, 2}, {0, 2, 3}, {0, 2, 1}}, 0.0f);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.find("repeat"), std::string::npos) << out;
+    ASSERT_EQ(NavMeshData.triangles.size(), 3u);
+    EXPECT_EQ(FindNavTriangle(Vector(1, 8)), &NavMeshData.triangles[0]);
+    EXPECT_EQ(NavMeshData.triangles[0].neighbors[2], &NavMeshData.triangles[1]);
+    const std::vector<Vector> path = FindPath(Vector(1, 8), Vector(8, 1));
+    ASSERT_EQ(path.size(), 2u);
+    EXPECT_EQ(path[0], Vector(5, 5));
 }

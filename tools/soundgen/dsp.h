@@ -87,6 +87,16 @@ private:
     float low = 0, band = 0, high = 0;
 };
 
+/// Fourth-order Butterworth high-pass (two state-variable stages). Low-passed noise and pitched-down
+/// sines leave an offset and a sub-sonic drift that no speaker plays but every woofer pushes at.
+class SubsonicCut {
+public:
+    float Process(float x, double hz) { return second.High(first.High(x, hz, 0.5412), hz, 1.3066); }
+
+private:
+    Svf first, second;
+};
+
 /// One-pole low-pass for gentle tilt and smoothing.
 class OnePole {
 public:

@@ -395,10 +395,11 @@ Mono Lightning(Rng& rng, bool wounded)
     }
     PinkNoise pink;
     Svf bandLow, bandHigh, rumble;
+    SubsonicCut rumbleFloor;
     LayerSeconds(out, Synth(1.1, [&](double t) {
         const float crack = rng.Bipolar() * Ad(t, 0.0001, 0.01);
         const float body = bandLow.High(bandHigh.Low(rng.Bipolar(), 3000.0, 0.7), 200.0, 0.7) * Ad(t, 0.001, 0.8);
-        const float low = rumble.Low(pink.Next(rng), 120.0, 0.7) * Ad(t, 0.02, 1.0) * 5.0f;
+        const float low = rumbleFloor.Process(rumble.Low(pink.Next(rng), 120.0, 0.7), 35.0) * Ad(t, 0.02, 1.0) * 5.0f;
         return SoftClip(crack + body + low, 1.5f);
     }), strike, 1.0f);
     Osc arc;
@@ -535,8 +536,10 @@ Mono WizardShockwave(Rng& rng)
           0, 1.0f);
     PinkNoise pink;
     Svf wave;
+    SubsonicCut waveFloor;
     Layer(out, Synth(1.0, [&](double t) {
-        return wave.Low(pink.Next(rng) * 3.0f, Arc(200.0, 2000.0, 200.0, t, 0.4, 1.0), 0.8) * Hump(t, 1.0);
+        return waveFloor.Process(wave.Low(pink.Next(rng) * 3.0f, Arc(200.0, 2000.0, 200.0, t, 0.4, 1.0), 0.8), 35.0) *
+               Hump(t, 1.0);
     }), 0, 0.7f);
     LayerSeconds(out, Sparks(rng, 2.3, 4000.0, [](double t) { return 150.0 * (1.0 - t / 2.3); }), 0.2, 0.3f);
     return out;

@@ -111,9 +111,10 @@ Mono Thunder(Rng& rng)
 {
     PinkNoise pink;
     Svf rumble, crack;
+    SubsonicCut rumbleFloor;
     return Synth(2.0, [&](double t) {
         const float snap = crack.Band(rng.Bipolar(), 2500.0, 0.5) * Ad(t, 0.0005, 0.04);
-        const float low = rumble.Low(pink.Next(rng), 160.0, 0.8) * Ad(t, 0.02, 1.9) * 4.0f;
+        const float low = rumbleFloor.Process(rumble.Low(pink.Next(rng), 160.0, 0.8), 35.0) * Ad(t, 0.02, 1.9) * 4.0f;
         return SoftClip(snap + low, 1.5f);
     });
 }
@@ -210,7 +211,9 @@ Mono Clang(Rng& rng, double baseHz, double shortest, double longest)
 {
     static const double kRatio[5] = {1.0, 1.59, 2.14, 2.92, 3.83};
     static const double kAmp[5] = {1.0, 0.8, 0.6, 0.45, 0.35};
-    Osc partial[5];
+    // Neighbouring partials start in opposite phase: five sines all rising at once would leave the strike
+    // a lopsided first swing, an offset that lingers under the ring.
+    Osc partial[5] = {Osc(0.0), Osc(0.5), Osc(0.0), Osc(0.5), Osc(0.0)};
     Svf strike;
     return Synth(longest + 0.01, [&](double t) {
         float sum = 0.0f;

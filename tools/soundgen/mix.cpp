@@ -149,6 +149,31 @@ static void Limit(Stereo& signal, float ceiling, long loopStart, bool looping)
     }
 }
 
+void CutSubsonic(Mono& signal)
+{
+    SubsonicCut cut;
+    for (float& v : signal) {
+        v = cut.Process(v, kSubsonicHz);
+    }
+}
+
+// A loop's body is filtered as a circle: one pass to settle the filter on the body's own end, then the
+// pass that is kept, so the jump back meets the state it would have after the body.
+static void CutSubsonicLoop(Mono& signal, long loopStart)
+{
+    const long n = long(signal.size());
+    SubsonicCut lead, circle;
+    for (long i = 0; i < loopStart && i < n; ++i) {
+        signal[size_t(i)] = lead.Process(signal[size_t(i)], kSubsonicHz);
+    }
+    for (long i = loopStart; i < n; ++i) {
+        circle.Process(signal[size_t(i)], kSubsonicHz);
+    }
+    for (long i = loopStart; i < n; ++i) {
+        signal[size_t(i)] = circle.Process(signal[size_t(i)], kSubsonicHz);
+    }
+}
+
 void FinishMusic(Stereo& signal, double rmsDb, double ceilingDb, long loopStart, bool looping)
 {
     const Level level = Measure({&signal.left, &signal.right});
@@ -163,6 +188,14 @@ void FinishMusic(Stereo& signal, double rmsDb, double ceilingDb, long loopStart,
     // Aim a little under the ceiling: 16-bit rounding must not lift a peak past it.
     const float ceiling = float(DbToGain(ceilingDb - 0.2));
     Limit(signal, ceiling, loopStart, looping);
+    // Gain riding on a lopsided peak (the first half-cycle of a boom) leaves an offset of its own.
+    for (Mono* channel : {&signal.left, &signal.right}) {
+        if (looping) {
+            CutSubsonicLoop(*channel, loopStart);
+        } else {
+            CutSubsonic(*channel);
+        }
+    }
     const Level after = Measure({&signal.left, &signal.right});
     if (after.peak > ceiling) {
         const float trim = float(ceiling / after.peak);
@@ -175,6 +208,7 @@ void FinishMusic(Stereo& signal, double rmsDb, double ceilingDb, long loopStart,
 
 void FinishEffect(Mono& signal, double peakDb)
 {
+    CutSubsonic(signal);
     const Level level = Measure({&signal});
     if (level.peak <= 0.0) {
         return;

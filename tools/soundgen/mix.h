@@ -41,7 +41,14 @@ void FoldLoop(Stereo& signal, long loopStart, long loopEnd);
 /// A looping signal is limited as a circle, so the gain is the same on both sides of the loop point.
 void FinishMusic(Stereo& signal, double rmsDb, double ceilingDb, long loopStart, bool looping);
 
-/// Trims trailing silence, applies the short fade-in and the closing fade, and sets the peak level.
+/// Below this the finished files carry nothing: the lowest note any piece plays is D1 (37 Hz).
+constexpr double kSubsonicHz = 30.0;
+
+/// Takes out everything below kSubsonicHz. Linear and time-invariant, so it may run before a loop fold.
+void CutSubsonic(Mono& signal);
+
+/// Takes out the offset and sub-sonic drift, then trims trailing silence, applies the short fade-in and
+/// the closing fade, and sets the peak level.
 void FinishEffect(Mono& signal, double peakDb);
 
 }  // namespace sg

@@ -52,10 +52,12 @@ static void Add(Stereo& to, const Stereo& from)
     }
 }
 
-// Master tone: about +3 dB of presence above 1.5 kHz and +5 dB of air above 4 kHz. It is linear and
-// time-invariant, so it may run before the loop fold without breaking the join.
+// Master tone: nothing below the sub-sonic cut, about +3 dB of presence above 1.5 kHz and +5 dB of air
+// above 4 kHz. It is linear and time-invariant, so it may run before the loop fold without breaking the join.
 static void Brighten(Stereo& signal)
 {
+    CutSubsonic(signal.left);
+    CutSubsonic(signal.right);
     Svf presence[2], air[2];
     Mono* channels[2] = {&signal.left, &signal.right};
     for (int c = 0; c < 2; ++c) {

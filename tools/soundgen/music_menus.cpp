@@ -221,7 +221,10 @@ Stereo RenderSplash(Rng& rng)
     for (const char* note : {"D3", "F#3", "A3", "E4"}) {
         mix.PutSeconds(chordTone(note, 0.05, 2.0, 2.1), 0.71, 0.07f, (pan++ % 2 ? 0.5f : -0.5f), 0.4f);
     }
-    mix.PutSeconds(BassVoice(NoteHz("D2"), 1.8), 0.71, 0.45f);
+    // The bass carries the splash from its first chord to its fade: the tonic until the swell, the
+    // dominant under the swell, the tonic again held into the fade, each entering as the last lets go.
+    mix.PutSeconds(BassVoice(NoteHz("D2"), 2.02), 0.71, 0.45f);
+    mix.PutSeconds(BassVoice(NoteHz("A1"), 0.86), 2.73, 0.32f);
     mix.PutSeconds(Synth(0.87, [&](double t) {
         return band.Band(rng.Bipolar(), Sweep(2000.0, 600.0, t, 0.87), 1.2) * Hump(t, 0.87) * 0.15f;
     }), 2.71, 1.0f, 0.0f, 0.3f);
@@ -229,9 +232,9 @@ Stereo RenderSplash(Rng& rng)
         mix.PutSeconds(chordTone(note, 0.85, 0.3, 0.9), 2.73, 0.06f, (pan++ % 2 ? 0.5f : -0.5f), 0.4f);
     }
     for (const char* note : {"D3", "A3", "F#4"}) {
-        mix.PutSeconds(chordTone(note, 0.02, 1.8, 2.2), 3.58, 0.07f, (pan++ % 2 ? 0.5f : -0.5f), 0.4f);
+        mix.PutSeconds(chordTone(note, 0.02, 2.6, 2.42), 3.58, 0.07f, (pan++ % 2 ? 0.5f : -0.5f), 0.4f);
     }
-    mix.PutSeconds(BassVoice(NoteHz("D2"), 1.4), 3.58, 0.4f);
+    mix.PutSeconds(BassVoice(NoteHz("D2"), 2.42), 3.58, 0.4f);
     mix.PutSeconds(Bell(NoteHz("A5"), 1.2), 3.58, 0.22f, -0.3f, 0.5f);
     mix.PutSeconds(Bell(NoteHz("D6"), 1.2), 3.58, 0.18f, 0.3f, 0.5f);
     Stereo out = mix.Render(3.0, 0.3, 0.4, 0.2);

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace Tessark {
 
@@ -64,24 +66,61 @@ void ReadTriangles(std::istream& in, std::vector<NavCorners>& triangles)
 
 void ClearNavMesh()
 {
-    for (NavTriangle& triangle : NavMeshData.triangles) RemoveNode(triangle.node.get());
+    // Every entry of NavTree is one of these triangles, so each Region holding one is emptied at once.
+    // Taking them out one by one searches the Region's list each time, which a file whose triangles
+    // all overlap one spot (thousands in one Region) would make quadratic.
+    for (NavTriangle& triangle : NavMeshData.triangles) {
+        if (Region* region = triangle.node->region) {
+            region->entries.clear();
+            region->boxes.clear();
+        }
+        triangle.node->region = nullptr;
+    }
     NavMeshData.triangles.clear();
     NavMeshData.portals.clear();
 }
 
-// Keeps the triangles whose corners all name a vertex; reports the others in one line.
+// A triangle's corners turned so that the lowest index comes first: the same triangle listed again
+// from another corner gives the same key, a triangle listed the other way round does not.
+NavCorners CycleKey(const NavCorners& corners)
+{
+    const int first = static_cast<int>(std::min_element(corners.begin(), corners.end()) - corners.begin());
+    return {corners[static_cast<size_t>(first)], corners[static_cast<size_t>((first + 1) % 3)],
+            corners[static_cast<size_t>((first + 2) % 3)]};
+}
+
+struct CornersHash {
+    size_t operator()(const NavCorners& c) const
+    {
+        uint64_t h = 1469598103934665603ull;
+        for (int v : c) h = (h ^ static_cast<uint32_t>(v)) * 1099511628211ull;
+        return static_cast<size_t>(h ^ (h >> 29));
+    }
+};
+
+// Keeps the triangles whose corners all name a vertex and that do not repeat an earlier triangle;
+// reports each kind left out in one line.
 std::vector<NavCorners> ValidTriangles(const std::vector<Vector>& vertices, const std::vector<NavCorners>& triangles)
 {
     std::vector<NavCorners> valid;
     valid.reserve(triangles.size());
+    std::unordered_set<NavCorners, CornersHash> seen;
+    seen.reserve(triangles.size());
+    size_t outside = 0, repeated = 0;
     const int count = static_cast<int>(vertices.size());
     for (const NavCorners& corners : triangles) {
         const bool inRange = std::all_of(corners.begin(), corners.end(), [count](int v) { return v >= 0 && v < count; });
-        if (inRange) valid.push_back(corners);
+        if (!inRange)
+            ++outside;
+        else if (!seen.insert(CycleKey(corners)).second)
+            ++repeated;
+        else
+            valid.push_back(corners);
     }
-    if (valid.size() != triangles.size())
-        std::cout << "Navigation mesh: " << triangles.size() - valid.size()
-                  << " triangle(s) name a vertex outside the vertex list and are left out\n";
+    if (outside != 0)
+        std::cout << "Navigation mesh: " << outside << " triangle(s) name a vertex outside the vertex list and are left out\n";
+    if (repeated != 0)
+        std::cout << "Navigation mesh: " << repeated << " triangle(s) repeat an earlier triangle and are left out\n";
     return valid;
 }
 
@@ -137,26 +176,62 @@ void AddPortals(NavTriangle& first, int firstEdge, NavTriangle& second, int seco
     }
 }
 
-void LinkNeighbours(const std::vector<NavCorners>& corners, const std::vector<std::vector<int>>& trianglesOfVertex,
-                    float clearance)
+// An edge's two vertex indices, lower first, so that both directions of the edge meet under one key.
+uint64_t EdgeKey(int a, int b)
 {
-    std::vector<NavTriangle>& triangles = NavMeshData.triangles;
-    for (size_t i = 0; i < triangles.size(); ++i) {
+    const uint32_t low = static_cast<uint32_t>(std::min(a, b)), high = static_cast<uint32_t>(std::max(a, b));
+    return (static_cast<uint64_t>(low) << 32) | high;
+}
+
+// Each edge links at most its first two triangles, and only when they run along it in opposite
+// directions; a file whose edges carry more triangles would otherwise make portals for every pair.
+void LinkNeighbours(const std::vector<NavCorners>& corners, float clearance)
+{
+    // The first two uses of each edge, as 3 x triangle + edge.
+    struct Uses {
+        int first = -1;
+        int second = -1;
+    };
+    std::unordered_map<uint64_t, Uses> edges;
+    edges.reserve(3 * corners.size());
+    size_t crowded = 0;
+    for (size_t i = 0; i < corners.size(); ++i)
         for (int e = 0; e < 3; ++e) {
-            const int a = corners[i][e];
-            const int b = corners[i][(e + 1) % 3];
-            for (int u : trianglesOfVertex[a]) {
-                const NavCorners& other = corners[u];
-                const int q = static_cast<int>(std::find(other.begin(), other.end(), a) - other.begin());
-                const int d = (q + 2) % 3;
-                if (other[d] != b) continue;
-                triangles[i].neighbors[e] = &triangles[u];
-                if (static_cast<int>(i) < u)
-                    AddPortals(triangles[i], e, triangles[u], d, triangles[i].vertices[e],
-                               triangles[i].vertices[(e + 1) % 3], clearance);
-            }
+            const int a = corners[i][static_cast<size_t>(e)], b = corners[i][static_cast<size_t>((e + 1) % 3)];
+            if (a == b) continue;  // no length, nothing to cross
+            Uses& uses = edges[EdgeKey(a, b)];
+            const int use = static_cast<int>(3 * i) + e;
+            if (uses.first < 0)
+                uses.first = use;
+            else if (uses.second < 0)
+                uses.second = use;
+            else
+                ++crowded;
         }
-    }
+    if (crowded != 0)
+        std::cout << "Navigation mesh: " << crowded
+                  << " triangle edge(s) lie on an edge already shared by two triangles and are not linked\n";
+
+    std::vector<NavTriangle>& triangles = NavMeshData.triangles;
+    for (size_t i = 0; i < corners.size(); ++i)
+        for (int e = 0; e < 3; ++e) {
+            const int a = corners[i][static_cast<size_t>(e)], b = corners[i][static_cast<size_t>((e + 1) % 3)];
+            if (a == b) continue;
+            const Uses& uses = edges.find(EdgeKey(a, b))->second;
+            const int use = static_cast<int>(3 * i) + e;
+            const int other = uses.first == use ? uses.second : uses.second == use ? uses.first : -1;
+            if (other < 0) continue;
+            const size_t u = static_cast<size_t>(other / 3);
+            const int d = other % 3;
+            // The triangle across runs the edge from b to a; one that runs it the same way overlaps this
+            // one, and a triangle using one edge twice has no inside.
+            if (u == i || corners[u][static_cast<size_t>(d)] != b || corners[u][static_cast<size_t>((d + 1) % 3)] != a)
+                continue;
+            triangles[i].neighbors[e] = &triangles[u];
+            if (i < u)
+                AddPortals(triangles[i], e, triangles[u], d, triangles[i].vertices[static_cast<size_t>(e)],
+                           triangles[i].vertices[static_cast<size_t>((e + 1) % 3)], clearance);
+        }
 }
 
 void StorePortals()
@@ -193,8 +268,6 @@ struct Move {
 // Index 2 * portal + side, where side 0 means entering the portal's first triangle. The moves that exist
 // come first, in the order of the links; the rest are left at target -1.
 std::vector<std::array<Move, 6>> Moves;
-// Width plus height of the mesh's box, which sizes the cost buckets of a search.
-double MeshSpan = 0.0;
 
 const NavTriangle* OtherSide(const NavPortal& portal, const NavTriangle* side)
 {
@@ -244,7 +317,6 @@ void BuildNavMesh(const std::vector<Vector>& vertices, const std::vector<NavCorn
 {
     ClearNavMesh();
     const std::vector<NavCorners> corners = ValidTriangles(vertices, fileTriangles);
-    std::vector<std::vector<int>> trianglesOfVertex(vertices.size());
 
     // Portals and nodes point into the list: it must not grow after this.
     std::vector<NavTriangle>& triangles = NavMeshData.triangles;
@@ -252,24 +324,11 @@ void BuildNavMesh(const std::vector<Vector>& vertices, const std::vector<NavCorn
     for (size_t i = 0; i < corners.size(); ++i) {
         triangles.emplace_back();
         BuildTriangle(triangles.back(), vertices, corners[i], static_cast<int>(i));
-        for (int v : corners[i]) trianglesOfVertex[v].push_back(static_cast<int>(i));
     }
-    LinkNeighbours(corners, trianglesOfVertex, clearance);
+    LinkNeighbours(corners, clearance);
     StorePortals();
     for (NavTriangle& triangle : triangles) FillLinks(triangle);
     FillMoves();
-    MeshSpan = 0.0;
-    if (!triangles.empty()) {
-        double lowX = triangles[0].vertices[0].x, highX = lowX, lowY = triangles[0].vertices[0].y, highY = lowY;
-        for (const NavTriangle& triangle : triangles)
-            for (const Vector& v : triangle.vertices) {
-                lowX = std::min(lowX, static_cast<double>(v.x));
-                highX = std::max(highX, static_cast<double>(v.x));
-                lowY = std::min(lowY, static_cast<double>(v.y));
-                highY = std::max(highY, static_cast<double>(v.y));
-            }
-        MeshSpan = (highX - lowX) + (highY - lowY);
-    }
 }
 
 void LoadNavMesh(const std::string& path)
@@ -301,335 +360,87 @@ NavTriangle* FindNavTriangle(const Vector& p)
 
 namespace {
 
-// Costs sorted into buckets of equal width. The bucket of a cost never falls as the cost grows, so
-// buckets keep the order of the costs they hold; costs beyond the last bucket all share it.
-class CostBuckets {
-public:
-    static constexpr int kCount = 2048;
-
-    // Costs of a search stay within a few times the mesh's size, so that spreads them over the buckets.
-    void Fit(double span)
-    {
-        const double width = 4.0 * span / kCount;
-        inverseWidth_ = width > 0.0 && std::isfinite(width) ? 1.0 / width : 1.0;
-    }
-    int Of(double cost) const
-    {
-        // Costs are never negative; one that is not a number goes with the dearest.
-        const double place = cost * inverseWidth_;
-        return place < kCount - 1 ? static_cast<int>(place) : kCount - 1;
-    }
-
-private:
-    double inverseWidth_ = 1.0;
+// Search storage kept between calls: paths are asked for every frame. One record per portal; a record
+// whose stamp is not the current search's was last touched by an earlier search and counts as unreached,
+// so a search costs only what it touches instead of a sweep over every portal.
+struct SearchNode {
+    float cost;       // length of the chain from the start to this portal
+    float estimate;   // cost plus the straight distance to the goal: no chain through here is shorter
+    int parent;       // -1 for a seed
+    int heapAt;       // place in the heap while waiting, -1 once closed
+    unsigned stamp;
+    int into;         // the triangle the node leads into
+    int side;         // 0 when that is the portal's first triangle
 };
 
-// Which buckets hold something, for finding the last one that does in a few word reads.
-class BucketSet {
-public:
-    void Set(int b) { words_[static_cast<size_t>(b >> 6)] |= uint64_t{1} << (b & 63); }
-    void Unset(int b) { words_[static_cast<size_t>(b >> 6)] &= ~(uint64_t{1} << (b & 63)); }
-    // The last set bucket at or before b, or -1.
-    int PreviousFrom(int b) const
-    {
-        if (b < 0) return -1;
-        size_t word = static_cast<size_t>(b >> 6);
-        uint64_t bits = words_[word] & (~uint64_t{0} >> (63 - (b & 63)));
-        while (!bits) {
-            if (word == 0) return -1;
-            bits = words_[--word];
-        }
-        return static_cast<int>(word * 64 + 63 - static_cast<size_t>(__builtin_clzll(bits)));
-    }
-    // Calls f for every set bucket and clears the set.
-    template <class F>
-    void Drain(F f)
-    {
-        for (size_t word = 0; word < words_.size(); ++word)
-            for (uint64_t bits = words_[word]; bits; bits &= bits - 1)
-                f(static_cast<int>(word * 64 + static_cast<size_t>(__builtin_ctzll(bits))));
-        words_.fill(0);
-    }
-
-private:
-    std::array<uint64_t, CostBuckets::kCount / 64> words_{};
-};
-
-// The open list of a search, in walk order. Entries are read through their nodes' current costs, which
-// may have fallen since they went in. An insertion from the cursor stops before the first entry that
-// costs more than the limit, and that entry is always a "record": dearer than every entry from the cursor
-// up to it. Records cost strictly more the farther they lie, so the stop is the cheapest record above the
-// limit. Each record heads a block (itself and the cheaper entries behind it up to the next record), so an
-// insertion appends to the block before the stop, and the entries form a singly linked list. The records
-// form a doubly linked list of their own, and each cost bucket knows its first and last record, so the
-// stop is found by looking at the few records of one bucket; nothing is ever moved.
-//
-// The records change in three ways, each handled where it happens: a new entry is a record when it costs
-// more than the record before it; a node whose cost falls can only be a record at one entry, and that
-// record's block is looked at again; when the cursor moves on, the rest of its block is looked at again.
-class OpenList {
-public:
-    // capacity: the most entries a search can make.
-    void Reset(const float* costs, const CostBuckets& buckets, size_t capacity)
-    {
-        costs_ = costs;
-        buckets_ = &buckets;
-        if (entryNode_.size() < capacity) {
-            entryNode_.resize(capacity);
-            entryNext_.resize(capacity);
-            records_.resize(capacity);
-        }
-        entries_ = 0;
-        freeRecord_ = kNone;
-        unusedRecord_ = 0;
-        used_.Drain([this](int b) { bucketFirst_[static_cast<size_t>(b)] = bucketLast_[static_cast<size_t>(b)] = kNone; });
-        first_ = kNone;
-    }
-
-    bool Empty() const { return first_ == kNone; }
-    // The node under the walk's cursor; the list must not be empty.
-    int Current() const { return entryNode_[Index(records_[Index(first_)].head)]; }
-
-    void Advance()
-    {
-        // The cursor's entry is always the first record; the rest of its block regroups from the cursor.
-        const int done = first_;
-        const Record record = records_[Index(done)];
-        Free(done);
-        if (record.head != record.tail)
-            Regroup(entryNext_[Index(record.head)], record.tail, kNone);
-    }
-
-    // From the cursor (before the walk starts, the first entry) steps past every entry whose cost is within
-    // 0.001 of the node's or below (compared in double precision), and inserts the node before the first
-    // entry that costs more.
-    void Insert(int node)
-    {
-        const float cost = costs_[node];
-        const double limit = static_cast<double>(cost) + 0.001;
-        const int entry = entries_++;
-        entryNode_[Index(entry)] = node;
-        const int before = LastRecordWithin(limit);
-        if (before == kNone) {
-            // Only while seeding: the walk's own entry never costs more than the limit.
-            entryNext_[Index(entry)] = first_ == kNone ? kNone : records_[Index(first_)].head;
-            LinkAfter(kNone, cost, entry);
-            return;
-        }
-        Record& owner = records_[Index(before)];
-        entryNext_[Index(entry)] = entryNext_[Index(owner.tail)];
-        entryNext_[Index(owner.tail)] = entry;
-        if (cost > owner.cost)
-            LinkAfter(before, cost, entry);
-        else
-            owner.tail = entry;
-    }
-
-    // Lowers a waiting node's cost, keeping the records right.
-    void Lower(int node, float cost, float* costs)
-    {
-        const float old = costs[node];
-        costs[node] = cost;
-        // Records cost strictly different amounts, so at most one holds the old cost.
-        const int b = buckets_->Of(old);
-        int r = bucketFirst_[static_cast<size_t>(b)];
-        if (r == kNone) return;
-        while (records_[Index(r)].cost < old && r != bucketLast_[static_cast<size_t>(b)]) r = records_[Index(r)].next;
-        const Record lowered = records_[Index(r)];
-        if (lowered.cost != old || entryNode_[Index(lowered.head)] != node)
-            return;  // lowering an entry that was no record changes no record
-        // The cursor's own node is closed, so a record lies before this one and takes its cheaper entries.
-        Free(r);
-        Regroup(lowered.head, lowered.tail, lowered.previous);
-    }
-
-private:
-    static constexpr int kNone = -1;
-
-    struct Record {
-        float cost;
-        int head;  // the record's own entry
-        int tail;  // the last entry of its block
-        int bucket;
-        int previous;
-        int next;
-    };
-
-    static size_t Index(int i) { return static_cast<size_t>(i); }
-
-    // The dearest record within the limit (the one before the stop), or kNone.
-    int LastRecordWithin(double limit) const
-    {
-        const int b = buckets_->Of(limit);
-        int r = bucketFirst_[static_cast<size_t>(b)];
-        if (r == kNone) {
-            const int earlier = used_.PreviousFrom(b - 1);
-            return earlier < 0 ? kNone : bucketLast_[static_cast<size_t>(earlier)];
-        }
-        if (static_cast<double>(records_[Index(r)].cost) > limit) return records_[Index(r)].previous;
-        const int last = bucketLast_[static_cast<size_t>(b)];
-        while (r != last) {
-            const int next = records_[Index(r)].next;
-            if (static_cast<double>(records_[Index(next)].cost) > limit) break;
-            r = next;
-        }
-        return r;
-    }
-
-    // A new record for entry right after record previous (kNone: at the front).
-    int LinkAfter(int previous, float cost, int entry)
-    {
-        // Live records head distinct entries, so reusing freed ones keeps them within the capacity.
-        int r = freeRecord_;
-        if (r != kNone)
-            freeRecord_ = records_[Index(r)].next;
-        else
-            r = unusedRecord_++;
-        const int next = previous == kNone ? first_ : records_[Index(previous)].next;
-        const int b = buckets_->Of(cost);
-        records_[Index(r)] = Record{cost, entry, entry, b, previous, next};
-        if (previous == kNone)
-            first_ = r;
-        else
-            records_[Index(previous)].next = r;
-        if (next != kNone) records_[Index(next)].previous = r;
-        const size_t at = static_cast<size_t>(b);
-        if (bucketFirst_[at] == kNone) {
-            bucketFirst_[at] = bucketLast_[at] = r;
-            used_.Set(b);
-            return r;
-        }
-        if (previous == kNone || records_[Index(previous)].bucket != b) bucketFirst_[at] = r;
-        if (next == kNone || records_[Index(next)].bucket != b) bucketLast_[at] = r;
-        return r;
-    }
-
-    void Unlink(int r)
-    {
-        const Record& record = records_[Index(r)];
-        const size_t at = static_cast<size_t>(record.bucket);
-        if (record.previous == kNone)
-            first_ = record.next;
-        else
-            records_[Index(record.previous)].next = record.next;
-        if (record.next != kNone) records_[Index(record.next)].previous = record.previous;
-        const bool alone = bucketFirst_[at] == r && bucketLast_[at] == r;
-        if (alone) {
-            bucketFirst_[at] = bucketLast_[at] = kNone;
-            used_.Unset(record.bucket);
-        } else if (bucketFirst_[at] == r) {
-            bucketFirst_[at] = record.next;
-        } else if (bucketLast_[at] == r) {
-            bucketLast_[at] = record.previous;
-        }
-    }
-
-    // Unlink, and the record's place may be taken by a new one.
-    void Free(int r)
-    {
-        Unlink(r);
-        records_[Index(r)].next = freeRecord_;
-        freeRecord_ = r;
-    }
-
-    // The entries from first to last (linked, last included) lost the record that headed them: the ones
-    // up to the first costing more than record owner join its block (without an owner they are at the
-    // cursor), and every entry dearer than all before it heads a new block.
-    void Regroup(int first, int last, int owner)
-    {
-        float highest = owner == kNone ? -std::numeric_limits<float>::infinity() : records_[Index(owner)].cost;
-        int block = owner;
-        for (int entry = first;; entry = entryNext_[Index(entry)]) {
-            const float cost = costs_[entryNode_[Index(entry)]];
-            if (cost > highest) {
-                highest = cost;
-                block = LinkAfter(block, cost, entry);
-            } else {
-                records_[Index(block)].tail = entry;
-            }
-            if (entry == last) break;
-        }
-    }
-
-    const float* costs_ = nullptr;
-    const CostBuckets* buckets_ = nullptr;
-    std::vector<int> entryNode_;
-    std::vector<int> entryNext_;
-    int entries_ = 0;
-    std::vector<Record> records_;  // linked in cost order from first_, the cursor's record
-    int first_ = kNone;
-    int freeRecord_ = kNone;  // freed records, linked through next
-    int unusedRecord_ = 0;
-    std::array<int, CostBuckets::kCount> bucketFirst_ = MakeEmptyBuckets();
-    std::array<int, CostBuckets::kCount> bucketLast_ = MakeEmptyBuckets();
-    BucketSet used_;
-
-    static std::array<int, CostBuckets::kCount> MakeEmptyBuckets()
-    {
-        std::array<int, CostBuckets::kCount> buckets;
-        buckets.fill(kNone);
-        return buckets;
-    }
-};
-
-// How many nodes wait at each cost bucket, for ending the walk early: once no waiting node lies in the
-// best arrival's bucket or below, every waiting node costs more than that arrival.
-class WaitingCounts {
-public:
-    void Reset(const CostBuckets& buckets)
-    {
-        buckets_ = &buckets;
-        counts_.fill(0);
-        limit_ = -1;
-        below_ = 0;
-    }
-    void Add(float cost) { Change(buckets_->Of(cost), 1); }
-    void Remove(float cost) { Change(buckets_->Of(cost), -1); }
-    // Counts from now on the nodes at the bucket of cost or below.
-    void Limit(float cost)
-    {
-        limit_ = buckets_->Of(cost);
-        below_ = 0;
-        for (int b = 0; b <= limit_; ++b) below_ += counts_[static_cast<size_t>(b)];
-    }
-    bool NoneAtOrBelowLimit() const { return below_ == 0; }
-
-private:
-    void Change(int b, int by)
-    {
-        counts_[static_cast<size_t>(b)] += by;
-        if (b <= limit_) below_ += by;
-    }
-    const CostBuckets* buckets_ = nullptr;
-    std::array<int, CostBuckets::kCount> counts_{};
-    int limit_ = -1;
-    int below_ = 0;
-};
-
-// Search storage kept between calls: paths are asked for every frame. One node per portal, its fields
-// in arrays of their own so that the walk reads costs from one short run of memory.
 struct SearchScratch {
-    std::vector<float> cost;          // -1 until first reached
-    std::vector<int> parent;          // -1 for a seed
-    std::vector<int> into;            // the triangle the node leads into
-    std::vector<unsigned char> side;  // 0 when that is the portal's first triangle
-    std::vector<unsigned char> closed;
+    std::vector<SearchNode> nodes;
+    std::vector<int> heap;  // waiting nodes, a binary heap on the estimate
     std::vector<int> chain;
-    CostBuckets buckets;
-    OpenList open;
-    WaitingCounts waiting;
+    unsigned stamp = 0;
 
-    void Reset(size_t portals, double span)
+    void Start(size_t portals)
     {
-        cost.assign(portals, -1.0f);
-        parent.resize(portals);
-        into.resize(portals);
-        side.resize(portals);
-        closed.assign(portals, 0);
-        buckets.Fit(span);
-        // Every entry but the seeds comes from one of a walked node's six moves.
-        open.Reset(cost.data(), buckets, 6 * portals + 9);
-        waiting.Reset(buckets);
+        if (nodes.size() != portals || ++stamp == 0) {
+            // A new mesh, or the counter wrapped: every record starts unreached.
+            nodes.assign(portals, SearchNode{-1.0f, 0.0f, -1, -1, 0u, -1, 0});
+            stamp = 1;
+        }
+        heap.clear();
+    }
+
+    // Cheaper estimates first; on equal estimates the longer chain, which is nearer the goal.
+    bool Before(int a, int b) const
+    {
+        const SearchNode& x = nodes[static_cast<size_t>(a)];
+        const SearchNode& y = nodes[static_cast<size_t>(b)];
+        return x.estimate < y.estimate || (x.estimate == y.estimate && x.cost > y.cost);
+    }
+
+    void SiftUp(int at)
+    {
+        const int node = heap[static_cast<size_t>(at)];
+        while (at > 0) {
+            const int parent = (at - 1) / 2;
+            const int above = heap[static_cast<size_t>(parent)];
+            if (!Before(node, above)) break;
+            heap[static_cast<size_t>(at)] = above;
+            nodes[static_cast<size_t>(above)].heapAt = at;
+            at = parent;
+        }
+        heap[static_cast<size_t>(at)] = node;
+        nodes[static_cast<size_t>(node)].heapAt = at;
+    }
+
+    void SiftDown(int at)
+    {
+        const int count = static_cast<int>(heap.size());
+        const int node = heap[static_cast<size_t>(at)];
+        for (;;) {
+            int child = 2 * at + 1;
+            if (child >= count) break;
+            if (child + 1 < count && Before(heap[static_cast<size_t>(child + 1)], heap[static_cast<size_t>(child)])) ++child;
+            const int below = heap[static_cast<size_t>(child)];
+            if (!Before(below, node)) break;
+            heap[static_cast<size_t>(at)] = below;
+            nodes[static_cast<size_t>(below)].heapAt = at;
+            at = child;
+        }
+        heap[static_cast<size_t>(at)] = node;
+        nodes[static_cast<size_t>(node)].heapAt = at;
+    }
+
+    int Pop()
+    {
+        const int top = heap.front();
+        const int last = heap.back();
+        heap.pop_back();
+        if (!heap.empty()) {
+            heap.front() = last;
+            SiftDown(0);
+        }
+        nodes[static_cast<size_t>(top)].heapAt = -1;
+        return top;
     }
 };
 
@@ -639,46 +450,32 @@ SearchScratch& Scratch()
     return scratch;
 }
 
-void SeedStart(SearchScratch& search, const NavTriangle* start, const Vector& S)
+// Offers node a chain of the given cost; returns whether it took it. A closed node keeps its chain, as in
+// Dijkstra's search: its cost was already the least.
+bool Offer(SearchScratch& search, int node, float cost, int parent, int into, int side, const Vector& goal,
+           float bound)
 {
-    for (int j = 0; j < 3; ++j)
-        for (int k = 0; k < 3; ++k) {
-            const NavPortal* portal = start->portals[j][k];
-            if (!portal) continue;
-            const size_t node = static_cast<size_t>(portal->index);
-            const NavTriangle* next = OtherSide(*portal, start);
-            search.cost[node] = Distance2(S, portal->position);
-            search.parent[node] = -1;
-            search.into[node] = next->index;
-            search.side[node] = next == portal->firstTriangle ? 0 : 1;
-            search.open.Insert(portal->index);
-            search.waiting.Add(search.cost[node]);
-        }
-}
-
-void Expand(SearchScratch& search, int node)
-{
-    const size_t from = static_cast<size_t>(node);
-    const float cost = search.cost[from];
-    for (const Move& move : Moves[2 * from + search.side[from]]) {
-        if (move.target < 0) break;
-        const size_t reached = static_cast<size_t>(move.target);
-        if (search.closed[reached]) continue;
-        const float w = cost + move.distance;
-        const float old = search.cost[reached];
-        if (old != -1.0f && !(old > w)) continue;
-        search.parent[reached] = node;
-        if (old == -1.0f) {
-            search.cost[reached] = w;
-        } else {
-            search.open.Lower(move.target, w, search.cost.data());
-            search.waiting.Remove(old);
-        }
-        search.waiting.Add(w);
-        search.into[reached] = move.into;
-        search.side[reached] = static_cast<unsigned char>(move.side);
-        search.open.Insert(move.target);
+    SearchNode& n = search.nodes[static_cast<size_t>(node)];
+    const bool fresh = n.stamp != search.stamp;
+    if (!fresh && (n.heapAt < 0 || !(n.cost > cost))) return false;
+    const float rest =
+        fresh ? Distance2(NavMeshData.portals[static_cast<size_t>(node)].position, goal) : n.estimate - n.cost;
+    const float estimate = cost + rest;
+    // Nothing through here can beat an arrival already found.
+    if (bound >= 0.0f && !(estimate < bound)) return false;
+    n.cost = cost;
+    n.estimate = estimate;
+    n.parent = parent;
+    n.into = into;
+    n.side = side;
+    if (fresh) {
+        n.stamp = search.stamp;
+        search.heap.push_back(node);
+        search.SiftUp(static_cast<int>(search.heap.size()) - 1);
+    } else {
+        search.SiftUp(n.heapAt);
     }
+    return true;
 }
 
 }  // namespace
@@ -694,32 +491,40 @@ void FindPath(const Vector& start, const Vector& goal, std::vector<Vector>& path
     }
 
     SearchScratch& search = Scratch();
-    search.Reset(NavMeshData.portals.size(), MeshSpan);
-    SeedStart(search, startTriangle, start);
-
-    // Dijkstra over the reachable graph, not stopping at the first arrival: a later, cheaper arrival
-    // still wins. The walk ends early only once every waiting node costs more than the best arrival, as
-    // nothing reached from them could then improve on it.
+    search.Start(NavMeshData.portals.size());
     const int goalIndex = goalTriangle->index;
-    float bestGoalCost = -1.0f;
-    int goalParent = -1;
-    for (; !search.open.Empty(); search.open.Advance()) {
-        if (goalParent >= 0 && search.waiting.NoneAtOrBelowLimit()) break;
-        const int node = search.open.Current();
-        const size_t at = static_cast<size_t>(node);
-        if (search.closed[at]) continue;
-        search.closed[at] = 1;
-        search.waiting.Remove(search.cost[at]);
-        if (search.into[at] == goalIndex) {
-            const float total = search.cost[at] + Distance2(NavMeshData.portals[at].position, goal);
-            if (bestGoalCost == -1.0f || bestGoalCost > total) {
-                bestGoalCost = total;
-                goalParent = node;
-                search.waiting.Limit(total);
-            }
-            continue;
+    // The cheapest arrival offered so far: a node leading into the goal triangle, whose estimate is its
+    // whole route, the last leg to the goal included.
+    float bound = -1.0f;
+    auto offer = [&](int node, float cost, int parent, int into, int side) {
+        if (Offer(search, node, cost, parent, into, side, goal, bound) && into == goalIndex) {
+            const float total = search.nodes[static_cast<size_t>(node)].estimate;
+            if (bound < 0.0f || total < bound) bound = total;
         }
-        Expand(search, node);
+    };
+    for (int j = 0; j < 3; ++j)
+        for (int k = 0; k < 3; ++k) {
+            const NavPortal* portal = startTriangle->portals[j][k];
+            if (!portal) continue;
+            const NavTriangle* next = OtherSide(*portal, startTriangle);
+            offer(portal->index, Distance2(start, portal->position), -1, next->index, next == portal->firstTriangle ? 0 : 1);
+        }
+
+    // The estimate never overstates what is left (a chain of straight legs is no shorter than the straight
+    // line), so the first arrival taken from the heap is the cheapest chain, and the walk ends there.
+    int goalParent = -1;
+    while (!search.heap.empty()) {
+        const int node = search.Pop();
+        const SearchNode& n = search.nodes[static_cast<size_t>(node)];
+        if (n.into == goalIndex) {
+            goalParent = node;
+            break;
+        }
+        const float cost = n.cost;
+        for (const Move& move : Moves[2 * static_cast<size_t>(node) + static_cast<size_t>(n.side)]) {
+            if (move.target < 0) break;
+            offer(move.target, cost + move.distance, node, move.into, move.side);
+        }
     }
     if (goalParent < 0) {
         path.push_back(goal);
@@ -728,8 +533,8 @@ void FindPath(const Vector& start, const Vector& goal, std::vector<Vector>& path
 
     // Parents are closed when they are set and closed nodes keep theirs, so the chain ends at a seed.
     search.chain.clear();
-    for (int node = goalParent; node >= 0 && search.chain.size() <= search.cost.size();
-         node = search.parent[static_cast<size_t>(node)])
+    for (int node = goalParent; node >= 0 && search.chain.size() <= search.nodes.size();
+         node = search.nodes[static_cast<size_t>(node)].parent)
         search.chain.push_back(node);
     for (auto node = search.chain.rbegin(); node != search.chain.rend(); ++node)
         path.push_back(NavMeshData.portals[static_cast<size_t>(*node)].position);

@@ -61,7 +61,10 @@ using NavCorners = std::array<int, 3>;
 bool ReadNavMeshFile(const std::string& path, std::vector<Vector>& vertices, std::vector<NavCorners>& triangles);
 void ReadNavMesh(std::istream& in, std::vector<Vector>& vertices, std::vector<NavCorners>& triangles);
 
-// Replaces the mesh. Triangles with a corner index outside the vertex list are reported and left out.
+// Replaces the mesh. Triangles with a corner index outside the vertex list, and triangles that repeat an
+// earlier one (the same corners from any starting corner), are reported and left out. An edge links only
+// the first two triangles that use it, when they run along it in opposite directions; later ones are
+// reported. The work grows with the number of triangles, whatever their shape.
 void BuildNavMesh(const std::vector<Vector>& vertices, const std::vector<NavCorners>& triangles, float clearance);
 // Reads a file and builds it with no clearance; an unreadable file gives an empty mesh.
 void LoadNavMesh(const std::string& path);
