@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -65,8 +66,20 @@ public:
         if (index >= now_.size())
             return;
         if (changed_[index] || waitingCount_[index]) {
-            waiting_.emplace_back(index, down);
-            ++waitingCount_[index];
+            if (waitingCount_[index] < kMostWaiting) {
+                waiting_.emplace_back(index, down);
+                ++waitingCount_[index];
+                return;
+            }
+            // A flood of taps (a stuck or automatic clicker) must not build a backlog that plays out for
+            // seconds: past the limit, a change that undoes the last waiting one cancels it, so the key
+            // still ends in the state its last event gave.
+            auto last = std::find_if(waiting_.rbegin(), waiting_.rend(),
+                                     [index](const std::pair<size_t, bool>& w) { return w.first == index; });
+            if (last->second != down) {
+                waiting_.erase(std::next(last).base());
+                --waitingCount_[index];
+            }
             return;
         }
         if ((now_[index] != 0) == down)
@@ -79,6 +92,7 @@ public:
     bool Before(size_t index) const { return index < before_.size() && before_[index]; }
 
 private:
+    static constexpr Uint32 kMostWaiting = 8;
     std::vector<Uint8> now_, before_, changed_;
     std::vector<Uint32> waitingCount_;
     std::vector<std::pair<size_t, bool>> waiting_;
@@ -90,6 +104,8 @@ constexpr size_t kButtonSlots = 33;
 int* keyCount = nullptr;
 EdgeState keys;
 EdgeState buttons;
+// Button changes taken by this frame's pump; they count from the next frame.
+std::vector<std::pair<size_t, bool>> pumpedButtons;
 // The source the states were last read from; a new one (a test's script) starts them afresh.
 InputSource* seededFrom = nullptr;
 
@@ -106,6 +122,7 @@ void SeedFrom(InputSource& source)
     for (size_t b = 1; b < kButtonSlots; ++b)
         pressed[b] = (mask >> (b - 1)) & 1u;
     buttons.Reset(pressed, kButtonSlots);
+    pumpedButtons.clear();
     seededFrom = &source;
     if (keyCount)
         *keyCount = static_cast<int>(keys.Size());
@@ -265,7 +282,7 @@ void PumpEvents()
             keyEventSeen = true;
             HandleKeyEvent(event.key);
         } else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
-            buttons.Apply(event.button.button, event.type == SDL_MOUSEBUTTONDOWN);
+            pumpedButtons.emplace_back(event.button.button, event.type == SDL_MOUSEBUTTONDOWN);
         }
     }
     if (nextState == StateId::Editor)
@@ -295,6 +312,11 @@ void InputUpdate()
     FollowCurrentSource();
     keys.StartFrame();
     buttons.StartFrame();
+    // Buttons keep the mouse state's timing: what the previous pump took counts from this frame, as the
+    // button mask read before the pump always had it.
+    for (const auto& [button, down] : pumpedButtons)
+        buttons.Apply(button, down);
+    pumpedButtons.clear();
     PumpEvents();
 
     if (menuMode) {

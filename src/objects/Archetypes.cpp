@@ -184,7 +184,7 @@ void LoadArchetypesFrom(const Json::Value& root, const std::string& file)
                 archetype.typeId = JsonRead::Int(block, "TypeID", 4);
                 // A negative id would make every object copied from the template a free record.
                 if (JsonRead::OutOfRange(block, "TypeID", 0.0, kMaxTypeId)) {
-                    std::printf("%s: archetype \"%s\" has \"TypeID\" %.17g, which is no type; its objects are plain\n",
+                    std::printf("%s: archetype \"%s\" has \"TypeID\" %.10g, which is no type; its objects are plain\n",
                                 file.c_str(), name.c_str(), JsonRead::Member(block, "TypeID").asDouble());
                     archetype.typeId = 0;
                 }

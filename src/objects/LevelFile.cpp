@@ -26,7 +26,7 @@ void LoadLevel(const std::string& path)
         int archetype = JsonRead::Int(element, "Archetype", 0);
         // Below -1 the type id would mark the record free; far above the table it overflows on the way back.
         if (JsonRead::OutOfRange(element, "Archetype", -1.0, kMaxTypeId - 1.0)) {
-            std::printf("Level %s element %d: \"Archetype\" %.17g is no type; made as a plain object\n", path.c_str(),
+            std::printf("Level %s element %d: \"Archetype\" %.10g is no type; made as a plain object\n", path.c_str(),
                         elementIndex, JsonRead::Member(element, "Archetype").asDouble());
             archetype = -1;
         }

@@ -13,3 +13,6 @@ void SaveLevel();
 bool SaveLevelTo(const std::string& path);
 // The level text of the whole pool, as SaveLevel writes it.
 void WriteLevel(std::ostream& out);
+// The same, but stops at the first object holding a number that JSON cannot hold (NaN, infinity) and
+// returns false with a line naming that object and field in *problem.
+bool WriteLevelChecked(std::ostream& out, std::string* problem);

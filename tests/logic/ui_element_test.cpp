@@ -106,12 +106,14 @@ protected:
         gamePaused = menuMode = confirmOpen = false;
         nextState = currentState = StateId::Intro;
     }
-    // Holds and releases the button; input sees each change in the update that takes its event.
+    // Holds and releases the button; input sees each change in the update after the event.
     void Release()
     {
         input.HoldButton(SDL_BUTTON_LEFT);
         InputUpdate();
+        InputUpdate();
         input.ReleaseButton(SDL_BUTTON_LEFT);
+        InputUpdate();
         InputUpdate();
     }
     void ClickElement(GameObject* element)

@@ -145,17 +145,43 @@ TEST_F(EventInput, EveryKeyChangeIsSeenInItsOwnFrame)
     }
 }
 
-TEST_F(EventInput, AClickInsideOneFrameIsReleasedInTheNext)
+TEST_F(EventInput, AFloodOfTapsLeavesNoLongBacklog)
+{
+    for (int i = 0; i < 40; ++i) {
+        queue.events.push_back(Make(Down));
+        queue.events.push_back(Make(Up));
+    }
+    InputUpdate();
+    EXPECT_TRUE(KeyPressed(SDLK_w));
+    // The taps that waited play out one change a frame, and the key ends up as its last event left it.
+    int frames = 0;
+    bool held = true;
+    while (frames < 30) {
+        InputUpdate();
+        ++frames;
+        if (KeyHeld(SDLK_w) == held)
+            break;
+        held = KeyHeld(SDLK_w);
+        EXPECT_TRUE(held ? KeyPressed(SDLK_w) : KeyReleased(SDLK_w)) << "frame " << frames;
+    }
+    EXPECT_FALSE(KeyHeld(SDLK_w));
+    EXPECT_LE(frames, 9) << "a few taps are kept, not all forty";
+    EXPECT_GE(frames, 4) << "the first taps are still seen";
+}
+
+// Buttons count from the frame after the pump that took them, as the mouse state always has: a click
+// inside one frame is pressed in the next and released in the one after.
+TEST_F(EventInput, AClickInsideOneFrameIsSeenWhole)
 {
     const struct {
         const char* name;
         std::vector<std::initializer_list<Kind>> frames;
         std::vector<bool> released;
     } cases[] = {
-        {"a click inside one frame", {{ButtonDown, ButtonUp}, {}, {}}, {false, true, false}},
-        {"a double click inside one frame", {{ButtonDown, ButtonUp, ButtonDown, ButtonUp}, {}, {}, {}, {}},
-         {false, true, false, true, false}},
-        {"held over frames", {{ButtonDown}, {}, {ButtonUp}, {}}, {false, false, true, false}},
+        {"a click inside one frame", {{ButtonDown, ButtonUp}, {}, {}, {}}, {false, false, true, false}},
+        {"a double click inside one frame", {{ButtonDown, ButtonUp, ButtonDown, ButtonUp}, {}, {}, {}, {}, {}},
+         {false, false, true, false, true, false}},
+        {"held over frames", {{ButtonDown}, {}, {ButtonUp}, {}, {}}, {false, false, false, true, false}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
