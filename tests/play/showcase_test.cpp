@@ -1,4 +1,5 @@
-// A small room built from the game's own archetypes and generated pictures, drawn by the real loop.
+// A small room built from the game's own archetypes and generated pictures, drawn by the real loop;
+// the square floor and the 8:1 wall are drawn at their own proportions, as a level would.
 // The last frame is kept as build/artifacts/showcase.png for a person to look at.
 #include <cstring>
 #include <filesystem>
@@ -26,9 +27,9 @@ namespace {
 
 const char* const kRoom = R"([
   {"Archetype": 8, "Components": {"Name": "Floor", "Object": {"TexID": 13, "layer": 1},
-    "Transform": {"pos": {"x": 0, "y": 0}, "scale": {"x": 20, "y": 11.25}}}},
+    "Transform": {"pos": {"x": 0, "y": 0}, "scale": {"x": 20, "y": 20}}}},
   {"Archetype": 9, "Components": {"Name": "North wall", "Object": {"TexID": 21, "layer": 2},
-    "Transform": {"pos": {"x": 0, "y": 400}, "scale": {"x": 20, "y": 1.25}}}},
+    "Transform": {"pos": {"x": 0, "y": 400}, "scale": {"x": 20, "y": 2.5}}}},
   {"Archetype": 8, "Components": {"Name": "Console", "Object": {"TexID": 79, "layer": 2},
     "Transform": {"pos": {"x": -560, "y": 250}, "scale": {"x": 2, "y": 2}}}},
   {"Archetype": 8, "Components": {"Name": "Pylon", "Object": {"TexID": 208, "layer": 2},
@@ -69,6 +70,8 @@ TEST(Showcase, TexturedLayeredAnimatedRoom)
 
     PlayDriver driver(1000.0 / 30.0);
     driver.Start(StateId::Tutorial);
+    // The pointer at the window's centre, so the camera does not lean toward a corner of the room.
+    driver.input.MoveMouse(800, 450);
     ClearAllObjects();
     LoadLevel(room.string());
     fs::remove(room);

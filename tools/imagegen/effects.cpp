@@ -1,4 +1,8 @@
 // Projectiles, slashes, particles and the one-shot effect sheets.
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "painters.h"
 #include "rig.h"
 
@@ -42,6 +46,7 @@ void muzzleCell(cairo_t* cr, int row, int i, int frames, Rgba body, Rgba core) {
   cairo_pattern_add_color_stop_rgba(g, 1, body.r, body.g, body.b, 0);
   cairo_set_source(cr, g);
   cairo_fill(cr);
+  cairo_pattern_destroy(g);
   const int spikes = 3 + row % 3;
   for (int k = 0; k < spikes; ++k) {
     double a = rng.range(-spread, spread);
@@ -232,12 +237,131 @@ PAINTER(paintPlaceholder) {
 
 PAINTER(paintSwordStroke) {
   (void)slot;
-  // A crescent convex toward the top edge, bright on its leading (left) end.
-  cairo_save(cr);
-  cairo_translate(cr, w / 2.0, h * 1.25);
-  const double outer = h * 1.15, inner = h * 0.78;
-  bladeTrail(cr, 0, 0, inner, outer, -kPi / 2 + 1.0, -kPi / 2 - 1.0, {0.7, 0.93, 1.0, 0.9});
-  cairo_restore(cr);
+  // A crescent convex toward the top edge, swept from right to left: the leading (left) end is
+  // bright and full, the trailing end thins and fades. Mesh patches, each a slice of the arc whose
+  // corner colours follow the sweep, give one continuous gradient with no visible steps.
+  const double cx = w / 2.0, cy = h * 1.25;
+  const double outer = h * 1.15, innerTip = h * 1.1, innerMid = h * 0.8;
+  const double aLead = -kPi / 2 - 1.0, aTrail = -kPi / 2 + 1.0;
+  const Rgba rim = {0.9, 0.98, 1.0, 1}, body = {0.55, 0.88, 1.0, 1}, deep = {0.35, 0.7, 0.95, 1};
+  const int slices = 96;
+  // t runs 0 at the trailing tip to 1 at the leading tip.
+  // Widest a little behind the leading end, thinning to a hairline at the trailing tip.
+  auto innerAt = [&](double t) {
+    const double bulge = std::sin(kPi * std::pow(t, 1.8));
+    return innerTip - (innerTip - innerMid) * bulge;
+  };
+  auto alphaAt = [&](double t) {
+    const double trail = 0.08 + 0.92 * std::pow(t, 1.3);
+    const double tips = smooth(clamp01((1 - t) / 0.07)) * smooth(clamp01(t / 0.12));
+    return 0.95 * trail * tips;
+  };
+  auto point = [&](double r, double a, double& x, double& y) {
+    x = cx + r * std::cos(a);
+    y = cy + r * std::sin(a);
+  };
+  cairo_pattern_t* mesh = cairo_pattern_create_mesh();
+  for (int i = 0; i < slices; ++i) {
+    const double t0 = static_cast<double>(i) / slices, t1 = static_cast<double>(i + 1) / slices;
+    const double a0 = aTrail + (aLead - aTrail) * t0, a1 = aTrail + (aLead - aTrail) * t1;
+    const double r0 = innerAt(t0), r1 = innerAt(t1);
+    const double mid0 = outer - (outer - r0) * 0.35, mid1 = outer - (outer - r1) * 0.35;
+    // Two bands across the width: the bright outer rim, then the body fading toward the inside.
+    const double radii[3][2] = {{outer, outer}, {mid0, mid1}, {r0, r1}};
+    const Rgba colours[3] = {rim, body, deep};
+    const double fade[3] = {1.0, 0.8, 0.12};
+    for (int b = 0; b < 2; ++b) {
+      double x, y;
+      cairo_mesh_pattern_begin_patch(mesh);
+      point(radii[b][0], a0, x, y);
+      cairo_mesh_pattern_move_to(mesh, x, y);
+      point(radii[b][1], a1, x, y);
+      cairo_mesh_pattern_line_to(mesh, x, y);
+      point(radii[b + 1][1], a1, x, y);
+      cairo_mesh_pattern_line_to(mesh, x, y);
+      point(radii[b + 1][0], a0, x, y);
+      cairo_mesh_pattern_line_to(mesh, x, y);
+      const Rgba c0 = colours[b], c1 = colours[b + 1];
+      cairo_mesh_pattern_set_corner_color_rgba(mesh, 0, c0.r, c0.g, c0.b, alphaAt(t0) * fade[b]);
+      cairo_mesh_pattern_set_corner_color_rgba(mesh, 1, c0.r, c0.g, c0.b, alphaAt(t1) * fade[b]);
+      cairo_mesh_pattern_set_corner_color_rgba(mesh, 2, c1.r, c1.g, c1.b, alphaAt(t1) * fade[b + 1]);
+      cairo_mesh_pattern_set_corner_color_rgba(mesh, 3, c1.r, c1.g, c1.b, alphaAt(t0) * fade[b + 1]);
+      cairo_mesh_pattern_end_patch(mesh);
+    }
+  }
+  cairo_set_source(cr, mesh);
+  cairo_paint(cr);
+  cairo_pattern_destroy(mesh);
+  // A thin white-hot line along the convex edge, strongest near the leading end.
+  cairo_pattern_t* edge = cairo_pattern_create_linear(cx + outer * std::cos(aTrail), 0, cx + outer * std::cos(aLead), 0);
+  cairo_pattern_add_color_stop_rgba(edge, 0, 1, 1, 1, 0);
+  cairo_pattern_add_color_stop_rgba(edge, 0.6, 1, 1, 1, 0.55);
+  cairo_pattern_add_color_stop_rgba(edge, 0.93, 1, 1, 1, 0.95);
+  cairo_pattern_add_color_stop_rgba(edge, 1, 1, 1, 1, 0);
+  cairo_new_path(cr);
+  cairo_arc(cr, cx, cy, outer - h * 0.012, aLead + 0.02, aTrail);
+  cairo_set_source(cr, edge);
+  cairo_set_line_width(cr, h * 0.022);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_stroke(cr);
+  cairo_pattern_destroy(edge);
+}
+
+// The wizard's lightning: a main channel from the top (the end at the wizard) that branches as it
+// fans out downward, white-blue core in a violet glow, kept clear of the picture's edges.
+PAINTER(paintWizardLightning) {
+  Rng rng(slot.id);
+  const double cx = w / 2.0, m = 4.0;
+  const double topY = h * 0.045, bottomY = h - m - h * 0.02;
+  glowEllipse(cr, cx, h * 0.55, w * 0.44, h * 0.43, {0.55, 0.25, 1, 0.3});
+  struct Seg {
+    double x, y, a, width;
+    int depth;
+  };
+  const double mainWidth = w * 0.055;
+  std::vector<Seg> stack{{cx, topY, kPi / 2, mainWidth, 0}};
+  const double core = slot.id == 150 ? 1.0 : 0.85;
+  const double step = (bottomY - topY) / 14;
+  while (!stack.empty()) {
+    Seg s = stack.back();
+    stack.pop_back();
+    // The glow stroke is three times the core: keep it off the side edges.
+    const double side = s.width * 1.5 + m + 1;
+    double x = s.x, y = s.y, a = s.a;
+    std::vector<std::pair<double, double>> pts{{x, y}};
+    const int steps = 14 - s.depth * 4;
+    for (int k = 0; k < steps; ++k) {
+      a = kPi / 2 + std::clamp(a - kPi / 2 + rng.range(-0.5, 0.5), -0.35, 0.35);
+      x += std::cos(a) * step;
+      y += std::sin(a) * step;
+      x = std::clamp(x, side, w - side);
+      y = std::min(y, bottomY - s.width * 1.5);
+      pts.push_back({x, y});
+      if (s.depth < 2 && rng.next() < 0.22) stack.push_back({x, y, a + rng.range(-0.5, 0.5), s.width * 0.6, s.depth + 1});
+      if (y >= bottomY - s.width * 1.5) break;
+    }
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    auto path = [&] {
+      cairo_move_to(cr, pts[0].first, pts[0].second);
+      for (size_t k = 1; k < pts.size(); ++k) cairo_line_to(cr, pts[k].first, pts[k].second);
+    };
+    // Each channel fades toward its far end, so no stroke stops abruptly.
+    const double y0 = pts.front().second, y1 = std::max(pts.back().second, y0 + 1);
+    for (int layer = 0; layer < 2; ++layer) {
+      const Rgba c = layer == 0 ? Rgba{0.6, 0.35, 1, 0.4} : Rgba{0.8, 0.9, 1, core};
+      cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
+      cairo_pattern_add_color_stop_rgba(g, 0, c.r, c.g, c.b, c.a);
+      cairo_pattern_add_color_stop_rgba(g, 0.75, c.r, c.g, c.b, c.a * 0.85);
+      cairo_pattern_add_color_stop_rgba(g, 1, c.r, c.g, c.b, c.a * 0.2);
+      path();
+      cairo_set_source(cr, g);
+      cairo_set_line_width(cr, layer == 0 ? s.width * 3 : s.width);
+      cairo_stroke(cr);
+      cairo_pattern_destroy(g);
+    }
+  }
+  glow(cr, cx, topY, std::min(w * 0.3, topY - m), {0.9, 0.9, 1, 0.8});
 }
 
 PAINTER(paintEnemySlash) {

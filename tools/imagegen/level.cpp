@@ -1,4 +1,8 @@
 // Floors, walls, doors, props and decals of the five levels, and the animated props.
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "painters.h"
 #include "rig.h"
 
@@ -218,18 +222,129 @@ void rug(cairo_t* cr, int w, int h) {
   cairo_fill(cr);
 }
 
+// Four by four black glossy panels, each of its own kind (plain with bolts, split plates, a vent,
+// a tread patch, a service hatch), so the repeat of the whole picture is not the repeat of one
+// panel. Seams run along the picture's edges too, so neighbouring pieces join into one grid.
 void floorFinal(cairo_t* cr, int w, int h) {
-  tiles(cr, w, h, 4, 4, hex(0x101014), hex(0x000000), 0.03, 18, w / 300.0);
-  for (int k = 0; k <= 4; ++k) {
-    stripe(cr, k * w / 4.0, 0, k * w / 4.0, h, {1, 0.15, 0.1, 0.55}, w / 700.0);
-    stripe(cr, 0, k * h / 4.0, w, k * h / 4.0, {1, 0.15, 0.1, 0.55}, w / 700.0);
-  }
-  for (int j = 0; j < 4; ++j)
-    for (int i = 0; i < 4; ++i) {
-      cairo_rectangle(cr, i * w / 4.0 + w * 0.02, j * h / 4.0 + h * 0.02, w * 0.09, h * 0.06);
-      setColor(cr, {1, 1, 1, 0.04});
-      cairo_fill(cr);
+  fillAll(cr, w, h, hex(0x07070A));
+  const int n = 4;
+  const double tw = static_cast<double>(w) / n, th = static_cast<double>(h) / n, g = w * 0.004;
+  const Rgba base = hex(0x121218), red = {1, 0.15, 0.1, 1};
+  // Each kind three or four times, shuffled so that neighbours differ.
+  int kinds[n * n];
+  for (int k = 0; k < n * n; ++k) kinds[k] = k % 5;
+  Rng order(180);
+  for (int k = n * n - 1; k > 0; --k) std::swap(kinds[k], kinds[order.below(k + 1)]);
+  for (int pass = 0; pass < 8; ++pass)
+    for (int k = 0; k < n * n; ++k) {
+      const int right = (k % n + 1) % n + k / n * n, below = (k + n) % (n * n);
+      if (kinds[k] == kinds[right] || kinds[k] == kinds[below]) std::swap(kinds[k], kinds[order.below(n * n)]);
     }
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      Rng rng(1800 + j * n + i);
+      const double x = i * tw + g, y = j * th + g, pw = tw - 2 * g, ph = th - 2 * g;
+      const Rgba c = mix(base, rng.next() < 0.5 ? hex(0x0C0C10) : hex(0x18181F), rng.range(0, 0.6));
+      cairo_save(cr);
+      cairo_rectangle(cr, x, y, pw, ph);
+      cairo_clip(cr);
+      cairo_rectangle(cr, x, y, pw, ph);
+      fillLinear(cr, x, y, x + pw, y + ph, lighten(c, 0.05), darken(c, 0.35));
+      // A soft diagonal sheen, placed differently on every panel.
+      const double off = rng.range(0.15, 0.75) * pw, band = rng.range(0.12, 0.3) * pw;
+      cairo_move_to(cr, x + off, y);
+      cairo_line_to(cr, x + off + band, y);
+      cairo_line_to(cr, x + off + band - ph, y + ph);
+      cairo_line_to(cr, x + off - ph, y + ph);
+      cairo_close_path(cr);
+      setColor(cr, {1, 1, 1, rng.range(0.015, 0.035)});
+      cairo_fill(cr);
+      const double u = pw / 100.0;
+      switch (kinds[j * n + i]) {
+        case 0:  // plain, four bolts
+          for (double bx : {x + 7 * u, x + pw - 7 * u})
+            for (double by : {y + 7 * u, y + ph - 7 * u}) {
+              circlePath(cr, bx, by, 2.2 * u);
+              fillRadial(cr, bx - 0.6 * u, by - 0.6 * u, 2.6 * u, hex(0x4A4A54), hex(0x16161C), hex(0x000000), 0.5 * u);
+            }
+          break;
+        case 1: {  // split into plates
+          const double sx = x + pw * rng.range(0.35, 0.65), sy = y + ph * rng.range(0.35, 0.65);
+          cairo_move_to(cr, sx, y);
+          cairo_line_to(cr, sx, y + ph);
+          cairo_move_to(cr, x, sy);
+          cairo_line_to(cr, x + pw, sy);
+          setColor(cr, {0, 0, 0, 0.85});
+          cairo_set_line_width(cr, 1.2 * u);
+          cairo_stroke(cr);
+          cairo_move_to(cr, sx + 0.9 * u, y);
+          cairo_line_to(cr, sx + 0.9 * u, y + ph);
+          cairo_move_to(cr, x, sy + 0.9 * u);
+          cairo_line_to(cr, x + pw, sy + 0.9 * u);
+          setColor(cr, {1, 1, 1, 0.035});
+          cairo_set_line_width(cr, 0.6 * u);
+          cairo_stroke(cr);
+          break;
+        }
+        case 2: {  // a vent grille with a dim red glow under it
+          const double vw = pw * rng.range(0.35, 0.55), vh = ph * rng.range(0.2, 0.3);
+          const double vx = x + rng.range(0.12 * pw, pw - vw - 0.12 * pw), vy = y + rng.range(0.12 * ph, ph - vh - 0.12 * ph);
+          roundRect(cr, vx, vy, vw, vh, 2 * u);
+          fillOutlined(cr, hex(0x050507), hex(0x24242C), 0.8 * u);
+          glowEllipse(cr, vx + vw / 2, vy + vh / 2, vw * 0.45, vh * 0.4, withAlpha(red, 0.12));
+          for (double sx = vx + 3 * u; sx < vx + vw - 2 * u; sx += 3.2 * u) {
+            cairo_rectangle(cr, sx, vy + 1.5 * u, 1.2 * u, vh - 3 * u);
+            setColor(cr, hex(0x1C1C24));
+            cairo_fill(cr);
+          }
+          break;
+        }
+        case 3: {  // a tread patch of raised diamonds
+          const double px0 = x + pw * rng.range(0.1, 0.3), py0 = y + ph * rng.range(0.1, 0.3);
+          const double pw0 = pw * rng.range(0.4, 0.6), ph0 = ph * rng.range(0.4, 0.6);
+          cairo_save(cr);
+          cairo_rectangle(cr, px0, py0, pw0, ph0);
+          cairo_clip(cr);
+          for (double ty = py0; ty < py0 + ph0; ty += 5 * u)
+            for (double tx = px0 + (static_cast<int>((ty - py0) / (5 * u)) % 2) * 2.5 * u; tx < px0 + pw0; tx += 5 * u) {
+              cairo_move_to(cr, tx - 1.6 * u, ty + 1.6 * u);
+              cairo_line_to(cr, tx + 1.6 * u, ty - 1.6 * u);
+            }
+          setColor(cr, {1, 1, 1, 0.05});
+          cairo_set_line_width(cr, 0.9 * u);
+          cairo_stroke(cr);
+          cairo_restore(cr);
+          cairo_rectangle(cr, px0, py0, pw0, ph0);
+          setColor(cr, {0, 0, 0, 0.6});
+          cairo_set_line_width(cr, 0.8 * u);
+          cairo_stroke(cr);
+          break;
+        }
+        default: {  // a service hatch with a status lamp
+          const double hw = pw * rng.range(0.3, 0.42), hh = ph * rng.range(0.3, 0.42);
+          const double hx = x + rng.range(0.12 * pw, pw - hw - 0.12 * pw), hy = y + rng.range(0.12 * ph, ph - hh - 0.12 * ph);
+          roundRect(cr, hx, hy, hw, hh, 3 * u);
+          fillLinear(cr, hx, hy, hx + hw, hy + hh, hex(0x1A1A22), hex(0x09090C));
+          roundRect(cr, hx, hy, hw, hh, 3 * u);
+          setColor(cr, {0, 0, 0, 0.9});
+          cairo_set_line_width(cr, 1.0 * u);
+          cairo_stroke(cr);
+          glow(cr, hx + hw - 4 * u, hy + 4 * u, 3 * u, withAlpha(red, 0.5));
+          circlePath(cr, hx + hw - 4 * u, hy + 4 * u, 0.9 * u);
+          setColor(cr, {1, 0.4, 0.3, 0.9});
+          cairo_fill(cr);
+          break;
+        }
+      }
+      cairo_restore(cr);
+    }
+  for (int k = 0; k <= n; ++k) {
+    stripe(cr, k * tw, 0, k * tw, h, withAlpha(red, 0.55), w / 700.0);
+    stripe(cr, 0, k * th, w, k * th, withAlpha(red, 0.55), w / 700.0);
+  }
+  // Brighter nodes where seams cross (the ones on the edges meet their halves on the next piece).
+  for (int j = 0; j <= n; ++j)
+    for (int i = 0; i <= n; ++i) glow(cr, i * tw, j * th, w * 0.012, withAlpha(red, 0.6));
 }
 
 void runnerFinal(cairo_t* cr, int w, int h) {
@@ -311,9 +426,151 @@ void floorBoss(cairo_t* cr, int w, int h) {
   cairo_restore(cr);
 }
 
+// The boss arena's wall top: courses of cracked dark stone held between two riveted metal rails,
+// iron straps across it at intervals, violet light in the rails' conduits and in the deeper cracks.
+void arenaWall(cairo_t* cr, int w, int h) {
+  const double m = h * 0.06, u = h / 100.0;
+  const Rgba violet = hex(pal::lightViolet), stone = hex(0x2C2834), metal = hex(0x3C3A48);
+  Rng rng(25);
+  roundRect(cr, m, m, w - 2 * m, h - 2 * m, h * 0.1);
+  setColor(cr, hex(0x0E0C12));
+  cairo_fill(cr);
+  // Stone blocks in two courses, joints staggered.
+  const double top = 22 * u, bottom = 78 * u, mid = 50 * u;
+  cairo_save(cr);
+  cairo_rectangle(cr, m, top, w - 2 * m, bottom - top);
+  cairo_clip(cr);
+  for (int course = 0; course < 2; ++course) {
+    const double y0 = course ? mid : top, y1 = course ? bottom : mid;
+    double x = m - (course ? rng.range(20, 50) * u : 0);
+    while (x < w - m) {
+      const double bw = rng.range(70, 150) * u, gap = 2.2 * u;
+      const Rgba c = mix(stone, rng.next() < 0.5 ? hex(0x1C1922) : hex(0x3E3848), rng.range(0, 0.6));
+      const double j = 1.5 * u;
+      cairo_move_to(cr, x + gap + rng.range(0, j), y0 + gap + rng.range(0, j));
+      cairo_line_to(cr, x + bw - gap - rng.range(0, j), y0 + gap + rng.range(0, j));
+      cairo_line_to(cr, x + bw - gap - rng.range(0, j), y1 - gap - rng.range(0, j));
+      cairo_line_to(cr, x + gap + rng.range(0, j), y1 - gap - rng.range(0, j));
+      cairo_close_path(cr);
+      cairo_path_t* block = cairo_copy_path(cr);
+      fillLinear(cr, x, y0, x + bw * 0.4, y1, lighten(c, 0.12), darken(c, 0.3));
+      // Grain: flecks lighter and darker than the block.
+      cairo_save(cr);
+      cairo_append_path(cr, block);
+      cairo_clip(cr);
+      for (int k = 0; k < static_cast<int>(bw / u / 6); ++k) {
+        circlePath(cr, x + rng.range(0, bw), rng.range(y0, y1), rng.range(0.5, 1.4) * u);
+        setColor(cr, rng.next() < 0.5 ? Rgba{1, 1, 1, 0.06} : Rgba{0, 0, 0, 0.25});
+        cairo_fill(cr);
+      }
+      // A chipped corner now and then.
+      if (rng.next() < 0.4) {
+        const double cxp = rng.next() < 0.5 ? x + gap : x + bw - gap, cyp = rng.next() < 0.5 ? y0 + gap : y1 - gap;
+        circlePath(cr, cxp, cyp, rng.range(3, 6) * u);
+        setColor(cr, hex(0x0E0C12));
+        cairo_fill(cr);
+      }
+      cairo_restore(cr);
+      cairo_append_path(cr, block);
+      setColor(cr, {0, 0, 0, 0.7});
+      cairo_set_line_width(cr, 1.2 * u);
+      cairo_stroke(cr);
+      cairo_path_destroy(block);
+      x += bw;
+    }
+  }
+  // Cracks wandering across the stone; the deepest let the arcane light through.
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  const int cracks = static_cast<int>(w / (h * 0.5));
+  for (int k = 0; k < cracks; ++k) {
+    double x = rng.range(m, w - m), y = rng.range(top, bottom), a = rng.range(0, 2 * kPi);
+    std::vector<std::pair<double, double>> pts{{x, y}};
+    const int segs = 4 + rng.below(5);
+    for (int sgm = 0; sgm < segs; ++sgm) {
+      a += rng.range(-0.9, 0.9);
+      x += std::cos(a) * rng.range(5, 11) * u;
+      y = std::clamp(y + std::sin(a) * rng.range(4, 9) * u, top + 2 * u, bottom - 2 * u);
+      pts.push_back({x, y});
+    }
+    const bool glowing = k % 3 == 0;
+    for (int layer = glowing ? 0 : 1; layer < 3; ++layer) {
+      cairo_move_to(cr, pts[0].first, pts[0].second);
+      for (size_t p = 1; p < pts.size(); ++p) cairo_line_to(cr, pts[p].first, pts[p].second);
+      if (layer == 0) {
+        setColor(cr, withAlpha(violet, 0.22));
+        cairo_set_line_width(cr, 6 * u);
+      } else if (layer == 1) {
+        setColor(cr, {0, 0, 0, 0.85});
+        cairo_set_line_width(cr, 2.2 * u);
+      } else {
+        setColor(cr, glowing ? withAlpha(lighten(violet, 0.3), 0.9) : Rgba{0.35, 0.32, 0.4, 0.35});
+        cairo_set_line_width(cr, 0.8 * u);
+      }
+      cairo_stroke(cr);
+    }
+  }
+  cairo_restore(cr);
+  // The rails, each with a conduit groove of violet light.
+  for (double y : {m, bottom}) {
+    const double rh = (y == m ? top - m : h - m - bottom);
+    cairo_rectangle(cr, m, y, w - 2 * m, rh);
+    fillLinear(cr, 0, y, 0, y + rh, lighten(metal, 0.3), darken(metal, 0.4));
+    cairo_move_to(cr, m, y + (y == m ? rh : 0));
+    cairo_line_to(cr, w - m, y + (y == m ? rh : 0));
+    setColor(cr, kLine);
+    cairo_set_line_width(cr, 1.5 * u);
+    cairo_stroke(cr);
+    stripe(cr, m + 6 * u, y + rh * 0.5, w - m - 6 * u, y + rh * 0.5, withAlpha(violet, 0.75), 2.2 * u);
+  }
+  // Iron straps across the stone with a glowing node, rivets on the rails between them.
+  for (double x = h * 0.9; x < w - h * 0.6; x += h * 2.3) {
+    roundRect(cr, x - 6 * u, m + 2 * u, 12 * u, h - 2 * m - 4 * u, 2 * u);
+    fillLinear(cr, x - 6 * u, 0, x + 6 * u, 0, lighten(metal, 0.35), darken(metal, 0.45));
+    roundRect(cr, x - 6 * u, m + 2 * u, 12 * u, h - 2 * m - 4 * u, 2 * u);
+    setColor(cr, kLine);
+    cairo_set_line_width(cr, 1.2 * u);
+    cairo_stroke(cr);
+    glow(cr, x, h * 0.5, 9 * u, withAlpha(violet, 0.7));
+    circlePath(cr, x, h * 0.5, 3 * u);
+    setColor(cr, lighten(violet, 0.5));
+    cairo_fill(cr);
+  }
+  for (double x = h * 0.35; x < w - h * 0.2; x += h * 0.6)
+    for (double y : {m + 5 * u, h - m - 5 * u}) {
+      circlePath(cr, x, y, 1.8 * u);
+      fillRadial(cr, x - 0.5 * u, y - 0.5 * u, 2.2 * u, hex(0x8A8698), hex(0x24222C), {0, 0, 0, 0}, 0);
+    }
+  roundRect(cr, m, m, w - 2 * m, h - 2 * m, h * 0.1);
+  setColor(cr, kLine);
+  cairo_set_line_width(cr, h * 0.05);
+  cairo_stroke(cr);
+}
+
 // ---------------------------------------------------------------- props (unit: h / 100)
 
-void signPlate(cairo_t* cr, double W, const std::vector<std::string>& keys, const std::string& text) {
+// A computer mouse seen from above, 28 units wide, its left edge at x.
+void mouseIcon(cairo_t* cr, double x, double cy) {
+  roundRect(cr, x, cy - 21, 28, 42, 13);
+  fillLinear(cr, 0, cy - 21, 0, cy + 21, hex(0x5A6B85), hex(0x2E3A4F));
+  roundRect(cr, x, cy - 21, 28, 42, 13);
+  setColor(cr, hex(pal::cyan));
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
+  cairo_move_to(cr, x + 14, cy - 21);
+  cairo_line_to(cr, x + 14, cy - 5);
+  cairo_move_to(cr, x + 1, cy - 5);
+  cairo_line_to(cr, x + 27, cy - 5);
+  setColor(cr, withAlpha(hex(pal::cyan), 0.7));
+  cairo_set_line_width(cr, 1.2);
+  cairo_stroke(cr);
+  roundRect(cr, x + 12, cy - 17, 4, 8, 2);
+  setColor(cr, hex(0xF0F4FA));
+  cairo_fill(cr);
+}
+
+void signPlate(cairo_t* cr, double W, const std::vector<std::string>& keys, const std::string& text,
+               bool withMouse = false) {
   roundRect(cr, 3, 10, W - 6, 80, 12);
   setColor(cr, {0.03, 0.05, 0.09, 0.7});
   cairo_fill_preserve(cr);
@@ -321,15 +578,21 @@ void signPlate(cairo_t* cr, double W, const std::vector<std::string>& keys, cons
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
   double x = 16;
+  if (withMouse) {
+    mouseIcon(cr, x, 50);
+    x += 38;
+  }
+  const TextStyle keyStyle{Font::CondensedBold, 24, hex(0xF0F4FA), kLine, 1};
   for (const std::string& k : keys) {
-    const double kw = k.size() == 1 ? 46 : 20 + 13.0 * k.size();
+    // The keycap is as wide as its word needs, with room on both sides of the letters.
+    const double kw = std::max(46.0, textWidth(cr, k, keyStyle) + 22);
     roundRect(cr, x, 27, kw, 46, 8);
     fillLinear(cr, 0, 27, 0, 73, hex(0x5A6B85), hex(0x2E3A4F));
     roundRect(cr, x, 27, kw, 46, 8);
     setColor(cr, hex(pal::cyan));
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
-    drawText(cr, k, x + kw / 2, 50, TextStyle{Font::CondensedBold, 24, hex(0xF0F4FA), kLine, 1});
+    drawText(cr, k, x + kw / 2, 50, keyStyle);
     x += kw + 8;
   }
   TextStyle st{Font::CondensedBold, 40, hex(0xE6ECF5), kLine, 1.5};
@@ -403,6 +666,48 @@ void pot(cairo_t* cr, double cx, double cy, double r, Rgba c) {
   cairo_fill(cr);
 }
 
+// An office chair seen from above, its seat toward angle facing + pi/2 rotated from +y: backrest
+// behind, armrests either side.
+void topChair(cairo_t* cr, double x, double y, double facing, Rgba seat) {
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_rotate(cr, facing);
+  roundRect(cr, -8, -7, 16, 14, 4);
+  fillRadial(cr, -2, -2, 12, lighten(seat, 0.3), darken(seat, 0.3), kLine, 1.2);
+  for (double ax : {-9.5, 7.0}) {
+    roundRect(cr, ax, -5, 2.5, 9, 1.2);
+    fillOutlined(cr, darken(seat, 0.4), kLine, 0.8);
+  }
+  cairo_move_to(cr, -9, -8);
+  cairo_curve_to(cr, -5, -12, 5, -12, 9, -8);
+  cairo_line_to(cr, 8, -5.5);
+  cairo_curve_to(cr, 4, -8.5, -4, -8.5, -8, -5.5);
+  cairo_close_path(cr);
+  fillOutlined(cr, darken(seat, 0.15), kLine, 1);
+  cairo_restore(cr);
+}
+
+// A closed blot round (cx, cy) whose radius wanders by about amp of r, for burns and splashes.
+void raggedBlot(cairo_t* cr, double cx, double cy, double r, double amp, uint64_t seed) {
+  Rng rng(seed);
+  double phases[3], weights[3] = {0.5, 0.3, 0.2};
+  const int freqs[3] = {3, 7, 13};
+  for (double& p : phases) p = rng.range(0, 2 * kPi);
+  const int n = 72;
+  cairo_new_path(cr);
+  for (int i = 0; i < n; ++i) {
+    const double a = 2 * kPi * i / n;
+    double wobble = 0;
+    for (int f = 0; f < 3; ++f) wobble += weights[f] * std::sin(freqs[f] * a + phases[f]);
+    const double rr = r * (1 + amp * (wobble + rng.range(-0.35, 0.35)));
+    if (i == 0)
+      cairo_move_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
+    else
+      cairo_line_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
+  }
+  cairo_close_path(cr);
+}
+
 void prop(cairo_t* cr, int id, double W) {
   const Rgba cyan = hex(pal::cyan), red = hex(pal::red), amber = hex(pal::amber);
   switch (id) {
@@ -434,7 +739,7 @@ void prop(cairo_t* cr, int id, double W) {
       }
       break;
     case 84: signPlate(cr, W, {"W", "A", "S", "D"}, "— MOVE"); break;
-    case 86: signPlate(cr, W, {"MOUSE"}, "— AIM"); break;
+    case 86: signPlate(cr, W, {"MOUSE"}, "— AIM", true); break;
     case 87: signPlate(cr, W, {"LEFT CLICK"}, "— SWORD"); break;
     case 88: signPlate(cr, W, {"RIGHT CLICK"}, "— FIRE POWER-UP"); break;
     case 89: signPlate(cr, W, {"ESC"}, "— PAUSE"); break;
@@ -474,18 +779,67 @@ void prop(cairo_t* cr, int id, double W) {
       pot(cr, 50, 50, 10, hex(0xD0D4DA));
       leaves(cr, 50, 50, 16, 7, hex(0x3A9A4A), 0, 94);
       break;
-    case 95:
-      for (int k = 0; k < 4; ++k) {
-        chair(cr, W * (0.2 + k * 0.2), 14, 10, hex(0x2A3A5A));
-        chair(cr, W * (0.2 + k * 0.2), 86, 10, hex(0x2A3A5A));
+    case 95: {
+      // Chairs tucked under both long sides and one at each end, then the table over them.
+      for (int k = 0; k < 5; ++k) {
+        const double x = 62 + k * (W - 124) / 4;
+        topChair(cr, x, 13, kPi, hex(0x2A3A5A));
+        topChair(cr, x, 87, 0, hex(0x2A3A5A));
       }
-      roundRect(cr, 20, 24, W - 40, 52, 26);
-      fillLinear(cr, 0, 24, 0, 76, hex(0x6A4A30), hex(0x3A2616));
-      roundRect(cr, 20, 24, W - 40, 52, 26);
-      setColor(cr, kLine);
-      cairo_set_line_width(cr, 3);
+      topChair(cr, 14, 50, kPi / 2, hex(0x2A3A5A));
+      topChair(cr, W - 14, 50, -kPi / 2, hex(0x2A3A5A));
+      glowEllipse(cr, W / 2, 52, W / 2 - 30, 34, {0, 0, 0, 0.35});
+      roundRect(cr, 30, 22, W - 60, 56, 7);
+      fillLinear(cr, 0, 22, 0, 78, hex(0x7A5636), hex(0x4A301C));
+      // Wood grain along the length.
+      Rng rng(95);
+      cairo_save(cr);
+      roundRect(cr, 30, 22, W - 60, 56, 7);
+      cairo_clip(cr);
+      for (int k = 0; k < 11; ++k) {
+        const double y = 25 + k * 5 + rng.range(-1, 1);
+        cairo_move_to(cr, 30, y);
+        for (double x = 30; x < W - 30; x += 20) cairo_line_to(cr, x + 20, y + rng.range(-0.8, 0.8));
+      }
+      setColor(cr, {1, 0.85, 0.6, 0.07});
+      cairo_set_line_width(cr, 0.8);
       cairo_stroke(cr);
+      cairo_restore(cr);
+      roundRect(cr, 30, 22, W - 60, 56, 7);
+      setColor(cr, kLine);
+      cairo_set_line_width(cr, 2.5);
+      cairo_stroke(cr);
+      roundRect(cr, 35, 27, W - 70, 46, 4);
+      setColor(cr, {1, 0.8, 0.5, 0.18});
+      cairo_set_line_width(cr, 1);
+      cairo_stroke(cr);
+      // A dark glass centre panel with a speaker puck, and a place set in front of every chair.
+      roundRect(cr, 80, 44, W - 160, 12, 4);
+      fillOutlined(cr, hex(0x142030, 0.85), hex(0x0A0E16), 1);
+      circlePath(cr, W / 2, 50, 5);
+      fillRadial(cr, W / 2 - 1.5, 48.5, 6, hex(0x5A6676), hex(0x1E242E), kLine, 1);
+      glow(cr, W / 2, 50, 2.5, withAlpha(cyan, 0.7));
+      for (int k = 0; k < 5; ++k) {
+        const double x = 62 + k * (W - 124) / 4;
+        for (int side = 0; side < 2; ++side) {
+          const double y = side ? 66 : 27;
+          cairo_save(cr);
+          cairo_translate(cr, x + (side ? 2 : -2), y + 3.5);
+          cairo_rotate(cr, rng.range(-0.15, 0.15));
+          cairo_rectangle(cr, -6, -3.5, 12, 7);
+          fillOutlined(cr, k % 2 == side ? hex(0xE8EAEE) : hex(0x3A4250), kLine, 0.8);
+          if (k % 2 != side) {
+            cairo_rectangle(cr, -5, -2.5, 10, 5);
+            setColor(cr, withAlpha(cyan, 0.35));
+            cairo_fill(cr);
+          }
+          cairo_restore(cr);
+          circlePath(cr, x + 11, y + 3.5, 2.2);
+          fillRadial(cr, x + 10.4, y + 2.9, 2.6, {0.85, 0.95, 1, 0.8}, {0.4, 0.6, 0.8, 0.5}, kLine, 0.5);
+        }
+      }
       break;
+    }
     case 96: chair(cr, 50, 50, 34, hex(0x2A3A5A)); break;
     case 97:
       roundRect(cr, 6, 10, W - 12, 80, 20);
@@ -506,22 +860,42 @@ void prop(cairo_t* cr, int id, double W) {
         cairo_fill(cr);
       }
       break;
-    case 99:
-      roundRect(cr, 6, 4, W - 12, 192, 6);
-      fillLinear(cr, 0, 0, W, 0, hex(0x3A4250), hex(0x1A1E26));
-      roundRect(cr, 6, 4, W - 12, 192, 6);
+    case 99: {
+      // A rack seen from above, its front toward -y: twelve units with their status lights.
+      roundRect(cr, 4, 3, W - 8, 94, 3);
+      fillLinear(cr, 4, 0, W - 4, 0, hex(0x3A4250), hex(0x1A1E26));
+      roundRect(cr, 4, 3, W - 8, 94, 3);
       setColor(cr, kLine);
-      cairo_set_line_width(cr, 3);
+      cairo_set_line_width(cr, 1.6);
+      cairo_stroke(cr);
+      for (double x : {7.0, W - 7.0}) {
+        cairo_move_to(cr, x, 6);
+        cairo_line_to(cr, x, 94);
+      }
+      setColor(cr, {1, 1, 1, 0.08});
+      cairo_set_line_width(cr, 0.8);
       cairo_stroke(cr);
       for (int k = 0; k < 12; ++k) {
-        cairo_rectangle(cr, 14, 12 + k * 15, W - 28, 10);
+        const double y = 8 + k * 7.2;
+        roundRect(cr, 10, y, W - 20, 5, 0.8);
         setColor(cr, hex(0x101318));
         cairo_fill(cr);
-        circlePath(cr, W - 20, 17 + k * 15, 2);
-        setColor(cr, k % 3 ? hex(pal::green) : cyan);
-        cairo_fill(cr);
+        cairo_move_to(cr, 10, y + 5.4);
+        cairo_line_to(cr, W - 10, y + 5.4);
+        setColor(cr, {1, 1, 1, 0.06});
+        cairo_set_line_width(cr, 0.5);
+        cairo_stroke(cr);
+        for (int l = 0; l < 2; ++l) {
+          const double lx = W - 17 + l * 4, ly = y + 2.5;
+          const Rgba c = (k + l) % 3 ? hex(pal::green) : cyan;
+          glow(cr, lx, ly, 2.6, withAlpha(c, 0.5));
+          circlePath(cr, lx, ly, 1.0);
+          setColor(cr, (k * 5 + l) % 7 == 3 ? darken(c, 0.7) : c);
+          cairo_fill(cr);
+        }
       }
       break;
+    }
     case 100:
       circlePath(cr, 50, 50, 42);
       fillRadial(cr, 38, 38, 56, hex(0xC8D0DA), hex(0x4A5464), kLine, 3);
@@ -624,10 +998,61 @@ void prop(cairo_t* cr, int id, double W) {
       }
       break;
     }
-    case 112:
-      glow(cr, 50, 50, 48, {0.05, 0.03, 0.02, 0.8});
-      glow(cr, 50, 50, 22, {0.02, 0.01, 0.01, 0.9});
+    case 112: {
+      // Burnt, not shaded: a ragged soot halo, a brown scorched ring, a black char crust with
+      // cracks, splatter streaks thrown outward and a few embers still glowing.
+      Rng rng(112);
+      glow(cr, 50, 50, 30, {1, 0.35, 0.05, 0.12});
+      raggedBlot(cr, 50, 50, 39, 0.12, 1120);
+      fillRadial(cr, 50, 50, 45, {0.09, 0.06, 0.04, 0.6}, {0.12, 0.08, 0.05, 0.0}, {0, 0, 0, 0}, 0);
+      for (int k = 0; k < 16; ++k) {
+        const double a = rng.range(0, 2 * kPi), len = rng.range(28, 44), wd = rng.range(1.2, 3.2);
+        const double dx = std::cos(a), dy = std::sin(a);
+        cairo_move_to(cr, 50 - dy * wd + dx * 14, 50 + dx * wd + dy * 14);
+        cairo_line_to(cr, 50 + dx * len, 50 + dy * len);
+        cairo_line_to(cr, 50 + dy * wd + dx * 14, 50 - dx * wd + dy * 14);
+        cairo_close_path(cr);
+        setColor(cr, {0.05, 0.035, 0.025, rng.range(0.3, 0.55)});
+        cairo_fill(cr);
+      }
+      raggedBlot(cr, 50, 50, 29, 0.18, 1121);
+      fillRadial(cr, 50, 50, 31, {0.05, 0.035, 0.025, 0.92}, {0.2, 0.11, 0.05, 0.5}, {0, 0, 0, 0}, 0);
+      raggedBlot(cr, 50, 50, 17, 0.26, 1122);
+      fillRadial(cr, 47, 47, 20, {0.07, 0.065, 0.06, 0.97}, {0.015, 0.012, 0.01, 0.95}, {0, 0, 0, 0}, 0);
+      // Cracks in the crust, some with the ember light showing through.
+      cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+      for (int k = 0; k < 7; ++k) {
+        double a = rng.range(0, 2 * kPi), r = rng.range(2, 6);
+        double x = 50 + r * std::cos(a), y = 50 + r * std::sin(a);
+        cairo_move_to(cr, x, y);
+        const int segs = 3 + rng.below(3);
+        for (int sgm = 0; sgm < segs; ++sgm) {
+          a += rng.range(-0.7, 0.7);
+          x += 3.2 * std::cos(a);
+          y += 3.2 * std::sin(a);
+          cairo_line_to(cr, x, y);
+        }
+        const bool hot = k % 3 == 0;
+        setColor(cr, hot ? Rgba{1, 0.45, 0.1, 0.55} : Rgba{0.3, 0.28, 0.26, 0.5});
+        cairo_set_line_width(cr, hot ? 0.9 : 0.6);
+        cairo_stroke(cr);
+      }
+      for (int k = 0; k < 9; ++k) {
+        const double a = rng.range(0, 2 * kPi), r = rng.range(0, 22);
+        const double x = 50 + r * std::cos(a), y = 50 + r * std::sin(a), size = rng.range(0.6, 1.4);
+        glow(cr, x, y, size * 3.5, {1, 0.4, 0.08, 0.45});
+        circlePath(cr, x, y, size * 0.6);
+        setColor(cr, {1, 0.8, 0.4, 0.9});
+        cairo_fill(cr);
+      }
+      for (int k = 0; k < 24; ++k) {  // ash flecks
+        const double a = rng.range(0, 2 * kPi), r = rng.range(8, 36);
+        circlePath(cr, 50 + r * std::cos(a), 50 + r * std::sin(a), rng.range(0.3, 0.8));
+        setColor(cr, {0.45, 0.42, 0.4, rng.range(0.25, 0.5)});
+        cairo_fill(cr);
+      }
       break;
+    }
     case 113:
       roundRect(cr, 20, 20, 60, 60, 8);
       fillOutlined(cr, hex(0xE0E4EA), kLine, 3);
@@ -776,6 +1201,10 @@ void prop(cairo_t* cr, int id, double W) {
 
 // ---------------------------------------------------------------- animated props (loops)
 
+// The round props are drawn on a 172-unit disc; scaled so that the disc and its outline keep
+// clear of the 190-unit cell's 2-pixel margin at the generated size.
+constexpr double kDiscScale = 0.88;
+
 void propCell(cairo_t* cr, int id, int i, int n) {
   const double t = static_cast<double>(i) / n;  // 0 .. 1, the loop's phase
   const double a = 2 * kPi * t;
@@ -876,6 +1305,7 @@ void propCell(cairo_t* cr, int id, int i, int n) {
       break;
     }
     case 204: {  // floor fan under a grate
+      cairo_scale(cr, kDiscScale, kDiscScale);
       circlePath(cr, 0, 0, 84);
       fillOutlined(cr, hex(0x2A3040), kLine, 5);
       circlePath(cr, 0, 0, 72);
@@ -903,6 +1333,7 @@ void propCell(cairo_t* cr, int id, int i, int n) {
       break;
     }
     case 205: {  // lobby fountain with rippling water
+      cairo_scale(cr, kDiscScale, kDiscScale);
       circlePath(cr, 0, 0, 86);
       fillRadial(cr, -20, -20, 110, hex(0xE8E4DC), hex(0x9A948A), kLine, 5);
       circlePath(cr, 0, 0, 70);
@@ -920,6 +1351,7 @@ void propCell(cairo_t* cr, int id, int i, int n) {
       break;
     }
     case 206: {  // droid charging pod with a pulsing ring
+      cairo_scale(cr, kDiscScale, kDiscScale);
       const double pulse = 0.5 + 0.5 * std::sin(a);
       circlePath(cr, 0, 0, 84);
       fillRadial(cr, -20, -20, 110, hex(0x5A6476), hex(0x1A1E26), kLine, 5);
@@ -1019,11 +1451,7 @@ PAINTER(paintWall) {
       stripe(cr, h * 0.2, h * 0.8, w - h * 0.2, h * 0.8, hex(0xC89A40), h * 0.04);
       break;
     case 24: wallTop(cr, w, h, hex(0x1A1A20), withAlpha(red, 0.9), true); break;
-    case 25:
-      wallTop(cr, w, h, hex(0x2A2436), {0, 0, 0, 0}, true);
-      for (double x = h * 0.8; x < w - h * 0.5; x += h * 0.9)
-        glow(cr, x, h * 0.5, h * 0.25, withAlpha(hex(pal::lightViolet), 0.7));
-      break;
+    case 25: arenaWall(cr, w, h); break;
     case 26: wallTop(cr, w, h, hex(0xC8CED6), {0, 0, 0, 0}, true); break;
     case 27:
       roundRect(cr, w * 0.05, h * 0.05, w * 0.9, h * 0.9, w * 0.06);

@@ -28,6 +28,7 @@ PAINTER(paintEnemyBullet);
 PAINTER(paintSeal);
 PAINTER(paintPlaceholder);
 PAINTER(paintSwordStroke);
+PAINTER(paintWizardLightning);  // 149, 150
 PAINTER(paintEnemySlash);
 PAINTER(paintShield);
 PAINTER(paintParticle);  // 12, 155, 184, 186, 187, 191, 194 by id

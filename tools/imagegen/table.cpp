@@ -85,8 +85,8 @@ void addBoss(Builder& b) {
           paintWizardSheet);
   b.sheet(159, "wizard_death_sheet", 964, 1430, {3856, 5720, 482, 440}, {{"death", 0, 100}},
           paintWizardSheet);
-  b.still(149, "wizard_lightning_bolt_a", 140, 600, paintLightningBolt);
-  b.still(150, "wizard_lightning_bolt_b", 140, 600, paintLightningBolt);
+  b.still(149, "wizard_lightning_bolt_a", 140, 600, paintWizardLightning);
+  b.still(150, "wizard_lightning_bolt_b", 140, 600, paintWizardLightning);
   b.still(154, "wizard_fireball", 200, 296, paintWizardFireball);
   b.sheet(160, "sentinel_light_bolt_sheet", 1260, 490, {8100, 3150, 540, 450}, {{"bolt", 0, 101}},
           paintSentinelSheet);

@@ -209,42 +209,64 @@ void cursorCell(cairo_t* cr, int n) {
 void pickup(cairo_t* cr, int w, bool spread) {
   const double c = w / 2.0, s = w / 256.0;
   const Rgba col = spread ? hex(pal::amber) : hex(pal::cyan);
-  glow(cr, c, c, 124 * s, withAlpha(col, 0.35));
+  glow(cr, c, c, 122 * s, withAlpha(col, 0.35));
   polygonPath(cr, c, c, 104 * s, 6, kPi / 6);
   fillRadial(cr, c - 30 * s, c - 30 * s, 150 * s, hex(0x2C3648), hex(0x0C1018), kLine, 7 * s);
   polygonPath(cr, c, c, 92 * s, 6, kPi / 6);
   setColor(cr, col);
   cairo_set_line_width(cr, 5 * s);
   cairo_stroke(cr);
-  // The plain corner behind the ammo digits.
-  cairo_save(cr);
-  polygonPath(cr, c, c, 88 * s, 6, kPi / 6);
-  cairo_clip(cr);
-  cairo_rectangle(cr, c, c, 100 * s, 100 * s);
-  setColor(cr, hex(0x070A10, 0.9));
-  cairo_fill(cr);
-  cairo_restore(cr);
-  const double sx = c - 18 * s, sy = c - 18 * s;
+  // The HUD draws the two ammo digits over the lower right (about 61-89 % across, 67-83 % down):
+  // a counter window of its own, dark and plain, set into the module's corner.
+  roundRect(cr, c + 22 * s, c + 34 * s, 82 * s, 56 * s, 12 * s);
+  fillOutlined(cr, hex(0x070A10, 0.96), kLine, 6 * s);
+  roundRect(cr, c + 26 * s, c + 38 * s, 74 * s, 48 * s, 9 * s);
+  setColor(cr, withAlpha(col, 0.55));
+  cairo_set_line_width(cr, 2.5 * s);
+  cairo_stroke(cr);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  auto boltLine = [&](double a, double len) {
-    cairo_move_to(cr, sx - std::sin(a) * len * 0.5, sy + std::cos(a) * len * 0.5);
-    cairo_line_to(cr, sx + std::sin(a) * len * 0.5, sy - std::cos(a) * len * 0.5);
-  };
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   if (spread) {
+    const double sx = c - 18 * s, sy = c - 18 * s;
     for (int k = -2; k <= 2; ++k) {
       double a = k * 0.32;
       cairo_move_to(cr, sx, sy + 34 * s);
       cairo_line_to(cr, sx + std::sin(a) * 60 * s, sy + 34 * s - std::cos(a) * 60 * s);
     }
-  } else {
-    boltLine(0, 70 * s);
+    setColor(cr, withAlpha(col, 0.5));
+    cairo_set_line_width(cr, 20 * s);
+    cairo_stroke_preserve(cr);
+    setColor(cr, lighten(col, 0.6));
+    cairo_set_line_width(cr, 8 * s);
+    cairo_stroke(cr);
+    return;
   }
-  setColor(cr, withAlpha(col, 0.5));
-  cairo_set_line_width(cr, 20 * s);
-  cairo_stroke_preserve(cr);
-  setColor(cr, lighten(col, 0.6));
-  cairo_set_line_width(cr, 8 * s);
-  cairo_stroke(cr);
+  // One energy bolt flying up and to the right: a pointed head with a white-hot core and a tail
+  // that tapers and fades behind it.
+  cairo_save(cr);
+  cairo_translate(cr, c - 14 * s, c - 14 * s);
+  cairo_rotate(cr, kPi / 4);
+  glowEllipse(cr, 0, 4 * s, 30 * s, 62 * s, withAlpha(col, 0.45));
+  auto boltPath = [&](double k) {
+    cairo_move_to(cr, 0, -52 * s * k);
+    cairo_curve_to(cr, 17 * s * k, -30 * s * k, 15 * s * k, 8 * s * k, 0, 58 * s * k);
+    cairo_curve_to(cr, -15 * s * k, 8 * s * k, -17 * s * k, -30 * s * k, 0, -52 * s * k);
+    cairo_close_path(cr);
+  };
+  boltPath(1);
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, -52 * s, 0, 58 * s);
+  cairo_pattern_add_color_stop_rgba(g, 0, col.r, col.g, col.b, 1);
+  cairo_pattern_add_color_stop_rgba(g, 0.45, col.r, col.g, col.b, 0.9);
+  cairo_pattern_add_color_stop_rgba(g, 1, col.r, col.g, col.b, 0);
+  cairo_set_source(cr, g);
+  cairo_fill(cr);
+  cairo_pattern_destroy(g);
+  cairo_translate(cr, 0, -14 * s);
+  boltPath(0.5);
+  setColor(cr, {0.95, 1, 1, 1});
+  cairo_fill(cr);
+  glow(cr, 0, -22 * s, 16 * s, {1, 1, 1, 0.7});
+  cairo_restore(cr);
 }
 
 }  // namespace

@@ -1,0 +1,111 @@
+// Props and bolts drawn close to their edges: linear filtering pulls the neighbouring cell (or, for a
+// still, the clamped edge) into every sample near the border, so each cell keeps its outer 2 pixels
+// fully transparent.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <fstream>
+#include <string>
+
+#include "support/generated_content.h"
+
+namespace {
+
+const char* kListPath = "../Quorlin/json files/texture_paths.txt";
+
+struct MarginCase {
+  int id;
+  // The grid as the game's code knows it; a still is one cell the size of the picture.
+  int sheetW, sheetH, cellW, cellH;
+  int cells;
+};
+
+const MarginCase kCases[] = {
+    {99, 1, 1, 1, 1, 1},                   // server rack, still
+    {149, 1, 1, 1, 1, 1},                  // lightning bolt, frame A
+    {150, 1, 1, 1, 1, 1},                  // lightning bolt, frame B
+    {204, 1950, 1900, 195, 190, 91},       // floor fan
+    {205, 1950, 1900, 195, 190, 91},       // fountain
+    {206, 1950, 1900, 195, 190, 91},       // charging pod
+    {202, 1950, 1900, 195, 190, 91},       // palm
+    {203, 1950, 1900, 195, 190, 91},       // fern
+    {79, 2560, 2560, 256, 256, 46},        // console
+    {80, 2560, 2560, 256, 256, 46},        // server rack
+    {81, 2560, 2560, 256, 256, 91},        // hologram projector
+    {207, 7960, 2412, 398, 402, 101},      // holo table
+    {208, 7960, 2412, 398, 402, 101},      // energy pylon
+};
+
+void PrintTo(const MarginCase& c, std::ostream* os) { *os << "slot " << c.id; }
+
+std::string listLine(int id) {
+  std::ifstream in(kListPath);
+  std::string line;
+  for (int i = 0; i <= id && std::getline(in, line); ++i) {
+  }
+  return line;
+}
+
+struct CellReport {
+  int edgePixels = 0;    // non-transparent pixels that touch the 2-pixel border band
+  int drawnPixels = 0;   // non-transparent pixels anywhere in the cell
+};
+
+CellReport inspectCell(const SDL_Surface* img, double x0, double y0, double x1, double y1) {
+  CellReport r;
+  const int px0 = static_cast<int>(std::floor(x0)), py0 = static_cast<int>(std::floor(y0));
+  const int px1 = std::min(img->w, static_cast<int>(std::ceil(x1)));
+  const int py1 = std::min(img->h, static_cast<int>(std::ceil(y1)));
+  const auto* pixels = static_cast<const unsigned char*>(img->pixels);
+  for (int y = py0; y < py1; ++y)
+    for (int x = px0; x < px1; ++x) {
+      if (pixels[static_cast<size_t>(y) * img->pitch + x * 4 + 3] == 0) continue;
+      ++r.drawnPixels;
+      // A pixel touches the band if any part of it lies within 2 pixels of a cell edge.
+      if (x < x0 + 2 || x + 1 > x1 - 2 || y < y0 + 2 || y + 1 > y1 - 2) ++r.edgePixels;
+    }
+  return r;
+}
+
+class PictureMargin : public ::testing::TestWithParam<MarginCase> {};
+
+TEST_P(PictureMargin, EveryCellKeepsItsBorderTransparent) {
+  const MarginCase& c = GetParam();
+  const std::string path = listLine(c.id);
+  if (path.empty()) SKIP_UNLESS_CONTENT(std::string("no texture list at ") + kListPath);
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  ASSERT_NE(loaded, nullptr) << path << ": " << IMG_GetError();
+  SDL_Surface* img = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_NE(img, nullptr);
+  ASSERT_EQ(img->format->BytesPerPixel, 4);
+
+  const double kx = static_cast<double>(img->w) / c.sheetW, ky = static_cast<double>(img->h) / c.sheetH;
+  const int columns = c.sheetW / c.cellW;
+  int emptyCells = 0, touchingCells = 0;
+  std::string firstTouching;
+  for (int n = 0; n < c.cells; ++n) {
+    const int col = n % columns, row = n / columns;
+    const double x0 = col * c.cellW * kx, y0 = row * c.cellH * ky;
+    const CellReport r = inspectCell(img, x0, y0, x0 + c.cellW * kx, y0 + c.cellH * ky);
+    emptyCells += r.drawnPixels == 0;
+    if (r.edgePixels > 0 && touchingCells++ == 0)
+      firstTouching = "cell " + std::to_string(n) + " with " + std::to_string(r.edgePixels) + " pixels";
+  }
+  // An empty cell would pass for the wrong reason.
+  EXPECT_EQ(emptyCells, 0) << path;
+  EXPECT_EQ(touchingCells, 0) << path << ": cells drawing within 2 pixels of their edge, first "
+                              << firstTouching;
+  SDL_FreeSurface(img);
+}
+
+INSTANTIATE_TEST_SUITE_P(Slots, PictureMargin, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<MarginCase>& info) {
+                           return "Slot" + std::to_string(info.param.id);
+                         });
+
+}  // namespace
