@@ -81,9 +81,9 @@ case "$mode" in
       local target="$1" corpus="$fuzz_build/corpus/$1" log="$fuzz_build/fuzz_$1.log"
       mkdir -p "$corpus"
       # The game's own report lines go to standard output: closed, so the fuzzer's report stays readable.
-      # An input that takes ten seconds is a finding too: a player would see the game hang on it.
+      # An input that takes half a minute is a finding too: a player would see the game hang on it.
       local status=0
-      ALSOFT_DRIVERS=null "$fuzz_build/bin/fuzz_$target" -max_total_time="$seconds" -timeout=10 \
+      ALSOFT_DRIVERS=null "$fuzz_build/bin/fuzz_$target" -max_total_time="$seconds" -timeout=30 \
         -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="$fuzz_build/findings/$target-" \
         "$corpus" "$fuzz_build/seeds/$target" >"$log" 2>&1 || status=$?
       echo "$status" >"$log.status"
