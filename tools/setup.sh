@@ -4,7 +4,8 @@
 #   bash tools/setup.sh test    build and run the whole test suite (headless, under Xvfb)
 #   bash tools/setup.sh bench   build and run every benchmark (headless, under Xvfb)
 #   bash tools/setup.sh fuzz    build the fuzz targets (clang, build-fuzz/) and run each over its corpus
-#                               for VAELMARK_FUZZ_SECONDS seconds (default 600)
+#                               for VAELMARK_FUZZ_SECONDS seconds (default 600); an input running longer than
+#                               VAELMARK_FUZZ_TIMEOUT seconds (default 30) counts as a hang
 set -euo pipefail
 
 mode="${1:-play}"
@@ -70,6 +71,7 @@ case "$mode" in
     # A build folder of its own with only the libraries the targets link: no tests, benchmarks or content.
     fuzz_build="$root/build-fuzz"
     seconds="${VAELMARK_FUZZ_SECONDS:-600}"
+    hang="${VAELMARK_FUZZ_TIMEOUT:-30}"
     CC=clang CXX=clang++ cmake -S "$root" -B "$fuzz_build" -DCMAKE_BUILD_TYPE=Release -DVAELMARK_FUZZ=ON \
       -DVAELMARK_TESTS=OFF -DVAELMARK_BENCH=OFF -DVAELMARK_CONTENT=OFF
     cmake --build "$fuzz_build" -j "$jobs" --target fuzz_targets
@@ -81,9 +83,10 @@ case "$mode" in
       local target="$1" corpus="$fuzz_build/corpus/$1" log="$fuzz_build/fuzz_$1.log"
       mkdir -p "$corpus"
       # The game's own report lines go to standard output: closed, so the fuzzer's report stays readable.
-      # An input that takes half a minute is a finding too: a player would see the game hang on it.
+      # An input that runs for half a minute is a finding too: a player would see the game hang on it.
+      # (On a machine busy with other work, raise VAELMARK_FUZZ_TIMEOUT.)
       local status=0
-      ALSOFT_DRIVERS=null "$fuzz_build/bin/fuzz_$target" -max_total_time="$seconds" -timeout=30 \
+      ALSOFT_DRIVERS=null "$fuzz_build/bin/fuzz_$target" -max_total_time="$seconds" -timeout="$hang" \
         -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="$fuzz_build/findings/$target-" \
         "$corpus" "$fuzz_build/seeds/$target" >"$log" 2>&1 || status=$?
       echo "$status" >"$log.status"
