@@ -1,6 +1,6 @@
-// Linked into the test programs of a sanitizer build (-DVAELMARK_SANITIZE=ON). LeakSanitizer reads these
-// suppressions at exit; each one names memory that a system library keeps for the life of the process
-// and never frees, so that only leaks of the game's own code fail a test.
+// Linked into the test programs and the game of a sanitizer build (-DVAELMARK_SANITIZE=ON). LeakSanitizer
+// reads these suppressions at exit; each one names memory that a system library keeps for the life of
+// the process and never frees, so that only leaks of the game's own code fail a test.
 
 #include <dlfcn.h>
 
