@@ -1,18 +1,23 @@
-// Physics costs: the world step on a level-like scene beside Box2D stepping the same scene, rays through
-// that scene, and path finding on a level-sized mesh, on the game's own meshes and beside Detour.
+// Physics costs: the world step on a level-like scene and on the reception's crowd, each beside Box2D
+// stepping the same scene, rays through the level scene, and path finding on a level-sized mesh, on the
+// game's own meshes and beside Detour.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
+#include <fstream>
 #include <iostream>
 #include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
+#include <json/json.h>
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshBuilder.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
@@ -20,8 +25,10 @@
 
 #include "counting_allocator.h"
 #include "previous_path_search.h"
+#include "objects/Transform.h"
 #include "physics/CollisionTables.h"
 #include "physics/World.h"
+#include "tessark/CollisionGroups.h"
 #include "tessark/ConvexMesh.h"
 #include "tessark/NavMesh.h"
 #include "tessark/PhysicsBody.h"
@@ -51,22 +58,73 @@ float Noise(unsigned i)
     return static_cast<float>(i & 0xffffu) / 65535.0f;
 }
 
-// One body per 10 x 10 cell, so the scene grows in area with its body count and keeps its density;
-// 10000 bodies fill the whole tree. A third are wall squares (asleep after a second), the rest move
-// inside their home cell: enemy circles, enemy squares and fast bullets.
-// The plan is engine-neutral, so the Box2D copy of the scene below is body for body the same.
-enum class BodyKind { Wall, EnemyCircle, EnemySquare, Bullet };
+constexpr float kStep = 1.0f / 60.0f;
 
-struct BodyPlan {
-    BodyKind kind;
-    Vector home;
-    Vector velocity;
-    float size;  // radius of a circle, side of a square
-    float mass;
+// How gameplay steers a body before every step (in the game, the behaviours and the player's controls).
+enum class Steer {
+    None,
+    TurnBack,  // keep the velocity, reversed on an axis where the body strays more than reach from home
+    Chase,     // head for the player at the speed of the planned velocity
+    Circle,    // walk a circle of radius reach around home at that speed
 };
 
+// One body of a scene, engine-neutral, so that the Box2D copy is body for body the same.
+struct BodyPlan {
+    bool round;  // a circle, otherwise a box made from the square mesh
+    Vector home;
+    Vector velocity;
+    float radius;         // circle
+    float width, height;  // box
+    float angle;          // box
+    float mass;           // 0: immovable
+    int group;            // the game's collision group
+    Steer steer;
+    float reach;
+};
+
+struct ScenePlan {
+    std::vector<BodyPlan> bodies;
+    int player = -1;             // the body chasers head for
+    float metresPerUnit = 0.1f;  // the Box2D copy's scale, inside its advised range for moving shapes
+};
+
+float Length2(const Vector& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
+// Written on one axis so both engines share it; it does not depend on the unit of length.
+float TurnBack(float offset, float velocity, float reach)
+{
+    return offset * velocity > reach * std::abs(velocity) ? -velocity : velocity;
+}
+
+// The velocity gameplay gives a body for the coming step, from where it is and where the player is.
+Vector Steered(const BodyPlan& plan, const Vector& position, const Vector& velocity, const Vector& player)
+{
+    switch (plan.steer) {
+    case Steer::None:
+        return velocity;
+    case Steer::TurnBack:
+        return Vector(TurnBack(position.x - plan.home.x, velocity.x, plan.reach),
+                      TurnBack(position.y - plan.home.y, velocity.y, plan.reach), 0);
+    case Steer::Chase: {
+        const Vector to = player - position;
+        const float distance = Length2(to);
+        return distance > 1e-3f ? to * (Length2(plan.velocity) / distance) : Vector();
+    }
+    case Steer::Circle: {
+        const Vector out = position - plan.home;
+        const float r = std::max(Length2(out), 1e-3f);
+        const float speed = Length2(plan.velocity);
+        // Along the circle, drawn back onto it in about a second when pushed off.
+        return Vector(-out.y, out.x, 0) * (speed / r) + out * ((plan.reach - r) / r);
+    }
+    }
+    return velocity;
+}
+
+// The level-like scene: one body per 10 x 10 cell, so the scene grows in area with its body count and
+// keeps its density; 10000 bodies fill the whole tree. A third are wall squares (asleep after a second),
+// the rest move inside their home cell: enemy circles, enemy squares and fast bullets.
 constexpr float kRoam = 4.0f;  // how far a mover strays from its cell's centre
-constexpr float kStep = 1.0f / 60.0f;
 
 // The side of the square of cells that holds count bodies.
 int SideOf(int count)
@@ -77,40 +135,106 @@ int SideOf(int count)
     return side;
 }
 
-BodyPlan PlanBody(int i, const Vector& home)
+BodyPlan PlanLevelBody(int i, const Vector& home)
 {
     const float kind = Noise(static_cast<unsigned>(i));
     const float angle = 6.2831853f * Noise(static_cast<unsigned>(i) + 7919u);
     const Vector heading(std::cos(angle), std::sin(angle), 0);
     if (kind < 0.33f)
-        return {BodyKind::Wall, home, Vector(), 9.0f, 0.0f};
+        return {false, home, Vector(), 0, 9, 9, 0, 0.0f, CollisionGroup::BGOCollidable, Steer::None, 0};
     if (kind < 0.73f)
-        return {BodyKind::EnemyCircle, home, heading * 20.0f, 3.0f, 1.0f};
+        return {true, home, heading * 20.0f, 3, 0, 0, 0, 1.0f, CollisionGroup::Enemy, Steer::TurnBack, kRoam};
     if (kind < 0.88f)
-        return {BodyKind::EnemySquare, home, heading * 15.0f, 5.0f, 2.0f};
-    return {BodyKind::Bullet, home, heading * 150.0f, 1.0f, 0.1f};
+        return {false, home, heading * 15.0f, 0, 5, 5, 0, 2.0f, CollisionGroup::Enemy, Steer::TurnBack, kRoam};
+    return {true, home, heading * 150.0f, 1, 0, 0, 0, 0.1f, CollisionGroup::Bullet, Steer::TurnBack, kRoam};
 }
 
-std::vector<BodyPlan> PlanLevel(int count)
+ScenePlan PlanLevel(int count)
 {
     const int side = SideOf(count);
     const float cell = 10.0f;
     const float origin = -0.5f * cell * static_cast<float>(side);
-    std::vector<BodyPlan> plans;
-    plans.reserve(count);
+    ScenePlan plan;
+    plan.bodies.reserve(count);
     for (int i = 0; i < count; ++i) {
         const Vector home(origin + cell * (static_cast<float>(i % side) + 0.5f),
                           origin + cell * (static_cast<float>(i / side) + 0.5f), 0);
-        plans.push_back(PlanBody(i, home));
+        plan.bodies.push_back(PlanLevelBody(i, home));
     }
-    return plans;
+    // Box2D moves a body at most 2 m per step, which a bullet at 150 units/s would pass at one metre per
+    // unit: the copy is built at a tenth of the size (sizes, positions and speeds alike).
+    plan.metresPerUnit = 0.1f;
+    return plan;
 }
 
-// Movers turn back at the edge of their cell (gameplay steering stands in for this in the game).
-// Written on one axis so both engines share it; it does not depend on the unit of length.
-float TurnBack(float offset, float velocity)
+// The reception at its worst: its walls, furniture and doors as the level file places them, the knight
+// walking a small circle on the open floor, 50 enemies closing in on him from all sides and 200 enemy
+// shots crossing the floor (turning back at its edge instead of ending on a wall, so the scene keeps its
+// load). Enemies pass through each other and through the shots; they press on the knight, who is solid
+// with them, with the shots and with the walls. Sizes, masses and speeds are the archetypes'.
+constexpr int kCrowdEnemies = 50;
+constexpr int kCrowdShots = 200;
+const Vector kCrowdFloor(-300, -200, 0);
+
+// Walls, furniture and doors: every object of the level file with a collision block. False when the
+// file cannot be read.
+bool PlanReceptionWalls(ScenePlan& plan)
 {
-    return offset * velocity > kRoam * std::abs(velocity) ? -velocity : velocity;
+    std::ifstream file("../Quorlin/json files/reception.json");
+    Json::Value root;
+    Json::CharReaderBuilder builder;
+    std::string errors;
+    if (!file || !Json::parseFromStream(builder, file, &root, &errors) || !root.isArray())
+        return false;
+    for (const Json::Value& element : root) {
+        const Json::Value& components = element["Components"];
+        if (!components.isMember("Collision") || !components.isMember("Transform"))
+            continue;
+        const Json::Value& collision = components["Collision"];
+        const Json::Value& transform = components["Transform"];
+        const Json::Value& local = collision["local trans"];
+        BodyPlan body{};
+        body.home = Vector(transform["pos"]["x"].asFloat(), transform["pos"]["y"].asFloat(), 0);
+        body.round = collision["type"].asInt() == 0;
+        body.radius = collision.get("radius", 0.0f).asFloat();
+        body.width = transform["scale"]["x"].asFloat() * kUnitsPerScale * local["scale"].get("x", 1.0f).asFloat();
+        body.height = transform["scale"]["y"].asFloat() * kUnitsPerScale * local["scale"].get("y", 1.0f).asFloat();
+        body.angle = transform["rot"].asFloat() + local.get("rot", 0.0f).asFloat();
+        body.mass = collision["mass"].asFloat();
+        body.group = collision["mask"].asInt();
+        body.steer = Steer::None;
+        plan.bodies.push_back(body);
+    }
+    return !plan.bodies.empty();
+}
+
+ScenePlan PlanCrowd()
+{
+    ScenePlan plan;
+    if (!PlanReceptionWalls(plan))
+        return plan;
+    plan.player = static_cast<int>(plan.bodies.size());
+    plan.bodies.push_back({true, kCrowdFloor + Vector(120, 0, 0), Vector(0, 60, 0), 55, 0, 0, 0, 1.0f,
+                           CollisionGroup::Player, Steer::Circle, 120});
+    plan.bodies.back().home = kCrowdFloor;
+    for (int i = 0; i < kCrowdEnemies; ++i) {
+        const float a = 0.61803f * static_cast<float>(i) * 6.2831853f;
+        const float r = 250.0f + 30.0f * static_cast<float>(i % 10);
+        const Vector at = kCrowdFloor + Vector(r * std::cos(a), r * std::sin(a), 0);
+        plan.bodies.push_back({true, at, Vector(150, 0, 0), 55, 0, 0, 0, 1.0f, CollisionGroup::Enemy, Steer::Chase, 0});
+    }
+    for (int i = 0; i < kCrowdShots; ++i) {
+        const unsigned seed = 7717u + 5u * static_cast<unsigned>(i);
+        const Vector at = kCrowdFloor + Vector(900.0f * (Noise(seed) - 0.5f), 700.0f * (Noise(seed + 1u) - 0.5f), 0);
+        const float a = 6.2831853f * Noise(seed + 2u);
+        BodyPlan shot{true, at, Vector(std::cos(a), std::sin(a), 0) * 300.0f, 15, 0, 0, 0, 0.01f,
+                      CollisionGroup::EnemyBullet, Steer::TurnBack, 450};
+        shot.home = kCrowdFloor;
+        plan.bodies.push_back(shot);
+    }
+    // Knights and enemies are 110 units across: a hundredth of a metre per unit keeps them near a metre.
+    plan.metresPerUnit = 0.01f;
+    return plan;
 }
 
 // Contact reports the hooks received. Each body meets its partners in its own turn of the step, so a
@@ -118,70 +242,68 @@ float TurnBack(float offset, float velocity)
 // reports per touching pair.
 size_t contactReports = 0;
 
-struct LevelScene {
+struct TessarkScene {
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
-    std::vector<Vector> homes;
 
-    explicit LevelScene(int count)
+    explicit TessarkScene(const ScenePlan& plan)
     {
-        bodies.reserve(count);
-        homes.reserve(count);
-        for (const BodyPlan& plan : PlanLevel(count))
-            AddBody(plan);
+        bodies.reserve(plan.bodies.size());
+        for (const BodyPlan& body : plan.bodies)
+            AddBody(body);
+        const PhysicsBody* player = plan.player >= 0 ? bodies[plan.player].get() : nullptr;
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            PhysicsBody* b = bodies[i].get();
+            const BodyPlan& p = plan.bodies[i];
+            const Tessark::Matrix3 shape = b->matrix;
+            // Like the Collision component: the polygon follows the position, gameplay sets the velocity.
+            b->preStep = [b, p, shape, player] {
+                b->matrix = shape;
+                b->matrix.m[0][2] = b->position.x;
+                b->matrix.m[1][2] = b->position.y;
+                b->velocity = Steered(p, b->position, b->velocity, player ? player->position : Vector());
+            };
+            b->onContact = [](PhysicsBody&, int, Vector) {
+                ++contactReports;
+                return true;
+            };
+        }
     }
 
     void AddBody(const BodyPlan& plan)
     {
-        const bool circle = plan.kind == BodyKind::EnemyCircle || plan.kind == BodyKind::Bullet;
-        auto body = std::make_unique<PhysicsBody>(SquareMesh(), circle ? Tessark::circle : Tessark::convexMesh,
-                                                  circle ? plan.size : 0.0f, plan.mass);
-        if (!circle)
-            body->matrix.m[0][0] = body->matrix.m[1][1] = plan.size;
-        body->mask = plan.kind == BodyKind::Wall     ? CollisionGroup::BGOCollidable
-                     : plan.kind == BodyKind::Bullet ? CollisionGroup::Bullet
-                                                     : CollisionGroup::Enemy;
+        auto body = std::make_unique<PhysicsBody>(SquareMesh(), plan.round ? Tessark::circle : Tessark::convexMesh,
+                                                  plan.round ? plan.radius : 0.0f, plan.mass);
+        if (!plan.round) {
+            const float c = std::cos(plan.angle), s = std::sin(plan.angle);
+            body->matrix.m[0][0] = c * plan.width;
+            body->matrix.m[0][1] = -s * plan.height;
+            body->matrix.m[1][0] = s * plan.width;
+            body->matrix.m[1][1] = c * plan.height;
+        }
+        body->mask = plan.group;
         body->position = plan.home;
         body->velocity = plan.velocity;
-        PhysicsBody* b = body.get();
-        const Vector anchor = plan.home;
-        // Like the Collision component: the polygon follows the position.
-        b->preStep = [b, anchor] {
-            b->matrix.m[0][2] = b->position.x;
-            b->matrix.m[1][2] = b->position.y;
-            b->velocity.x = TurnBack(b->position.x - anchor.x, b->velocity.x);
-            b->velocity.y = TurnBack(b->position.y - anchor.y, b->velocity.y);
-        };
-        b->onContact = [](PhysicsBody&, int, Vector) {
-            ++contactReports;
-            return true;
-        };
         bodies.push_back(std::move(body));
-        homes.push_back(plan.home);
     }
-
-    void Step() { StepWorld(kStep); }
 };
 
-// The same level in Box2D, stepped the way a game built on it would: gameplay sets each mover's
-// velocity every frame (Box2D's contacts would otherwise stop movers against walls and let them sleep),
-// walls are static bodies, bullets are bullet bodies, nothing rotates (Tessark bodies never do).
-// Box2D moves a body at most 2 m per step, which a bullet at 150 units/s would pass at one metre per
-// unit; so the copy is built at a tenth of the size (sizes, positions and speeds alike), its advised
-// range for moving shapes.
-constexpr float kMetresPerUnit = 0.1f;
+// The same scene in Box2D 2.4, stepped the way a game built on it would: gameplay sets each mover's
+// velocity every frame, immovable bodies are static bodies, shots are bullet bodies, nothing rotates
+// (Tessark bodies never do), no gravity, no friction, no restitution.
+// Movers are either dynamic, with Box2D's contacts and solver doing the work Tessark's step does, or
+// kinematic: Box2D then makes no contacts for them at all (a kinematic body meets only dynamic ones), and
+// what is left of its step (moving the bodies, keeping its tree and finding the pairs its tree reports)
+// is a lower bound for any engine that does the same step with contacts.
+enum class Box2DMovers { Kinematic, Dynamic };
 
-// Collision categories: enemies and bullets are stopped by walls and only overlap each other, as in
-// the collision tables; walls ignore walls, enemies enemies and bullets bullets.
-constexpr uint16 kWallBit = 1, kEnemyBit = 2, kBulletBit = 4;
-
-// Enemy and bullet overlap without pushing: the contact is found and reported, then left unsolved.
+// Pairs of groups that overlap without pushing: the contact is found and reported, then left unsolved.
 class OverlapOnly : public b2ContactListener {
 public:
     void PreSolve(b2Contact* contact, const b2Manifold*) override
     {
-        const uint16 pair = contact->GetFixtureA()->GetFilterData().categoryBits |
-                            contact->GetFixtureB()->GetFilterData().categoryBits;
-        if (pair == (kEnemyBit | kBulletBit))
+        const int a = static_cast<int>(contact->GetFixtureA()->GetUserData().pointer);
+        const int b = static_cast<int>(contact->GetFixtureB()->GetUserData().pointer);
+        if (Tessark::InteractionOf(a, b) == Tessark::kOverlap)
             contact->SetEnabled(false);
     }
 };
@@ -189,62 +311,69 @@ public:
 struct Box2DScene {
     struct Mover {
         b2Body* body;
-        b2Vec2 home;
-        b2Vec2 velocity;  // the steering velocity, which contacts do not change
+        BodyPlan plan;
+        Vector velocity;  // the steering velocity in units, which contacts do not change
     };
     b2World world{b2Vec2(0.0f, 0.0f)};
     OverlapOnly overlapOnly;
     std::vector<Mover> movers;
+    b2Body* player = nullptr;
+    float metresPerUnit;
 
-    explicit Box2DScene(int count)
+    Box2DScene(const ScenePlan& plan, Box2DMovers kind) : metresPerUnit(plan.metresPerUnit)
     {
         world.SetContactListener(&overlapOnly);
-        for (const BodyPlan& plan : PlanLevel(count))
-            AddBody(plan);
+        for (size_t i = 0; i < plan.bodies.size(); ++i) {
+            b2Body* body = AddBody(plan.bodies[i], kind);
+            if (static_cast<int>(i) == plan.player)
+                player = body;
+        }
     }
 
-    static b2Vec2 Metres(const Vector& v) { return b2Vec2(v.x * kMetresPerUnit, v.y * kMetresPerUnit); }
+    b2Vec2 Metres(const Vector& v) const { return b2Vec2(v.x * metresPerUnit, v.y * metresPerUnit); }
+    Vector Units(const b2Vec2& v) const { return Vector(v.x / metresPerUnit, v.y / metresPerUnit, 0); }
 
-    void AddBody(const BodyPlan& plan)
+    b2Body* AddBody(const BodyPlan& plan, Box2DMovers kind)
     {
+        const bool immovable = plan.mass == 0.0f;
         b2BodyDef definition;
-        definition.type = plan.kind == BodyKind::Wall ? b2_staticBody : b2_dynamicBody;
+        definition.type = immovable ? b2_staticBody : kind == Box2DMovers::Kinematic ? b2_kinematicBody : b2_dynamicBody;
         definition.position = Metres(plan.home);
         definition.linearVelocity = Metres(plan.velocity);
         definition.fixedRotation = true;
-        definition.bullet = plan.kind == BodyKind::Bullet;
+        definition.bullet = plan.group == CollisionGroup::Bullet || plan.group == CollisionGroup::EnemyBullet;
         b2Body* body = world.CreateBody(&definition);
 
-        const float size = plan.size * kMetresPerUnit;
         b2CircleShape circle;
-        circle.m_radius = size;
+        circle.m_radius = plan.radius * metresPerUnit;
         b2PolygonShape box;
-        box.SetAsBox(0.5f * size, 0.5f * size);
-        const bool round = plan.kind == BodyKind::EnemyCircle || plan.kind == BodyKind::Bullet;
+        box.SetAsBox(0.5f * plan.width * metresPerUnit, 0.5f * plan.height * metresPerUnit, b2Vec2(0, 0), plan.angle);
         b2FixtureDef fixture;
-        fixture.shape = round ? static_cast<const b2Shape*>(&circle) : &box;
-        const float area = round ? b2_pi * size * size : size * size;
+        fixture.shape = plan.round ? static_cast<const b2Shape*>(&circle) : &box;
+        const float area = plan.round ? b2_pi * circle.m_radius * circle.m_radius
+                                      : plan.width * plan.height * metresPerUnit * metresPerUnit;
         fixture.density = plan.mass / area;
-        fixture.friction = 0.0f;  // Tessark has neither friction nor restitution
+        fixture.friction = 0.0f;
         fixture.restitution = 0.0f;
-        fixture.filter.categoryBits = plan.kind == BodyKind::Wall     ? kWallBit
-                                      : plan.kind == BodyKind::Bullet ? kBulletBit
-                                                                      : kEnemyBit;
-        fixture.filter.maskBits = plan.kind == BodyKind::Wall     ? kEnemyBit | kBulletBit
-                                  : plan.kind == BodyKind::Bullet ? kWallBit | kEnemyBit
-                                                                  : kWallBit | kBulletBit;
+        // The game's collision table decides which pairs meet; overlap-only pairs are left unsolved above.
+        fixture.filter.categoryBits = static_cast<uint16>(1u << plan.group);
+        fixture.filter.maskBits = 0;
+        for (int other = 0; other < CollisionGroup::Count; ++other)
+            if (Tessark::InteractionOf(plan.group, other) != Tessark::kIgnore)
+                fixture.filter.maskBits |= static_cast<uint16>(1u << other);
+        fixture.userData.pointer = static_cast<uintptr_t>(plan.group);
         body->CreateFixture(&fixture);
-        if (plan.kind != BodyKind::Wall)
-            movers.push_back({body, definition.position, definition.linearVelocity});
+        if (!immovable)
+            movers.push_back({body, plan, plan.velocity});
+        return body;
     }
 
     void Step()
     {
+        const Vector playerAt = player ? Units(player->GetPosition()) : Vector();
         for (Mover& mover : movers) {
-            const b2Vec2& position = mover.body->GetPosition();
-            mover.velocity.x = TurnBack((position.x - mover.home.x) / kMetresPerUnit, mover.velocity.x);
-            mover.velocity.y = TurnBack((position.y - mover.home.y) / kMetresPerUnit, mover.velocity.y);
-            mover.body->SetLinearVelocity(mover.velocity);
+            mover.velocity = Steered(mover.plan, Units(mover.body->GetPosition()), mover.velocity, playerAt);
+            mover.body->SetLinearVelocity(Metres(mover.velocity));
         }
         world.Step(kStep, 8, 3);
     }
@@ -269,26 +398,45 @@ void Prepare()
     (void)ready;
 }
 
-// One scene per size and engine, kept across the benchmark's repeated runs so that later runs measure a
-// world that has been stepping for a long time.
-template <class Scene>
-Scene& KeptScene(int count)
+// The scenes are kept across the benchmark's repeated runs, so that later runs measure a world that has
+// been stepping for a long time. Tessark has one world, so one Tessark scene lives at a time.
+enum class SceneKind { Level, Crowd };
+
+ScenePlan PlanOf(SceneKind kind, int count) { return kind == SceneKind::Level ? PlanLevel(count) : PlanCrowd(); }
+
+// Warm up well past the first second, so walls are asleep, the crowd has closed in and every list has
+// grown to its size.
+constexpr int kWarmUpSteps = 600;
+
+TessarkScene& KeptTessarkScene(SceneKind kind, int count)
 {
-    static std::unique_ptr<Scene> scene;
-    static int built = -1;
-    if (built != count) {
+    static std::unique_ptr<TessarkScene> scene;
+    static std::pair<SceneKind, int> built{SceneKind::Level, -1};
+    if (!scene || built != std::make_pair(kind, count)) {
         scene.reset();
-        scene = std::make_unique<Scene>(count);
-        built = count;
-        // Warm up well past the first second, so walls are asleep and every list has grown to its size.
-        for (int i = 0; i < 600; ++i)
+        scene = std::make_unique<TessarkScene>(PlanOf(kind, count));
+        built = {kind, count};
+        for (int i = 0; i < kWarmUpSteps; ++i)
+            StepWorld(kStep);
+    }
+    return *scene;
+}
+
+Box2DScene& KeptBox2DScene(SceneKind kind, int count, Box2DMovers movers)
+{
+    static std::unique_ptr<Box2DScene> scene;
+    static std::tuple<SceneKind, int, Box2DMovers> built{SceneKind::Level, -1, Box2DMovers::Dynamic};
+    if (!scene || built != std::make_tuple(kind, count, movers)) {
+        scene.reset();
+        scene = std::make_unique<Box2DScene>(PlanOf(kind, count), movers);
+        built = {kind, count, movers};
+        for (int i = 0; i < kWarmUpSteps; ++i)
             scene->Step();
     }
     return *scene;
 }
 
-LevelScene& SceneOf(int count) { return KeptScene<LevelScene>(count); }
-Box2DScene& Box2DSceneOf(int count) { return KeptScene<Box2DScene>(count); }
+TessarkScene& SceneOf(int count) { return KeptTessarkScene(SceneKind::Level, count); }
 
 benchmark::Counter PerBody(int count)
 {
@@ -310,63 +458,95 @@ void BM_StepWorld(benchmark::State& state)
 }
 BENCHMARK(BM_StepWorld)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-// Second argument: 1 for Box2D's default continuous collision (bodies are swept against walls, bullets
-// against everything), 0 without it; Tessark has none, so 0 compares the same work.
+// The peers of the side-by-side runs: 0 Box2D with kinematic movers (the lower bound), 1 Box2D with dynamic
+// movers without its continuous collision (Tessark has none, so this is the same work), 2 the same with
+// continuous collision as Box2D ships it (bodies swept against walls, bullets against everything).
+enum Peer { kKinematic = 0, kDynamic = 1, kDynamicContinuous = 2 };
+
+Box2DScene& PeerScene(SceneKind kind, int count, int peer)
+{
+    Box2DScene& scene = KeptBox2DScene(kind, count, peer == kKinematic ? Box2DMovers::Kinematic : Box2DMovers::Dynamic);
+    scene.world.SetContinuousPhysics(peer == kDynamicContinuous);
+    return scene;
+}
+
 void BM_Box2DStep(benchmark::State& state)
-{
-    const int count = static_cast<int>(state.range(0));
-    Box2DScene& scene = Box2DSceneOf(count);
-    scene.world.SetContinuousPhysics(state.range(1) != 0);
-    for (auto _ : state)
-        scene.Step();
-    scene.world.SetContinuousPhysics(true);
-    state.counters["per_body"] = PerBody(count);
-}
-BENCHMARK(BM_Box2DStep)
-    ->ArgNames({"bodies", "continuous"})
-    ->ArgsProduct({{100, 1000, 10000}, {1, 0}})
-    ->Unit(benchmark::kMicrosecond);
-
-double SecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Both engines step the same level in turn, so they share the machine's state of the moment;
-// a ratio above 1 means Tessark's step is the slower. The contact counts show both do the same work.
-void BM_StepSideBySide(benchmark::State& state)
 {
     Prepare();
     const int count = static_cast<int>(state.range(0));
-    SceneOf(count);
-    Box2DScene& box2d = Box2DSceneOf(count);
-    box2d.world.SetContinuousPhysics(state.range(1) != 0);
+    Box2DScene& scene = PeerScene(SceneKind::Level, count, static_cast<int>(state.range(1)));
+    for (auto _ : state)
+        scene.Step();
+    state.counters["per_body"] = PerBody(count);
+}
+BENCHMARK(BM_Box2DStep)
+    ->ArgNames({"bodies", "peer"})
+    ->ArgsProduct({{100, 1000, 10000}, {kKinematic, kDynamic, kDynamicContinuous}})
+    ->Unit(benchmark::kMicrosecond);
+
+// This thread's CPU time: on a shared machine, the turns other programs take on the core are counted
+// for neither engine.
+double ThreadSeconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+// Both engines step the same scene in turn, so they share the machine's state of the moment; a ratio
+// above 1 means Tessark's step is the slower. The contact counts show both do the same work (the
+// kinematic peer makes none).
+void StepSideBySide(benchmark::State& state, SceneKind kind, int count, int peer)
+{
+    Prepare();
+    const TessarkScene& tessark = KeptTessarkScene(kind, count);
+    if (tessark.bodies.empty()) {
+        state.SkipWithError("the scene has no bodies (is the content folder there?)");
+        return;
+    }
+    Box2DScene& box2d = PeerScene(kind, count, peer);
     double tessarkSeconds = 0.0;
     double box2dSeconds = 0.0;
     double box2dContacts = 0.0;
     const size_t reportsBefore = contactReports;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadSeconds();
         StepWorld(kStep);
-        tessarkSeconds += SecondsSince(start);
-        const auto middle = std::chrono::steady_clock::now();
+        const double middle = ThreadSeconds();
         box2d.Step();
-        box2dSeconds += SecondsSince(middle);
+        tessarkSeconds += middle - start;
+        box2dSeconds += ThreadSeconds() - middle;
         state.PauseTiming();
         box2dContacts += box2d.TouchingContacts();
         state.ResumeTiming();
     }
-    box2d.world.SetContinuousPhysics(true);
     const double steps = static_cast<double>(state.iterations());
+    const double bodies = static_cast<double>(tessark.bodies.size());
+    state.counters["bodies"] = bodies;
     state.counters["tessark_us"] = 1e6 * tessarkSeconds / steps;
     state.counters["box2d_us"] = 1e6 * box2dSeconds / steps;
+    state.counters["tessark_ns_per_body"] = 1e9 * tessarkSeconds / steps / bodies;
     state.counters["tessark_over_box2d"] = tessarkSeconds / box2dSeconds;
     state.counters["tessark_contacts"] = 0.25 * static_cast<double>(contactReports - reportsBefore) / steps;
     state.counters["box2d_contacts"] = box2dContacts / steps;
 }
+
+void BM_StepSideBySide(benchmark::State& state)
+{
+    StepSideBySide(state, SceneKind::Level, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+}
 BENCHMARK(BM_StepSideBySide)
-    ->ArgNames({"bodies", "continuous"})
-    ->ArgsProduct({{100, 1000, 10000}, {1, 0}})
+    ->ArgNames({"bodies", "peer"})
+    ->ArgsProduct({{100, 1000, 10000}, {kKinematic, kDynamic, kDynamicContinuous}})
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_CrowdSideBySide(benchmark::State& state)
+{
+    StepSideBySide(state, SceneKind::Crowd, 0, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_CrowdSideBySide)
+    ->ArgNames({"peer"})
+    ->DenseRange(kKinematic, kDynamicContinuous)
     ->Unit(benchmark::kMicrosecond);
 
 // Rays the length of the level from scattered points in scattered directions, as line-of-sight
@@ -684,7 +864,7 @@ RecastFloor& RoomsAndCorridors()
         config.walkableHeight = 4;
         config.walkableClimb = 1;
         config.walkableRadius = 4;
-        config.maxEdgeLen = 24;
+        config.maxEdgeLen = 30;
         config.maxSimplificationError = 1.3f;
         config.minRegionArea = 8;
         config.mergeRegionArea = 20;

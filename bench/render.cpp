@@ -1,10 +1,15 @@
 // Draw-pass costs under whatever GL the display offers (llvmpipe under Xvfb): frames per second
-// at 1600 x 900 for sprite counts a level can reach, particle quads, and the start-up time to the
-// first intro frame with the texture list.
+// at 1600 x 900 for sprite counts a level can reach, the same sprites drawn by SDL_Renderer (the
+// batching 2-D renderer a player's machine would otherwise run) with the ratio of the two, particle
+// quads, and the start-up time to the first intro frame with the texture list.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -14,12 +19,14 @@
 #include "engine/Platform.h"
 #include "engine/PlayDriver.h"
 #include "framework/FrameClock.h"
+#include "framework/Renderer.h"
 #include "objects/Archetypes.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
 #include "render/Animation.h"
 #include "render/DrawFrame.h"
 #include "render/Graphics.h"
+#include "render/SpriteBatch.h"
 
 namespace {
 
@@ -51,7 +58,30 @@ std::string WriteTextureList(const std::string& name, int count, int size)
     return listPath;
 }
 
-// The draw benchmarks share one started renderer with a small list of 256 x 256 pictures.
+// The pictures sprites are drawn with: the game's own list where the content has been generated
+// (the benchmarks run in build/bin), otherwise 16 stand-ins of 256 x 256.
+bool useGameTextures = false;
+
+// What a level puts on screen, by texture id in the game's list: floors, walls, props, the spawner
+// hatch, droids and guards with their sheets, the knight, shots, particles, shields, a pickup.
+struct SpriteKind {
+    int textureId;
+    bool animated;
+};
+const SpriteKind kGameKinds[] = {
+    {13, false}, {16, false}, {21, false}, {23, false}, {27, false}, {79, false}, {11, false}, {5, true},
+    {6, true},   {1, true},   {2, false},  {9, false},  {12, false}, {10, false}, {117, false}, {26, false},
+};
+constexpr int kKindCount = static_cast<int>(sizeof kGameKinds / sizeof kGameKinds[0]);
+
+SpriteKind KindOf(int i)
+{
+    if (useGameTextures)
+        return kGameKinds[i % kKindCount];
+    return SpriteKind{i % 16, i % 4 == 0};
+}
+
+// The draw benchmarks share one started renderer.
 bool sharedRendererUp = false;
 
 void EnsureRenderer()
@@ -59,7 +89,11 @@ void EnsureRenderer()
     if (sharedRendererUp)
         return;
     sharedRendererUp = true;
-    graphicsPaths.textureList = WriteTextureList("small", 16, 256);
+    graphicsPaths = GraphicsPaths{};
+    useGameTextures = std::ifstream(graphicsPaths.textureList).good() && std::ifstream(graphicsPaths.loadingImage).good();
+    if (!useGameTextures)
+        graphicsPaths.textureList = WriteTextureList("small", 16, 256);
+    std::printf("Sprites drawn with %s\n", useGameTextures ? "the game's textures" : "16 stand-in pictures");
     SetFixedFrameTime(-1.0);
     // Measure the draw pass, not the display's refresh.
     SetUncappedFrames(true);
@@ -74,14 +108,15 @@ void FillSprites(int count)
 {
     ClearAllObjects();
     for (int i = 0; i < count; ++i) {
+        const SpriteKind kind = KindOf(i);
         GameObject* object = CreateObject(ObjectType::BGO);
         object->layer = 1 + i % 6;
-        object->textureId = i % 16;
+        object->textureId = kind.textureId;
         Transform* t = object->Get<Transform>();
         t->position = Vector(Spread(i, 1601, 1600), Spread(i * 3, 901, 900), 1);
         t->scale = Vector(0.5f + (i % 5) * 0.25f, 0.5f + (i % 3) * 0.25f, 0);
         t->rotation = static_cast<float>(i % 628) * 0.01f;
-        if (i % 4 == 0) {
+        if (kind.animated) {
             object->AddComponent(std::make_unique<Animation>(30.0f, AnimationSet::Enemy, 5120, 256));
             object->Find<Animation>()->Play(1);
         }
@@ -99,6 +134,208 @@ void BM_DrawFrameSprites(benchmark::State& state)
 }
 BENCHMARK(BM_DrawFrameSprites)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same sprites through SDL_Renderer in a window of its own, with its own GL context: textures from
+// the same files with linear filtering and alpha blending, one SDL_RenderCopyExF per sprite in the
+// draw pass's order (layers 1 to 6, pool order within a layer), the animation cell as the source
+// rectangle, the object's tint and alpha as colour and alpha modulation.
+struct SdlPeer {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    SDL_GLContext context = nullptr;
+    std::vector<SDL_Texture*> textures = std::vector<SDL_Texture*>(kTextureSlots, nullptr);
+    std::vector<SDL_Point> sizes = std::vector<SDL_Point>(kTextureSlots, SDL_Point{0, 0});
+};
+SdlPeer peer;
+
+std::vector<std::string> TextureListLines()
+{
+    std::vector<std::string> lines;
+    std::ifstream list(graphicsPaths.textureList);
+    std::string line;
+    while (std::getline(list, line))
+        lines.push_back(line);
+    return lines;
+}
+
+bool EnsurePeer()
+{
+    if (peer.sdl)
+        return true;
+    // The peer's driver asks for a context of its own kind; the game's attributes are put back after.
+    int profile = 0, major = 0, minor = 0;
+    SDL_GL_GetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, &profile);
+    SDL_GL_GetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, &major);
+    SDL_GL_GetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, &minor);
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    peer.window = SDL_CreateWindow("SDL_Renderer peer", 0, 0, renderer.width, renderer.height, SDL_WINDOW_SHOWN);
+    if (peer.window)
+        peer.sdl = SDL_CreateRenderer(peer.window, -1, SDL_RENDERER_ACCELERATED);
+    peer.context = SDL_GL_GetCurrentContext();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, profile);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, major);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, minor);
+    if (!peer.sdl) {
+        std::printf("SDL_Renderer peer not available: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(peer.sdl, &info);
+    std::printf("SDL_Renderer peer driver: %s\n", info.name);
+    const std::vector<std::string> lines = TextureListLines();
+    for (int i = 0; i < static_cast<int>(lines.size()) && i < kTextureSlots; ++i) {
+        bool used = false;
+        for (int k = 0; k < (useGameTextures ? kKindCount : 16); ++k)
+            used = used || KindOf(k).textureId == i;
+        if (!used)
+            continue;
+        SDL_Surface* image = IMG_Load(lines[static_cast<size_t>(i)].c_str());
+        if (!image)
+            continue;
+        peer.textures[i] = SDL_CreateTextureFromSurface(peer.sdl, image);
+        peer.sizes[i] = SDL_Point{image->w, image->h};
+        SDL_FreeSurface(image);
+        if (peer.textures[i]) {
+            SDL_SetTextureBlendMode(peer.textures[i], SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(peer.textures[i], SDL_ScaleModeLinear);
+        }
+    }
+    SDL_GL_MakeCurrent(renderer.window, renderer.glContext);
+    return true;
+}
+
+void ReleasePeer()
+{
+    for (SDL_Texture*& texture : peer.textures) {
+        if (texture)
+            SDL_DestroyTexture(texture);
+        texture = nullptr;
+    }
+    if (peer.sdl)
+        SDL_DestroyRenderer(peer.sdl);
+    if (peer.window)
+        SDL_DestroyWindow(peer.window);
+    peer = SdlPeer{};
+    if (renderer.window && renderer.glContext)
+        SDL_GL_MakeCurrent(renderer.window, renderer.glContext);
+}
+
+// The source rectangle of the animation's current cell in the texture's pixels, as the draw pass
+// picks it in texture coordinates; the whole picture without a usable animation.
+SDL_Rect CellRect(Animation* animation, SDL_Point size)
+{
+    SDL_Rect whole{0, 0, size.x, size.y};
+    if (!animation || !animation->HasLists())
+        return whole;
+    animation->Advance();
+    const int cell = animation->CurrentCell();
+    if (cell < 0)
+        return whole;
+    const int columns = animation->sheetWidth / animation->frameWidth;
+    const int row = cell / columns;
+    const int col = cell - row * columns;
+    const float w = static_cast<float>(animation->frameWidth) / animation->sheetWidth * size.x;
+    const float h = static_cast<float>(animation->frameHeight) / animation->sheetHeight * size.y;
+    return SDL_Rect{static_cast<int>(std::lround(col * w)), static_cast<int>(std::lround(row * h)),
+                    static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
+}
+
+void PeerFrame()
+{
+    SDL_SetRenderDrawColor(peer.sdl, 0, 0, 0, 255);
+    SDL_RenderClear(peer.sdl);
+    const float halfWidth = renderer.width * 0.5f;
+    const float halfHeight = renderer.height * 0.5f;
+    for (int layer = 1; layer <= 6; ++layer) {
+        for (int i = 0; i < Pool.liveCount; ++i) {
+            GameObject& object = Pool.records[i];
+            if (object.typeId == -1 || object.layer != layer)
+                continue;
+            const Transform* t = object.Find<Transform>();
+            const int id = object.textureId;
+            if (!t || id < 0 || id >= kTextureSlots || !peer.textures[id])
+                continue;
+            SDL_Texture* texture = peer.textures[id];
+            const SDL_Rect source = CellRect(object.Find<Animation>(), peer.sizes[id]);
+            const float w = t->scale.x * kUnitsPerScale;
+            const float h = t->scale.y * kUnitsPerScale;
+            const SDL_FRect target{halfWidth + t->position.x - w * 0.5f, halfHeight - t->position.y - h * 0.5f, w, h};
+            SDL_SetTextureColorMod(texture, static_cast<Uint8>(object.color.r * 255), static_cast<Uint8>(object.color.g * 255),
+                                   static_cast<Uint8>(object.color.b * 255));
+            SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(std::clamp(object.color.a, 0.0f, 1.0f) * 255));
+            // Screen y runs down, so the world's counter-clockwise turn is clockwise on screen.
+            SDL_RenderCopyExF(peer.sdl, texture, &source, &target, -t->rotation * 180.0 / M_PI, nullptr, SDL_FLIP_NONE);
+        }
+    }
+    SDL_RenderPresent(peer.sdl);
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+// Frame by frame in turn, DrawFrame then the SDL_Renderer peer, so both see the same load on a shared
+// machine; each side's frame rate is taken from its median frame, and ratio is DrawFrame's rate over
+// the peer's (above 1: the game's draw pass is the faster). Second argument 0: the draw pass quad by
+// quad, one draw call per sprite as it used to be, for the comparison with the batches.
+void BM_DrawFrameBesideSdlRenderer(benchmark::State& state)
+{
+    EnsureRenderer();
+    if (!EnsurePeer()) {
+        state.SkipWithError("no SDL_Renderer");
+        return;
+    }
+    FillSprites(static_cast<int>(state.range(0)));
+    SetSpriteBatching(state.range(1) != 0);
+    std::vector<double> ours, theirs;
+    using Clock = std::chrono::steady_clock;
+    // Each window is raised before its frame, so each swap shows the whole frame (a covered window's
+    // copy to the screen would be cut short), and the two go first by turns.
+    auto oursFrame = [&] {
+        SDL_RaiseWindow(renderer.window);
+        SDL_GL_MakeCurrent(renderer.window, renderer.glContext);
+        const Clock::time_point start = Clock::now();
+        DrawFrame();
+        ours.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    };
+    auto theirsFrame = [&] {
+        SDL_RaiseWindow(peer.window);
+        SDL_GL_MakeCurrent(peer.window, peer.context);
+        const Clock::time_point start = Clock::now();
+        PeerFrame();
+        theirs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    };
+    bool oursFirst = true;
+    for (auto _ : state) {
+        if (oursFirst) {
+            oursFrame();
+            theirsFrame();
+        } else {
+            theirsFrame();
+            oursFrame();
+        }
+        oursFirst = !oursFirst;
+    }
+    SDL_GL_MakeCurrent(renderer.window, renderer.glContext);
+    const double oursFps = 1000.0 / Median(ours);
+    const double theirsFps = 1000.0 / Median(theirs);
+    state.counters["DrawFrame_fps"] = oursFps;
+    state.counters["SDL_Renderer_fps"] = theirsFps;
+    state.counters["ratio"] = oursFps / theirsFps;
+    state.counters["draw_calls"] = SpriteDrawCalls();
+    state.counters["opaque_quads"] = OpaqueSpriteQuads();
+    std::printf("DrawFrame %s, %lld sprites: %.1f fps; SDL_Renderer %.1f fps; ratio %.2f\n",
+                state.range(1) != 0 ? "batched" : "quad by quad", static_cast<long long>(state.range(0)), oursFps,
+                theirsFps, oursFps / theirsFps);
+    SetSpriteBatching(true);
+    ClearAllObjects();
+}
+BENCHMARK(BM_DrawFrameBesideSdlRenderer)->ArgsProduct({{500, 2000}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(6.0);
+
 // Emitters draw each live particle with DrawParticle: 5000 small tinted quads per frame.
 void BM_DrawFrameParticles(benchmark::State& state)
 {
@@ -107,9 +344,12 @@ void BM_DrawFrameParticles(benchmark::State& state)
     const int count = static_cast<int>(state.range(0));
     for (auto _ : state) {
         RenderFrame();
+        // Gathered like the particles of the object pass, which draws them between its sprites.
+        BeginSpriteBatch();
         for (int i = 0; i < count; ++i)
             DrawParticle(Spread(i, 1601, 1600), Spread(i * 3, 901, 900), 0.2f, 0.2f, 0.0f, 12, 1.0f, 0.6f, 0.2f,
                          0.5f);
+        EndSpriteBatch();
         PresentFrame();
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -125,6 +365,7 @@ void BM_StartupToFirstIntroFrame(benchmark::State& state)
         graphicsPaths.textureList = WriteTextureList("full", kTextureSlots, 512);
     else
         graphicsPaths = GraphicsPaths{};
+    ReleasePeer();
     if (sharedRendererUp) {
         System_Exit();
         sharedRendererUp = false;

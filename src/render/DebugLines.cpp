@@ -170,3 +170,5 @@ void DrawLines(const std::vector<LineSegment>& lines)
 }
 
 void DrawLine(const Vector& a, const Vector& b) { DrawLines({{a, b}}); }
+
+void ForgetDebugLines() { lineRenderer = LineRenderer{}; }

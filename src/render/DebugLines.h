@@ -33,3 +33,6 @@ void AppendRegionOutlines(std::vector<LineSegment>& out, const RegionT& region, 
 // quad's vertex array bound.
 void DrawLines(const std::vector<LineSegment>& lines);
 void DrawLine(const Vector& a, const Vector& b);
+// Forgets the line program and its buffers without touching GL: they belonged to a context that is
+// gone (a new start-up); the next outline builds them again.
+void ForgetDebugLines();

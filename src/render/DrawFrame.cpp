@@ -21,6 +21,7 @@
 #include "render/DrawHooks.h"
 #include "render/Graphics.h"
 #include "render/MeshLibrary.h"
+#include "render/SpriteBatch.h"
 #include "render/Viewport.h"
 
 namespace {
@@ -50,6 +51,10 @@ std::vector<LineSegment> outlineBuffer;
 
 void FlushOutlines()
 {
+    if (outlineBuffer.empty())
+        return;
+    // Lines go over the sprites drawn before them, so those must reach the screen first.
+    FlushSpriteBatch();
     DrawLines(outlineBuffer);
     outlineBuffer.clear();
 }
@@ -71,6 +76,10 @@ void BindTexture(int textureId)
         name = renderer.loadingTexture;
     else
         return;
+    if (SpriteBatchGathering()) {
+        SetBatchTexture(name);
+        return;
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, name);
 }
@@ -80,6 +89,11 @@ void DrawQuad(const Matrix3& modelToWorld, const Rgba& color, const float* texCo
     // Without a sprite program (its sources were missing or broken) there is nothing to draw with.
     if (renderer.spriteProgram == 0)
         return;
+    if (SpriteBatchGathering()) {
+        AddBatchQuad(modelToWorld, color, texCoords);
+        return;
+    }
+    CountSpriteDrawCall();
     glUseProgram(renderer.spriteProgram);
     glUniformMatrix3fv(spriteUniforms.modelToWorld, 1, GL_TRUE, &modelToWorld.m[0][0]);
     glUniformMatrix3fv(spriteUniforms.worldToNdc, 1, GL_TRUE, &renderer.worldToNdc.m[0][0]);
@@ -197,6 +211,10 @@ void RefreshSpriteUniforms()
 {
     const GLuint program = renderer.spriteProgram;
     spriteUniforms = SpriteUniforms{};
+    // A new sprite program comes with a new context (or replaces the old program): the batch's and
+    // the outlines' own programs and buffers are made again for it, never reused from a dead context.
+    ForgetSpriteBatch();
+    ForgetDebugLines();
     if (program == 0)
         return;
     spriteUniforms.modelToWorld = glGetUniformLocation(program, "ModelToWorld");
@@ -256,6 +274,7 @@ void DrawParticle(float x, float y, float sizeX, float sizeY, float rotation, in
 void DrawAllObjects()
 {
     const bool outlines = renderer.showColliders;
+    BeginSpriteBatch();
     for (int layer = 1; layer <= 6; ++layer) {
         for (int i = 0; i < Pool.liveCount; ++i) {
             GameObject& object = Pool.records[i];
@@ -275,6 +294,7 @@ void DrawAllObjects()
                 FlushOutlines();
         }
     }
+    EndSpriteBatch();
 }
 
 void RenderFrame()

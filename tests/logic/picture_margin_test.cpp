@@ -1,6 +1,6 @@
-// Props and bolts drawn close to their edges: linear filtering pulls the neighbouring cell (or, for a
-// still, the clamped edge) into every sample near the border, so each cell keeps its outer 2 pixels
-// fully transparent.
+// Props, pickups and effects drawn close to their edges: linear filtering pulls the neighbouring cell
+// (or, for a still, the opposite edge, as textures repeat) into every sample near the border, so each
+// cell keeps its outer 2 pixels fully transparent.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -26,6 +26,14 @@ struct MarginCase {
 
 const MarginCase kCases[] = {
     {99, 1, 1, 1, 1, 1},                   // server rack, still
+    {7, 1, 1, 1, 1, 1},                    // sword stroke
+    {25, 1, 1, 1, 1, 1},                   // arena wall
+    {84, 1, 1, 1, 1, 1},                   // move sign
+    {86, 1, 1, 1, 1, 1},                   // aim sign
+    {95, 1, 1, 1, 1, 1},                   // conference table
+    {112, 1, 1, 1, 1, 1},                  // scorch mark
+    {117, 1, 1, 1, 1, 1},                  // single-shot pickup
+    {119, 1, 1, 1, 1, 1},                  // spread-shot pickup
     {149, 1, 1, 1, 1, 1},                  // lightning bolt, frame A
     {150, 1, 1, 1, 1, 1},                  // lightning bolt, frame B
     {204, 1950, 1900, 195, 190, 91},       // floor fan

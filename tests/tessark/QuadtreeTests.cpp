@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -255,4 +256,50 @@ TEST_F(TreeFixture, TouchingQueryMatchesFilteredPlainQuery)
     }
     EXPECT_TRUE(tree.children[0].split);
     EXPECT_GT(tree.entries.size(), 130u);
+}
+
+// The step moves a body without the descent from the root when the descent would lead back to where it
+// is: that must be exactly when Relocate leaves the Node in its Region, at the end of its list.
+TEST_F(TreeFixture, WouldKeepForetellsWhereRelocateStoresTheNode)
+{
+    unsigned seed = 777;
+    auto next = [&seed](float range) {
+        seed = seed * 1103515245u + 12345u;
+        return (static_cast<float>((seed >> 8) % 10000) / 10000.0f - 0.5f) * range;
+    };
+    for (int i = 0; i < 400; ++i) Add(next(1000), next(1000), 1 + std::abs(next(30)), 1 + std::abs(next(30)));
+    for (int i = 0; i < 60; ++i) Add(next(2), next(1000), 4, 4);  // across the root's centre line
+    Add(3000, -3000, 4, 4);                                         // outside the tree
+    int kept = 0, moved = 0;
+    for (int round = 0; round < 2000; ++round) {
+        Node* node = nodes[static_cast<size_t>(round * 7) % nodes.size()].get();
+        const float step = round % 3 == 0 ? 1.0f : round % 3 == 1 ? 20.0f : 300.0f;
+        node->center += Vector(next(step), next(step), 0);
+        Region* before = node->region;
+        const bool foretold = before->WouldKeep(*node);
+        Relocate(node);
+        EXPECT_EQ(node->region == before, foretold) << round;
+        EXPECT_EQ(node->region->entries.back(), node) << round;
+        (foretold ? kept : moved) += 1;
+    }
+    EXPECT_GT(kept, 200);
+    EXPECT_GT(moved, 200);
+}
+
+TEST_F(TreeFixture, MoveEntryToEndActsAsRelocateIntoTheSameRegion)
+{
+    SplitRoot();
+    Node* a = Add(0, 100, 4, 4);
+    Node* b = Add(0, 200, 4, 4);
+    Node* c = Add(0, 300, 4, 4);
+    ASSERT_EQ(tree.entries, (std::vector<Node*>{a, b, c}));
+    a->center = Vector(1, 120, 0);
+    EXPECT_TRUE(a->region->WouldKeep(*a));
+    EXPECT_TRUE(tree.MoveEntryToEnd(a));
+    EXPECT_EQ(tree.entries, (std::vector<Node*>{b, c, a}));
+    EXPECT_EQ(tree.boxes.back().lowY, 118.0f);
+    EXPECT_EQ(tree.boxes.front().lowY, 198.0f);
+    Node stranger;
+    EXPECT_FALSE(tree.MoveEntryToEnd(&stranger));
+    EXPECT_EQ(tree.entries.size(), 3u);
 }

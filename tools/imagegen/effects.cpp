@@ -330,14 +330,23 @@ PAINTER(paintWizardLightning) {
     double x = s.x, y = s.y, a = s.a;
     std::vector<std::pair<double, double>> pts{{x, y}};
     const int steps = 14 - s.depth * 4;
+    // The main channel keeps near the middle; branches may swing wider, so the bolt fans out.
+    const double swing = s.depth == 0 ? 0.35 : 0.75;
     for (int k = 0; k < steps; ++k) {
-      a = kPi / 2 + std::clamp(a - kPi / 2 + rng.range(-0.5, 0.5), -0.35, 0.35);
+      a = kPi / 2 + std::clamp(a - kPi / 2 + rng.range(-0.5, 0.5), -swing, swing);
+      // Turn back from the sides before the stroke's glow reaches them.
+      if (x < side + step) a = std::min(a, kPi / 2 - 0.2);
+      if (x > w - side - step) a = std::max(a, kPi / 2 + 0.2);
       x += std::cos(a) * step;
       y += std::sin(a) * step;
       x = std::clamp(x, side, w - side);
       y = std::min(y, bottomY - s.width * 1.5);
       pts.push_back({x, y});
-      if (s.depth < 2 && rng.next() < 0.22) stack.push_back({x, y, a + rng.range(-0.5, 0.5), s.width * 0.6, s.depth + 1});
+      if (s.depth < 2 && rng.next() < (s.depth == 0 ? 0.3 : 0.2)) {
+        // Mostly outward, away from the middle.
+        const double out = (x < cx) == (rng.next() < 0.7) ? -1 : 1;
+        stack.push_back({x, y, a - out * rng.range(0.35, 0.7), s.width * 0.6, s.depth + 1});
+      }
       if (y >= bottomY - s.width * 1.5) break;
     }
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);

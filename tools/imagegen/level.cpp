@@ -378,54 +378,6 @@ void runeCircle(cairo_t* cr, int w, int h) {
   glow(cr, c, c, r * 0.3, withAlpha(hex(pal::lightViolet), 0.4));
 }
 
-void floorBoss(cairo_t* cr, int w, int h) {
-  tiles(cr, w, h, 32, 16, hex(0x1A1626), hex(0x07050C), 0.1, 216, w / 1000.0);
-  const double cx = w * 0.5, cy = h * 0.5;
-  glowEllipse(cr, cx, cy, w * 0.28, h * 0.5, withAlpha(hex(pal::violet), 0.2));
-  // Circuit traces that turn into glyphs toward the ring.
-  Rng rng(2160);
-  for (int k = 0; k < 40; ++k) {
-    double a = rng.range(0, 2 * kPi), r0 = h * 0.18, r1 = h * rng.range(0.3, 0.55);
-    double x = cx + r0 * std::cos(a) * 1.9, y = cy + r0 * std::sin(a);
-    cairo_move_to(cr, x, y);
-    double x1 = cx + r1 * std::cos(a) * 1.9, y1 = cy + r1 * std::sin(a);
-    cairo_line_to(cr, x1, y);
-    cairo_line_to(cr, x1, y1);
-    setColor(cr, withAlpha(hex(pal::violet), 0.45));
-    cairo_set_line_width(cr, w / 900.0);
-    cairo_stroke(cr);
-    circlePath(cr, x1, y1, w / 500.0);
-    setColor(cr, withAlpha(hex(pal::lightViolet), 0.7));
-    cairo_fill(cr);
-  }
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_scale(cr, 2.0, 1.0);
-  runeRing(cr, 0, 0, h * 0.2, h * 0.05, hex(pal::lightViolet), 40, 217);
-  runeRing(cr, 0, 0, h * 0.13, h * 0.03, hex(pal::violet), 24, 218);
-  cairo_restore(cr);
-  // Cracks and darkness toward the edges.
-  for (int k = 0; k < 30; ++k) {
-    double x = rng.range(0, w), y = rng.range(0, h);
-    if (std::fabs(x - cx) < w * 0.3 && std::fabs(y - cy) < h * 0.35) continue;
-    cairo_move_to(cr, x, y);
-    for (int s = 0; s < 4; ++s) cairo_rel_line_to(cr, rng.range(-w * 0.02, w * 0.02), rng.range(-h * 0.03, h * 0.03));
-    setColor(cr, {0, 0, 0, 0.7});
-    cairo_set_line_width(cr, w / 800.0);
-    cairo_stroke(cr);
-  }
-  cairo_save(cr);
-  cairo_scale(cr, w / 2.0, h / 2.0);
-  cairo_translate(cr, 1, 1);
-  cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0.5, 0, 0, 1.4);
-  cairo_pattern_add_color_stop_rgba(g, 0, 0, 0, 0, 0);
-  cairo_pattern_add_color_stop_rgba(g, 1, 0, 0, 0, 0.95);
-  cairo_set_source(cr, g);
-  cairo_paint(cr);
-  cairo_pattern_destroy(g);
-  cairo_restore(cr);
-}
-
 // The boss arena's wall top: courses of cracked dark stone held between two riveted metal rails,
 // iron straps across it at intervals, violet light in the rails' conduits and in the deeper cracks.
 void arenaWall(cairo_t* cr, int w, int h) {
@@ -666,8 +618,8 @@ void pot(cairo_t* cr, double cx, double cy, double r, Rgba c) {
   cairo_fill(cr);
 }
 
-// An office chair seen from above, its seat toward angle facing + pi/2 rotated from +y: backrest
-// behind, armrests either side.
+// An office chair seen from above, armrests either side. At facing 0 its backrest is toward the top
+// of the picture and the seat opens downward; facing turns it clockwise.
 void topChair(cairo_t* cr, double x, double y, double facing, Rgba seat) {
   cairo_save(cr);
   cairo_translate(cr, x, y);
@@ -783,11 +735,11 @@ void prop(cairo_t* cr, int id, double W) {
       // Chairs tucked under both long sides and one at each end, then the table over them.
       for (int k = 0; k < 5; ++k) {
         const double x = 62 + k * (W - 124) / 4;
-        topChair(cr, x, 13, kPi, hex(0x2A3A5A));
-        topChair(cr, x, 87, 0, hex(0x2A3A5A));
+        topChair(cr, x, 14.5, 0, hex(0x2A3A5A));
+        topChair(cr, x, 85.5, kPi, hex(0x2A3A5A));
       }
-      topChair(cr, 14, 50, kPi / 2, hex(0x2A3A5A));
-      topChair(cr, W - 14, 50, -kPi / 2, hex(0x2A3A5A));
+      topChair(cr, 15.5, 50, -kPi / 2, hex(0x2A3A5A));
+      topChair(cr, W - 15.5, 50, kPi / 2, hex(0x2A3A5A));
       glowEllipse(cr, W / 2, 52, W / 2 - 30, 34, {0, 0, 0, 0.35});
       roundRect(cr, 30, 22, W - 60, 56, 7);
       fillLinear(cr, 0, 22, 0, 78, hex(0x7A5636), hex(0x4A301C));
@@ -1430,7 +1382,6 @@ PAINTER(paintFloor) {
     case 18: floorFinal(cr, w, h); break;
     case 19: runnerFinal(cr, w, h); break;
     case 20: runeCircle(cr, w, h); break;
-    case 216: floorBoss(cr, w, h); break;
     default: fillAll(cr, w, h, hex(pal::steel)); break;
   }
 }

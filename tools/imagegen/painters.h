@@ -17,10 +17,10 @@ PAINTER(paintGuardSheet);
 
 // boss.cpp
 PAINTER(paintWizardSheet);  // 139-144, 146, 159 by id
-PAINTER(paintLightningBolt);
 PAINTER(paintWizardFireball);
 PAINTER(paintSentinelSheet);  // 160-163 by id
 PAINTER(paintChargedBeam);
+PAINTER(paintArenaFloor);  // 216
 
 // effects.cpp
 PAINTER(paintPlayerBullet);
@@ -59,7 +59,7 @@ PAINTER(paintTitleCard);  // 196, 209-213
 PAINTER(paintScreen);  // 60, 61, 67-70, 74, 164-182, 197, 198 and load.png by id
 
 // level.cpp
-PAINTER(paintFloor);  // 13-20, 216
+PAINTER(paintFloor);  // 13-20
 PAINTER(paintWall);  // 21-32, 214
 PAINTER(paintProp);  // 82-126 (content choices)
 PAINTER(paintPropSheet);  // 79-81, 202-208

@@ -67,36 +67,40 @@ void addCharacters(Builder& b) {
 }
 
 void addBoss(Builder& b) {
-  // Sizes are fractions of the nominal sheets that keep the ratio exact; the walk loop, seen
-  // most, gets the most pixels.
-  b.sheet(139, "wizard_fireball_sheet", 1024, 256, {4096, 1024, 229, 217}, {{"fireball", 0, 41}},
+  // The bosses are drawn one world unit per nominal sheet pixel, so half the nominal size is two
+  // units per texel. Sizes keep the nominal ratio exactly. Where the budget runs short the sheets
+  // shown briefly give way: the death (once), the warps, and the hurt sheet of the sentinel, whose
+  // ratio allows only a third or two thirds; the beam is the sentinel's rarer attack.
+  b.sheet(139, "wizard_fireball_sheet", 2048, 512, {4096, 1024, 229, 217}, {{"fireball", 0, 41}},
           paintWizardSheet);
-  b.sheet(140, "wizard_walk_sheet", 1280, 320, {4096, 1024, 241, 199}, {{"walk", 0, 61}},
+  b.sheet(140, "wizard_walk_sheet", 2048, 512, {4096, 1024, 241, 199}, {{"walk", 0, 61}},
           paintWizardSheet);
-  b.sheet(141, "wizard_hurt_sheet", 1024, 256, {4096, 1024, 257, 222}, {{"hurt", 0, 31}},
+  b.sheet(141, "wizard_hurt_sheet", 2048, 512, {4096, 1024, 257, 222}, {{"hurt", 0, 31}},
           paintWizardSheet);
-  b.sheet(142, "wizard_warp_out_sheet", 1024, 256, {4096, 1024, 239, 214}, {{"warp out", 0, 55}},
+  b.sheet(142, "wizard_warp_out_sheet", 1536, 384, {4096, 1024, 239, 214}, {{"warp out", 0, 55}},
           paintWizardSheet);
-  b.sheet(143, "wizard_warp_in_sheet", 1024, 256, {4096, 1024, 267, 255}, {{"warp in", 0, 46}},
+  b.sheet(143, "wizard_warp_in_sheet", 1536, 384, {4096, 1024, 267, 255}, {{"warp in", 0, 46}},
           paintWizardSheet);
-  b.sheet(144, "wizard_lightning_sheet", 1024, 512, {4096, 2048, 252, 225}, {{"lightning", 0, 71}},
+  b.sheet(144, "wizard_lightning_sheet", 2048, 1024, {4096, 2048, 252, 225}, {{"lightning", 0, 71}},
           paintWizardSheet);
-  b.sheet(146, "wizard_entrance_sheet", 768, 1458, {4096, 7776, 466, 479}, {{"entrance", 0, 121}},
+  b.sheet(146, "wizard_entrance_sheet", 2048, 3888, {4096, 7776, 466, 479}, {{"entrance", 0, 121}},
           paintWizardSheet);
-  b.sheet(159, "wizard_death_sheet", 964, 1430, {3856, 5720, 482, 440}, {{"death", 0, 100}},
+  b.sheet(159, "wizard_death_sheet", 1446, 2145, {3856, 5720, 482, 440}, {{"death", 0, 100}},
           paintWizardSheet);
   b.still(149, "wizard_lightning_bolt_a", 140, 600, paintWizardLightning);
   b.still(150, "wizard_lightning_bolt_b", 140, 600, paintWizardLightning);
   b.still(154, "wizard_fireball", 200, 296, paintWizardFireball);
-  b.sheet(160, "sentinel_light_bolt_sheet", 1260, 490, {8100, 3150, 540, 450}, {{"bolt", 0, 101}},
+  b.sheet(160, "sentinel_light_bolt_sheet", 4050, 1575, {8100, 3150, 540, 450}, {{"bolt", 0, 101}},
           paintSentinelSheet);
-  b.sheet(161, "sentinel_beam_sheet", 1215, 696, {8100, 4640, 540, 464}, {{"beam", 0, 141}},
+  b.sheet(161, "sentinel_beam_sheet", 3240, 1856, {8100, 4640, 540, 464}, {{"beam", 0, 141}},
           paintSentinelSheet);
   b.sheet(162, "sentinel_hurt_sheet", 2675, 432, {8025, 1296, 535, 432}, {{"hurt", 0, 31}},
           paintSentinelSheet);
-  b.sheet(163, "sentinel_idle_sheet", 1700, 500, {7854, 2310, 561, 462}, {{"idle", 0, 61}},
+  b.sheet(163, "sentinel_idle_sheet", 3927, 1155, {7854, 2310, 561, 462}, {{"idle", 0, 61}},
           paintSentinelSheet);
   b.still(217, "sentinel_charged_beam", 512, 256, paintChargedBeam);
+  // The arena floor is 8000 x 4000 units: four units per texel at 2000 x 1000.
+  b.still(216, "floor_boss_arena", 2048, 1024, paintArenaFloor);
 }
 
 void addEffects(Builder& b) {
@@ -143,7 +147,7 @@ void addInterface(Builder& b) {
   b.button(133, "restart");
   b.button(199, "back");
   b.still(57, "confirm_panel", 540, 300, paintConfirmPanel);
-  b.sheet(62, "menu_emblem_sheet", 640, 640, {2560, 2560, 256, 256}, {{"turn", 0, 91}}, paintEmblemSheet);
+  b.sheet(62, "menu_emblem_sheet", 2000, 2000, {2560, 2560, 256, 256}, {{"turn", 0, 91}}, paintEmblemSheet);
   b.still(63, "title_logo", 960, 320, paintLogo);
   b.sheet(64, "hud_health_pips", 640, 192, {1280, 384, 128, 128}, {{"break", 0, 29}}, paintPipSheet);
   b.still(65, "hud_health_frame", 640, 160, paintHealthFrame);
@@ -209,8 +213,7 @@ void addLevels(Builder& b) {
       {18, "floor_final_hall", 512, 512, paintFloor},
       {19, "runner_final_hall", 768, 192, paintFloor},
       {20, "decal_arena_rune_circle", 512, 512, paintFloor},
-      {216, "floor_boss_arena", 1024, 512, paintFloor},
-      {21, "wall_tutorial", 768, 96, paintWall},
+            {21, "wall_tutorial", 768, 96, paintWall},
       {22, "wall_hallway", 768, 96, paintWall},
       {23, "wall_reception", 768, 96, paintWall},
       {24, "wall_final_hall", 768, 96, paintWall},

@@ -259,15 +259,15 @@ void FillLinks(NavTriangle& triangle)
 
 // The ways on from a portal, per side it is entered from, copied out of the triangle's links so that a
 // search reads one short run of memory per node instead of hopping from the triangle to the portals.
+// A state is a portal with the side it leads into: 2 x portal index, plus 1 for its second triangle.
 struct Move {
-    int target = -1;  // portal index, -1 where there is none
+    int target = -1;  // the state reached, -1 where there is none
     float distance = -1.0f;
-    int into = -1;    // the triangle the target leads into
-    int side = 0;     // 0 when that is the target's first triangle
 };
-// Index 2 * portal + side, where side 0 means entering the portal's first triangle. The moves that exist
-// come first, in the order of the links; the rest are left at target -1.
+// Per state; the moves that exist come first, in the order of the links, the rest are left at -1.
 std::vector<std::array<Move, 6>> Moves;
+// Per state, the index of the triangle it leads into.
+std::vector<int> StateInto;
 
 const NavTriangle* OtherSide(const NavPortal& portal, const NavTriangle* side)
 {
@@ -277,20 +277,22 @@ const NavTriangle* OtherSide(const NavPortal& portal, const NavTriangle* side)
 void FillMoves()
 {
     Moves.assign(2 * NavMeshData.portals.size(), {});
+    StateInto.assign(2 * NavMeshData.portals.size(), -1);
     for (const NavPortal& portal : NavMeshData.portals)
         for (int side = 0; side < 2; ++side) {
             const NavTriangle& triangle = side == 0 ? *portal.firstTriangle : *portal.secondTriangle;
             const int edge = side == 0 ? portal.firstEdge : portal.secondEdge;
             const int slot = side == 0 ? portal.firstSlot : portal.secondSlot;
-            std::array<Move, 6>& moves = Moves[2 * static_cast<size_t>(portal.index) + static_cast<size_t>(side)];
+            const size_t state = 2 * static_cast<size_t>(portal.index) + static_cast<size_t>(side);
+            StateInto[state] = triangle.index;
+            std::array<Move, 6>& moves = Moves[state];
             size_t count = 0;
             for (int n = 0; n < 6; ++n) {
                 const NavLink& link = triangle.links[edge][slot][n];
                 const NavPortal* target = triangle.portals[link.edge][link.slot];
                 if (!target) continue;
-                Move& move = moves[count++];
                 const NavTriangle* into = OtherSide(*target, &triangle);
-                move = {target->index, link.distance, into->index, into == target->firstTriangle ? 0 : 1};
+                moves[count++] = {2 * target->index + (into == target->firstTriangle ? 0 : 1), link.distance};
             }
         }
 }
@@ -364,18 +366,30 @@ namespace {
 // whose stamp is not the current search's was last touched by an earlier search and counts as unreached,
 // so a search costs only what it touches instead of a sweep over every portal.
 struct SearchNode {
-    float cost;       // length of the chain from the start to this portal
-    float estimate;   // cost plus the straight distance to the goal: no chain through here is shorter
-    int parent;       // -1 for a seed
-    int heapAt;       // place in the heap while waiting, -1 once closed
+    float cost;      // length of the chain from the start to this portal
+    float estimate;  // cost plus the straight distance to the goal: no chain through here is shorter
+    int parent;      // -1 for a seed
+    int heapAt;      // place in the heap while waiting, -1 once closed
     unsigned stamp;
-    int into;         // the triangle the node leads into
-    int side;         // 0 when that is the portal's first triangle
+    int state;       // the portal with the side it leads into
 };
+
+// A waiting node with the keys it is ordered by, so that the heap compares within its own array.
+struct Waiting {
+    float estimate;
+    float cost;
+    int node;
+};
+
+// Cheaper estimates first; on equal estimates the longer chain, which is nearer the goal.
+bool Before(const Waiting& a, const Waiting& b)
+{
+    return a.estimate < b.estimate || (a.estimate == b.estimate && a.cost > b.cost);
+}
 
 struct SearchScratch {
     std::vector<SearchNode> nodes;
-    std::vector<int> heap;  // waiting nodes, a binary heap on the estimate
+    std::vector<Waiting> heap;  // a binary heap
     std::vector<int> chain;
     unsigned stamp = 0;
 
@@ -383,62 +397,49 @@ struct SearchScratch {
     {
         if (nodes.size() != portals || ++stamp == 0) {
             // A new mesh, or the counter wrapped: every record starts unreached.
-            nodes.assign(portals, SearchNode{-1.0f, 0.0f, -1, -1, 0u, -1, 0});
+            nodes.assign(portals, SearchNode{-1.0f, 0.0f, -1, -1, 0u, -1});
             stamp = 1;
         }
         heap.clear();
     }
 
-    // Cheaper estimates first; on equal estimates the longer chain, which is nearer the goal.
-    bool Before(int a, int b) const
+    void Place(int at, const Waiting& entry)
     {
-        const SearchNode& x = nodes[static_cast<size_t>(a)];
-        const SearchNode& y = nodes[static_cast<size_t>(b)];
-        return x.estimate < y.estimate || (x.estimate == y.estimate && x.cost > y.cost);
+        heap[static_cast<size_t>(at)] = entry;
+        nodes[static_cast<size_t>(entry.node)].heapAt = at;
     }
 
-    void SiftUp(int at)
+    void SiftUp(int at, const Waiting& entry)
     {
-        const int node = heap[static_cast<size_t>(at)];
         while (at > 0) {
             const int parent = (at - 1) / 2;
-            const int above = heap[static_cast<size_t>(parent)];
-            if (!Before(node, above)) break;
-            heap[static_cast<size_t>(at)] = above;
-            nodes[static_cast<size_t>(above)].heapAt = at;
+            if (!Before(entry, heap[static_cast<size_t>(parent)])) break;
+            Place(at, heap[static_cast<size_t>(parent)]);
             at = parent;
         }
-        heap[static_cast<size_t>(at)] = node;
-        nodes[static_cast<size_t>(node)].heapAt = at;
+        Place(at, entry);
     }
 
-    void SiftDown(int at)
+    void SiftDown(int at, const Waiting& entry)
     {
         const int count = static_cast<int>(heap.size());
-        const int node = heap[static_cast<size_t>(at)];
         for (;;) {
             int child = 2 * at + 1;
             if (child >= count) break;
             if (child + 1 < count && Before(heap[static_cast<size_t>(child + 1)], heap[static_cast<size_t>(child)])) ++child;
-            const int below = heap[static_cast<size_t>(child)];
-            if (!Before(below, node)) break;
-            heap[static_cast<size_t>(at)] = below;
-            nodes[static_cast<size_t>(below)].heapAt = at;
+            if (!Before(heap[static_cast<size_t>(child)], entry)) break;
+            Place(at, heap[static_cast<size_t>(child)]);
             at = child;
         }
-        heap[static_cast<size_t>(at)] = node;
-        nodes[static_cast<size_t>(node)].heapAt = at;
+        Place(at, entry);
     }
 
     int Pop()
     {
-        const int top = heap.front();
-        const int last = heap.back();
+        const int top = heap.front().node;
+        const Waiting last = heap.back();
         heap.pop_back();
-        if (!heap.empty()) {
-            heap.front() = last;
-            SiftDown(0);
-        }
+        if (!heap.empty()) SiftDown(0, last);
         nodes[static_cast<size_t>(top)].heapAt = -1;
         return top;
     }
@@ -450,11 +451,11 @@ SearchScratch& Scratch()
     return scratch;
 }
 
-// Offers node a chain of the given cost; returns whether it took it. A closed node keeps its chain, as in
-// Dijkstra's search: its cost was already the least.
-bool Offer(SearchScratch& search, int node, float cost, int parent, int into, int side, const Vector& goal,
-           float bound)
+// Offers a state's portal a chain of the given cost; returns whether it took it. A closed node keeps its
+// chain, as in Dijkstra's search: its cost was already the least.
+bool Offer(SearchScratch& search, int state, float cost, int parent, const Vector& goal, float bound)
 {
+    const int node = state >> 1;
     SearchNode& n = search.nodes[static_cast<size_t>(node)];
     const bool fresh = n.stamp != search.stamp;
     if (!fresh && (n.heapAt < 0 || !(n.cost > cost))) return false;
@@ -466,14 +467,13 @@ bool Offer(SearchScratch& search, int node, float cost, int parent, int into, in
     n.cost = cost;
     n.estimate = estimate;
     n.parent = parent;
-    n.into = into;
-    n.side = side;
+    n.state = state;
     if (fresh) {
         n.stamp = search.stamp;
-        search.heap.push_back(node);
-        search.SiftUp(static_cast<int>(search.heap.size()) - 1);
+        search.heap.emplace_back();
+        search.SiftUp(static_cast<int>(search.heap.size()) - 1, Waiting{estimate, cost, node});
     } else {
-        search.SiftUp(n.heapAt);
+        search.SiftUp(n.heapAt, Waiting{estimate, cost, node});
     }
     return true;
 }
@@ -496,9 +496,9 @@ void FindPath(const Vector& start, const Vector& goal, std::vector<Vector>& path
     // The cheapest arrival offered so far: a node leading into the goal triangle, whose estimate is its
     // whole route, the last leg to the goal included.
     float bound = -1.0f;
-    auto offer = [&](int node, float cost, int parent, int into, int side) {
-        if (Offer(search, node, cost, parent, into, side, goal, bound) && into == goalIndex) {
-            const float total = search.nodes[static_cast<size_t>(node)].estimate;
+    auto offer = [&](int state, float cost, int parent) {
+        if (Offer(search, state, cost, parent, goal, bound) && StateInto[static_cast<size_t>(state)] == goalIndex) {
+            const float total = search.nodes[static_cast<size_t>(state >> 1)].estimate;
             if (bound < 0.0f || total < bound) bound = total;
         }
     };
@@ -507,7 +507,7 @@ void FindPath(const Vector& start, const Vector& goal, std::vector<Vector>& path
             const NavPortal* portal = startTriangle->portals[j][k];
             if (!portal) continue;
             const NavTriangle* next = OtherSide(*portal, startTriangle);
-            offer(portal->index, Distance2(start, portal->position), -1, next->index, next == portal->firstTriangle ? 0 : 1);
+            offer(2 * portal->index + (next == portal->firstTriangle ? 0 : 1), Distance2(start, portal->position), -1);
         }
 
     // The estimate never overstates what is left (a chain of straight legs is no shorter than the straight
@@ -516,14 +516,14 @@ void FindPath(const Vector& start, const Vector& goal, std::vector<Vector>& path
     while (!search.heap.empty()) {
         const int node = search.Pop();
         const SearchNode& n = search.nodes[static_cast<size_t>(node)];
-        if (n.into == goalIndex) {
+        if (StateInto[static_cast<size_t>(n.state)] == goalIndex) {
             goalParent = node;
             break;
         }
         const float cost = n.cost;
-        for (const Move& move : Moves[2 * static_cast<size_t>(node) + static_cast<size_t>(n.side)]) {
+        for (const Move& move : Moves[static_cast<size_t>(n.state)]) {
             if (move.target < 0) break;
-            offer(move.target, cost + move.distance, node, move.into, move.side);
+            offer(move.target, cost + move.distance, node);
         }
     }
     if (goalParent < 0) {

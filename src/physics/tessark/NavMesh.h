@@ -72,7 +72,9 @@ void LoadNavMesh(const std::string& path);
 // The triangle strictly containing p (points on an edge are outside), or null.
 NavTriangle* FindNavTriangle(const Vector& p);
 
-// Waypoints from start to goal over the portals, ending with the goal; [goal] when no chain leads there.
+// Waypoints from start to goal over the portals, ending with the goal: the cheapest portal chain by the
+// sum of its straight legs (of chains that tie, any one). [goal] when no chain leads there, either point is
+// off the mesh, or both lie in one triangle.
 std::vector<Vector> FindPath(const Vector& start, const Vector& goal);
 // The same into a caller's array, which keeps its storage between calls.
 void FindPath(const Vector& start, const Vector& goal, std::vector<Vector>& path);

@@ -4,6 +4,7 @@
 
 #include "CollisionGroups.h"
 #include "Minkowski.h"
+#include "TouchIndex.h"
 
 namespace Tessark {
 
@@ -32,6 +33,9 @@ struct StepState {
     bool holes = false;
     std::vector<Node*> pendingNodes;
     std::vector<std::unique_ptr<Node>> retiredNodes;
+    // The tree as the move pass finds it: between the prepare pass and the end of the step it does not
+    // change (new bodies wait, ended ones stay as ownerless entries).
+    TouchIndex index;
 };
 
 StepState& Step()
@@ -149,7 +153,13 @@ void PrepareBody(PhysicsBody& body)
     }
     body.node->size = body.boundsSize;
     body.node->center = body.boundsCenter;
-    Relocate(body.node.get());
+    // A body made during this step has no Region yet: it waits for the end of the step, which inserts it
+    // with the box it has then. Inserting it here as well would store it twice.
+    Node* node = body.node.get();
+    if (!node->region) return;
+    // Most bodies stay in their Region from one step to the next: Relocate would take them out and
+    // store them at the end of the same list, which is done here without the descent from the root.
+    if (!node->region->WouldKeep(*node) || !node->region->MoveEntryToEnd(node)) Relocate(node);
 }
 
 EntryBox BoundsOf(const PhysicsBody& body) { return EntryBox::Of(body.boundsCenter, body.boundsSize); }
@@ -248,7 +258,7 @@ void Collide(PhysicsBody& first, PhysicsBody& second)
 
 namespace {
 
-void MoveAndCollide(PhysicsBody& body, float dt)
+void MoveAndCollide(PhysicsBody& body, float dt, TouchIndex& index)
 {
     body.position += body.velocity * dt;
     if (body.velocity.x * body.velocity.x + body.velocity.y * body.velocity.y != 0.0f)
@@ -262,7 +272,9 @@ void MoveAndCollide(PhysicsBody& body, float dt)
     auto visit = [&body](Node* node) {
         if (node->owner) Collide(body, *static_cast<PhysicsBody*>(node->owner));
     };
-    WorldTree.QueryBoxTouching(body.position, body.boundsSize, BoundsOf(body), visit);
+    const EntryBox bounds = BoundsOf(body);
+    if (!index.VisitTouching(body.position, body.boundsSize, bounds, visit))
+        WorldTree.QueryBoxTouching(body.position, body.boundsSize, bounds, visit);
 }
 
 }  // namespace
@@ -275,8 +287,9 @@ void StepWorld(float seconds)
     // Index loops, re-reading the list: a hook may append a body (or end one, leaving a hole).
     for (size_t i = 0; i < BodyList.size(); ++i)
         if (PhysicsBody* body = BodyList[i]; body && body->enabled) PrepareBody(*body);
+    state.index.Build(WorldTree);
     for (size_t i = 0; i < BodyList.size(); ++i)
-        if (PhysicsBody* body = BodyList[i]; body && body->enabled) MoveAndCollide(*body, dt);
+        if (PhysicsBody* body = BodyList[i]; body && body->enabled) MoveAndCollide(*body, dt, state.index);
     for (size_t i = 0; i < BodyList.size(); ++i)
         if (PhysicsBody* body = BodyList[i]; body && body->postStep) body->postStep();
     FinishStepChanges(state);

@@ -27,6 +27,30 @@ bool Region::RemoveEntry(Node* node)
     return true;
 }
 
+bool Region::MoveEntryToEnd(Node* node)
+{
+    const auto found = std::find(entries.begin(), entries.end(), node);
+    if (found == entries.end()) return false;
+    const auto index = found - entries.begin();
+    std::rotate(found, found + 1, entries.end());
+    std::rotate(boxes.begin() + index, boxes.begin() + index + 1, boxes.end());
+    boxes.back() = EntryBox::Of(node->center, node->size);
+    return true;
+}
+
+bool Region::WouldKeep(const Node& node) const
+{
+    // The descent reaches this Region when both corners lie in its cell; it then stores the Node here
+    // unless the level has split and both corners fall into one child. (An unsplit level that holds the
+    // Node has room for it once it is out.)
+    const Vector halfSize = node.size * 0.5f;
+    const Vector low = node.center - halfSize;
+    const Vector high = node.center + halfSize;
+    auto inCell = [this](const Vector& p) { return cellLowX < p.x && p.x <= cellHighX && cellLowY < p.y && p.y <= cellHighY; };
+    if (!inCell(low) || !inCell(high)) return false;
+    return leaf || !split || Quadrant(*this, low) != Quadrant(*this, high);
+}
+
 void Region::VisitTouching(const EntryBox& filter, NodeVisitor visitor) const
 {
     // Regions that straddle busy centre lines hold long lists of which only a few touch: test a chunk

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <limits>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -65,6 +66,12 @@ public:
     // boxes[i] is the box entries[i] had when it was stored; kept beside the pointers so that a query
     // can pass over the many entries that straddle a centre without touching them.
     std::vector<EntryBox> boxes;
+    // The part of the plane whose points the descent from the root leads here: lowX < x <= highX and
+    // lowY < y <= highY, a side on the tree's edge open (infinite), since outside boxes fall into the
+    // outermost children.
+    float cellLowX = -std::numeric_limits<float>::infinity(), cellHighX = std::numeric_limits<float>::infinity();
+    float cellLowY = -std::numeric_limits<float>::infinity(), cellHighY = std::numeric_limits<float>::infinity();
+    bool leaf = true;
 
     Region(const Vector& size_, const Vector& center_);
     virtual ~Region() = default;
@@ -85,6 +92,11 @@ public:
     void AddEntry(Node* node);
     // Removes the first occurrence; false when node is not here.
     bool RemoveEntry(Node* node);
+    // Removes the first occurrence and appends node again with its current box, as Relocate does when
+    // the box leads back here; false when node is not here.
+    bool MoveEntryToEnd(Node* node);
+    // Whether inserting node from the root would store it here again, were it taken out first.
+    bool WouldKeep(const Node& node) const;
     void VisitTouching(const EntryBox& filter, NodeVisitor visitor) const;
 
 protected:
@@ -145,6 +157,30 @@ public:
                     Child(Half(size_), Offset(center_, size_, 2)), Child(Half(size_), Offset(center_, size_, 3))}},
           links{{&children[0], &children[1], &children[2], &children[3]}}
     {
+        leaf = false;
+        const float infinity = std::numeric_limits<float>::infinity();
+        SetCells(-infinity, infinity, -infinity, infinity);
+    }
+
+    // Gives this level and every level below its cell; each child takes its side of the centre lines.
+    void SetCells(float lowX, float highX, float lowY, float highY)
+    {
+        cellLowX = lowX;
+        cellHighX = highX;
+        cellLowY = lowY;
+        cellHighY = highY;
+        for (int c = 0; c < 4; ++c) {
+            const float x0 = (c & 2) ? center.x : lowX, x1 = (c & 2) ? highX : center.x;
+            const float y0 = (c & 1) ? center.y : lowY, y1 = (c & 1) ? highY : center.y;
+            if constexpr (N > 0) {
+                children[c].SetCells(x0, x1, y0, y1);
+            } else {
+                children[c].cellLowX = x0;
+                children[c].cellHighX = x1;
+                children[c].cellLowY = y0;
+                children[c].cellHighY = y1;
+            }
+        }
     }
     Quadtree(const Quadtree&) = delete;
     Quadtree& operator=(const Quadtree&) = delete;

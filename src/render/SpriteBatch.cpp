@@ -1,0 +1,373 @@
+#include "render/SpriteBatch.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+#include <unordered_map>
+#include <vector>
+
+#include <GL/glew.h>
+
+#include "framework/Renderer.h"
+
+namespace {
+
+// The quad's corners in its vertex order, as the shared quad buffer holds them.
+const float kCorners[12] = {-1, 1, 1, 1, 1, -1, 1, -1, -1, -1, -1, 1};
+
+// The sprite program's sums with the model matrix carried per vertex instead of per draw: the same
+// products in the same order, so every corner lands on exactly the pixel it lands on drawn alone.
+const char* const kBatchVertexSource =
+    "#version 330 core\n"
+    "layout(location = 0) in vec2 position;\n"
+    "layout(location = 1) in vec2 texCoord;\n"
+    "layout(location = 2) in vec3 modelColumn0;\n"
+    "layout(location = 3) in vec3 modelColumn1;\n"
+    "layout(location = 4) in vec3 modelColumn2;\n"
+    "layout(location = 5) in vec4 color;\n"
+    "layout(location = 6) in float depth;\n"
+    "uniform mat3 WorldToNDC;\n"
+    "out vec2 uv;\n"
+    "flat out vec4 tint;\n"
+    "void main()\n"
+    "{\n"
+    "    mat3 ModelToWorld = mat3(modelColumn0, modelColumn1, modelColumn2);\n"
+    "    vec3 ndc = WorldToNDC * ModelToWorld * vec3(position, 1.0);\n"
+    "    gl_Position = vec4(ndc.xy, depth, 1.0);\n"
+    "    uv = texCoord;\n"
+    "    tint = color;\n"
+    "}\n";
+// Flat: the tint is the quad's own, taken as it is rather than interpolated between equal values.
+const char* const kBatchFragmentSource =
+    "#version 330 core\n"
+    "in vec2 uv;\n"
+    "flat in vec4 tint;\n"
+    "uniform sampler2D sampler;\n"
+    "out vec4 fragColor;\n"
+    "void main() { fragColor = texture(sampler, uv) * tint; }\n";
+
+struct BatchVertex {
+    float position[2];
+    float texCoord[2];
+    float modelColumns[3][3];
+    float color[4];
+    float depth;  // later quads nearer: only the opaque pass tests and writes it
+};
+
+// Consecutive quads with one texture and one opacity: one draw call.
+struct Run {
+    GLuint texture;
+    bool opaque;
+    GLint first;
+    GLsizei count;
+};
+
+// Quads per frame that get a depth of their own. Depths are this many 24-bit steps apart, so
+// neighbours never round to one value; past the limit a frame's later quads simply draw on top.
+constexpr int kDepthQuadLimit = 1 << 20;
+constexpr double kDepthStep = 1.0 / (kDepthQuadLimit + 2.0);
+constexpr GLint kDepthBitsNeeded = 24;
+
+struct SpriteBatch {
+    bool enabled = true;
+    bool tried = false;        // program built (or failed) for the current context
+    GLuint program = 0;
+    GLint worldToNdcLocation = -1;
+    GLuint vertexArray = 0;
+    GLuint buffer = 0;
+    bool gathering = false;
+    bool drewAny = false;
+    GLuint currentTexture = 0; // what the next quad draws with
+    GLuint boundTexture = 0;   // what unit 0 holds now
+    std::vector<BatchVertex> vertices;  // reused from frame to frame
+    std::vector<Run> runs;
+    int drawCalls = 0;
+    bool depthChecked = false;
+    bool haveDepth = false;    // the window has a depth buffer fine enough to order a frame's quads
+    bool depthCleared = false; // this frame
+    int frameQuads = 0;        // quads gathered this frame, the next quad's depth order
+    int opaqueQuads = 0;       // drawn in the opaque pass this frame
+    bool anyOpaque = false;    // among the gathered quads
+    std::unordered_map<GLuint, bool> opaqueTextures;
+    GLuint readFramebuffer = 0;
+};
+SpriteBatch batch;
+
+// Whether every texel of the texture has alpha 1, read back once per texture. Drawn with a tint of
+// alpha 1 such a texture replaces what is below it exactly, so nothing drawn earlier under it shows.
+bool TextureIsOpaque(GLuint texture)
+{
+    if (texture == 0)
+        return false;
+    const auto known = batch.opaqueTextures.find(texture);
+    if (known != batch.opaqueTextures.end())
+        return known->second;
+    bool opaque = false;
+    GLint width = 0, height = 0;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    glBindTexture(GL_TEXTURE_2D, batch.boundTexture);
+    if (width > 0 && height > 0) {
+        if (batch.readFramebuffer == 0)
+            glGenFramebuffers(1, &batch.readFramebuffer);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, batch.readFramebuffer);
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+        if (glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+            glReadBuffer(GL_COLOR_ATTACHMENT0);
+            GLint packAlignment = 4;
+            glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            // The first row alone settles most sheets (a clear margin); then bands of rows.
+            constexpr GLint kBandRows = 128;
+            std::vector<unsigned char> band(static_cast<size_t>(width) * 4 * kBandRows);
+            opaque = true;
+            for (GLint y = 0; y < height && opaque;) {
+                const GLint rows = std::min(y == 0 ? 1 : kBandRows, height - y);
+                glReadPixels(0, y, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
+                const size_t bytes = static_cast<size_t>(width) * 4 * static_cast<size_t>(rows);
+                for (size_t i = 3; i < bytes && opaque; i += 4)
+                    opaque = band[i] == 255;
+                y += rows;
+            }
+            glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
+        }
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadBuffer(GL_BACK);
+    }
+    batch.opaqueTextures[texture] = opaque;
+    return opaque;
+}
+
+bool WindowHasDepth()
+{
+    if (!batch.depthChecked) {
+        batch.depthChecked = true;
+        GLint bits = 0;
+        glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                              &bits);
+        // Reading the attachment's size can raise an error on a window without depth; leave none behind.
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        batch.haveDepth = bits >= kDepthBitsNeeded;
+    }
+    return batch.haveDepth;
+}
+
+void DrawRun(const Run& run)
+{
+    SpriteBatch& b = batch;
+    if (run.texture != b.boundTexture) {
+        glBindTexture(GL_TEXTURE_2D, run.texture);
+        b.boundTexture = run.texture;
+    }
+    glDrawArrays(GL_TRIANGLES, run.first, run.count);
+    ++b.drawCalls;
+}
+
+GLuint CompileBatchStage(GLenum kind, const char* source)
+{
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    return shader;
+}
+
+void SetAttribute(GLuint location, GLint size, size_t offset)
+{
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
+                          reinterpret_cast<const void*>(offset));
+}
+
+// Built on first use in each context; when it cannot be built the pass draws quad by quad.
+bool PrepareBatch()
+{
+    SpriteBatch& b = batch;
+    if (b.tried)
+        return b.program != 0;
+    b.tried = true;
+    const GLuint vs = CompileBatchStage(GL_VERTEX_SHADER, kBatchVertexSource);
+    const GLuint fs = CompileBatchStage(GL_FRAGMENT_SHADER, kBatchFragmentSource);
+    b.program = glCreateProgram();
+    glAttachShader(b.program, vs);
+    glAttachShader(b.program, fs);
+    glLinkProgram(b.program);
+    glDetachShader(b.program, vs);
+    glDetachShader(b.program, fs);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(b.program, GL_LINK_STATUS, &linked);
+    if (linked != GL_TRUE) {
+        std::printf("Sprite batch program did not link; sprites are drawn one at a time\n");
+        glDeleteProgram(b.program);
+        b.program = 0;
+        return false;
+    }
+    b.worldToNdcLocation = glGetUniformLocation(b.program, "WorldToNDC");
+    glUseProgram(b.program);
+    glUniform1i(glGetUniformLocation(b.program, "sampler"), 0);
+
+    glGenVertexArrays(1, &b.vertexArray);
+    glGenBuffers(1, &b.buffer);
+    glBindVertexArray(b.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, b.buffer);
+    SetAttribute(0, 2, offsetof(BatchVertex, position));
+    SetAttribute(1, 2, offsetof(BatchVertex, texCoord));
+    for (GLuint column = 0; column < 3; ++column)
+        SetAttribute(2 + column, 3, offsetof(BatchVertex, modelColumns) + column * 3 * sizeof(float));
+    SetAttribute(5, 4, offsetof(BatchVertex, color));
+    SetAttribute(6, 1, offsetof(BatchVertex, depth));
+    glBindVertexArray(renderer.quadVertexArray);
+    return true;
+}
+
+}  // namespace
+
+void SetSpriteBatching(bool enabled)
+{
+    if (!enabled && batch.gathering)
+        EndSpriteBatch();
+    batch.enabled = enabled;
+}
+
+bool SpriteBatchingEnabled() { return batch.enabled; }
+
+bool SpriteBatchGathering() { return batch.gathering; }
+
+int SpriteDrawCalls() { return batch.drawCalls; }
+
+int OpaqueSpriteQuads() { return batch.opaqueQuads; }
+
+void CountSpriteDrawCall() { ++batch.drawCalls; }
+
+void BeginSpriteBatch()
+{
+    batch.drawCalls = 0;
+    batch.drewAny = false;
+    batch.depthCleared = false;
+    batch.frameQuads = 0;
+    batch.opaqueQuads = 0;
+    batch.anyOpaque = false;
+    batch.vertices.clear();
+    batch.runs.clear();
+    batch.gathering = batch.enabled && renderer.spriteProgram != 0 && PrepareBatch();
+    if (!batch.gathering)
+        return;
+    // A quad whose texture id binds nothing draws with whatever unit 0 holds, as it would alone.
+    GLint bound = 0;
+    glActiveTexture(GL_TEXTURE0);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    batch.boundTexture = static_cast<GLuint>(bound);
+    batch.currentTexture = batch.boundTexture;
+}
+
+void SetBatchTexture(unsigned int texture) { batch.currentTexture = texture; }
+
+void AddBatchQuad(const Matrix3& modelToWorld, const Rgba& color, const float* texCoords)
+{
+    SpriteBatch& b = batch;
+    // Only quads with a depth of their own can go to the opaque pass.
+    const bool opaque = color.a >= 1.0f && b.frameQuads < kDepthQuadLimit && TextureIsOpaque(b.currentTexture);
+    if (b.runs.empty() || b.runs.back().texture != b.currentTexture || b.runs.back().opaque != opaque)
+        b.runs.push_back(Run{b.currentTexture, opaque, static_cast<GLint>(b.vertices.size()), 0});
+    b.runs.back().count += 6;
+    b.anyOpaque = b.anyOpaque || opaque;
+    // Window depth 1 - (order + 1) x step, in normalised device z.
+    const float depth = b.frameQuads < kDepthQuadLimit
+                            ? static_cast<float>(1.0 - 2.0 * (b.frameQuads + 1) * kDepthStep)
+                            : static_cast<float>(-1.0 + kDepthStep);
+    ++b.frameQuads;
+    for (int corner = 0; corner < 6; ++corner) {
+        BatchVertex v;
+        v.position[0] = kCorners[corner * 2];
+        v.position[1] = kCorners[corner * 2 + 1];
+        v.texCoord[0] = texCoords[corner * 2];
+        v.texCoord[1] = texCoords[corner * 2 + 1];
+        for (int column = 0; column < 3; ++column)
+            for (int row = 0; row < 3; ++row)
+                v.modelColumns[column][row] = modelToWorld.m[row][column];
+        v.color[0] = color.r;
+        v.color[1] = color.g;
+        v.color[2] = color.b;
+        v.color[3] = color.a;
+        v.depth = depth;
+        b.vertices.push_back(v);
+    }
+}
+
+void FlushSpriteBatch()
+{
+    SpriteBatch& b = batch;
+    if (!b.gathering || b.vertices.empty())
+        return;
+    glUseProgram(b.program);
+    glUniformMatrix3fv(b.worldToNdcLocation, 1, GL_TRUE, &renderer.worldToNdc.m[0][0]);
+    glBindVertexArray(b.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, b.buffer);
+    // One upload for everything gathered; fresh storage, so draws still queued on the old contents
+    // never make the driver wait.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vertices.size() * sizeof(BatchVertex)),
+                 b.vertices.data(), GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    const bool depthOrder = b.anyOpaque && WindowHasDepth();
+    if (depthOrder) {
+        // Opaque quads first, nearest first: each pixel keeps the last opaque quad drawn over it,
+        // and whatever lies under that quad is never shaded.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+        if (!b.depthCleared) {
+            // Stencil is unused; clearing it along with depth keeps the clear a plain fill.
+            glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            b.depthCleared = true;
+        }
+        for (auto run = b.runs.rbegin(); run != b.runs.rend(); ++run)
+            if (run->opaque) {
+                DrawRun(*run);
+                b.opaqueQuads += run->count / 6;
+            }
+        // Then the rest in order, blended, where no later opaque quad covers them.
+        glDepthMask(GL_FALSE);
+    }
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    for (const Run& run : b.runs)
+        if (!depthOrder || !run.opaque)
+            DrawRun(run);
+    glDisable(GL_BLEND);
+    if (depthOrder) {
+        glDepthMask(GL_TRUE);
+        glDisable(GL_DEPTH_TEST);
+    }
+    b.anyOpaque = false;
+    glBindVertexArray(renderer.quadVertexArray);
+    b.vertices.clear();
+    b.runs.clear();
+    b.drewAny = true;
+}
+
+void EndSpriteBatch()
+{
+    SpriteBatch& b = batch;
+    if (!b.gathering)
+        return;
+    FlushSpriteBatch();
+    b.gathering = false;
+    if (b.currentTexture != b.boundTexture) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, b.currentTexture);
+        b.boundTexture = b.currentTexture;
+    }
+    if (b.drewAny)
+        glUseProgram(renderer.spriteProgram);
+}
+
+void ForgetSpriteBatch()
+{
+    const bool enabled = batch.enabled;
+    batch = SpriteBatch{};
+    batch.enabled = enabled;
+}
