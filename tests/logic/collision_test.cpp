@@ -403,8 +403,9 @@ TEST_F(CollisionTest, WriteJsonOfEveryTypeIsStrictJsonAndReadsBack)
             Json::Value parsed;
             std::string errors;
             ASSERT_TRUE(reader->parse(file.data(), file.data() + file.size(), &parsed, &errors)) << errors << file;
-            if (!layout)
+            if (!layout) {
                 EXPECT_NE(out.str().find(c.tail), std::string::npos) << out.str();
+            }
             Collision copy;
             copy.ReadJson(parsed["Collision"]);
             std::ostringstream again;
