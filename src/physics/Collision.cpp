@@ -144,10 +144,13 @@ void Collision::WriteJson(std::ostream& out, bool newlines, bool tabs) const
         << t(4) << "}," << nl
         << t(4) << "\"type\": " << bodyType << "," << nl
         << t(4) << "\"mass\": " << mass << "," << nl
-        << t(4) << "\"mask\": " << mask << "," << nl;
-    if (bodyType == Tessark::convexMesh) out << t(4) << "\"Collider\": \"" << Tessark::MeshName(colliderID) << "\"" << nl;
-    if (bodyType == Tessark::circle) out << t(4) << "\"radius\": " << radius << nl;
-    out << t(3) << "}";
+        << t(4) << "\"mask\": " << mask;
+    // A type other than circle or mesh (the editor offers "error") has no member after the mask, and a
+    // comma there would leave a level that never loads again.
+    if (bodyType == Tessark::convexMesh)
+        out << "," << nl << t(4) << "\"Collider\": \"" << Tessark::MeshName(colliderID) << "\"";
+    if (bodyType == Tessark::circle) out << "," << nl << t(4) << "\"radius\": " << radius;
+    out << nl << t(3) << "}";
 }
 
 void Collision::ReadJson(const Json::Value& block)

@@ -376,6 +376,45 @@ TEST_F(CollisionTest, WriteJsonBeforeAnyBodyWritesTheFreshBody)
     EXPECT_FALSE(fresh.body);
 }
 
+// Every body type writes a block that strict JSON readers accept (no comma before the closing brace)
+// and that reads back to the same text; the editor's "error" type 2 has no member after the mask.
+TEST_F(CollisionTest, WriteJsonOfEveryTypeIsStrictJsonAndReadsBack)
+{
+    const struct {
+        const char* block;
+        const char* tail;
+    } cases[] = {
+        {R"({"enabled": true, "type": 1, "mask": 6, "Collider": "SquareMesh"})", "\"mask\": 6,\"Collider\": \"SquareMesh\"}"},
+        {R"({"enabled": true, "type": 0, "mask": 1, "radius": 20})", "\"mask\": 1,\"radius\": 20}"},
+        {R"({"enabled": true, "type": 2, "mask": 6})", "\"mask\": 6}"},
+        {R"({"enabled": true, "type": 7, "mask": -1})", "\"mask\": -1}"},
+    };
+    Json::CharReaderBuilder strict;
+    Json::CharReaderBuilder::strictMode(&strict.settings_);
+    const std::unique_ptr<Json::CharReader> reader(strict.newCharReader());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        Collision source;
+        source.ReadJson(ParseJson(c.block));
+        for (const bool layout : {false, true}) {
+            std::ostringstream out;
+            source.WriteJson(out, layout, layout);
+            const std::string file = "{" + out.str().substr(1) + "}";
+            Json::Value parsed;
+            std::string errors;
+            ASSERT_TRUE(reader->parse(file.data(), file.data() + file.size(), &parsed, &errors)) << errors << file;
+            if (!layout) {
+                EXPECT_NE(out.str().find(c.tail), std::string::npos) << out.str();
+            }
+            Collision copy;
+            copy.ReadJson(parsed["Collision"]);
+            std::ostringstream again;
+            copy.WriteJson(again, layout, layout);
+            EXPECT_EQ(again.str(), out.str());
+        }
+    }
+}
+
 TEST_F(CollisionTest, CloneCopiesBodySettingsOnly)
 {
     Collision& source = Make(10, 20, CollisionGroup::Enemy, 25, 4);

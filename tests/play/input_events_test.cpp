@@ -1,7 +1,6 @@
 // Keys and buttons as the event queue reports them: taps shorter than a frame are seen, one change per
 // frame, in the order they happened.
 #include <deque>
-#include <initializer_list>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -79,7 +78,7 @@ protected:
         InputUpdate();
     }
     void TearDown() override { SetInputSource(&driver.input); }
-    void Frame(std::initializer_list<Kind> events)
+    void Frame(const std::vector<Kind>& events)
     {
         for (Kind kind : events)
             queue.events.push_back(Make(kind));
@@ -89,8 +88,10 @@ protected:
     EventQueue queue;
 };
 
+// Vectors, not initializer lists: a list's array lives only as long as the expression that made it, so
+// a table holding lists would read them after they are gone.
 struct KeyFrame {
-    std::initializer_list<Kind> events;
+    std::vector<Kind> events;
     bool held, pressed, released;
 };
 
@@ -175,7 +176,7 @@ TEST_F(EventInput, AClickInsideOneFrameIsSeenWhole)
 {
     const struct {
         const char* name;
-        std::vector<std::initializer_list<Kind>> frames;
+        std::vector<std::vector<Kind>> frames;
         std::vector<bool> released;
     } cases[] = {
         {"a click inside one frame", {{ButtonDown, ButtonUp}, {}, {}, {}}, {false, false, true, false}},
