@@ -6,6 +6,8 @@
 
 #include <sched.h>
 
+#include <SDL.h>
+
 namespace {
 
 int fixedWorkers = 0;
@@ -40,6 +42,11 @@ ImageDecodeQueue::~ImageDecodeQueue()
 
 void ImageDecodeQueue::Work()
 {
+    // SDL_image (the loader of pictures that are not PNG) reports through SDL's error text, which SDL keeps
+    // per thread; a thread SDL did not start must hand that storage back itself.
+    struct ReleaseSdlThreadState {
+        ~ReleaseSdlThreadState() { SDL_TLSCleanup(); }
+    } releaseSdlThreadState;
     std::unique_lock<std::mutex> lock(mutex_);
     while (!stop_ && nextToClaim_ < paths_.size()) {
         const size_t index = nextToClaim_++;

@@ -11,7 +11,10 @@ extern "C" const char* __lsan_default_suppressions()
         // buffers for the process's life once SDL has shut the connection.
         "leak:libdbus-1.so\n"
         // Mesa's software driver (llvmpipe) keeps its screen and shader caches until the process ends.
-        "leak:swrast_dri.so\n";
+        "leak:swrast_dri.so\n"
+        // Cairo's text (the play-through's record picture) goes through fontconfig, which keeps its parsed
+        // configuration and font patterns cached for the process's life.
+        "leak:libfontconfig.so\n";
 }
 
 // A report without the call chain rarely says which caller was at fault.
