@@ -82,6 +82,8 @@ bool CompileStage(GLuint shader, const std::string& path)
 GameObject* MakeLoadingObject(int textureId, float scaleX, float scaleY)
 {
     GameObject* object = CreateObject(ObjectType::BGO);
+    if (!object)
+        return nullptr;
     object->layer = kLoadingLayer;
     object->textureId = textureId;
     object->Get<Transform>()->scale = Vector(scaleX, scaleY, 0.0f);
@@ -270,6 +272,8 @@ bool ShowLoadingScreen()
         if (!haveDots)
             continue;
         GameObject* dotObject = MakeLoadingObject(kLoadingDotTexture, 0.25f, 0.25f);
+        if (!dotObject)
+            continue;
         dotObject->Get<Transform>()->position = Vector(dotX[i], -360.0f, 1.0f);
         dotObject->color.a = 0.0f;
         renderer.loadingDots[i] = dotObject;
