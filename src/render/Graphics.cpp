@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include "framework/FrameClock.h"
+#include "framework/Log.h"
 #include "framework/Renderer.h"
 #include "objects/Archetypes.h"
 #include "objects/ObjectPool.h"
@@ -37,6 +38,29 @@ std::unique_ptr<ImageDecodeQueue> textureDecoding;
 
 // Two triangles over -1..1.
 const float kQuadPositions[12] = {-1, 1, 1, 1, 1, -1, 1, -1, -1, -1, -1, 1};
+
+// The sprite program the shipped shader files hold, kept in the program so that a shader file that
+// does not build still leaves the game drawn.
+const char* const kBuiltinSpriteVertexSource =
+    "#version 330 core\n"
+    "layout(location = 0) in vec2 position;\n"
+    "layout(location = 1) in vec2 texCoord;\n"
+    "uniform mat3 ModelToWorld;\n"
+    "uniform mat3 WorldToNDC;\n"
+    "out vec2 uv;\n"
+    "void main()\n"
+    "{\n"
+    "    vec3 ndc = WorldToNDC * ModelToWorld * vec3(position, 1.0);\n"
+    "    gl_Position = vec4(ndc.xy, 0.0, 1.0);\n"
+    "    uv = texCoord;\n"
+    "}\n";
+const char* const kBuiltinSpriteFragmentSource =
+    "#version 330 core\n"
+    "in vec2 uv;\n"
+    "uniform sampler2D sampler;\n"
+    "uniform vec4 ourColor;\n"
+    "out vec4 fragColor;\n"
+    "void main() { fragColor = texture(sampler, uv) * ourColor; }\n";
 
 // The driver's log as one line, so a failure reads as a single report.
 std::string OneLine(std::string log)
@@ -176,13 +200,8 @@ std::string ReadTextFile(const std::string& path)
     return text;
 }
 
-unsigned int BuildProgram(const std::string& vertexPath, const std::string& fragmentPath)
+unsigned int LinkStages(unsigned int vertexShader, unsigned int fragmentShader, std::string* log)
 {
-    const GLuint vertexShader = glCreateShader(GL_VERTEX_SHADER);
-    const GLuint fragmentShader = glCreateShader(GL_FRAGMENT_SHADER);
-    const bool vertexOk = CompileStage(vertexShader, vertexPath);
-    const bool fragmentOk = CompileStage(fragmentShader, fragmentPath);
-
     GLuint program = glCreateProgram();
     glAttachShader(program, vertexShader);
     glAttachShader(program, fragmentShader);
@@ -194,22 +213,52 @@ unsigned int BuildProgram(const std::string& vertexPath, const std::string& frag
 
     GLint linked = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (linked != GL_TRUE) {
-        // A stage that failed has been reported already; only a link failure of good stages is news.
-        if (vertexOk && fragmentOk)
-            std::printf("Shader program %s + %s did not link: %s\n", vertexPath.c_str(), fragmentPath.c_str(),
-                        InfoLog(program, glGetProgramiv, glGetProgramInfoLog).c_str());
-        glDeleteProgram(program);
-        // Program 0 draws nothing, where a broken program would raise an error on every draw.
-        program = 0;
-    }
+    if (linked == GL_TRUE)
+        return program;
+    if (log)
+        *log = InfoLog(program, glGetProgramiv, glGetProgramInfoLog);
+    glDeleteProgram(program);
+    // Program 0 draws nothing, where a broken program would raise an error on every draw.
+    return 0;
+}
+
+unsigned int CompileSourceStage(unsigned int kind, const char* source)
+{
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    return shader;
+}
+
+unsigned int BuildProgram(const std::string& vertexPath, const std::string& fragmentPath)
+{
+    const GLuint vertexShader = glCreateShader(GL_VERTEX_SHADER);
+    const GLuint fragmentShader = glCreateShader(GL_FRAGMENT_SHADER);
+    const bool vertexOk = CompileStage(vertexShader, vertexPath);
+    const bool fragmentOk = CompileStage(fragmentShader, fragmentPath);
+    std::string log;
+    const GLuint program = LinkStages(vertexShader, fragmentShader, &log);
+    // A stage that failed has been reported already; only a link failure of good stages is news.
+    if (program == 0 && vertexOk && fragmentOk)
+        std::printf("Shader program %s + %s did not link: %s\n", vertexPath.c_str(), fragmentPath.c_str(),
+                    log.c_str());
     return program;
 }
 
 void BuildShaders()
 {
     const std::string& folder = graphicsPaths.shaderFolder;
-    renderer.spriteProgram = BuildProgram(folder + "VertexShader.glsl", folder + "FragmentShader.glsl");
+    const std::string vertexPath = folder + "VertexShader.glsl";
+    const std::string fragmentPath = folder + "FragmentShader.glsl";
+    renderer.spriteProgram = BuildProgram(vertexPath, fragmentPath);
+    if (renderer.spriteProgram == 0) {
+        renderer.spriteProgram =
+            LinkStages(CompileSourceStage(GL_VERTEX_SHADER, kBuiltinSpriteVertexSource),
+                       CompileSourceStage(GL_FRAGMENT_SHADER, kBuiltinSpriteFragmentSource), nullptr);
+        if (renderer.spriteProgram != 0)
+            Log::Error("Sprites are drawn with the built-in shader program: %s + %s cannot be used\n",
+                       vertexPath.c_str(), fragmentPath.c_str());
+    }
     renderer.postEffectProgram = BuildProgram(folder + "PEVertexShader.glsl", folder + "PEFragmentShader.glsl");
     RefreshSpriteUniforms();
 }

@@ -275,7 +275,8 @@ TEST_F(StartupTest, MissingShaderIsReportedOnceAndFramesRunOn)
     EXPECT_EQ(Count(output, "Could not read "), 4);
     EXPECT_EQ(Count(output, ".glsl\n"), 4);
     EXPECT_EQ(Count(output, "did not"), 0);
-    EXPECT_EQ(renderer.spriteProgram, 0u);
+    EXPECT_EQ(Count(output, "Sprites are drawn with the built-in shader program"), 1);
+    EXPECT_NE(renderer.spriteProgram, 0u);
     ClearAllObjects();
     MakeSprite(3, 0, 0, 0, 1);
     DrawFrame();
@@ -307,13 +308,55 @@ TEST_F(StartupTest, BrokenShadersAreReportedInOneLineWithTheDriversLog)
         EXPECT_GT(line.size(), report.size() + 5) << "the driver's log is missing: " << line;
     }
     EXPECT_EQ(Count(output, "did not"), 3);
-    EXPECT_EQ(renderer.spriteProgram, 0u);
+    EXPECT_NE(renderer.spriteProgram, 0u) << "the built-in program stands in";
     EXPECT_EQ(renderer.postEffectProgram, 0u);
-    // The game goes on drawing nothing rather than failing every call.
     ClearAllObjects();
     MakeSprite(3, 0, 0, 0, 1);
     DrawFrame();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Whatever is wrong with the sprite shader files, the built-in program draws the frame, said in one
+// line after the file's own report.
+TEST_F(StartupTest, ASpriteShaderThatDoesNotBuildLeavesTheBuiltInProgramDrawing)
+{
+    struct Case {
+        const char* what;
+        const char* file;    // replaced in a copy of the shipped shaders; null: no shader files at all
+        const char* source;
+        const char* report;  // the file's own line, before the built-in one
+    };
+    const Case cases[] = {
+        {"fragment syntax error", "FragmentShader.glsl", "#version 330 core\nvoid main() { fragColor = ; }\n",
+         "FragmentShader.glsl did not compile: "},
+        {"vertex stage without main", "VertexShader.glsl", "#version 330 core\nvoid unused() {}\n", "did not link: "},
+        {"no shader files", nullptr, nullptr, "Could not read "},
+    };
+    UseLoadingPictures();
+    graphicsPaths.textureList = List(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string shaders = folder.File(std::string(c.what) + "/");
+        if (c.file) {
+            ASSERT_EQ(std::system(("mkdir -p '" + shaders + "' && cp ../Quorlin/shaders/*.glsl '" + shaders + "'").c_str()),
+                      0);
+            folder.WriteText(std::string(c.what) + "/" + c.file, c.source);
+        }
+        graphicsPaths.shaderFolder = shaders;
+        Start();
+        const std::string builtin = "Sprites are drawn with the built-in shader program: " + shaders +
+                                    "VertexShader.glsl + " + shaders + "FragmentShader.glsl cannot be used\n";
+        EXPECT_EQ(Count(output, builtin), 1) << output;
+        const size_t report = output.find(c.report);
+        EXPECT_LT(report, output.find(builtin)) << output;
+        ClearAllObjects();
+        MakeSprite(3, 0, 0, 0, 1, Rgba{1, 0, 0, 1});
+        RenderFrame();
+        glFinish();
+        EXPECT_TRUE(Near(ReadWorldPixel(0, 0), 255, 0, 0)) << ReadWorldPixel(0, 0);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        Stop();
+    }
 }
 
 TEST(ReadTextFile, EndsEveryLineWithALineBreak)
