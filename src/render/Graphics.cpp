@@ -9,6 +9,7 @@
 #include <GL/glew.h>
 #include <SDL.h>
 
+#include "framework/ContentPath.h"
 #include "framework/FrameClock.h"
 #include "framework/Log.h"
 #include "framework/Renderer.h"
@@ -155,6 +156,19 @@ bool ReadTextureListLines(const std::string& path, std::vector<std::string>& lin
         lines.push_back(line);
     }
     return true;
+}
+
+// A line that names a file outside the content folder is never opened: its slot has no picture, as
+// for a missing file. A blank line stays blank, and fails to decode as it always has.
+bool LineRefused(const std::string& line) { return !line.empty() && !InsideContentFolder(line); }
+
+// What the decoders may open, slot by slot: the list's lines with the refused ones blanked.
+std::vector<std::string> DecodablePaths(std::vector<std::string> lines)
+{
+    for (std::string& line : lines)
+        if (LineRefused(line))
+            line.clear();
+    return lines;
 }
 
 // The upload itself; the picture is reported instead when it has no pixels or no texture can hold it.
@@ -337,7 +351,8 @@ void BeginTextureDecoding()
     std::vector<std::string> lines;
     if (!ReadTextureListLines(graphicsPaths.textureList, lines) || lines.empty())
         return;
-    textureDecoding = std::make_unique<ImageDecodeQueue>(std::move(lines), ImageDecodeWorkers(), kDecodeBudgetBytes);
+    textureDecoding =
+        std::make_unique<ImageDecodeQueue>(DecodablePaths(std::move(lines)), ImageDecodeWorkers(), kDecodeBudgetBytes);
 }
 
 void CancelTextureDecoding() { textureDecoding.reset(); }
@@ -356,8 +371,9 @@ void LoadTextureList()
         return;
     }
     // Decoding began with start-up; a list that has changed since (or was never begun) starts afresh.
-    if (!textureDecoding || textureDecoding->paths() != lines)
-        textureDecoding = std::make_unique<ImageDecodeQueue>(lines, ImageDecodeWorkers(), kDecodeBudgetBytes);
+    std::vector<std::string> paths = DecodablePaths(lines);
+    if (!textureDecoding || textureDecoding->paths() != paths)
+        textureDecoding = std::make_unique<ImageDecodeQueue>(std::move(paths), ImageDecodeWorkers(), kDecodeBudgetBytes);
     const std::unique_ptr<ImageDecodeQueue> queue = std::move(textureDecoding);
 
     float timer = 0.0f;
@@ -369,7 +385,12 @@ void LoadTextureList()
             PresentLoadingScreen();
         }
         std::printf("Loading %s\n", lines[slot].c_str());
-        UploadDecoded(lines[slot], queue->Take(slot), renderer.textures[slot]);
+        const DecodedImage image = queue->Take(slot);
+        if (LineRefused(lines[slot]))
+            Log::Error("Error: %s lies outside the content folder %s; it is not read\n", lines[slot].c_str(),
+                       ContentFolder().c_str());
+        else
+            UploadDecoded(lines[slot], image, renderer.textures[slot]);
         timer = static_cast<float>(timer + renderer.frameTimeMs * 0.001);
         TickFrameClock();
     }

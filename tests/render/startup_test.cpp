@@ -1,3 +1,9 @@
+#include <filesystem>
+#include <iterator>
+
+#include <unistd.h>
+
+#include "framework/ContentPath.h"
 #include "framework/FrameClock.h"
 #include "framework/Renderer.h"
 #include "render_test_support.h"
@@ -9,11 +15,14 @@ namespace {
 // Start-up with files the case prepares; its standard output is kept for the checks.
 class StartupTest : public testing::Test {
 protected:
+    // The case's pictures are its content.
+    StartupTest() { SetContentFolder(folder.File("")); }
     void TearDown() override
     {
         if (started_)
             System_Exit();
         SetFixedFrameTime(-1.0);
+        SetContentFolder("../Quorlin/");
     }
     void Start()
     {
@@ -263,6 +272,52 @@ TEST_F(StartupTest, MissingDotPictureLeavesTheDotsOut)
     DrawLoadingObjects();
     glFinish();
     EXPECT_TRUE(Near(ReadWorldPixel(-30, -360), 0, 0, 64)) << ReadWorldPixel(-30, -360);
+}
+
+// A line that leads out of the content folder (an absolute path elsewhere, enough "../", a link inside
+// that points out) is refused in one line and never opened; its slot has no picture, like a missing
+// file's, and the lines after it keep their slots.
+TEST_F(StartupTest, TextureListLinesOutsideTheContentFolderAreRefused)
+{
+    UseLoadingPictures();
+    TempFolder outside;
+    const std::string red = outside.WriteSolid("red.png", 0xFF0000FF);
+    const std::string white = folder.WriteSolid("white.png", 0xFFFFFFFF);
+    ASSERT_EQ(std::system(("mkdir -p '" + folder.File("sub") + "'").c_str()), 0);
+    ASSERT_EQ(symlink(red.c_str(), folder.File("link.png").c_str()), 0);
+    // From the content folder up one and down into the other folder.
+    const std::string climbing =
+        folder.File("../" + std::filesystem::path(red).parent_path().filename().string() + "/red.png");
+    const struct {
+        std::string line;
+        bool refused;
+    } lines[] = {
+        {white, false},
+        {red, true},
+        {"/etc/passwd", true},
+        {climbing, true},
+        {folder.File("link.png"), true},
+        {folder.File("sub/../white.png"), false},
+        {"", false},
+        {white, false},
+    };
+    std::string list;
+    for (const auto& entry : lines)
+        list += entry.line + "\n";
+    graphicsPaths.textureList = folder.WriteText("texture_paths.txt", list);
+    Start();
+    for (size_t slot = 0; slot < std::size(lines); ++slot) {
+        SCOPED_TRACE("slot " + std::to_string(slot) + ": " + lines[slot].line);
+        const std::string refusal =
+            "Error: " + lines[slot].line + " lies outside the content folder " + folder.File("") + "; it is not read\n";
+        EXPECT_EQ(Count(output, refusal), lines[slot].refused ? 1 : 0) << output;
+        const bool loaded = !lines[slot].refused && !lines[slot].line.empty();
+        EXPECT_EQ(renderer.textures[slot] != 0u, loaded);
+    }
+    // The refused files were never opened: the only other report is the blank line's.
+    EXPECT_EQ(Count(output, "Error: "), 5) << output;
+    EXPECT_EQ(Count(output, "lies outside"), 4);
+    EXPECT_EQ(Count(output, "Loading "), static_cast<int>(std::size(lines)));
 }
 
 TEST_F(StartupTest, MissingShaderIsReportedOnceAndFramesRunOn)
