@@ -14,6 +14,7 @@
 
 #include "counting_allocator.h"
 #include "engine/Platform.h"
+#include "framework/ContentPath.h"
 #include "framework/FrameClock.h"
 #include "framework/Renderer.h"
 #include "objects/Archetypes.h"
@@ -136,6 +137,7 @@ void StartRenderer()
 {
     const std::string folder = "/tmp/vaelmark_particle_bench";
     std::system(("mkdir -p " + folder).c_str());
+    SetContentFolder(folder);
     std::string list;
     for (int i = 0; i < 2; ++i) {
         const std::string path = folder + "/p" + std::to_string(i) + ".png";

@@ -18,6 +18,7 @@
 #include "engine/GameState.h"
 #include "engine/Platform.h"
 #include "engine/PlayDriver.h"
+#include "framework/ContentPath.h"
 #include "framework/FrameClock.h"
 #include "framework/Renderer.h"
 #include "objects/Archetypes.h"
@@ -36,6 +37,7 @@ const char* const kFolder = "/tmp/vaelmark_render_bench";
 std::string WriteTextureList(const std::string& name, int count, int size)
 {
     std::system((std::string("mkdir -p ") + kFolder).c_str());
+    SetContentFolder(kFolder);
     std::string list;
     for (int i = 0; i < count; ++i) {
         const std::string path = std::string(kFolder) + "/" + name + std::to_string(i) + ".png";

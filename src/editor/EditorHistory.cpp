@@ -169,8 +169,12 @@ GameObject* RebuildObject(const ObjectSnapshot& snapshot)
     GameObject* object = nullptr;
     if (HasArchetype(snapshot.typeId)) {
         object = CreateObject(ArchetypeOf(snapshot.typeId));
+        if (!object)
+            return nullptr;
     } else {
         object = AllocateObject();
+        if (!object)
+            return nullptr;
         object->DeleteAllComponents();
         object->GetComponent(ComponentType::Name);
         object->GetComponent(ComponentType::Transform);
@@ -288,7 +292,11 @@ bool Turn(const Step& step, bool toBefore)
     } else if (hasSource) {
         ApplyChange(target, &source, *object);
     } else {
-        Bind(step.key, RebuildObject(target));
+        // A full pool has no record to bring the object back in: the step stays undone.
+        GameObject* rebuilt = RebuildObject(target);
+        if (!rebuilt)
+            return false;
+        Bind(step.key, rebuilt);
     }
     return true;
 }

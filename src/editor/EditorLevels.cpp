@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "framework/ContentPath.h"
+#include "framework/Log.h"
 #include "gameplay/Effects.h"
 #include "objects/LevelFile.h"
 #include "objects/ObjectPool.h"
@@ -52,6 +54,11 @@ void StartEditorLevel(const std::string& path)
     ClearAllObjects();
     if (path.empty())
         return;
+    // A name in the folder may still be a link to a file anywhere.
+    if (!PathInsideFolder(Folder(), path)) {
+        Log::Error("Level %s lies outside the level folder %s; it is not read\n", path.c_str(), Folder().c_str());
+        return;
+    }
     LoadLevel(path);
     RunAmbientAnimationPass();
 }

@@ -13,7 +13,8 @@ void SetEditorLevelFolder(const std::string& folder);
 std::vector<std::string> LevelFileChoices();
 
 // The level start as the editor runs it: a fresh random seed and an empty pool, then the file (if a
-// path is given) and the ambient animation pass. No built-in effects are made in the editor.
+// path is given, and it lies inside the level folder) and the ambient animation pass. No built-in
+// effects are made in the editor.
 void StartEditorLevel(const std::string& path);
 
 // "Save Level": the world to "output.json" in the folder, through a temporary file, so a failed save

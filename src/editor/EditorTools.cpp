@@ -64,6 +64,8 @@ GameObject* DuplicateObject(GameObject* object)
         return nullptr;
     const ObjectSnapshot snapshot = TakeSnapshot(*object);
     GameObject* copy = RebuildObject(snapshot);
+    if (!copy)
+        return nullptr;
     // What a component cannot write to a block it can still copy of itself.
     for (const auto& entry : snapshot.blocks) {
         if (!entry.second.empty() || entry.first == ComponentType::Name)

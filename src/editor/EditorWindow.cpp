@@ -218,6 +218,8 @@ void DrawEditorWindow()
 GameObject* AddPlainObject()
 {
     GameObject* object = AllocateObject();
+    if (!object)
+        return nullptr;
     object->layer = 1;
     object->textureId = -1;
     // A reused record keeps what its last object left; a new object starts from the defaults.

@@ -17,6 +17,9 @@ void NotesInitialize()
     // A restart clears the pool first; notes of the earlier run would point at freed records.
     Notes.clear();
     GameObject* bar = AllocateObject();
+    GameObject* note = bar ? AllocateObject() : nullptr;
+    if (!note)
+        return;
     bar->layer = 6;
     bar->textureId = -1;
     bar->GetComponent(ComponentType::Name);
@@ -25,7 +28,6 @@ void NotesInitialize()
     barTransform->scale.x = 0.1f;
     barTransform->scale.y = 2.0f;
 
-    GameObject* note = AllocateObject();
     note->layer = 6;
     note->textureId = 4;
     auto* noteTransform = note->Get<Transform>();

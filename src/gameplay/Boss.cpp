@@ -89,6 +89,8 @@ GameObject* CastFireball(GameObject* wizard)
     if (!self || !player)
         return nullptr;
     GameObject* fireball = CreateObject(ObjectType::EnemyBullet);
+    if (!fireball)
+        return nullptr;
     fireball->textureId = 154;
     if (Transform* transform = fireball->Find<Transform>())
         transform->scale = Vector(2.5f, 3.7f, 0.0f);
@@ -116,6 +118,8 @@ GameObject* CastLightning(GameObject* wizard)
     if (!self)
         return nullptr;
     GameObject* bolt = CreateObject(ObjectType::EnemySword);
+    if (!bolt)
+        return nullptr;
     // The bolt outlives the cast, so it must not follow the wielder's sword animation.
     bolt->RemoveComponent(ComponentType::EnemySwing);
     if (Function* function = static_cast<Function*>(bolt->GetComponent(ComponentType::Function)))
@@ -324,6 +328,8 @@ void boss::State5(GameObject* owner)
     PlayEvent(owner, kEntranceEvent);
     // Seal the arena behind the player.
     GameObject* seal = CreateObject(ObjectType::BGOCollidable);
+    if (!seal)
+        return;
     seal->textureId = 3;
     if (Transform* transform = seal->Find<Transform>()) {
         transform->position = Vector(920.0f, -40.0f, 1.0f);

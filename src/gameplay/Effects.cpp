@@ -73,6 +73,8 @@ GameObject* CreateVfx(GameObject* source, int textureId, float scale, int frames
 {
     std::printf("creating vfx\n");
     GameObject* effect = CreateObject(ObjectType::VFX);
+    if (!effect)
+        return nullptr;
     Transform* transform = effect->Get<Transform>();
     const Transform* from = source ? source->Find<Transform>() : nullptr;
     if (from && from != transform) {

@@ -75,9 +75,13 @@ float FrameSecondsOfLevel() { return static_cast<float>(renderer.frameTimeMs * 0
 Transform* TransformOf(GameObject* object) { return object ? object->Find<Transform>() : nullptr; }
 
 // A new object of the archetype with its look; its Transform (when it has one) is returned through out.
+// Null (and transform null) when the pool is full.
 GameObject* MakeObject(int archetype, int layer, int textureId, Transform*& transform)
 {
     GameObject* object = CreateObject(archetype);
+    transform = nullptr;
+    if (!object)
+        return nullptr;
     object->layer = layer;
     object->textureId = textureId;
     transform = object->Find<Transform>();
@@ -87,6 +91,8 @@ GameObject* MakeObject(int archetype, int layer, int textureId, Transform*& tran
 // A screen-fixed element: the UI component keeps it at offset from the camera.
 void PinToScreen(GameObject* object, const Vector& offset)
 {
+    if (!object)
+        return;
     if (UI* ui = object->Get<UI>())
         ui->offset = offset;
 }
@@ -125,6 +131,12 @@ GameObject* MakeGuardian(const std::vector<const char*>& sounds, int textureId, 
                          std::unique_ptr<AI_base> behaviour, int state)
 {
     GameObject* guardian = CreateObject(ObjectType::Enemy);
+    CurrentLevel.endingStarted = false;
+    CurrentLevel.portalStarted = false;
+    CurrentLevel.endingTimer = 0.0f;
+    CurrentLevel.endOverlay = nullptr;
+    if (!guardian)
+        return nullptr;
     if (Sound* sound = guardian->Find<Sound>()) {
         std::vector<std::string> loaded;
         for (const auto& entry : sound->events)
@@ -153,10 +165,6 @@ GameObject* MakeGuardian(const std::vector<const char*>& sounds, int textureId, 
         collision->EnsureBody();
         collision->body->mask = kBossGroup;
     }
-    CurrentLevel.endingStarted = false;
-    CurrentLevel.portalStarted = false;
-    CurrentLevel.endingTimer = 0.0f;
-    CurrentLevel.endOverlay = nullptr;
     return guardian;
 }
 
@@ -164,13 +172,15 @@ void MakeEndOverlay()
 {
     Transform* transform = nullptr;
     GameObject* overlay = MakeObject(ObjectType::BGO, 5, kBlackTexture, transform);
+    CurrentLevel.endingStarted = true;
+    if (!overlay)
+        return;
     overlay->color.a = 0.0f;
     overlay->fadeTime = 2.0f;
     overlay->fadeDelay = 1.0f;
     if (transform)
         transform->scale = Vector(200.0f, 110.25f, 0.0f);
     CurrentLevel.endOverlay = overlay;
-    CurrentLevel.endingStarted = true;
 }
 
 // The walk into the portal once the ending has waited its two seconds: the overlay darkens the screen
@@ -189,7 +199,8 @@ void FinishEnding(GameObject* portal, int next)
         MakeEndOverlay();
         PlayerFrozen = true;
     }
-    if (CurrentLevel.endOverlay->color.a > kOverlayDoneAlpha) {
+    // Without an overlay (the pool is full) there is no darkening to wait for.
+    if (!CurrentLevel.endOverlay || CurrentLevel.endOverlay->color.a > kOverlayDoneAlpha) {
         PlayerFrozen = false;
         nextState = next;
     }
@@ -285,9 +296,11 @@ void CreateLevelExit(int next, float angle, float fadeDistance, float x, float y
 {
     Transform* transform = nullptr;
     GameObject* fade = MakeObject(ObjectType::BGO, 4, kBlackTexture, transform);
-    fade->fadeOut = true;
-    fade->fadeSettingDelay = 2.0f;
-    fade->color = Rgba{0.0f, 0.0f, 0.0f, 0.0f};
+    if (fade) {
+        fade->fadeOut = true;
+        fade->fadeSettingDelay = 2.0f;
+        fade->color = Rgba{0.0f, 0.0f, 0.0f, 0.0f};
+    }
     Vector at(0.0f, 0.0f, 1.0f);
     if (transform) {
         transform->scale.x = 20.0f;
@@ -303,7 +316,8 @@ void CreateLevelExit(int next, float angle, float fadeDistance, float x, float y
         transform->position = Vector(x, y, w);
         transform->rotation = angle;
     }
-    marker->color.a = 0.0f;
+    if (marker)
+        marker->color.a = 0.0f;
 
     CurrentLevel.exit.next = next;
     CurrentLevel.exit.position = Vector(x, y, w);
@@ -344,8 +358,10 @@ void ShowAreaClear()
 {
     Transform* transform = nullptr;
     GameObject* caption = MakeObject(ObjectType::UIElement, 6, 196, transform);
-    caption->fadeTime = -1.0f;
-    caption->fadeDelay = 3.0f;
+    if (caption) {
+        caption->fadeTime = -1.0f;
+        caption->fadeDelay = 3.0f;
+    }
     if (transform) {
         transform->position = Vector(0.0f, 25.0f, 1.0f);
         transform->scale = Vector(20.0f, 11.25f, 0.0f);
@@ -353,6 +369,8 @@ void ShowAreaClear()
     PinToScreen(caption, Vector(0.0f, 25.0f, 1.0f));
 
     GameObject* flash = MakeObject(ObjectType::BGO, 6, 128, transform);
+    if (!flash)
+        return;
     flash->fadeTime = -0.1f;
     flash->color = Rgba{0.8f, 0.8f, 0.8f, 1.0f};
     if (transform)
@@ -363,6 +381,8 @@ void ShowLevelBanner(int textureId)
 {
     Transform* transform = nullptr;
     GameObject* banner = MakeObject(ObjectType::UIElement, 6, textureId, transform);
+    if (!banner)
+        return;
     banner->fadeTime = -1.0f;
     banner->fadeDelay = 1.0f;
     if (transform)
@@ -381,7 +401,8 @@ void TutorialInitialize()
     // The level opens out of black.
     Transform* transform = nullptr;
     GameObject* cover = MakeObject(ObjectType::BGO, 5, kBlackTexture, transform);
-    cover->fadeTime = -0.5f;
+    if (cover)
+        cover->fadeTime = -0.5f;
     if (transform)
         transform->scale = Vector(50.0f, 25.0f, 0.0f);
     RunAmbientAnimationPass();
@@ -404,14 +425,17 @@ void SimpleHallwayInitialize()
 
     // Out of sight, so that their textures and the enemy's sheet are ready before the first fight.
     const Vector away(10000.0f, 10000.0f, 1.0f);
-    GameObject* enemy = CreateObject(ObjectType::Enemy);
-    enemy->RemoveComponent(ComponentType::AI);
-    enemy->RemoveComponent(ComponentType::Sound);
-    enemy->RemoveComponent(ComponentType::Collision);
-    if (Transform* transform = enemy->Find<Transform>())
-        transform->position = away;
+    if (GameObject* enemy = CreateObject(ObjectType::Enemy)) {
+        enemy->RemoveComponent(ComponentType::AI);
+        enemy->RemoveComponent(ComponentType::Sound);
+        enemy->RemoveComponent(ComponentType::Collision);
+        if (Transform* transform = enemy->Find<Transform>())
+            transform->position = away;
+    }
     for (int texture : {58, 78, 75, 155, 59}) {
         GameObject* prop = CreateObject(ObjectType::BGO);
+        if (!prop)
+            break;
         prop->textureId = texture;
         if (Transform* transform = prop->Find<Transform>())
             transform->position = away;
@@ -456,6 +480,11 @@ void FinalHallInitialize()
     GameObject* sentinel = MakeGuardian({"event:/SFX/Sentinal_Chargeup", "event:/SFX/Sentinal_Death",
                                          "event:/SFX/Sentinal_Hurt", "event:/SFX/Sentinal_Light"},
                                         163, 11, 700.0f, 0.0f, std::make_unique<sentinal>(), 0);
+    CurrentLevel.guardian = sentinel;
+    if (!sentinel) {
+        RunAmbientAnimationPass();
+        return;
+    }
     if (Transform* transform = sentinel->Find<Transform>()) {
         transform->scale.x = 1.5f;
         transform->scale.y = 1.5f;
@@ -465,7 +494,6 @@ void FinalHallInitialize()
         collision->offset.y = 0.15f;
         collision->body->radius = 70.0f;
     }
-    CurrentLevel.guardian = sentinel;
     RunAmbientAnimationPass();
 }
 
@@ -502,7 +530,7 @@ void BossArenaInitialize()
          "event:/Boss/Wizard_Shockwave", "event:/Boss/Wizard_Warp_In", "event:/Boss/Wizard_Warp_Out",
          "event:/Boss/Wizard_Lightning_Wounded"},
         146, 8, 890.0f, 700.0f, std::make_unique<boss>(), 7);
-    if (Animation* animation = wizard->Find<Animation>())
+    if (Animation* animation = wizard ? wizard->Find<Animation>() : nullptr)
         animation->finished = true;
     CurrentLevel.guardian = wizard;
     RunAmbientAnimationPass();

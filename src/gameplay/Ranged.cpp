@@ -41,6 +41,8 @@ GameObject* FireEnemyShot(GameObject* shooter)
     if (!self || !player)
         return nullptr;
     GameObject* bullet = CreateObject(ObjectType::EnemyBullet);
+    if (!bullet)
+        return nullptr;
 
     const float r = FacingRotation(player->position.x - self->position.x, player->position.y - self->position.y);
     self->rotation = r;

@@ -53,6 +53,8 @@ Vector MuzzlePoint(const Transform& self)
 GameObject* MakeShot(float scaleX, float scaleY, int damage, float radius)
 {
     GameObject* shot = CreateObject(ObjectType::EnemyBullet);
+    if (!shot)
+        return nullptr;
     if (Transform* transform = shot->Find<Transform>())
         transform->scale = Vector(scaleX, scaleY, 0.0f);
     if (EnemyShooter* shooter = shot->Get<EnemyShooter>())
@@ -73,6 +75,8 @@ GameObject* FireLightBolt(GameObject* sentinel)
     if (!self || !player)
         return nullptr;
     GameObject* bolt = MakeShot(1.5f, 1.5f, 2, 18.0f);
+    if (!bolt)
+        return nullptr;
     if (Collision* collision = bolt->Find<Collision>()) {
         collision->offset.x = -0.01f;
         collision->offset.y = 0.17f;
@@ -90,6 +94,8 @@ GameObject* FireChargedBeam(GameObject* sentinel)
     if (!self)
         return nullptr;
     GameObject* beam = MakeShot(2.0f, 1.0f, 3, 38.0f);
+    if (!beam)
+        return nullptr;
     beam->textureId = 217;
     // Where the sentinel faced when the charge began: its local +y axis, which the charge does not turn.
     const Vector facing = UnitTowards(Vector(0.0f, 0.0f, 0.0f),

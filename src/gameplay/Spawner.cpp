@@ -37,6 +37,9 @@ void Spawner::Update()
         return;
 
     GameObject* enemy = CreateObject(enemyArchetype);
+    // A full pool spawns nothing; the timer keeps running, so the spawner tries again next frame.
+    if (!enemy)
+        return;
     ++LiveEnemyCount;
     ++SpawnCount;
 

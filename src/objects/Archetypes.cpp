@@ -5,9 +5,11 @@
 #include <sstream>
 #include <vector>
 
+#include "framework/Log.h"
 #include "objects/GameObject.h"
 #include "objects/JsonRead.h"
 #include "objects/Name.h"
+#include "objects/RepeatedKeys.h"
 
 GameObject* ArchetypeTable = nullptr;
 Json::Value JsonDocument;
@@ -172,10 +174,20 @@ void LoadArchetypesFrom(const Json::Value& root, const std::string& file)
     }
     // JsonCpp lists members sorted by name, which is the order the table is filled in.
     for (const std::string& name : root.getMemberNames()) {
-        GameObject& archetype = ArchetypeTable[ObjectTypeFromName(name)];
+        const int index = ObjectTypeFromName(name);
+        GameObject& archetype = ArchetypeTable[index];
         // Archetype names are copied with a 20-byte limit.
         archetype.Get<Name>()->Set(name.substr(0, Utf8Prefix(name, 19)));
         const Json::Value& components = JsonRead::Member(root[name], "Components");
+        if (!components.isObject() || !components.isMember("Object")) {
+            // Without its own block the template would stay a free record on layer 0: nothing made
+            // from it would be drawn. It takes the block's defaults, with the type its index stands for.
+            archetype.typeId = TypeIdOf(index);
+            ReadObjectBlock(archetype, Json::Value(Json::objectValue));
+            Log::Error("%s: archetype \"%s\" has no \"Object\" block; it takes TypeID %d, TexID %d, layer %d and "
+                       "white\n",
+                       file.c_str(), name.c_str(), archetype.typeId, archetype.textureId, archetype.layer);
+        }
         if (!components.isObject())
             continue;
         for (const std::string& key : components.getMemberNames()) {
@@ -196,10 +208,32 @@ void LoadArchetypesFrom(const Json::Value& root, const std::string& file)
     }
 }
 
-void LoadArchetypes()
+void ReportRepeatedArchetypeKeys(const std::string& text, const std::string& file)
+{
+    for (const RepeatedKey& repeat : FindRepeatedKeys(text)) {
+        if (repeat.path.empty()) {
+            Log::Error("%s: archetype \"%s\" is given %d times; the last one is kept\n", file.c_str(),
+                       repeat.key.c_str(), repeat.count);
+            continue;
+        }
+        std::string inner;
+        for (size_t i = 1; i < repeat.path.size(); ++i)
+            inner += repeat.path[i] + " > ";
+        Log::Error("%s: archetype \"%s\" gives \"%s%s\" %d times; the last one is kept\n", file.c_str(),
+                   repeat.path[0].c_str(), inner.c_str(), repeat.key.c_str(), repeat.count);
+    }
+}
+
+void LoadArchetypesFile(const std::string& path)
 {
     AllocateArchetypeTable();
-    const std::string path = "../Quorlin/json files/Archetypes.json";
-    ReadJsonFile(path);
+    if (ReadJsonFile(path)) {
+        std::ifstream file(path);
+        std::stringstream text;
+        text << file.rdbuf();
+        ReportRepeatedArchetypeKeys(text.str(), path);
+    }
     LoadArchetypesFrom(JsonDocument, path);
 }
+
+void LoadArchetypes() { LoadArchetypesFile("../Quorlin/json files/Archetypes.json"); }

@@ -50,11 +50,18 @@ int ObjectTypeFromName(const std::string& name);
 int ComponentTypeFromKey(const std::string& key);
 // Reads "../Quorlin/json files/Archetypes.json" into the table.
 void LoadArchetypes();
+// The same for any archetype file, allocating the table when there is none. A name the file gives
+// twice in one object (two archetypes, two blocks of one archetype) is kept last, as the reader
+// keeps it, with one line naming the archetype.
+void LoadArchetypesFile(const std::string& path);
+// The lines for every name given more than once in the archetype file's text.
+void ReportRepeatedArchetypeKeys(const std::string& text, const std::string& file);
 // Runs for each template once its blocks are read, in the order hooks were added (the physics layer
 // takes the template's body out of the world: only objects made from it take part).
 using ArchetypeHook = void (*)(GameObject& archetype);
 void AddArchetypeHook(ArchetypeHook hook);
-// Reads a document already parsed into the table (the file reader's second half).
+// Reads a document already parsed into the table (the file reader's second half). An archetype
+// without an "Object" block takes that block's defaults and the type id of its index, with one line.
 void LoadArchetypesFrom(const Json::Value& root, const std::string& file = "archetypes");
 
 // Sets an object's texture, layer and colour from an "Object" block.

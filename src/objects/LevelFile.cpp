@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "framework/GameGlobals.h"
+#include "framework/Log.h"
 #include "objects/Archetypes.h"
 #include "objects/JsonRead.h"
 #include "objects/Name.h"
@@ -20,9 +21,15 @@ void LoadLevel(const std::string& path)
     }
     // The document is shared with every other reader; keep our own copy while component readers run.
     const Json::Value level = JsonDocument;
+    const int total = static_cast<int>(level.size());
     int index = 0;
     for (const Json::Value& element : level) {
         const int elementIndex = index++;
+        if (RecordsLeft() <= kLevelRecordReserve) {
+            Log::Error("Level %s: the object pool is full; %d of its %d objects are left out\n", path.c_str(),
+                       total - elementIndex, total);
+            break;
+        }
         int archetype = JsonRead::Int(element, "Archetype", 0);
         // Below -1 the type id would mark the record free; far above the table it overflows on the way back.
         if (JsonRead::OutOfRange(element, "Archetype", -1.0, kMaxTypeId - 1.0)) {
@@ -31,6 +38,8 @@ void LoadLevel(const std::string& path)
             archetype = -1;
         }
         GameObject* object = CreateObject(archetype);
+        if (!object)
+            break;
         object->typeId = TypeIdOf(archetype);
         if (archetype == ObjectType::Enemy)
             LiveEnemyCount += 1;

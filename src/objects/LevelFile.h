@@ -5,7 +5,12 @@
 
 inline const char* const kLevelOutputPath = "../Quorlin/json files/output.json";
 
-// Adds the file's objects to the pool (clearing it first is the caller's job).
+// Pool records a level file's objects never take: room for the level's own objects made after the
+// file (cursor, HUD, menus, effects, guardians) and for what play makes (shots, swords, pickups).
+constexpr int kLevelRecordReserve = 1000;
+
+// Adds the file's objects to the pool, as many as leave kLevelRecordReserve records free; the rest
+// are left out with one line (clearing it first is the caller's job).
 void LoadLevel(const std::string& path);
 // Writes every named object of the pool to the editor's output file.
 void SaveLevel();

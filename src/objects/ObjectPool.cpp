@@ -1,8 +1,7 @@
 #include "objects/ObjectPool.h"
 
-#include <cstdio>
-
 #include "framework/GameGlobals.h"
+#include "framework/Log.h"
 #include "objects/Archetypes.h"
 
 ObjectPool Pool;
@@ -15,6 +14,9 @@ GameObject* TakeRecord(int index)
     record->typeId = 0;
     return record;
 }
+
+// Said once each time the pool fills, not for every object refused while it stays full.
+bool fullReported = false;
 
 std::vector<CreateObjectHook>& CreateObjectHooks()
 {
@@ -44,24 +46,20 @@ GameObject* AllocateObject()
     if (Pool.liveCount < kPoolSize)
         return TakeRecord(Pool.liveCount++);
 
-    // Callers never check for null. Hand out a record outside the pool instead: whatever the caller
-    // does to it is never drawn, updated or saved, and no live object is disturbed.
-    static GameObject overflow;
-    static bool reported = false;
-    if (!reported) {
-        std::printf("Object pool full: %d objects in use\n", kPoolSize);
-        reported = true;
+    if (!fullReported) {
+        Log::Error("Object pool full: %d objects in use\n", kPoolSize);
+        fullReported = true;
     }
-    overflow.DeleteAllComponents();
-    overflow.GetComponent(ComponentType::Name);
-    overflow.GetComponent(ComponentType::Transform);
-    overflow.typeId = 0;
-    return &overflow;
+    return nullptr;
 }
+
+int RecordsLeft() { return kPoolSize - Pool.liveCount; }
 
 GameObject* CreateObject(int archetypeIndex)
 {
     GameObject* object = AllocateObject();
+    if (!object)
+        return nullptr;
     object->textureId = 0;
     object->layer = 0;
     object->color = Rgba{};
@@ -109,6 +107,7 @@ void ClearAllObjects()
         DestroyObject(&Pool.records[i]);
     FlushDestroyedObjects();
     Pool.liveCount = 0;
+    fullReported = false;
 }
 
 void UpdateAllObjects()

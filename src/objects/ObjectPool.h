@@ -15,11 +15,16 @@ struct ObjectPool {
 
 extern ObjectPool Pool;
 
-// A free record, marked taken (typeId 0) but otherwise as it was left.
+// A free record, marked taken (typeId 0) but otherwise as it was left; null when all kPoolSize
+// records are taken (said in one line until the pool is cleared). Every caller checks.
 GameObject* AllocateObject();
 // A pool record copied from archetype archetypeIndex, then handed to every create-object hook in the
-// order they were added (the physics layer wakes the body, gameplay adds an archetype's extras).
+// order they were added (the physics layer wakes the body, gameplay adds an archetype's extras);
+// null when the pool is full.
 GameObject* CreateObject(int archetypeIndex);
+// Records never handed out since the last clear: room that AllocateObject is sure to find (freed
+// records below the high-water mark come on top).
+int RecordsLeft();
 using CreateObjectHook = void (*)(int archetypeIndex, GameObject* object);
 void AddCreateObjectHook(CreateObjectHook hook);
 // Queues the object; it stays live and drawable until the next flush.

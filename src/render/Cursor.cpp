@@ -13,6 +13,8 @@ void CreateCursor(int animation)
 {
     if (!CursorObject)
         CursorObject = CreateObject(ObjectType::BGO);
+    if (!CursorObject)
+        return;
     auto* transform = CursorObject->Get<Transform>();
     transform->position.x = renderer.mouseWorld.x;
     transform->position.y = renderer.mouseWorld.y;

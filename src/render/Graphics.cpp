@@ -9,7 +9,9 @@
 #include <GL/glew.h>
 #include <SDL.h>
 
+#include "framework/ContentPath.h"
 #include "framework/FrameClock.h"
+#include "framework/Log.h"
 #include "framework/Renderer.h"
 #include "objects/Archetypes.h"
 #include "objects/ObjectPool.h"
@@ -37,6 +39,29 @@ std::unique_ptr<ImageDecodeQueue> textureDecoding;
 
 // Two triangles over -1..1.
 const float kQuadPositions[12] = {-1, 1, 1, 1, 1, -1, 1, -1, -1, -1, -1, 1};
+
+// The sprite program the shipped shader files hold, kept in the program so that a shader file that
+// does not build still leaves the game drawn.
+const char* const kBuiltinSpriteVertexSource =
+    "#version 330 core\n"
+    "layout(location = 0) in vec2 position;\n"
+    "layout(location = 1) in vec2 texCoord;\n"
+    "uniform mat3 ModelToWorld;\n"
+    "uniform mat3 WorldToNDC;\n"
+    "out vec2 uv;\n"
+    "void main()\n"
+    "{\n"
+    "    vec3 ndc = WorldToNDC * ModelToWorld * vec3(position, 1.0);\n"
+    "    gl_Position = vec4(ndc.xy, 0.0, 1.0);\n"
+    "    uv = texCoord;\n"
+    "}\n";
+const char* const kBuiltinSpriteFragmentSource =
+    "#version 330 core\n"
+    "in vec2 uv;\n"
+    "uniform sampler2D sampler;\n"
+    "uniform vec4 ourColor;\n"
+    "out vec4 fragColor;\n"
+    "void main() { fragColor = texture(sampler, uv) * ourColor; }\n";
 
 // The driver's log as one line, so a failure reads as a single report.
 std::string OneLine(std::string log)
@@ -82,6 +107,8 @@ bool CompileStage(GLuint shader, const std::string& path)
 GameObject* MakeLoadingObject(int textureId, float scaleX, float scaleY)
 {
     GameObject* object = CreateObject(ObjectType::BGO);
+    if (!object)
+        return nullptr;
     object->layer = kLoadingLayer;
     object->textureId = textureId;
     object->Get<Transform>()->scale = Vector(scaleX, scaleY, 0.0f);
@@ -131,6 +158,19 @@ bool ReadTextureListLines(const std::string& path, std::vector<std::string>& lin
     return true;
 }
 
+// A line that names a file outside the content folder is never opened: its slot has no picture, as
+// for a missing file. A blank line stays blank, and fails to decode as it always has.
+bool LineRefused(const std::string& line) { return !line.empty() && !InsideContentFolder(line); }
+
+// What the decoders may open, slot by slot: the list's lines with the refused ones blanked.
+std::vector<std::string> DecodablePaths(std::vector<std::string> lines)
+{
+    for (std::string& line : lines)
+        if (LineRefused(line))
+            line.clear();
+    return lines;
+}
+
 // The upload itself; the picture is reported instead when it has no pixels or no texture can hold it.
 bool UploadDecoded(const std::string& path, const DecodedImage& image, unsigned int& texture)
 {
@@ -174,13 +214,8 @@ std::string ReadTextFile(const std::string& path)
     return text;
 }
 
-unsigned int BuildProgram(const std::string& vertexPath, const std::string& fragmentPath)
+unsigned int LinkStages(unsigned int vertexShader, unsigned int fragmentShader, std::string* log)
 {
-    const GLuint vertexShader = glCreateShader(GL_VERTEX_SHADER);
-    const GLuint fragmentShader = glCreateShader(GL_FRAGMENT_SHADER);
-    const bool vertexOk = CompileStage(vertexShader, vertexPath);
-    const bool fragmentOk = CompileStage(fragmentShader, fragmentPath);
-
     GLuint program = glCreateProgram();
     glAttachShader(program, vertexShader);
     glAttachShader(program, fragmentShader);
@@ -192,22 +227,52 @@ unsigned int BuildProgram(const std::string& vertexPath, const std::string& frag
 
     GLint linked = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (linked != GL_TRUE) {
-        // A stage that failed has been reported already; only a link failure of good stages is news.
-        if (vertexOk && fragmentOk)
-            std::printf("Shader program %s + %s did not link: %s\n", vertexPath.c_str(), fragmentPath.c_str(),
-                        InfoLog(program, glGetProgramiv, glGetProgramInfoLog).c_str());
-        glDeleteProgram(program);
-        // Program 0 draws nothing, where a broken program would raise an error on every draw.
-        program = 0;
-    }
+    if (linked == GL_TRUE)
+        return program;
+    if (log)
+        *log = InfoLog(program, glGetProgramiv, glGetProgramInfoLog);
+    glDeleteProgram(program);
+    // Program 0 draws nothing, where a broken program would raise an error on every draw.
+    return 0;
+}
+
+unsigned int CompileSourceStage(unsigned int kind, const char* source)
+{
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    return shader;
+}
+
+unsigned int BuildProgram(const std::string& vertexPath, const std::string& fragmentPath)
+{
+    const GLuint vertexShader = glCreateShader(GL_VERTEX_SHADER);
+    const GLuint fragmentShader = glCreateShader(GL_FRAGMENT_SHADER);
+    const bool vertexOk = CompileStage(vertexShader, vertexPath);
+    const bool fragmentOk = CompileStage(fragmentShader, fragmentPath);
+    std::string log;
+    const GLuint program = LinkStages(vertexShader, fragmentShader, &log);
+    // A stage that failed has been reported already; only a link failure of good stages is news.
+    if (program == 0 && vertexOk && fragmentOk)
+        std::printf("Shader program %s + %s did not link: %s\n", vertexPath.c_str(), fragmentPath.c_str(),
+                    log.c_str());
     return program;
 }
 
 void BuildShaders()
 {
     const std::string& folder = graphicsPaths.shaderFolder;
-    renderer.spriteProgram = BuildProgram(folder + "VertexShader.glsl", folder + "FragmentShader.glsl");
+    const std::string vertexPath = folder + "VertexShader.glsl";
+    const std::string fragmentPath = folder + "FragmentShader.glsl";
+    renderer.spriteProgram = BuildProgram(vertexPath, fragmentPath);
+    if (renderer.spriteProgram == 0) {
+        renderer.spriteProgram =
+            LinkStages(CompileSourceStage(GL_VERTEX_SHADER, kBuiltinSpriteVertexSource),
+                       CompileSourceStage(GL_FRAGMENT_SHADER, kBuiltinSpriteFragmentSource), nullptr);
+        if (renderer.spriteProgram != 0)
+            Log::Error("Sprites are drawn with the built-in shader program: %s + %s cannot be used\n",
+                       vertexPath.c_str(), fragmentPath.c_str());
+    }
     renderer.postEffectProgram = BuildProgram(folder + "PEVertexShader.glsl", folder + "PEFragmentShader.glsl");
     RefreshSpriteUniforms();
 }
@@ -270,6 +335,8 @@ bool ShowLoadingScreen()
         if (!haveDots)
             continue;
         GameObject* dotObject = MakeLoadingObject(kLoadingDotTexture, 0.25f, 0.25f);
+        if (!dotObject)
+            continue;
         dotObject->Get<Transform>()->position = Vector(dotX[i], -360.0f, 1.0f);
         dotObject->color.a = 0.0f;
         renderer.loadingDots[i] = dotObject;
@@ -284,7 +351,8 @@ void BeginTextureDecoding()
     std::vector<std::string> lines;
     if (!ReadTextureListLines(graphicsPaths.textureList, lines) || lines.empty())
         return;
-    textureDecoding = std::make_unique<ImageDecodeQueue>(std::move(lines), ImageDecodeWorkers(), kDecodeBudgetBytes);
+    textureDecoding =
+        std::make_unique<ImageDecodeQueue>(DecodablePaths(std::move(lines)), ImageDecodeWorkers(), kDecodeBudgetBytes);
 }
 
 void CancelTextureDecoding() { textureDecoding.reset(); }
@@ -303,8 +371,9 @@ void LoadTextureList()
         return;
     }
     // Decoding began with start-up; a list that has changed since (or was never begun) starts afresh.
-    if (!textureDecoding || textureDecoding->paths() != lines)
-        textureDecoding = std::make_unique<ImageDecodeQueue>(lines, ImageDecodeWorkers(), kDecodeBudgetBytes);
+    std::vector<std::string> paths = DecodablePaths(lines);
+    if (!textureDecoding || textureDecoding->paths() != paths)
+        textureDecoding = std::make_unique<ImageDecodeQueue>(std::move(paths), ImageDecodeWorkers(), kDecodeBudgetBytes);
     const std::unique_ptr<ImageDecodeQueue> queue = std::move(textureDecoding);
 
     float timer = 0.0f;
@@ -316,7 +385,12 @@ void LoadTextureList()
             PresentLoadingScreen();
         }
         std::printf("Loading %s\n", lines[slot].c_str());
-        UploadDecoded(lines[slot], queue->Take(slot), renderer.textures[slot]);
+        const DecodedImage image = queue->Take(slot);
+        if (LineRefused(lines[slot]))
+            Log::Error("Error: %s lies outside the content folder %s; it is not read\n", lines[slot].c_str(),
+                       ContentFolder().c_str());
+        else
+            UploadDecoded(lines[slot], image, renderer.textures[slot]);
         timer = static_cast<float>(timer + renderer.frameTimeMs * 0.001);
         TickFrameClock();
     }

@@ -9,6 +9,7 @@
 #include <GL/glew.h>
 
 #include "framework/Renderer.h"
+#include "render/Graphics.h"
 
 namespace {
 
@@ -166,14 +167,6 @@ void DrawRun(const Run& run)
     ++b.drawCalls;
 }
 
-GLuint CompileBatchStage(GLenum kind, const char* source)
-{
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    return shader;
-}
-
 void SetAttribute(GLuint location, GLint size, size_t offset)
 {
     glEnableVertexAttribArray(location);
@@ -188,22 +181,10 @@ bool PrepareBatch()
     if (b.tried)
         return b.program != 0;
     b.tried = true;
-    const GLuint vs = CompileBatchStage(GL_VERTEX_SHADER, kBatchVertexSource);
-    const GLuint fs = CompileBatchStage(GL_FRAGMENT_SHADER, kBatchFragmentSource);
-    b.program = glCreateProgram();
-    glAttachShader(b.program, vs);
-    glAttachShader(b.program, fs);
-    glLinkProgram(b.program);
-    glDetachShader(b.program, vs);
-    glDetachShader(b.program, fs);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(b.program, GL_LINK_STATUS, &linked);
-    if (linked != GL_TRUE) {
+    b.program = LinkStages(CompileSourceStage(GL_VERTEX_SHADER, kBatchVertexSource),
+                           CompileSourceStage(GL_FRAGMENT_SHADER, kBatchFragmentSource), nullptr);
+    if (b.program == 0) {
         std::printf("Sprite batch program did not link; sprites are drawn one at a time\n");
-        glDeleteProgram(b.program);
-        b.program = 0;
         return false;
     }
     b.worldToNdcLocation = glGetUniformLocation(b.program, "WorldToNDC");

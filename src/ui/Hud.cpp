@@ -28,6 +28,8 @@ int powerUpKind = 0;
 GameObject* CreateHudPiece(float x, float y, float scaleX, float scaleY, int texture)
 {
     GameObject* object = CreateObject(ObjectType::UIElement);
+    if (!object)
+        return nullptr;
     Transform* transform = object->Get<Transform>();
     transform->scale.x = scaleX;
     transform->scale.y = scaleY;
@@ -42,6 +44,8 @@ GameObject* CreateHudPiece(float x, float y, float scaleX, float scaleY, int tex
 // A point with w 1, a scale with w 0, and the offset's w to match.
 void SetHomogeneous(GameObject* object)
 {
+    if (!object)
+        return;
     Transform* transform = object->Get<Transform>();
     transform->position.z = 1.0f;
     transform->scale.z = 0.0f;
@@ -62,41 +66,48 @@ void CreateHealthHud()
     for (int i = 0; i < kPipCount; ++i) {
         GameObject* pip = CreateHudPiece(47.5f * i - (halfWidth - 77.0f - 37.5f), halfHeight - 40.0f - 37.5f,
                                          0.75f, 0.75f, 64);
+        healthPips[i] = pip;
+        if (!pip)
+            continue;
         auto animation = std::make_unique<Animation>(30.0f, 1280, 384, 128, 128);
         animation->SetLists(29);
         animation->currentAnimation = kWholePip;
         animation->currentFrame = 0;
         animation->finished = true;
         pip->AddComponent(std::move(animation));
-        healthPips[i] = pip;
     }
 
     overlayBaseScale[0] = static_cast<float>(renderer.width / 80);
     overlayBaseScale[1] = static_cast<float>(renderer.height / 70);
     damageOverlay = CreateHudPiece(0.0f, 0.0f, overlayBaseScale[0], overlayBaseScale[1], 129);
-    damageOverlay->layer = 4;
+    if (damageOverlay)
+        damageOverlay->layer = 4;
 }
 
 void CreatePowerUpHud()
 {
     powerUpIcon = CreateHudPiece(-700.0f, -350.0f, 2.0f, 2.0f, 117);
-    SetHomogeneous(powerUpIcon);
-    powerUpIcon->layer = 5;
-    powerUpIcon->color.a = 1.0f;
-    if (powerUpKind == 2)
-        powerUpIcon->textureId = 119;
-    else if (powerUpKind == 0 || PowerUpAmmo <= 0)
-        powerUpIcon->color.a = 0.0f;
+    if (powerUpIcon) {
+        SetHomogeneous(powerUpIcon);
+        powerUpIcon->layer = 5;
+        powerUpIcon->color.a = 1.0f;
+        if (powerUpKind == 2)
+            powerUpIcon->textureId = 119;
+        else if (powerUpKind == 0 || PowerUpAmmo <= 0)
+            powerUpIcon->color.a = 0.0f;
+    }
 
     const float digitX[2] = {-670.0f, -650.0f};
     for (int i = 0; i < 2; ++i) {
         GameObject* digit = CreateHudPiece(digitX[i], -390.0f, 0.3f, 0.3f, 66);
+        ammoDigits[i] = digit;
+        if (!digit)
+            continue;
         SetHomogeneous(digit);
         digit->layer = 5;
         auto animation = std::make_unique<Animation>(30.0f, AnimationSet::Still, 1024, 256);
         animation->currentFrame = kBlankDigit;
         digit->AddComponent(std::move(animation));
-        ammoDigits[i] = digit;
     }
 }
 

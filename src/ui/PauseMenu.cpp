@@ -47,6 +47,8 @@ void FlipVisible(GameObject* object)
 // Backgrounds and pictures show one texture whatever the pointer does.
 void SetStillTextures(GameObject* object, int texture)
 {
+    if (!object)
+        return;
     if (UI* ui = object->Find<UI>()) {
         ui->hoverTexture = texture;
         ui->pressedTexture = texture;
@@ -55,12 +57,16 @@ void SetStillTextures(GameObject* object, int texture)
 
 void UnloadFirstSound(GameObject* object)
 {
+    if (!object)
+        return;
     if (Sound* sound = object->Find<Sound>())
         sound->Unload_Sound();
 }
 
 void Silence(GameObject* object)
 {
+    if (!object)
+        return;
     if (Sound* sound = object->Find<Sound>()) {
         sound->Unload_Sound("event:/SFX/MenuHover");
         sound->Unload_Sound("event:/SFX/MenuClick");
@@ -84,6 +90,9 @@ void CreatePauseButtons(float x, float yShift)
     const bool intro = currentState == StateId::Intro;
     for (int i = 0; i < kPauseButtonCount; ++i) {
         GameObject* button = CreateUIElement(0, 0, x, 160.0f - 100.0f * i + yShift, 6.0f, 2.0f);
+        pauseButtons[i] = button;
+        if (!button)
+            continue;
         const ButtonLook& look = intro ? introLooks[i] : pauseLooks[i];
         UI* ui = button->Get<UI>();
         if (ui)
@@ -96,7 +105,6 @@ void CreatePauseButtons(float x, float yShift)
             SetButtonTextures(button, look.texture);
         }
         button->textureId = look.texture;
-        pauseButtons[i] = button;
     }
 }
 

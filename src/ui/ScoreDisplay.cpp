@@ -21,6 +21,8 @@ int shownScore = 0;
 GameObject* CreateScorePiece(float x, float y, float scaleX, float scaleY, int texture)
 {
     GameObject* object = CreateObject(ObjectType::UIElement);
+    if (!object)
+        return nullptr;
     object->layer = 5;
     object->textureId = texture;
     Transform* transform = object->Get<Transform>();
@@ -52,8 +54,9 @@ void CreateScoreDisplay(float x, float y)
     CreateScorePiece(x + 125.0f, y + 50.0f, 3.0f, 1.0f, 85);
     for (int k = 0; k < kDigitCount; ++k) {
         GameObject* digit = CreateScorePiece(x + 50.0f * k, y, 0.8f, 0.8f, 66);
-        digit->AddComponent(std::make_unique<Animation>(30.0f, AnimationSet::Still, 1024, 256));
         scoreDigits[k] = digit;
+        if (digit)
+            digit->AddComponent(std::make_unique<Animation>(30.0f, AnimationSet::Still, 1024, 256));
     }
     ShowScore(Score);
 }

@@ -91,6 +91,8 @@ GameObject* screenButton = nullptr;
 GameObject* CreateBackdrop(int layer, int texture, float x, float y, float scaleX, float scaleY)
 {
     GameObject* object = CreateObject(ObjectType::BGO);
+    if (!object)
+        return nullptr;
     object->layer = layer;
     object->textureId = texture;
     Transform* transform = object->Get<Transform>();
@@ -102,11 +104,12 @@ GameObject* CreateBackdrop(int layer, int texture, float x, float y, float scale
 
 void CreateMenuBackdrops()
 {
-    GameObject* banner = CreateBackdrop(2, 62, -420.0f, -160.0f, 5.0f, 5.0f);
-    auto animation = std::make_unique<Animation>(30.0f, banner->typeId, 2560, 256);
-    animation->SetLists(91);
-    animation->Play(0);
-    banner->AddComponent(std::move(animation));
+    if (GameObject* banner = CreateBackdrop(2, 62, -420.0f, -160.0f, 5.0f, 5.0f)) {
+        auto animation = std::make_unique<Animation>(30.0f, banner->typeId, 2560, 256);
+        animation->SetLists(91);
+        animation->Play(0);
+        banner->AddComponent(std::move(animation));
+    }
 
     const float halfWidth = renderer.width * 0.5f;
     const float halfHeight = renderer.height * 0.5f;
@@ -120,23 +123,28 @@ void CreateIntroSlides()
     for (int shown = kSlideCount - 1; shown >= 0; --shown) {
         const Slide& slide = kSlides[shown];
         GameObject* object = CreateBackdrop(5, slide.texture, 0.0f, 0.0f, slide.scaleX, slide.scaleY);
+        introSlides[shown] = object;
+        if (!object)
+            continue;
         object->fadeDelay = slide.fadeDelay;
         object->fadeTime = slide.fadeTime;
-        introSlides[shown] = object;
     }
 }
 
 // Pictures and an enemy drawn once far outside the view, so their textures are ready when a level needs them.
 void CreateWarmUpObjects()
 {
-    GameObject* enemy = CreateObject(ObjectType::Enemy);
-    enemy->RemoveComponent(ComponentType::AI);
-    enemy->RemoveComponent(ComponentType::Sound);
-    enemy->RemoveComponent(ComponentType::Collision);
-    if (Transform* transform = enemy->Get<Transform>())
-        transform->position = Vector(kFarAway, kFarAway, 1.0f);
+    if (GameObject* enemy = CreateObject(ObjectType::Enemy)) {
+        enemy->RemoveComponent(ComponentType::AI);
+        enemy->RemoveComponent(ComponentType::Sound);
+        enemy->RemoveComponent(ComponentType::Collision);
+        if (Transform* transform = enemy->Get<Transform>())
+            transform->position = Vector(kFarAway, kFarAway, 1.0f);
+    }
     for (int texture : {2, 155, 117, 119, 75}) {
         GameObject* object = CreateObject(ObjectType::BGO);
+        if (!object)
+            break;
         object->textureId = texture;
         object->Get<Transform>()->position = Vector(kFarAway, kFarAway, 1.0f);
     }

@@ -144,6 +144,8 @@ std::unique_ptr<Component> UI::Clone() const
 GameObject* CreateUIElement(int action, int texture, float x, float y, float scaleX, float scaleY)
 {
     GameObject* object = CreateObject(ObjectType::UIElement);
+    if (!object)
+        return nullptr;
     UI* ui = object->Get<UI>();
     Transform* transform = object->Get<Transform>();
 

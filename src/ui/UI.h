@@ -38,7 +38,8 @@ public:
     std::unique_ptr<Component> Clone() const override;
 };
 
-// A "UI Element" at (x, y) from the screen centre whose textures are texture, texture + 1 and texture + 2.
+// A "UI Element" at (x, y) from the screen centre whose textures are texture, texture + 1 and texture + 2;
+// null when the object pool is full.
 GameObject* CreateUIElement(int action, int texture, float x, float y, float scaleX, float scaleY);
 // The element's normal, hover and pressed textures become first, first + 1 and first + 2.
 void SetButtonTextures(GameObject* object, int first);

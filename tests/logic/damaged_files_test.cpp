@@ -18,6 +18,7 @@
 #include "objects/SafeFile.h"
 #include "objects/Transform.h"
 #include "particles/ParticleEmitter.h"
+#include "ui/Hud.h"
 
 #include "json_test_support.h"
 
@@ -148,6 +149,67 @@ TEST_F(DamagedFiles, ArchetypeTypeIdsOutsideTheRangeMakePlainObjects)
         EXPECT_GE(made->typeId, 0);
         EXPECT_NE(AllocateObject(), made);
         EXPECT_EQ(Pool.liveCount, 2);
+    }
+}
+
+// A name given twice keeps its last entry and a template without its "Object" block takes the block's
+// defaults; each says so in one line naming the archetype. Repeats in different objects, in strings
+// and in comments are no repeats.
+TEST_F(DamagedFiles, RepeatedArchetypesAndMissingObjectBlocksAreNamed)
+{
+    const struct {
+        const char* what;
+        const char* text;
+        std::vector<std::string> lines;  // "FILE" stands for the file's path
+        int enemyTexture;
+        int uiLayer;
+    } cases[] = {
+        {"an archetype given twice",
+         R"({"Enemy": {"Components": {"Object": {"TexID": 12}}},
+             "UI Element": {"Components": {"Object": {"TypeID": 7, "layer": 5}}},
+             "Enemy": {"Components": {"Object": {"TexID": 20}}}})",
+         {"FILE: archetype \"Enemy\" is given 2 times; the last one is kept\n"}, 20, 5},
+        {"a block given three times",
+         R"({"Enemy": {"Components": {"Object": {"TexID": 12}, "Object": {"TexID": 13}, "Object": {"TexID": 14}}},
+             "UI Element": {"Components": {"Object": {"TypeID": 7, "layer": 5}}}})",
+         {"FILE: archetype \"Enemy\" gives \"Components > Object\" 3 times; the last one is kept\n"}, 14, 5},
+        {"no Object block",
+         R"({"Enemy": {"Components": {"Object": {"TexID": 12}}}, "UI Element": {"Components": {"UI": {}}}})",
+         {"FILE: archetype \"UI Element\" has no \"Object\" block; it takes TypeID 7, TexID 4, layer 1 and white\n"},
+         12, 1},
+        {"no Components at all",
+         R"({"Enemy": {"Components": {"Object": {"TexID": 12}}}, "UI Element": {}})",
+         {"FILE: archetype \"UI Element\" has no \"Object\" block; it takes TypeID 7, TexID 4, layer 1 and white\n"},
+         12, 1},
+        {"same names in different places",
+         R"({"Enemy": {"Components": {"Object": {"TexID": 12, "layer": 1}}}, // "Enemy": twice in a comment
+             /* "UI Element": {} */ "UI Element": {"Components": {"Object": {"TypeID": 7, "layer": 5}, "Name": "Enemy"}}})",
+         {}, 12, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreeArchetypeTable();
+        const std::string path = Write("archetypes.json", c.text);
+        Capture();
+        LoadArchetypesFile(path);
+        const std::string out = Captured();
+        std::string expected;
+        for (std::string line : c.lines)
+            expected += line.replace(0, 4, path);
+        EXPECT_EQ(out, expected);
+        EXPECT_EQ(ArchetypeTable[ObjectType::Enemy].textureId, c.enemyTexture);
+        const GameObject& ui = ArchetypeTable[ObjectType::UIElement];
+        EXPECT_EQ(ui.typeId, TypeIdOf(ObjectType::UIElement));
+        EXPECT_EQ(ui.layer, c.uiLayer);
+
+        // The health bar is drawn: its pieces sit on a layer the draw pass draws, as UI elements.
+        ClearAllObjects();
+        CreateHealthHud();
+        ASSERT_NE(HealthFrame(), nullptr);
+        EXPECT_GE(HealthFrame()->layer, 1);
+        EXPECT_LE(HealthFrame()->layer, 6);
+        EXPECT_EQ(HealthFrame()->typeId, TypeIdOf(ObjectType::UIElement));
+        ClearAllObjects();
     }
 }
 

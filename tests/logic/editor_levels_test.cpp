@@ -86,6 +86,34 @@ TEST_F(EditorSaveTest, ASaveThatCannotBeWrittenSaysSoAndLeavesTheOldFileWhole)
     EXPECT_NE(Read(folder / "output.json").find("\"Object\""), std::string::npos);
 }
 
+// A level chosen in the folder is read only when it lies there: not through "../", not through a link
+// in the folder to a file elsewhere.
+TEST_F(EditorSaveTest, ALevelOutsideTheLevelFolderIsNotRead)
+{
+    const fs::path levels = folder / "levels";
+    fs::create_directories(levels);
+    const std::string level = R"([{"Archetype": 8, "Components": {"Name": "Prop"}}])";
+    std::ofstream(levels / "inside.json") << level;
+    std::ofstream(folder / "outside.json") << level;
+    fs::create_symlink(folder / "outside.json", levels / "link.json");
+    SetEditorLevelFolder(levels.string());
+    const struct {
+        const char* name;
+        bool read;
+    } cases[] = {{"inside.json", true}, {"../outside.json", false}, {"link.json", false}, {"./inside.json", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = EditorLevelFolder() + c.name;
+        testing::internal::CaptureStdout();
+        StartEditorLevel(path);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(Pool.liveCount, c.read ? 1 : 0);
+        const std::string refusal =
+            "Level " + path + " lies outside the level folder " + EditorLevelFolder() + "; it is not read\n";
+        EXPECT_EQ(out, c.read ? "" : refusal);
+    }
+}
+
 TEST(EditorLevelFolder, AlwaysEndsInASlash)
 {
     SetEditorLevelFolder("some/where");

@@ -88,6 +88,38 @@ TEST_F(EditorWindowTest, AddObjectTwiceGivesTwoObjectsThatOpenIndependently)
     EXPECT_FALSE(gui.Locate(EditorGuiDriver::RecordItemId(records[1], "Add Component"), &at));
 }
 
+// "Add Object" takes the pool's last record, and past it makes nothing: no object, no step to undo,
+// one line, and the window goes on.
+TEST_F(EditorWindowTest, AddObjectFillsThePoolToItsLastRecordAndThenMakesNothing)
+{
+    for (int i = 0; i < kPoolSize - 1; ++i)
+        AllocateObject()->DeleteAllComponents();
+    gui.Frame();
+    const ImGuiID add = EditorGuiDriver::WindowId("Add Object");
+    const int steps = UndoCount();
+    ASSERT_TRUE(gui.Click(add));
+    EXPECT_EQ(NamedRecords(), std::vector<int>{kPoolSize - 1});
+    EXPECT_EQ(UndoCount(), steps + 1);
+
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(gui.Click(add));
+    ASSERT_TRUE(gui.Click(add));
+    fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Object pool full: 100000 objects in use\n");
+    EXPECT_EQ(NamedRecords(), std::vector<int>{kPoolSize - 1});
+    EXPECT_EQ(UndoCount(), steps + 1);
+    EXPECT_EQ(AddArchetypeObject(ObjectType::Enemy), nullptr);
+    EXPECT_EQ(DuplicateObject(&Pool.records[kPoolSize - 1]), nullptr);
+    gui.Frame();
+
+    // Undoing a removal needs a record; with none free the step cannot be taken back.
+    RemoveEditorObject(&Pool.records[kPoolSize - 1]);
+    FlushDestroyedObjects();
+    ASSERT_NE(AllocateObject(), nullptr);
+    EXPECT_FALSE(Undo());
+    gui.Frame();
+}
+
 TEST_F(EditorWindowTest, RemoveObjectLeavesTheListAfterTheFlush)
 {
     GameObject* keep = AddPlainObject();

@@ -92,19 +92,34 @@ TEST_F(ObjectPoolTest, ClearLeavesEveryRecordFree)
     EXPECT_EQ(again->FindComponent(ComponentType::Transform), nullptr);
 }
 
-TEST_F(ObjectPoolTest, FullPoolHandsOutASpareOutsideThePool)
+// Every record can be handed out; past the last one creation fails with null, said once until the
+// pool is cleared, and no record is disturbed.
+TEST_F(ObjectPoolTest, FullPoolRefusesWithNullAndOneLine)
 {
-    for (int i = 0; i < kPoolSize; ++i)
-        AllocateObject();
-    testing::internal::CaptureStdout();
-    GameObject* spare = AllocateObject();
-    fflush(stdout);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("Object pool full"), std::string::npos);
-    ASSERT_NE(spare, nullptr);
-    EXPECT_TRUE(spare < &Pool.records[0] || spare > &Pool.records[kPoolSize - 1]);
-    EXPECT_NE(spare->Find<Transform>(), nullptr);
-    for (int i = 0; i < kPoolSize; ++i)
-        ASSERT_EQ(Pool.records[i].typeId, 0) << "record " << i << " was disturbed";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int misplaced = 0;
+        for (int i = 0; i < kPoolSize; ++i)
+            misplaced += AllocateObject() != &Pool.records[i];
+        EXPECT_EQ(misplaced, 0);
+        EXPECT_EQ(RecordsLeft(), 0);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(AllocateObject(), nullptr);
+        EXPECT_EQ(CreateObject(ObjectType::BGO), nullptr);
+        EXPECT_EQ(CreateObject(-1), nullptr);
+        fflush(stdout);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Object pool full: 100000 objects in use\n");
+        int disturbed = 0;
+        for (int i = 0; i < kPoolSize; ++i)
+            disturbed += Pool.records[i].typeId != 0;
+        EXPECT_EQ(disturbed, 0);
+        // A freed record is found again at once.
+        DestroyObject(&Pool.records[kPoolSize / 2]);
+        FlushDestroyedObjects();
+        EXPECT_EQ(AllocateObject(), &Pool.records[kPoolSize / 2]);
+        ClearAllObjects();
+        EXPECT_EQ(RecordsLeft(), kPoolSize);
+    }
 }
 
 TEST_F(ObjectPoolTest, UpdateVisitsComponentsInTypeOrderAndObjectsMadeDuringThePass)

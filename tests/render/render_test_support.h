@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Platform.h"
+#include "framework/ContentPath.h"
 #include "framework/FrameClock.h"
 #include "objects/Archetypes.h"
 #include "objects/ObjectPool.h"
@@ -124,6 +125,8 @@ protected:
     void SetUp() override
     {
         SetFixedFrameTime(1000.0 / 60.0);
+        // The test's pictures are its content.
+        SetContentFolder(folder.File(""));
         PrepareLoadingScreen();
         std::string list;
         for (const std::string& picture : Pictures())
@@ -137,6 +140,7 @@ protected:
     {
         System_Exit();
         SetFixedFrameTime(-1.0);
+        SetContentFolder("../Quorlin/");
     }
 
     // One drawn frame, read back before it is presented, followed by the pass's deferred removals.

@@ -1,3 +1,9 @@
+#include <filesystem>
+#include <iterator>
+
+#include <unistd.h>
+
+#include "framework/ContentPath.h"
 #include "framework/FrameClock.h"
 #include "framework/Renderer.h"
 #include "render_test_support.h"
@@ -9,11 +15,14 @@ namespace {
 // Start-up with files the case prepares; its standard output is kept for the checks.
 class StartupTest : public testing::Test {
 protected:
+    // The case's pictures are its content.
+    StartupTest() { SetContentFolder(folder.File("")); }
     void TearDown() override
     {
         if (started_)
             System_Exit();
         SetFixedFrameTime(-1.0);
+        SetContentFolder("../Quorlin/");
     }
     void Start()
     {
@@ -265,6 +274,52 @@ TEST_F(StartupTest, MissingDotPictureLeavesTheDotsOut)
     EXPECT_TRUE(Near(ReadWorldPixel(-30, -360), 0, 0, 64)) << ReadWorldPixel(-30, -360);
 }
 
+// A line that leads out of the content folder (an absolute path elsewhere, enough "../", a link inside
+// that points out) is refused in one line and never opened; its slot has no picture, like a missing
+// file's, and the lines after it keep their slots.
+TEST_F(StartupTest, TextureListLinesOutsideTheContentFolderAreRefused)
+{
+    UseLoadingPictures();
+    TempFolder outside;
+    const std::string red = outside.WriteSolid("red.png", 0xFF0000FF);
+    const std::string white = folder.WriteSolid("white.png", 0xFFFFFFFF);
+    ASSERT_EQ(std::system(("mkdir -p '" + folder.File("sub") + "'").c_str()), 0);
+    ASSERT_EQ(symlink(red.c_str(), folder.File("link.png").c_str()), 0);
+    // From the content folder up one and down into the other folder.
+    const std::string climbing =
+        folder.File("../" + std::filesystem::path(red).parent_path().filename().string() + "/red.png");
+    const struct {
+        std::string line;
+        bool refused;
+    } lines[] = {
+        {white, false},
+        {red, true},
+        {"/etc/passwd", true},
+        {climbing, true},
+        {folder.File("link.png"), true},
+        {folder.File("sub/../white.png"), false},
+        {"", false},
+        {white, false},
+    };
+    std::string list;
+    for (const auto& entry : lines)
+        list += entry.line + "\n";
+    graphicsPaths.textureList = folder.WriteText("texture_paths.txt", list);
+    Start();
+    for (size_t slot = 0; slot < std::size(lines); ++slot) {
+        SCOPED_TRACE("slot " + std::to_string(slot) + ": " + lines[slot].line);
+        const std::string refusal =
+            "Error: " + lines[slot].line + " lies outside the content folder " + folder.File("") + "; it is not read\n";
+        EXPECT_EQ(Count(output, refusal), lines[slot].refused ? 1 : 0) << output;
+        const bool loaded = !lines[slot].refused && !lines[slot].line.empty();
+        EXPECT_EQ(renderer.textures[slot] != 0u, loaded);
+    }
+    // The refused files were never opened: the only other report is the blank line's.
+    EXPECT_EQ(Count(output, "Error: "), 5) << output;
+    EXPECT_EQ(Count(output, "lies outside"), 4);
+    EXPECT_EQ(Count(output, "Loading "), static_cast<int>(std::size(lines)));
+}
+
 TEST_F(StartupTest, MissingShaderIsReportedOnceAndFramesRunOn)
 {
     UseLoadingPictures();
@@ -275,7 +330,8 @@ TEST_F(StartupTest, MissingShaderIsReportedOnceAndFramesRunOn)
     EXPECT_EQ(Count(output, "Could not read "), 4);
     EXPECT_EQ(Count(output, ".glsl\n"), 4);
     EXPECT_EQ(Count(output, "did not"), 0);
-    EXPECT_EQ(renderer.spriteProgram, 0u);
+    EXPECT_EQ(Count(output, "Sprites are drawn with the built-in shader program"), 1);
+    EXPECT_NE(renderer.spriteProgram, 0u);
     ClearAllObjects();
     MakeSprite(3, 0, 0, 0, 1);
     DrawFrame();
@@ -307,13 +363,55 @@ TEST_F(StartupTest, BrokenShadersAreReportedInOneLineWithTheDriversLog)
         EXPECT_GT(line.size(), report.size() + 5) << "the driver's log is missing: " << line;
     }
     EXPECT_EQ(Count(output, "did not"), 3);
-    EXPECT_EQ(renderer.spriteProgram, 0u);
+    EXPECT_NE(renderer.spriteProgram, 0u) << "the built-in program stands in";
     EXPECT_EQ(renderer.postEffectProgram, 0u);
-    // The game goes on drawing nothing rather than failing every call.
     ClearAllObjects();
     MakeSprite(3, 0, 0, 0, 1);
     DrawFrame();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Whatever is wrong with the sprite shader files, the built-in program draws the frame, said in one
+// line after the file's own report.
+TEST_F(StartupTest, ASpriteShaderThatDoesNotBuildLeavesTheBuiltInProgramDrawing)
+{
+    struct Case {
+        const char* what;
+        const char* file;    // replaced in a copy of the shipped shaders; null: no shader files at all
+        const char* source;
+        const char* report;  // the file's own line, before the built-in one
+    };
+    const Case cases[] = {
+        {"fragment syntax error", "FragmentShader.glsl", "#version 330 core\nvoid main() { fragColor = ; }\n",
+         "FragmentShader.glsl did not compile: "},
+        {"vertex stage without main", "VertexShader.glsl", "#version 330 core\nvoid unused() {}\n", "did not link: "},
+        {"no shader files", nullptr, nullptr, "Could not read "},
+    };
+    UseLoadingPictures();
+    graphicsPaths.textureList = List(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string shaders = folder.File(std::string(c.what) + "/");
+        if (c.file) {
+            ASSERT_EQ(std::system(("mkdir -p '" + shaders + "' && cp ../Quorlin/shaders/*.glsl '" + shaders + "'").c_str()),
+                      0);
+            folder.WriteText(std::string(c.what) + "/" + c.file, c.source);
+        }
+        graphicsPaths.shaderFolder = shaders;
+        Start();
+        const std::string builtin = "Sprites are drawn with the built-in shader program: " + shaders +
+                                    "VertexShader.glsl + " + shaders + "FragmentShader.glsl cannot be used\n";
+        EXPECT_EQ(Count(output, builtin), 1) << output;
+        const size_t report = output.find(c.report);
+        EXPECT_LT(report, output.find(builtin)) << output;
+        ClearAllObjects();
+        MakeSprite(3, 0, 0, 0, 1, Rgba{1, 0, 0, 1});
+        RenderFrame();
+        glFinish();
+        EXPECT_TRUE(Near(ReadWorldPixel(0, 0), 255, 0, 0)) << ReadWorldPixel(0, 0);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        Stop();
+    }
 }
 
 TEST(ReadTextFile, EndsEveryLineWithALineBreak)
