@@ -92,6 +92,14 @@ TEST_F(StudioBanks, BadBanksReportTheirFirstProblemAndLoadTheRest)
             { "path": "event:/SFX/Crowd", "sample": "samples/tone.wav", "maxVoices": 3e9 },
             { "path": "event:/SFX/A", "sample": "samples/tone.wav", "maxVoices": -4 } ] })",
             Code::ErrFileBad, Code::Ok, true, "event:/SFX/A", nullptr, "event:/SFX/Crowd", "maxVoices"},
+        {"sample that climbs out of the bank's folder", R"({ "bank": "B", "events": [
+            { "path": "event:/SFX/Out", "sample": "../samples/tone.wav" },
+            { "path": "event:/SFX/A", "sample": "samples/tone.wav" } ] })",
+            Code::ErrFileBad, Code::Ok, true, "event:/SFX/A", nullptr, "event:/SFX/Out", "outside the bank's folder"},
+        {"sample by an absolute path", R"({ "bank": "B", "events": [
+            { "path": "event:/SFX/Abs", "sample": "/etc/passwd" },
+            { "path": "event:/SFX/In", "sample": "samples/../samples/tone.wav" } ] })",
+            Code::ErrFileBad, Code::Ok, true, "event:/SFX/In", nullptr, "event:/SFX/Abs", "outside the bank's folder"},
         {"sample shorter than its header", R"({ "bank": "B", "events": [
             { "path": "event:/SFX/Cut", "sample": "samples/cut.wav" } ] })",
             Code::Ok, Code::Ok, true, "event:/SFX/Cut", nullptr, nullptr, "holds 1000 of the 24000 frames"},

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -78,6 +79,16 @@ std::string TextOr(const Json::Value& record, const char* key, const std::string
 {
     const Json::Value& value = Member(record, key);
     return value.isString() ? value.asString() : fallback;
+}
+
+// A bank names its samples relative to its own folder; an absolute path or one that climbs out with
+// "../" would let a bank file open any file on the machine.
+bool StaysInFolder(const std::string& sample)
+{
+    const std::filesystem::path normal = std::filesystem::path(sample).lexically_normal();
+    if (normal.empty() || normal.is_absolute() || normal.has_root_name() || normal.has_root_directory())
+        return false;
+    return *normal.begin() != "..";
 }
 
 std::string FolderOf(const std::string& path)
@@ -183,6 +194,11 @@ void ReadEvent(BankReader& reader, SystemRecord& system, HandleId systemId, Hand
     }
     if (system.events.count(event.path)) {
         reader.Problem(ResultCode::ErrFileBad, "event \"" + event.path + "\" is already loaded; skipped");
+        return;
+    }
+    if (!StaysInFolder(sample)) {
+        reader.Problem(ResultCode::ErrFileBad,
+            "event \"" + event.path + "\" names sample \"" + sample + "\" outside the bank's folder; skipped");
         return;
     }
     std::string busPath = TextOr(record, "bus", "bus:/");
