@@ -1,6 +1,6 @@
 #include "editor/EditorSaves.h"
 
-#include <cstring>
+#include <cstdio>
 
 #include <imgui.h>
 
@@ -232,8 +232,7 @@ void OpenSaveAs()
     Saves& s = TheSaves();
     s.dialog = Dialog::SaveAs;
     s.refusal.clear();
-    const std::string start = s.currentFile.empty() ? std::string() : s.currentFile;
-    std::snprintf(s.typed, sizeof s.typed, "%s", start.c_str());
+    std::snprintf(s.typed, sizeof s.typed, "%s", s.currentFile.c_str());
 }
 
 bool SaveDialogOpen() { return TheSaves().dialog != Dialog::None; }
@@ -255,7 +254,8 @@ void UpdateSaveShortcut()
 
 void DrawLevelStatus()
 {
-    if (ImGui::Button("Save As…", ImVec2(100, 20)))
+    // Three dots: the GUI's built-in font has no ellipsis character.
+    if (ImGui::Button("Save As...", ImVec2(100, 20)))
         OpenSaveAs();
     ImGui::SameLine();
     const Saves& s = TheSaves();

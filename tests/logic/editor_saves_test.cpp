@@ -1,4 +1,4 @@
-// The editor's question before unsaved work is lost, its "Save As…", and the names it takes, through
+// The editor's question before unsaved work is lost, its "Save As...", and the names it takes, through
 // the window as a designer clicks it. Levels live in a folder of the test's own.
 #include <filesystem>
 #include <fstream>
@@ -133,10 +133,12 @@ TEST_F(EditorSavesTest, LeavingLoadingOrQuittingWithUnsavedWorkAsksFirst)
             EXPECT_EQ(TopPopupName(), "") << "nothing to lose, nothing to ask";
         }
         const bool goesOn = answer != "Cancel";
-        const int expectedState = !goesOn || c.action == Load ? currentState : c.action == Leave ? StateId::Intro : StateId::Quit;
+        const int expectedState =
+            !goesOn || c.action == Load ? currentState : c.action == Leave ? StateId::Intro : StateId::Quit;
         EXPECT_EQ(nextState, expectedState);
-        if (c.action == Load)
+        if (c.action == Load) {
             EXPECT_EQ(Holds("Barrel"), goesOn);
+        }
         if (answer == "Cancel") {
             EXPECT_TRUE(HasUnsavedChanges()) << "the work is still there, and still unsaved";
             EXPECT_EQ(NamedCount(), 2);
@@ -151,7 +153,7 @@ TEST_F(EditorSavesTest, SaveAsWritesANamedLevelIntoTheFolderAndRefusesBadNames)
     // A world that came from no file: the name field starts empty.
     ResetEditorSaves();
     AddPlainObject();
-    const ImGuiID saveAs = EditorGuiDriver::WindowId("Save As…");
+    const ImGuiID saveAs = EditorGuiDriver::WindowId("Save As...");
     for (const char* typed : {"../outside", "", "Archetypes"}) {
         SCOPED_TRACE(typed);
         ASSERT_TRUE(gui.Click(saveAs));
@@ -180,6 +182,22 @@ TEST_F(EditorSavesTest, SaveAsWritesANamedLevelIntoTheFolderAndRefusesBadNames)
     EXPECT_EQ(CurrentLevelFile(), "my level.json") << "Ctrl+S now saves there";
     EXPECT_FALSE(HasUnsavedChanges());
     EXPECT_EQ(EditorMessage(), "Saved my level.json");
+}
+
+TEST_F(EditorSavesTest, SaveInTheQuestionNamesANewWorldFirstThenGoesOn)
+{
+    ResetEditorSaves();
+    AddPlainObject();
+    RequestEditorLeave();
+    gui.Frames(2);
+    ASSERT_TRUE(gui.Click(EditorGuiDriver::PopupItemId("Save")));
+    gui.Frames(2);
+    ASSERT_EQ(TopPopupName(), "Save As");
+    EXPECT_EQ(nextState, currentState);
+    Type("new hall");
+    ASSERT_TRUE(gui.Click(EditorGuiDriver::PopupItemId("Save")));
+    EXPECT_TRUE(fs::exists(folder / "new hall.json"));
+    EXPECT_EQ(nextState, StateId::Intro) << "saved, the editor is left as asked";
 }
 
 TEST(EditorLevelNames, NamesAreCheckedBeforeAnythingIsWritten)

@@ -509,7 +509,7 @@ TEST_F(EditorPlay, ALevelEditedSavedUnderANewNameAndLoadedAfterAQuitIsAsItWasLef
     driver.Frame();
     const std::vector<std::string> edited = World("Resized prop");
 
-    // Ctrl+S on a level that came from a file saves there; "Save As…" gives it a new one.
+    // Ctrl+S on a level that came from a file saves there; "Save As..." gives it a new one.
     HoldCtrlAndTap(SDLK_s);
     EXPECT_FALSE(SaveDialogOpen());
     EXPECT_NE(ReadText(folder / "reception.json"), original);
