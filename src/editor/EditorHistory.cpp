@@ -191,6 +191,7 @@ namespace {
 // object back in whatever record is free.
 struct Step {
     int key = 0;
+    int serial = 0;  // unique to the step, for telling where the saved world stands
     bool hasBefore = false;
     bool hasAfter = false;
     ObjectSnapshot before;
@@ -203,6 +204,11 @@ struct History {
     std::map<int, GameObject*> objects;
     std::map<const GameObject*, int> keys;
     int nextKey = 1;
+    int nextSerial = 1;
+    // The newest undo step's serial when the world was last saved (0: no step), and the serial of the
+    // newest step dropped off the bottom, which stands for the world under the oldest step kept.
+    int savedSerial = 0;
+    int droppedSerial = 0;
     // The open panel edit: the object and how it was before the edit began.
     GameObject* editObject = nullptr;
     ObjectSnapshot editBefore;
@@ -253,9 +259,12 @@ void Bind(int key, GameObject* object)
 void Push(Step step)
 {
     History& h = TheHistory();
+    step.serial = h.nextSerial++;
     h.undo.push_back(std::move(step));
-    while (h.undo.size() > static_cast<size_t>(kHistoryDepth))
+    while (h.undo.size() > static_cast<size_t>(kHistoryDepth)) {
+        h.droppedSerial = h.undo.front().serial;
         h.undo.pop_front();
+    }
     h.redo.clear();
 }
 
@@ -405,6 +414,28 @@ bool Redo()
     return false;
 }
 
+namespace {
+
+int NewestSerial()
+{
+    const History& h = TheHistory();
+    return h.undo.empty() ? h.droppedSerial : h.undo.back().serial;
+}
+
+}  // namespace
+
+void MarkSaved()
+{
+    CloseEdit();
+    TheHistory().savedSerial = NewestSerial();
+}
+
+bool HasUnsavedChanges()
+{
+    const History& h = TheHistory();
+    return (h.editObject && h.editChanged) || NewestSerial() != h.savedSerial;
+}
+
 int UndoCount() { return static_cast<int>(TheHistory().undo.size()); }
 int RedoCount() { return static_cast<int>(TheHistory().redo.size()); }
 
@@ -418,4 +449,5 @@ void ClearHistory()
     h.editObject = nullptr;
     h.editChanged = false;
     h.frameObject = nullptr;
+    h.savedSerial = h.droppedSerial = 0;
 }

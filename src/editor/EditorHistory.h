@@ -50,5 +50,10 @@ bool Undo();
 bool Redo();
 int UndoCount();
 int RedoCount();
-// Forgets every step (a new level, leaving the editor).
+// Forgets every step (a new level, leaving the editor); the world then counts as saved.
 void ClearHistory();
+// The world as it stands counts as saved (a save went through).
+void MarkSaved();
+// Whether the designer's steps have taken the world away from what was last loaded or saved: undoing
+// back to that point counts as no change, a panel edit still held counts as one.
+bool HasUnsavedChanges();

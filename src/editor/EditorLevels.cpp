@@ -1,17 +1,28 @@
 #include "editor/EditorLevels.h"
 
-#include <cstdio>
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
 #include <system_error>
+#include <utility>
 
+#include <json/json.h>
+
+#include "editor/EditorHistory.h"
+#include "editor/EditorSaves.h"
 #include "framework/ContentPath.h"
 #include "framework/Log.h"
 #include "gameplay/Effects.h"
 #include "objects/LevelFile.h"
 #include "objects/ObjectPool.h"
-#include "render/Animation.h"
+#include "objects/Transform.h"
 
 namespace {
 
@@ -19,6 +30,66 @@ std::string& Folder()
 {
     static std::string folder = "../Quorlin/json files/";
     return folder;
+}
+
+uint32_t Bits(float value)
+{
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// The ambient pass widens an animated prop's scale.x when a level loads, and every load widens what the
+// file holds. For each widened value seen (by factor and value), the value its file held.
+std::map<std::pair<uint32_t, uint32_t>, float>& FileScales()
+{
+    static std::map<std::pair<uint32_t, uint32_t>, float> scales;
+    return scales;
+}
+
+float FileScaleOf(float factor, float shown)
+{
+    const auto found = FileScales().find({Bits(factor), Bits(shown)});
+    // A prop the designer made, resized or retextured: the value the next load widens into this one.
+    return found != FileScales().end() ? found->second : shown / factor;
+}
+
+// While it lives, the named props hold their scale.x as the file would; the shown value comes back after.
+class FileScalesInPlace {
+public:
+    FileScalesInPlace()
+    {
+        for (int i = 0; i < Pool.liveCount; ++i) {
+            GameObject& object = Pool.records[i];
+            const float factor = AmbientWidthFactor(object.textureId);
+            Transform* transform = object.typeId == -1 || factor == 1.0f ? nullptr : object.Find<Transform>();
+            if (!transform)
+                continue;
+            shown_.emplace_back(transform, transform->scale.x);
+            transform->scale.x = FileScaleOf(factor, transform->scale.x);
+        }
+    }
+    ~FileScalesInPlace()
+    {
+        for (const auto& [transform, scale] : shown_)
+            transform->scale.x = scale;
+    }
+    FileScalesInPlace(const FileScalesInPlace&) = delete;
+    FileScalesInPlace& operator=(const FileScalesInPlace&) = delete;
+
+private:
+    std::vector<std::pair<Transform*, float>> shown_;
+};
+
+std::string OneLine(std::string text)
+{
+    for (char& c : text) {
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    }
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
 }
 
 }  // namespace
@@ -42,10 +113,54 @@ std::vector<std::string> LevelFileChoices()
         if (path.extension() != ".json")
             continue;
         const std::string name = path.filename().string();
-        if (name != "Archetypes.json")
+        std::string why;
+        if (name != "Archetypes.json" && ReadsAsLevel(path.string(), &why))
             names.push_back(name);
     }
     return names;
+}
+
+bool ReadsAsLevel(const std::string& path, std::string* why)
+{
+    // A name in the folder may still be a link to a file anywhere.
+    if (!PathInsideFolder(Folder(), path)) {
+        *why = "it lies outside the level folder " + Folder();
+        return false;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        *why = std::strerror(errno);
+        return false;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string content = text.str();
+    Json::CharReaderBuilder builder;
+    builder["allowComments"] = true;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value root;
+    std::string errors;
+    bool parsed = false;
+    try {
+        parsed = reader->parse(content.data(), content.data() + content.size(), &root, &errors);
+    } catch (const std::exception& error) {
+        errors = error.what();
+    }
+    if (!parsed) {
+        *why = "not valid JSON: " + OneLine(errors);
+        return false;
+    }
+    if (!root.isArray()) {
+        *why = "not a list of objects";
+        return false;
+    }
+    for (const Json::Value& element : root) {
+        if (!element.isObject()) {
+            *why = "an element of its list is not an object";
+            return false;
+        }
+    }
+    return true;
 }
 
 void StartEditorLevel(const std::string& path)
@@ -60,15 +175,39 @@ void StartEditorLevel(const std::string& path)
         return;
     }
     LoadLevel(path);
+    std::vector<std::pair<int, float>> loaded;
+    for (int i = 0; i < Pool.liveCount; ++i) {
+        const GameObject& object = Pool.records[i];
+        if (const Transform* transform = object.typeId == -1 ? nullptr : object.Find<Transform>())
+            loaded.emplace_back(i, transform->scale.x);
+    }
     RunAmbientAnimationPass();
+    for (const auto& [index, fileScale] : loaded) {
+        const GameObject& object = Pool.records[index];
+        const float factor = AmbientWidthFactor(object.textureId);
+        if (factor != 1.0f)
+            FileScales()[{Bits(factor), Bits(object.Find<Transform>()->scale.x)}] = fileScale;
+    }
 }
 
-bool SaveEditorLevel()
+bool SaveEditorLevel() { return SaveEditorLevelAs("output.json"); }
+
+bool SaveEditorLevelAs(const std::string& fileName)
 {
-    const std::string path = Folder() + "output.json";
-    std::printf("Saving the map to %s\n", path.c_str());
-    if (!SaveLevelTo(path))
+    const std::string path = Folder() + fileName;
+    Log::Info("Saving the map to %s\n", path.c_str());
+    std::string why;
+    bool saved = false;
+    {
+        const FileScalesInPlace asInTheFile;
+        saved = SaveLevelTo(path, &why);
+    }
+    if (!saved) {
+        ShowEditorMessage("failed to export: " + why, true);
         return false;
-    std::printf("Done Saving\n");
+    }
+    Log::Info("Done Saving\n");
+    MarkSaved();
+    ShowEditorMessage("Saved " + fileName, false);
     return true;
 }

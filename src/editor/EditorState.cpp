@@ -6,10 +6,12 @@
 
 #include "audio/AudioSystem.h"
 #include "editor/EditorLevels.h"
+#include "editor/EditorSaves.h"
 #include "editor/EditorTools.h"
 #include "editor/EditorWindow.h"
 #include "framework/GameGlobals.h"
 #include "framework/Input.h"
+#include "framework/Log.h"
 #include "framework/Renderer.h"
 #include "framework/StateIds.h"
 #include "gameplay/Player.h"
@@ -24,6 +26,7 @@ int panSpeed = 200;
 namespace {
 
 constexpr int kBasePanSpeed = 200;
+constexpr int kFullHealth = 10;
 
 // A GUI frame was begun by Update and not yet rendered.
 bool guiFrameOpen = false;
@@ -56,6 +59,19 @@ void BeginGuiFrame()
     guiFrameOpen = true;
 }
 
+// At 0 health the knight's update would play his death and end in the death screen, taking the level
+// with it. In the editor the world stops instead, and he stands up again when it goes on.
+void CatchTheKnightsDeath()
+{
+    if (!PlayerObject || PlayerHealth > 0)
+        return;
+    gamePaused = true;
+    PlayerHealth = kFullHealth;
+    const char* line = "The knight fell: the game is paused, and his health is full again";
+    Log::Info("Editor: %s\n", line);
+    ShowEditorMessage(line, false);
+}
+
 void ShowDemoWindow()
 {
 #ifndef IMGUI_DISABLE_DEMO_WINDOWS
@@ -73,6 +89,8 @@ void EditorLoad()
 {
     StartEditorLevel("");
     editorMode = true;
+    // The world stands still until the designer lets it go: a running level is soon a dead knight.
+    gamePaused = true;
     ClearAllObjects();
     panSpeed = kBasePanSpeed;
     // The game hides the system pointer behind its own cursor object, which the editor does not make.
@@ -84,7 +102,7 @@ void EditorInitialize()
     PlayerObject = CreateObject(ObjectType::Player);
     // The player's update kills a knight at 0 health, and nothing else sets it outside a level: without
     // this, entering the editor from the first screen would end at the death screen.
-    PlayerHealth = 10;
+    PlayerHealth = kFullHealth;
 }
 
 void EditorUpdate()
@@ -95,8 +113,11 @@ void EditorUpdate()
         ShowDemoWindow();
         DrawEditorWindow();
         UpdateEditorTools();
+        UpdateSaveShortcut();
     }
     FlushDestroyedObjects();
+    if (!gamePaused)
+        CatchTheKnightsDeath();
     if (!gamePaused) {
         // "Remove Object" may have taken the player away.
         if (PlayerObject) {
@@ -108,10 +129,14 @@ void EditorUpdate()
         UpdateAllObjects();
     }
     UpdateEditorCamera();
-    // Escape in a text field ends the typing; leaving there would throw the unsaved level away.
+    // Escape in a text field ends the typing, and over a dialog it is the dialog's "Cancel".
     const bool typing = ImGui::GetCurrentContext() && ImGui::GetIO().WantTextInput;
-    if (KeyPressed(SDLK_ESCAPE) && !typing)
-        nextState = StateId::Intro;
+    if (KeyPressed(SDLK_ESCAPE) && !typing) {
+        if (SaveDialogOpen())
+            CancelSaveDialogs();
+        else
+            RequestEditorLeave();
+    }
 }
 
 void UpdateEditorCamera()
@@ -138,7 +163,9 @@ void EditorUnload()
     renderer.camera.position = Vector(0.0f, 0.0f, 1.0f);
     ReleaseBuiltinEffects();
     ResetEditorTools();
+    ResetEditorSaves();
     editorMode = false;
+    gamePaused = false;
     SDL_ShowCursor(SDL_DISABLE);
 }
 

@@ -8,9 +8,11 @@
 
 #include "editor/EditorHistory.h"
 #include "editor/EditorLevels.h"
+#include "editor/EditorSaves.h"
 #include "editor/EditorState.h"
 #include "editor/EditorTools.h"
 #include "framework/Input.h"
+#include "framework/Log.h"
 #include "framework/Renderer.h"
 #include "objects/Archetypes.h"
 #include "objects/Name.h"
@@ -21,6 +23,8 @@ namespace {
 
 GameObject* openRequest = nullptr;
 GameObject* selected = nullptr;
+// Read when the list opens: each name is a file the list has read through.
+std::vector<std::string> levelChoices;
 
 void* RecordId(int index) { return reinterpret_cast<void*>(static_cast<intptr_t>(index)); }
 
@@ -44,10 +48,10 @@ void LoadLevelList()
 {
     if (!ImGui::BeginPopup("LoadLevelSelect"))
         return;
-    // The listing stays open after a choice, so the designer can try one level after another.
-    for (const std::string& name : LevelFileChoices()) {
-        if (ImGui::Selectable(name.c_str(), false, ImGuiSelectableFlags_DontClosePopups))
-            LoadEditorLevel(name.c_str());
+    // The list closes after a choice, so a second click cannot load another level by accident.
+    for (const std::string& name : levelChoices) {
+        if (ImGui::Selectable(name.c_str()))
+            RequestEditorLoad(name);
     }
     ImGui::EndPopup();
 }
@@ -65,8 +69,10 @@ void TopControls()
     if (ImGui::Button("Save Level", ImVec2(80, 20)))
         SaveEditorLevel();
     ImGui::SameLine();
-    if (ImGui::Button("Load Level", ImVec2(80, 20)))
+    if (ImGui::Button("Load Level", ImVec2(80, 20))) {
+        levelChoices = LevelFileChoices();
         ImGui::OpenPopup("LoadLevelSelect");
+    }
     LoadLevelList();
     ImGui::EndGroup();
 }
@@ -201,11 +207,14 @@ void ObjectList()
 
 void DrawEditorWindow()
 {
-    if (!editorOpen)
+    if (!editorOpen) {
+        DrawSaveDialogs();
         return;
+    }
     ImGui::SetNextWindowSize(ImVec2(400, 800), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Editor", &editorOpen)) {
         TopControls();
+        DrawLevelStatus();
         OptionsHeader();
         if (openRequest)
             ImGui::SetNextItemOpen(true);
@@ -213,6 +222,7 @@ void DrawEditorWindow()
     }
     ImGui::End();
     CloseEditsWhenIdle(ImGui::IsAnyItemActive());
+    DrawSaveDialogs();
 }
 
 GameObject* AddPlainObject()
@@ -271,11 +281,22 @@ void RemoveEditorComponent(GameObject* object, int type)
     RecordEdit(object, before);
 }
 
-void LoadEditorLevel(const char* fileName)
+bool LoadEditorLevel(const char* fileName)
 {
+    const std::string path = EditorLevelFolder() + fileName;
+    std::string why;
+    if (!ReadsAsLevel(path, &why)) {
+        const std::string line = std::string(fileName) + " is not a level (" + why + "); the world is kept";
+        Log::Error("%s\n", line.c_str());
+        ShowEditorMessage(line, true);
+        return false;
+    }
     ClearHistory();
     selected = openRequest = nullptr;
-    StartEditorLevel(EditorLevelFolder() + fileName);
+    StartEditorLevel(path);
+    SetCurrentLevelFile(fileName);
+    ShowEditorMessage(std::string("Loaded ") + fileName, false);
+    return true;
 }
 
 void MoveCameraTo(const GameObject& object)

@@ -17,8 +17,9 @@ void AddEditorComponent(GameObject* object, int type);
 void RemoveEditorComponent(GameObject* object, int type);
 // Whether "Remove Comp List" offers the type: every type but Name and Transform.
 bool ComponentIsRemovable(int type);
-// "Load Level": the named file of the level folder.
-void LoadEditorLevel(const char* fileName);
+// "Load Level": the named file of the level folder in place of the world. A file that does not read as a
+// level leaves the world as it was, says why, and gives false.
+bool LoadEditorLevel(const char* fileName);
 // "Move to": the camera onto the object.
 void MoveCameraTo(const GameObject& object);
 

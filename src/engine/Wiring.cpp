@@ -2,6 +2,7 @@
 
 #include "audio/AudioComponents.h"
 #include "audio/AudioSystem.h"
+#include "editor/EditorSaves.h"
 #include "editor/EditorState.h"
 #include "framework/Input.h"
 #include "framework/StateIds.h"
@@ -35,8 +36,13 @@ void FocusChanged(bool active)
 
 void AskToQuit()
 {
-    // The editor and the notes test make no menu, so there is nothing to ask with.
-    if (currentState == StateId::Editor || currentState == StateId::NotesTest) {
+    // The editor asks with its own dialog, and only when there is unsaved work to lose.
+    if (currentState == StateId::Editor) {
+        RequestEditorQuit();
+        return;
+    }
+    // The notes test makes no menu, so there is nothing to ask with.
+    if (currentState == StateId::NotesTest) {
         nextState = StateId::Quit;
         return;
     }

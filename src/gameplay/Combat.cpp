@@ -1,6 +1,7 @@
 #include "gameplay/Combat.h"
 
 #include <cmath>
+#include <ostream>
 
 #include "audio/Sound.h"
 #include "framework/GameGlobals.h"
@@ -149,6 +150,13 @@ void Target::Update()
     }
     if (anim->currentAnimation == 0 && !rangedPending)
         SetAnimation(*anim, 1);
+}
+
+void MarkerComponent::WriteJson(std::ostream& out, bool newlines, bool tabs) const
+{
+    const char* nl = newlines ? "\n" : "";
+    const char* indent = tabs ? "\t\t\t" : "";
+    out << "," << nl << indent << "\"" << key_ << "\": {" << nl << indent << "}";
 }
 
 std::unique_ptr<Component> Target::Clone() const

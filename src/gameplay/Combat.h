@@ -4,9 +4,20 @@
 
 struct GameObject;
 
+// A component no file can set anything of still writes an empty block under its key, so that an object
+// a level gives one to (the level files give enemies their "Target") keeps it through a save.
+class MarkerComponent : public Component {
+public:
+    MarkerComponent(int componentType, const char* key) : Component(componentType), key_(key) {}
+    void WriteJson(std::ostream& out, bool newlines, bool tabs) const override;
+
+private:
+    const char* key_;
+};
+
 // An ordinary enemy's whole fight: chase the player, strike when close, shoot when far, back away from
 // the body once the player is dead.
-class Target : public Component {
+class Target : public MarkerComponent {
 public:
     static constexpr int kType = ComponentType::Target;
 
@@ -30,55 +41,55 @@ public:
     bool hasMelee = true;
     int ammo = 5;
 
-    Target() : Component(kType) {}
+    Target() : MarkerComponent(kType, "Target") {}
     void Update() override;
     std::unique_ptr<Component> Clone() const override;
 };
 
 // Marker of the player's bullets.
-class Shooter : public Component {
+class Shooter : public MarkerComponent {
 public:
     static constexpr int kType = ComponentType::Shooter;
-    Shooter() : Component(kType) {}
+    Shooter() : MarkerComponent(kType, "Shooter") {}
     void Update() override {}
     std::unique_ptr<Component> Clone() const override;
 };
 
 // Keeps the player's sword at his side while his sword animation plays.
-class Swing : public Component {
+class Swing : public MarkerComponent {
 public:
     static constexpr int kType = ComponentType::Swing;
-    Swing() : Component(kType) {}
+    Swing() : MarkerComponent(kType, "Swing") {}
     void Update() override;
     std::unique_ptr<Component> Clone() const override;
 };
 
 // A marker; nothing reads its value.
-class Shield : public Component {
+class Shield : public MarkerComponent {
 public:
     static constexpr int kType = ComponentType::Shield;
     float value = 100.0f;
-    Shield() : Component(kType) {}
+    Shield() : MarkerComponent(kType, "Block") {}
     void Update() override {}
     std::unique_ptr<Component> Clone() const override;
 };
 
 // The damage an enemy bullet does to the player.
-class EnemyShooter : public Component {
+class EnemyShooter : public MarkerComponent {
 public:
     static constexpr int kType = ComponentType::EnemyShooter;
     int damage = 1;
-    EnemyShooter() : Component(kType) {}
+    EnemyShooter() : MarkerComponent(kType, "EnemyShooter") {}
     void Update() override {}
     std::unique_ptr<Component> Clone() const override;
 };
 
 // An enemy's sword: it ends when its wielder's sword animation does, or when the wielder is gone.
-class EnemySwing : public Component {
+class EnemySwing : public MarkerComponent {
 public:
     static constexpr int kType = ComponentType::EnemySwing;
     GameObject* wielder = nullptr;
-    EnemySwing() : Component(kType) {}
+    EnemySwing() : MarkerComponent(kType, "EnemySwing") {}
     void Update() override;
     std::unique_ptr<Component> Clone() const override;
 };

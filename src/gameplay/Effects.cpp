@@ -125,3 +125,9 @@ void RunAmbientAnimationPass()
                 transform->scale.x *= prop->widthFactor;
     }
 }
+
+float AmbientWidthFactor(int textureId)
+{
+    const AmbientProp* prop = AmbientPropFor(textureId);
+    return prop ? prop->widthFactor : 1.0f;
+}

@@ -129,17 +129,15 @@ bool WriteLevelChecked(std::ostream& out, std::string* problem)
 
 void WriteLevel(std::ostream& out) { WriteLevelChecked(out, nullptr); }
 
-bool SaveLevelTo(const std::string& path)
+bool SaveLevelTo(const std::string& path, std::string* why)
 {
     // NaN and infinity have no JSON form: a level holding one would never load again, so the old file stays.
     std::ostringstream text;
     std::string problem;
-    if (!WriteLevelChecked(text, &problem)) {
-        std::printf("failed to export: %s\n", problem.c_str());
-        return false;
-    }
-    if (!WriteFileReplacing(path, text.str())) {
-        std::printf("failed to export\n");
+    if (!WriteLevelChecked(text, &problem) || !WriteFileReplacing(path, text.str(), &problem)) {
+        Log::Error("failed to export: %s\n", problem.c_str());
+        if (why)
+            *why = problem;
         return false;
     }
     return true;

@@ -14,8 +14,8 @@ constexpr int kLevelRecordReserve = 1000;
 void LoadLevel(const std::string& path);
 // Writes every named object of the pool to the editor's output file.
 void SaveLevel();
-// The same, to any path; returns whether the file was written.
-bool SaveLevelTo(const std::string& path);
+// The same, to any path; returns whether the file was written, and the reason in *why when not.
+bool SaveLevelTo(const std::string& path, std::string* why = nullptr);
 // The level text of the whole pool, as SaveLevel writes it.
 void WriteLevel(std::ostream& out);
 // The same, but stops at the first object holding a number that JSON cannot hold (NaN, infinity) and

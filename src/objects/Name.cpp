@@ -5,6 +5,8 @@
 #include <imgui.h>
 #include <json/json.h>
 
+#include "framework/Log.h"
+
 Name::Name(const std::string& text) : Component(kType) { Set(text); }
 
 size_t Utf8Prefix(const std::string& text, size_t maxBytes)
@@ -18,11 +20,12 @@ size_t Utf8Prefix(const std::string& text, size_t maxBytes)
     return n;
 }
 
-void Name::Set(const std::string& text)
+bool Name::Set(const std::string& text)
 {
     const size_t n = Utf8Prefix(text, kCapacity - 1);
     std::memcpy(name, text.data(), n);
     name[n] = '\0';
+    return n == text.size();
 }
 
 std::unique_ptr<Component> Name::Clone() const
@@ -37,12 +40,16 @@ void Name::DrawEditorPanel()
 {
     if (ImGui::TreeNode("Name")) {
         ImGui::InputText("Name", name, sizeof name);
+        ImGui::TextDisabled("%zu of %d bytes", std::strlen(name), kCapacity - 1);
         ImGui::TreePop();
     }
 }
 
 void Name::ReadJson(const Json::Value& block)
 {
-    if (block.isString())
-        Set(block.asString());
+    if (!block.isString())
+        return;
+    const std::string text = block.asString();
+    if (!Set(text))
+        Log::Error("Name \"%s\" is longer than %d bytes; cut to \"%s\"\n", text.c_str(), kCapacity - 1, name);
 }

@@ -17,8 +17,8 @@ public:
     Name() : Component(kType) {}
     explicit Name(const std::string& text);
 
-    // Longer text is cut to what the field holds.
-    void Set(const std::string& text);
+    // Longer text is cut to what the field holds, between whole UTF-8 characters; returns false then.
+    bool Set(const std::string& text);
 
     void Update() override {}
     std::unique_ptr<Component> Clone() const override;

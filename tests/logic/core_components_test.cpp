@@ -96,6 +96,39 @@ TEST(Name, LongTextIsCutToTheField)
     EXPECT_STREQ(static_cast<Name*>(copy.get())->name, "Knight");
 }
 
+TEST(Name, ACutKeepsWholeCharactersAndSaysSoInOneLine)
+{
+    const std::string e = "\xC3\xA9";          // two bytes
+    const std::string euro = "\xE2\x82\xAC";  // three
+    const std::string knight = "\xF0\x9F\x97\xA1";  // four
+    const struct {
+        const char* what;
+        std::string text;
+        std::string kept;
+    } cases[] = {
+        {"49 bytes fit", std::string(49, 'k'), std::string(49, 'k')},
+        {"50 bytes lose the last", std::string(50, 'k'), std::string(49, 'k')},
+        {"a two-byte character across the limit", std::string(48, 'k') + e, std::string(48, 'k')},
+        {"a three-byte character ending on the limit", std::string(46, 'k') + euro + "x", std::string(46, 'k') + euro},
+        {"a four-byte character across the limit", std::string(47, 'k') + knight, std::string(47, 'k')},
+        {"many characters of two bytes", [&] { std::string t; for (int i = 0; i < 30; ++i) t += e; return t; }(),
+         [&] { std::string t; for (int i = 0; i < 24; ++i) t += e; return t; }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Name n;
+        testing::internal::CaptureStdout();
+        n.ReadJson(Json::Value(c.text));
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(std::string(n.name), c.kept);
+        if (c.kept == c.text) {
+            EXPECT_EQ(out, "");
+        } else {
+            EXPECT_EQ(out, "Name \"" + c.text + "\" is longer than 49 bytes; cut to \"" + c.kept + "\"\n");
+        }
+    }
+}
+
 class FunctionTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -2,12 +2,14 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "editor/EditorLevels.h"
+#include "editor/EditorSaves.h"
 #include "editor/EditorWindow.h"
 #include "objects/ObjectPool.h"
 
@@ -52,10 +54,11 @@ TEST_F(EditorSaveTest, ASaveThatCannotBeWrittenSaysSoAndLeavesTheOldFileWhole)
         fs::path folder;
         bool oldFile;
         bool blockTemporary;
+        const char* reason;  // the system's own words
     } cases[] = {
-        {"the temporary file's name is taken by a folder", folder, true, true},
-        {"the folder is missing", folder / "missing", false, false},
-        {"the folder is a read-only file system", "/proc/self", false, false},
+        {"the temporary file's name is taken by a folder", folder, true, true, "Is a directory"},
+        {"the folder is missing", folder / "missing", false, false, "No such file or directory"},
+        {"the folder is a read-only file system", "/proc/self", false, false, "No such file or directory"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -68,7 +71,10 @@ TEST_F(EditorSaveTest, ASaveThatCannotBeWrittenSaysSoAndLeavesTheOldFileWhole)
         const bool saved = SaveEditorLevel();
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_FALSE(saved);
-        EXPECT_NE(out.find("failed to export\n"), std::string::npos) << out;
+        const std::string line = "failed to export: cannot create " + (c.folder / "output.json.part").string() + ": " +
+                                 c.reason + "\n";
+        EXPECT_NE(out.find(line), std::string::npos) << out;
+        EXPECT_EQ(EditorMessage(), line.substr(0, line.size() - 1)) << "the editor window says it too";
         EXPECT_EQ(out.find("Done Saving"), std::string::npos) << out;
         if (c.oldFile)
             EXPECT_EQ(Read(c.folder / "output.json"), old) << "the old level is untouched";
@@ -112,6 +118,14 @@ TEST_F(EditorSaveTest, ALevelOutsideTheLevelFolderIsNotRead)
             "Level " + path + " lies outside the level folder " + EditorLevelFolder() + "; it is not read\n";
         EXPECT_EQ(out, c.read ? "" : refusal);
     }
+    // The list offers no link that leads out, and loading one by name keeps the world.
+    EXPECT_EQ(LevelFileChoices(), std::vector<std::string>{"inside.json"});
+    StartEditorLevel(EditorLevelFolder() + "inside.json");
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(LoadEditorLevel("link.json"));
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Pool.liveCount, 1);
+    EXPECT_NE(out.find("lies outside the level folder"), std::string::npos) << out;
 }
 
 TEST(EditorLevelFolder, AlwaysEndsInASlash)

@@ -324,6 +324,10 @@ protected:
         fs::create_directories(folder_);
         for (const char* name : {"Archetypes.json", "alpha.json", "beta.json", "notes.txt"})
             std::ofstream(folder_ / name) << "[]";
+        // JSON, but no level: an emitter's settings, a list of numbers, a broken text.
+        std::ofstream(folder_ / "new_particle.json") << R"({"Particle Emitter": {"count": 10}})";
+        std::ofstream(folder_ / "numbers.json") << "[1, 2]";
+        std::ofstream(folder_ / "broken.json") << "[{";
         SetEditorLevelFolder(folder_.string());
     }
     void TearDown() override
@@ -345,6 +349,8 @@ TEST_F(EditorLevelListTest, LoadLevelListsTheLevelsButNotTheArchetypesAndShowsAS
     EXPECT_FALSE(gui.Locate(EditorGuiDriver::PopupItemId("Archetypes.json"), &at));
     EXPECT_FALSE(gui.Locate(EditorGuiDriver::PopupItemId("notes.txt"), &at));
     EXPECT_FALSE(gui.Locate(EditorGuiDriver::PopupItemId("output.json"), &at));
+    for (const char* notALevel : {"new_particle.json", "numbers.json", "broken.json"})
+        EXPECT_FALSE(gui.Locate(EditorGuiDriver::PopupItemId(notALevel), &at)) << notALevel;
 
     gui.ClickAt(ImVec2(1100, 880));
     AddPlainObject();
@@ -352,7 +358,7 @@ TEST_F(EditorLevelListTest, LoadLevelListsTheLevelsButNotTheArchetypesAndShowsAS
     ASSERT_TRUE(fs::exists(folder_ / "output.json"));
     ASSERT_TRUE(gui.Click(EditorGuiDriver::WindowId("Load Level")));
     ASSERT_TRUE(gui.Click(EditorGuiDriver::PopupItemId("output.json")));
-    EXPECT_NE(EditorGuiDriver::TopPopup(), nullptr) << "the listing stays open after a choice";
+    EXPECT_EQ(EditorGuiDriver::TopPopup(), nullptr) << "the list closes after a choice";
     const std::vector<int> records = NamedRecords();
     ASSERT_EQ(records.size(), 1u) << "the pool holds the loaded level alone";
     EXPECT_STREQ(Pool.records[records[0]].Find<Name>()->name, "Object");

@@ -1,20 +1,24 @@
-// The object editor run by the real loop: its state, the camera keys, the pause box, the shortcuts, and a
-// level loaded, edited, saved and loaded back. Levels are read from and saved to a folder of the test's
-// own, never into the content folder.
+// The object editor run by the real loop: its state, the camera keys, the pause box, the shortcuts, a
+// level loaded, edited, saved and loaded back, and the designer's work kept through every way out.
+// Levels are read from and saved to a folder of the test's own, never into the content folder.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <imgui.h>
 #include <imgui_internal.h>
+#include <json/json.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "editor/EditorHistory.h"
 #include "editor/EditorLevels.h"
+#include "editor/EditorSaves.h"
 #include "editor/EditorState.h"
 #include "editor/EditorWindow.h"
 #include "engine/GameState.h"
@@ -22,6 +26,7 @@
 #include "framework/GameGlobals.h"
 #include "framework/Input.h"
 #include "framework/Renderer.h"
+#include "gameplay/Effects.h"
 #include "objects/Archetypes.h"
 #include "objects/Function.h"
 #include "objects/Name.h"
@@ -29,6 +34,7 @@
 #include "objects/Transform.h"
 #include "physics/Collision.h"
 #include "play_test_support.h"
+#include "support/text_file.h"
 
 namespace fs = std::filesystem;
 
@@ -44,8 +50,9 @@ const char* const kLevel = R"([
     "Transform": {"pos": {"x": 300, "y": -200}}}}
 ])";
 
-// Every named object with its fields and blocks, sorted, so two worlds compare whatever their records.
-std::vector<std::string> World()
+// Every named object (but one named leftOut) with its fields and blocks, sorted, so two worlds compare
+// whatever their records.
+std::vector<std::string> World(const std::string& leftOut = "")
 {
     std::vector<std::string> objects;
     for (int i = 0; i < Pool.liveCount; ++i) {
@@ -53,6 +60,8 @@ std::vector<std::string> World()
         if (object.typeId == -1 || !object.FindComponent(ComponentType::Name))
             continue;
         const ObjectSnapshot s = TakeSnapshot(object);
+        if (!leftOut.empty() && s.name == leftOut)
+            continue;
         std::string text = s.name + "|" + std::to_string(s.typeId) + "|" + std::to_string(s.textureId) + "|" +
                            std::to_string(s.layer);
         for (float c : s.color)
@@ -83,6 +92,31 @@ int NamedCount()
     return n;
 }
 
+// Where two texts part, as the line number and both lines; empty when they are the same.
+std::string FirstDifference(const std::string& a, const std::string& b)
+{
+    std::istringstream x(a), y(b);
+    std::string left, right;
+    for (int line = 1;; ++line) {
+        const bool more = static_cast<bool>(std::getline(x, left));
+        const bool moreToo = static_cast<bool>(std::getline(y, right));
+        if (!more && !moreToo)
+            return a == b ? "" : "the ends of the files";
+        if (more != moreToo || left != right)
+            return "line " + std::to_string(line) + ": \"" + left + "\" against \"" + right + "\"";
+    }
+}
+
+Json::Value Parse(const std::string& text)
+{
+    Json::Value root;
+    std::istringstream in(text);
+    in >> root;
+    return root;
+}
+
+bool SaveToCurrentFileNow() { return SaveEditorLevelAs(CurrentLevelFile()); }
+
 bool Listed(const std::string& name)
 {
     const std::vector<std::string> names = LevelFileChoices();
@@ -112,6 +146,12 @@ protected:
         driver.TapKey(key);
         driver.input.ReleaseKey(SDLK_LCTRL);
         driver.Frame();
+    }
+    // A shipped level, copied into the test's folder and loaded.
+    bool LoadEditorLevelFrom(const char* level)
+    {
+        std::ofstream(folder / level, std::ios::binary) << ReadText(fs::path("../Quorlin/json files") / level);
+        return LoadEditorLevel(level);
     }
 
     fs::path folder;
@@ -170,6 +210,7 @@ void TypingField(GameObject*)
 
 TEST_F(EditorPlay, EscapeInATextFieldStaysInTheEditor)
 {
+    gamePaused = false;  // the typist's field is drawn by its object's update
     GameObject* typist = AddPlainObject();
     typist->AddComponent(std::make_unique<Function>(TypingField, ComponentType::Function));
     driver.Frames(3);
@@ -177,6 +218,8 @@ TEST_F(EditorPlay, EscapeInATextFieldStaysInTheEditor)
     driver.TapKey(SDLK_ESCAPE);
     EXPECT_EQ(currentState, StateId::Editor);
     RemoveEditorObject(typist);
+    // The typist was the test's tool, not the designer's work: nothing to ask about on leaving.
+    MarkSaved();
     driver.Frames(3);
     ASSERT_FALSE(ImGui::GetIO().WantTextInput);
     driver.TapKey(SDLK_ESCAPE);
@@ -228,6 +271,7 @@ void CountTick(GameObject*) { ++ticks; }
 
 TEST_F(EditorPlay, GamePausedStopsObjectsAndPhysicsWhileTheWindowGoesOn)
 {
+    gamePaused = false;
     LoadEditorLevel("start.json");
     GameObject* ball = AddArchetypeObject(ObjectType::BGO);
     ball->Find<Transform>()->position = Vector(600.0f, 400.0f, 1.0f);
@@ -329,29 +373,38 @@ TEST_F(EditorPlay, ALevelLoadedEditedSavedAndLoadedBackIsTheSame)
     EXPECT_NE(Named("Rug")->FindComponent(ComponentType::Collision), nullptr);
 }
 
-TEST_F(EditorPlay, ALevelThatCannotBeReadLeavesAnEmptyWorldAndTheEditorGoesOn)
+TEST_F(EditorPlay, AFileThatIsNoLevelLeavesTheWorldAsItWasAndSaysWhy)
 {
     std::ofstream(folder / "broken.json") << "[ {\"Archetype\": 0, ";
+    std::ofstream(folder / "new_particle.json") << R"({"Particle Emitter": {"count": 10}})";
+    std::ofstream(folder / "numbers.json") << "[1, 2]";
     const struct {
         const char* file;
-        const char* line;
-    } cases[] = {{"broken.json", "Failed to parse configuration\n"}, {"gone.json", "Failed to parse configuration\n"}};
+        const char* why;
+    } cases[] = {
+        {"broken.json", "not valid JSON: * Line 1, Column 20"},
+        {"gone.json", "No such file or directory"},
+        {"new_particle.json", "not a list of objects"},
+        {"numbers.json", "an element of its list is not an object"},
+    };
+    LoadEditorLevel("start.json");
+    driver.Frame();
+    ASSERT_EQ(NamedCount(), 3);
+    GameObject* player = PlayerObject;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        LoadEditorLevel("start.json");
-        driver.Frame();
-        ASSERT_EQ(NamedCount(), 3);
         StdoutCapture capture;
-        LoadEditorLevel(c.file);
+        EXPECT_FALSE(LoadEditorLevel(c.file));
         const std::string out = capture.End();
-        EXPECT_EQ(Count(out, c.line), 1) << out;
-        EXPECT_EQ(NamedCount(), 0);
-        EXPECT_EQ(PlayerObject, nullptr);
+        const std::string line = std::string(c.file) + " is not a level (" + c.why;
+        EXPECT_EQ(out.rfind(line, 0), 0u) << out;
+        EXPECT_EQ(Count(out, "\n"), 1) << "one line: " << out;
+        EXPECT_EQ(EditorMessage().rfind(line, 0), 0u) << EditorMessage();
+        EXPECT_EQ(NamedCount(), 3) << "the world is kept";
+        EXPECT_EQ(PlayerObject, player);
+        EXPECT_EQ(CurrentLevelFile(), "start.json");
         driver.Frames(3);
         EXPECT_EQ(currentState, StateId::Editor);
-        EXPECT_NE(AddPlainObject(), nullptr);
-        driver.Frame();
-        EXPECT_EQ(NamedCount(), 1);
     }
 }
 
@@ -388,6 +441,155 @@ TEST_F(EditorPlay, ShortcutsUndoRedoAndDuplicateFromTheKeyboard)
     driver.TapKey(SDLK_z);
     driver.TapKey(SDLK_d);
     EXPECT_EQ(NamedCount(), 3);
+}
+
+// The shipped levels leave out the blocks their objects take from the archetypes, which the editor
+// writes, as it writes every component. So the first save may add blocks, but keeps every block the
+// file has as it is; from then on a load and a save give the same bytes.
+TEST_F(EditorPlay, TheGamesLevelsLoadAndSaveToTheSameBytesTenTimes)
+{
+    ASSERT_TRUE(gamePaused) << "the editor starts with the world standing still";
+    for (const char* level :
+         {"tutoriallevel.json", "simplehallway.json", "reception.json", "finalHall.json", "bosslevel.json"}) {
+        SCOPED_TRACE(level);
+        const std::string original = ReadText(fs::path("../Quorlin/json files") / level);
+        ASSERT_FALSE(original.empty());
+        std::ofstream(folder / level, std::ios::binary) << original;
+        ASSERT_TRUE(LoadEditorLevel(level));
+        driver.Frame();
+        ASSERT_TRUE(SaveToCurrentFileNow());
+        const std::string first = ReadText(folder / level);
+        const Json::Value before = Parse(original);
+        const Json::Value after = Parse(first);
+        ASSERT_EQ(after.size(), before.size());
+        for (Json::ArrayIndex i = 0; i < before.size(); ++i) {
+            const Json::Value& blocks = before[i]["Components"];
+            for (const std::string& key : blocks.getMemberNames())
+                ASSERT_EQ(after[i]["Components"][key], blocks[key]) << "element " << i << " \"" << key << "\"";
+        }
+        for (int round = 2; round <= 10; ++round) {
+            ASSERT_TRUE(LoadEditorLevel(level));
+            driver.Frame();
+            ASSERT_TRUE(SaveToCurrentFileNow());
+            ASSERT_EQ(FirstDifference(ReadText(folder / level), first), "") << "round " << round;
+        }
+    }
+}
+
+// A designer's day: load, edit (a widened prop resized among the edits), save under a new name, quit,
+// come back and load it: everything is as it was left, and the level it came from is untouched.
+TEST_F(EditorPlay, ALevelEditedSavedUnderANewNameAndLoadedAfterAQuitIsAsItWasLeft)
+{
+    const std::string original = ReadText("../Quorlin/json files/reception.json");
+    std::ofstream(folder / "reception.json", std::ios::binary) << original;
+    ASSERT_TRUE(LoadEditorLevel("reception.json"));
+    driver.Frame();
+    GameObject* prop = nullptr;
+    GameObject* wall = nullptr;
+    for (int i = 0; i < Pool.liveCount; ++i) {
+        GameObject& object = Pool.records[i];
+        if (object.typeId == -1 || !object.FindComponent(ComponentType::Name))
+            continue;
+        if (!prop && AmbientWidthFactor(object.textureId) != 1.0f)
+            prop = &object;
+        if (!wall && object.FindComponent(ComponentType::Collision))
+            wall = &object;
+    }
+    ASSERT_NE(prop, nullptr);
+    ASSERT_NE(wall, nullptr);
+    const ObjectSnapshot propBefore = TakeSnapshot(*prop);
+    prop->Find<Transform>()->scale.x = 3.0f;
+    static_cast<Name*>(prop->GetComponent(ComponentType::Name))->Set("Resized prop");
+    RecordEdit(prop, propBefore);
+    const ObjectSnapshot wallBefore = TakeSnapshot(*wall);
+    wall->Find<Transform>()->position.x += 120.0f;
+    wall->color = Rgba{0.25f, 0.5f, 0.75f, 1.0f};
+    RecordEdit(wall, wallBefore);
+    static_cast<Name*>(AddPlainObject()->GetComponent(ComponentType::Name))->Set("Stool");
+    driver.Frame();
+    const std::vector<std::string> edited = World("Resized prop");
+
+    // Ctrl+S on a level that came from a file saves there; "Save As..." gives it a new one.
+    HoldCtrlAndTap(SDLK_s);
+    EXPECT_FALSE(SaveDialogOpen());
+    EXPECT_NE(ReadText(folder / "reception.json"), original);
+    std::ofstream(folder / "reception.json", std::ios::binary) << original;
+    ASSERT_TRUE(SaveEditorLevelAs("my reception.json"));
+    EXPECT_EQ(EditorMessage(), "Saved my reception.json");
+    SetCurrentLevelFile("my reception.json");
+    EXPECT_FALSE(HasUnsavedChanges());
+
+    driver.TapKey(SDLK_ESCAPE);
+    ASSERT_EQ(currentState, StateId::Intro) << "saved work leaves without a question";
+    driver.Frames(2);
+    driver.TapKey(SDLK_e);
+    ASSERT_EQ(currentState, StateId::Editor);
+    ASSERT_TRUE(LoadEditorLevel("my reception.json"));
+    driver.Frame();
+    EXPECT_EQ(World("Resized prop"), edited);
+    GameObject* resized = Named("Resized prop");
+    ASSERT_NE(resized, nullptr);
+    EXPECT_NEAR(resized->Find<Transform>()->scale.x, 3.0f, 1e-4f) << "shown as the designer left it";
+    EXPECT_EQ(ReadText(folder / "reception.json"), original);
+}
+
+TEST_F(EditorPlay, UnsavedWorkIsNeverLostToEscapeOrTheWindowsCloseBox)
+{
+    ASSERT_TRUE(LoadEditorLevelFrom("reception.json"));
+    AddPlainObject();
+    driver.Frame();
+    driver.TapKey(SDLK_ESCAPE);
+    EXPECT_EQ(currentState, StateId::Editor);
+    EXPECT_TRUE(SaveDialogOpen());
+    ImGuiWindow* question = ImGui::FindWindowByName("Unsaved Changes");
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(question->Active);
+    driver.TapKey(SDLK_ESCAPE);
+    EXPECT_FALSE(SaveDialogOpen()) << "Escape over the question is its Cancel";
+    EXPECT_EQ(currentState, StateId::Editor);
+
+    driver.input.PushQuit();
+    driver.Frames(2);
+    EXPECT_TRUE(driver.running());
+    EXPECT_EQ(currentState, StateId::Editor);
+    EXPECT_TRUE(SaveDialogOpen());
+    CancelSaveDialogs();
+    driver.Frames(2);
+    EXPECT_TRUE(driver.running());
+
+    ASSERT_TRUE(SaveEditorLevelAs("reception.json"));
+    driver.input.PushQuit();
+    driver.Frames(2);
+    EXPECT_FALSE(driver.running()) << "with nothing to lose the window closes at once";
+}
+
+TEST_F(EditorPlay, CtrlSOnANewWorldAsksForAName)
+{
+    AddPlainObject();
+    HoldCtrlAndTap(SDLK_s);
+    EXPECT_TRUE(SaveDialogOpen());
+    ImGuiWindow* dialog = ImGui::FindWindowByName("Save As");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->Active);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << "start.json alone";
+}
+
+TEST_F(EditorPlay, TheKnightsDeathInTheEditorStopsTheWorldAndKeepsTheLevel)
+{
+    ASSERT_TRUE(LoadEditorLevelFrom("reception.json"));
+    driver.Frame();
+    const int objects = NamedCount();
+    gamePaused = false;
+    PlayerHealth = 0;
+    ASSERT_TRUE(driver.RunUntil([] { return gamePaused; }, 3));
+    EXPECT_NE(EditorMessage().find("The knight fell"), std::string::npos);
+    // Long past the death screen's cue, had he died.
+    driver.Frames(600);
+    EXPECT_EQ(currentState, StateId::Editor);
+    EXPECT_TRUE(gamePaused);
+    EXPECT_FALSE(PlayerDead);
+    EXPECT_EQ(PlayerHealth, 10);
+    EXPECT_EQ(NamedCount(), objects) << "the level is all there";
 }
 
 }  // namespace

@@ -155,6 +155,7 @@ TEST(EditorInput, StateKeysAndPauseAreIgnored)
     driver.Start(StateId::Editor);
     driver.Frame();
     EXPECT_TRUE(editorMode);
+    gamePaused = false;
     for (SDL_Keycode key : {SDLK_1, SDLK_2, SDLK_3, SDLK_4, SDLK_5, SDLK_6})
         driver.TapKey(key);
     EXPECT_EQ(currentState, StateId::Editor);

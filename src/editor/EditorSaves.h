@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+// The editor's side of a designer's files: the level's own file and "Save As...", the question asked
+// before unsaved work would be lost, and the message line of the editor window.
+
+constexpr int kMaxLevelNameLength = 100;  // characters of a name typed in "Save As..."
+
+// The folder's file the world was loaded from or last saved as by name; empty for a new world.
+const std::string& CurrentLevelFile();
+
+// A line for the editor window, shown for a few seconds; failures stand out.
+void ShowEditorMessage(const std::string& text, bool failure);
+// The line on show now; empty once it has had its time.
+std::string EditorMessage();
+
+// The typed name as a file name of the level folder, ".json" added unless it ends so; empty when the
+// name is refused (empty, longer than 100 characters, holding a folder part or a control character, or
+// the archetype file's), with the reason in *why.
+std::string CheckedLevelFileName(const std::string& typed, std::string* why);
+
+// Leaving the editor (Escape), loading another level and closing the window go straight on when the
+// world holds no unsaved changes, and otherwise ask "Save", "Discard" or "Cancel" first.
+void RequestEditorLeave();
+void RequestEditorLoad(const std::string& fileName);
+void RequestEditorQuit();
+// Ctrl+S: the world to its own file, or "Save As..." when it has none yet.
+void SaveToCurrentFile();
+void OpenSaveAs();
+// Whether the question or "Save As..." is up; CancelSaveDialogs closes it as its "Cancel" does.
+bool SaveDialogOpen();
+void CancelSaveDialogs();
+
+// Once per editor Update, after the window: Ctrl+S, read from key presses.
+void UpdateSaveShortcut();
+// Inside the editor window: "Save As...", the level's file with its unsaved mark, and the message line.
+void DrawLevelStatus();
+// The question and "Save As...", outside every window so they work with the editor window closed.
+void DrawSaveDialogs();
+// Loading a level names its file; leaving the editor forgets it and any question.
+void SetCurrentLevelFile(const std::string& fileName);
+void ResetEditorSaves();
