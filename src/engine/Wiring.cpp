@@ -40,8 +40,7 @@ void AskToQuit()
         nextState = StateId::Quit;
         return;
     }
-    SetConfirmVisible(true);
-    SetConfirmAction(4);
+    OpenQuitConfirmation();
 }
 
 void RegisterAllComponents()
@@ -66,6 +65,7 @@ void InstallHooks()
     AddCreateObjectHook(ApplyArchetypeExtras);
     AddCreateObjectHook(AddParticleSystemEmitter);
     SetElementHiddenHook(UiElementHidden);
+    SetElementOnTopHook(UiElementOnTop);
     SetObjectParticlesHook(DrawObjectParticles);
     SetEditorGuiHook(DrawEditorGui);
     SetDeathFadeHook(StartDeathOverlayFade);
