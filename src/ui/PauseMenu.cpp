@@ -177,7 +177,6 @@ void CreateConfirmPanel()
     SetConfirmVisible(false);
 }
 
-
 void HandleOptionCheckbox(int index)
 {
     GameObject* box = optionsPanel[index];

@@ -151,8 +151,10 @@ TEST_F(ButtonClick, EachActionDoesWhatItSays)
         {"the backgrounds' action", 10, StateId::Reception, StateId::Reception, true, true},
         {"negative", -1, StateId::Reception, StateId::Reception, true, true},
     };
+    // Carried out by the confirmation's yes-button, the one element that answers while it is open.
+    GameObject* button = ConfirmElement(2);
     for (const Case& c : cases) {
-        GameObject* button = CreateUIElement(c.action, 36, 0.0f, -300.0f, 6.0f, 2.0f);
+        button->Find<UI>()->action = c.action;
         nextState = c.nextBefore;
         gamePaused = true;
         confirmOpen = true;
@@ -164,8 +166,6 @@ TEST_F(ButtonClick, EachActionDoesWhatItSays)
             EXPECT_FALSE(confirmOpen) << c.name;
         }
         menuMode = true;
-        DestroyObject(button);
-        FlushDestroyedObjects();
     }
 }
 
@@ -212,7 +212,7 @@ TEST_F(ButtonClick, PanelsTakeTheirTurnsByPriority)
     ClickElement(PauseButton(4));
     ASSERT_TRUE(OptionsOpen());
     nextState = StateId::Reception;
-    renderer.mouseScreen = PauseButton(5)->Find<UI>()->offset;
+    renderer.mouseScreen = PauseButton(6)->Find<UI>()->offset;
     Release();
     UpdateMenus();
     EXPECT_EQ(nextState, StateId::Reception);
