@@ -1,7 +1,8 @@
 // Draw-pass costs under whatever GL the display offers (llvmpipe under Xvfb): frames per second
 // at 1600 x 900 for sprite counts a level can reach, the same sprites drawn by SDL_Renderer (the
 // batching 2-D renderer a player's machine would otherwise run) with the ratio of the two, particle
-// quads, and the start-up time to the first intro frame with the texture list.
+// quads, the new menu's frame after a skipped intro beside the same menu entered later, and the
+// start-up time to the first intro frame with the texture list.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -21,6 +22,7 @@
 #include "framework/ContentPath.h"
 #include "framework/FrameClock.h"
 #include "framework/Renderer.h"
+#include "framework/StateIds.h"
 #include "objects/Archetypes.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
@@ -28,6 +30,7 @@
 #include "render/DrawFrame.h"
 #include "render/Graphics.h"
 #include "render/SpriteBatch.h"
+#include "ui/Screens.h"
 
 namespace {
 
@@ -357,6 +360,38 @@ void BM_DrawFrameParticles(benchmark::State& state)
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DrawFrameParticles)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A frame of the new menu (intro update and draw pass, the game's textures): Arg 0 entered later, from
+// the main-menu screen, as every entry after the first; Arg 1 right after the first intro was skipped
+// with a key. The two show the same menu and should cost the same. Takes the shared renderer down.
+void BM_NewMenuFrame(benchmark::State& state)
+{
+    if (sharedRendererUp) {
+        System_Exit();
+        sharedRendererUp = false;
+    }
+    graphicsPaths = GraphicsPaths{};
+    // As the game has it: a later entry finds the first intro's sequence over, the first entry finds it unstarted.
+    introTimer = state.range(0) == 0 ? 999.0f : 0.0f;
+    splashStarted = introStarted = false;
+    menuMusicPending = state.range(0) != 0;
+    PlayDriver driver;
+    if (state.range(0) == 0) {
+        driver.Start(StateId::MainMenu);
+        driver.Frame();
+        nextState = StateId::Intro;
+    } else {
+        driver.Start(StateId::Intro);
+        driver.Frames(3);
+        driver.TapKey(SDLK_SPACE);
+    }
+    driver.Frames(10);
+    for (auto _ : state)
+        driver.Frame();
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.SetLabel(state.range(0) == 0 ? "entered later" : "after a skip");
+}
+BENCHMARK(BM_NewMenuFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 // From System_Initialize to the first drawn intro frame, the whole texture list loaded behind the
 // loading screen. Arg: 0 the repository's own list (as it stands), 1 a stand-in list of 218

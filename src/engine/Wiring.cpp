@@ -46,8 +46,7 @@ void AskToQuit()
         nextState = StateId::Quit;
         return;
     }
-    SetConfirmVisible(true);
-    SetConfirmAction(4);
+    OpenQuitConfirmation();
 }
 
 void RegisterAllComponents()
@@ -72,6 +71,7 @@ void InstallHooks()
     AddCreateObjectHook(ApplyArchetypeExtras);
     AddCreateObjectHook(AddParticleSystemEmitter);
     SetElementHiddenHook(UiElementHidden);
+    SetElementOnTopHook(UiElementOnTop);
     SetObjectParticlesHook(DrawObjectParticles);
     SetEditorGuiHook(DrawEditorGui);
     SetDeathFadeHook(StartDeathOverlayFade);

@@ -193,11 +193,12 @@ void HandleQuitRequest()
 {
     if (windowInactive && renderer.window)
         SDL_MaximizeWindow(renderer.window);
+    // First, so the menus can take note of the pause and menu state the request finds.
+    if (quitRequestHook)
+        quitRequestHook();
     menuMode = true;
     gamePaused = true;
     confirmOpen = true;
-    if (quitRequestHook)
-        quitRequestHook();
 }
 
 }  // namespace

@@ -48,6 +48,8 @@ constexpr int kBossGroup = 10;
 constexpr float kPortalReach = 80.0f;
 constexpr float kEndingWait = 2.0f;
 constexpr float kOverlayDoneAlpha = 1.2f;
+// The pause menu sits low enough that its top button clears the HUD along the top of the screen.
+constexpr float kPauseMenuShift = 80.0f;
 
 bool fixedSeed = false;
 unsigned levelSeed = 0;
@@ -120,7 +122,7 @@ void CommonInitialize(const LevelInfo& info, bool areaClearSound)
     CreateCursor(2);
     CreateHealthHud();
     CreatePowerUpHud();
-    CreatePauseMenu(0.0f, 150.0f);
+    CreatePauseMenu(0.0f, kPauseMenuShift);
     HidePauseMenu();
     PlayerHealth = 10;
     CreateScoreDisplay(-130.0f, 370.0f);

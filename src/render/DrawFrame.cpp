@@ -17,6 +17,7 @@
 #include "objects/Transform.h"
 #include "render/Animation.h"
 #include "render/ColliderOutline.h"
+#include "render/Cursor.h"
 #include "render/DebugLines.h"
 #include "render/DrawHooks.h"
 #include "render/Graphics.h"
@@ -27,6 +28,7 @@
 namespace {
 
 bool (*elementHiddenHook)(const GameObject&) = nullptr;
+bool (*elementOnTopHook)(const GameObject&) = nullptr;
 void (*objectParticlesHook)(GameObject&) = nullptr;
 void (*editorGuiHook)() = nullptr;
 
@@ -48,6 +50,8 @@ SpriteUniforms spriteUniforms;
 
 // Outlines are gathered per object and drawn right after its sprite, so they sit in the same order.
 std::vector<LineSegment> outlineBuffer;
+// Objects held back from their layer to be drawn over all of them; reused from frame to frame.
+std::vector<GameObject*> drawnOnTop;
 
 void FlushOutlines()
 {
@@ -204,6 +208,7 @@ void MouseToWorld()
 }  // namespace
 
 void SetElementHiddenHook(bool (*hook)(const GameObject&)) { elementHiddenHook = hook; }
+void SetElementOnTopHook(bool (*hook)(const GameObject&)) { elementOnTopHook = hook; }
 void SetObjectParticlesHook(void (*hook)(GameObject&)) { objectParticlesHook = hook; }
 void SetEditorGuiHook(void (*hook)()) { editorGuiHook = hook; }
 
@@ -260,6 +265,9 @@ void DrawSprite(Transform* transform, Animation* animation, GameObject* object)
         animation->Advance();
         CellTexCoords(*animation, texCoords);
     }
+    // No alpha left: the quad would change no pixel (a faded-out picture, a hidden HUD piece).
+    if (object->color.a <= 0.0f)
+        return;
     DrawQuad(model, object->color, texCoords);
 }
 
@@ -274,26 +282,44 @@ void DrawParticle(float x, float y, float sizeX, float sizeY, float rotation, in
 void DrawAllObjects()
 {
     const bool outlines = renderer.showColliders;
+    GameObject* cursor = nullptr;
+    drawnOnTop.clear();
     BeginSpriteBatch();
     for (int layer = 1; layer <= 6; ++layer) {
         for (int i = 0; i < Pool.liveCount; ++i) {
             GameObject& object = Pool.records[i];
+            bool onTop = false;
             if (object.typeId == TypeIdOf(ObjectType::UIElement) && object.FindComponent(ComponentType::UI)) {
                 if (elementHiddenHook && elementHiddenHook(object))
                     continue;
                 if (outlines)
                     OutlineUiElement(object);
+                onTop = object.layer == layer && elementOnTopHook && elementOnTopHook(object);
             }
             if (object.typeId == TypeIdOf(ObjectType::Spawner) && outlines && object.FindComponent(ComponentType::Spawner))
                 OutlineSpawner(object);
             if (object.typeId != -1 && object.layer == layer) {
-                FlushOutlines();
-                DrawLayerObject(object);
+                if (&object == CursorObject)
+                    cursor = &object;
+                else if (onTop)
+                    drawnOnTop.push_back(&object);
+                else {
+                    FlushOutlines();
+                    DrawLayerObject(object);
+                }
             }
             if (outlines)
                 FlushOutlines();
         }
     }
+    // The pointer last of all: over a dialog too, or the player could not aim at its buttons.
+    if (cursor)
+        drawnOnTop.push_back(cursor);
+    for (GameObject* object : drawnOnTop) {
+        FlushOutlines();
+        DrawLayerObject(*object);
+    }
+    FlushOutlines();
     EndSpriteBatch();
 }
 

@@ -24,9 +24,26 @@ GameObject* optionsPanel[kOptionsCount] = {};
 GameObject* controlsPanel[2] = {};
 bool optionsOpen = false;
 bool controlsOpen = false;
+// What a window close request interrupted, put back when its confirmation is cancelled.
+struct QuitAsk {
+    bool open = false;
+    bool menuMode = false;
+    bool paused = false;
+};
+QuitAsk quitAsk;
 bool musicMuted = false;
 bool allMuted = false;
 bool fullscreen = false;
+
+// A tick means on, as a player reads a box beside "MUSIC": music playing, sound playing, full screen.
+void ShowCheckboxes()
+{
+    const bool ticked[3] = {!musicMuted, !allMuted, fullscreen};
+    for (int i = 0; i < 3; ++i) {
+        if (optionsPanel[2 + i])
+            optionsPanel[2 + i]->textureId = ticked[i] ? kTickedBox : kEmptyBox;
+    }
+}
 
 void SetVisible(GameObject* object, bool visible)
 {
@@ -123,23 +140,38 @@ bool WindowIsFullscreen()
     return renderer.window && (SDL_GetWindowFlags(renderer.window) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
+// The option rows: a box, and right of it a label whose picture starts its letters at the left edge, so
+// the three labels (one type size, 1.6 pixels per unit) line up in one column.
+constexpr float kBoxX = -100.0f;
+constexpr float kLabelLeft = -40.0f;
+constexpr float kFirstRowY = 150.0f;
+constexpr float kRowSpacing = 100.0f;
+// One row's spacing below the last row, so the plate of BACK stays clear of it.
+constexpr float kBackY = kFirstRowY - 3.0f * kRowSpacing;
+
+GameObject* CreateOptionLabel(int texture, int row, float scaleX)
+{
+    GameObject* label = CreateUIElement(-1, texture, kLabelLeft + 40.0f * scaleX, kFirstRowY - kRowSpacing * row,
+                                        scaleX, 1.0f);
+    SetStillTextures(label, texture);
+    return label;
+}
+
 void CreateOptionsPanel()
 {
     optionsPanel[0] = CreateUIElement(-1, 198, 0.0f, 0.0f, 20.0f, 11.25f);
     SetStillTextures(optionsPanel[0], 68);
-    optionsPanel[1] = CreateUIElement(7, 199, -100.0f, -140.0f, 6.0f, 2.0f);
+    optionsPanel[1] = CreateUIElement(7, 199, kBoxX, kBackY, 6.0f, 2.0f);
     fullscreen = WindowIsFullscreen();
-    optionsPanel[2] = CreateUIElement(-1, kEmptyBox, -100.0f, 150.0f, 1.0f, 1.0f);
-    optionsPanel[3] = CreateUIElement(-1, kEmptyBox, -100.0f, 50.0f, 1.0f, 1.0f);
-    optionsPanel[4] = CreateUIElement(-1, fullscreen ? kTickedBox : kEmptyBox, -100.0f, -50.0f, 1.0f, 1.0f);
-    optionsPanel[5] = CreateUIElement(-1, 145, 200.0f, -50.0f, 5.0f, 1.0f);
-    SetStillTextures(optionsPanel[5], 145);
-    optionsPanel[6] = CreateUIElement(-1, 152, 200.0f, 50.0f, 3.0f, 1.0f);
-    SetStillTextures(optionsPanel[6], 152);
-    optionsPanel[7] = CreateUIElement(-1, 153, 200.0f, 150.0f, 3.0f, 1.0f);
-    SetStillTextures(optionsPanel[7], 153);
+    optionsPanel[2] = CreateUIElement(-1, kTickedBox, kBoxX, kFirstRowY, 1.0f, 1.0f);
+    optionsPanel[3] = CreateUIElement(-1, kTickedBox, kBoxX, kFirstRowY - kRowSpacing, 1.0f, 1.0f);
+    optionsPanel[4] = CreateUIElement(-1, kTickedBox, kBoxX, kFirstRowY - 2.0f * kRowSpacing, 1.0f, 1.0f);
+    optionsPanel[5] = CreateOptionLabel(145, 2, 5.0f);
+    optionsPanel[6] = CreateOptionLabel(152, 1, 5.0f);
+    optionsPanel[7] = CreateOptionLabel(153, 0, 5.0f);
     for (int i = 2; i < kOptionsCount; ++i)
         Silence(optionsPanel[i]);
+    ShowCheckboxes();
     SetOptionsVisible(false);
 }
 
@@ -151,15 +183,6 @@ void CreateConfirmPanel()
     confirmPanel[1] = CreateUIElement(5, 54, 90.0f, -70.0f, 3.0f, 1.0f);
     confirmPanel[2] = CreateUIElement(4, 51, -90.0f, -70.0f, 3.0f, 1.0f);
     SetConfirmVisible(false);
-}
-
-void ShowCheckboxes()
-{
-    const bool ticked[3] = {musicMuted, allMuted, fullscreen};
-    for (int i = 0; i < 3; ++i) {
-        if (optionsPanel[2 + i])
-            optionsPanel[2 + i]->textureId = ticked[i] ? kTickedBox : kEmptyBox;
-    }
 }
 
 void HandleOptionCheckbox(int index)
@@ -197,6 +220,7 @@ void CreatePauseMenu(float x, float yShift)
     confirmOpen = false;
     optionsOpen = false;
     controlsOpen = false;
+    quitAsk = QuitAsk{};
 }
 
 void HidePauseMenu()
@@ -217,6 +241,11 @@ void UpdateMenus()
 {
     // One panel at a time: the confirmation over controls, controls over options, options over the buttons.
     if (confirmOpen) {
+        // What lies behind the confirmation shows its plain look and takes no click.
+        for (GameObject* button : pauseButtons)
+            RestButton(button);
+        RestButton(controlsPanel[1]);
+        RestButton(optionsPanel[1]);
         for (GameObject* element : confirmPanel)
             UpdateButton(element);
         return;
@@ -239,6 +268,53 @@ void SetConfirmVisible(bool visible)
 {
     for (GameObject* element : confirmPanel)
         SetVisible(element, visible);
+}
+
+void OpenQuitConfirmation()
+{
+    // A second request while the first is still asking must not take the asking state for the one to restore.
+    if (!quitAsk.open)
+        quitAsk = QuitAsk{true, menuMode, gamePaused};
+    SetConfirmVisible(true);
+    SetConfirmAction(4);
+}
+
+void CloseConfirmation()
+{
+    confirmOpen = false;
+    SetConfirmVisible(false);
+    if (quitAsk.open) {
+        menuMode = quitAsk.menuMode;
+        gamePaused = quitAsk.paused;
+    }
+    quitAsk = QuitAsk{};
+}
+
+bool IsConfirmElement(const GameObject* object)
+{
+    return object && (object == confirmPanel[0] || object == confirmPanel[1] || object == confirmPanel[2]);
+}
+
+bool DrawnOverEverything(const GameObject* object)
+{
+    if (IsConfirmElement(object))
+        return true;
+    // While the pause backdrop is up, its menu lies over the whole level: HUD, banners and all.
+    const UI* backdrop = pauseBackground ? pauseBackground->Find<UI>() : nullptr;
+    if (!backdrop || !backdrop->visible)
+        return false;
+    if (object == pauseBackground)
+        return true;
+    for (GameObject* button : pauseButtons)
+        if (object == button)
+            return true;
+    for (GameObject* element : optionsPanel)
+        if (object == element)
+            return true;
+    for (GameObject* element : controlsPanel)
+        if (object == element)
+            return true;
+    return false;
 }
 
 void SetConfirmAction(int action)
@@ -320,6 +396,7 @@ void ForgetPauseMenu()
     confirmOpen = false;
     optionsOpen = false;
     controlsOpen = false;
+    quitAsk = QuitAsk{};
 }
 
 GameObject* PauseBackground() { return pauseBackground; }

@@ -2,7 +2,7 @@
 
 struct GameObject;
 
-// Builds every menu element at (x, yShift): levels use (0, 150), the intro (560, 100), other screens x 3000.
+// Builds every menu element at (x, yShift): levels use (0, 80), the intro (560, 100), other screens x 3000.
 void CreatePauseMenu(float x, float yShift);
 void HidePauseMenu();
 void TogglePauseMenu();
@@ -13,6 +13,14 @@ void UpdateMenus();
 void SetConfirmVisible(bool visible);
 // The action the confirmation's yes-button carries out (4 quits the game).
 void SetConfirmAction(int action);
+// A window close request: the confirmation asks whether to quit; cancelling it puts back the pause and
+// menu state the request found.
+void OpenQuitConfirmation();
+// Cancel: closes the confirmation, and after a close request restores what it interrupted.
+void CloseConfirmation();
+bool IsConfirmElement(const GameObject* object);
+// The confirmation always, and the whole pause menu while its backdrop is up, are drawn over everything.
+bool DrawnOverEverything(const GameObject* object);
 void SetOptionsVisible(bool visible);
 void SetControlsVisible(bool visible);
 

@@ -1,5 +1,6 @@
 #include "ui/Screens.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -150,25 +151,44 @@ void CreateWarmUpObjects()
     }
 }
 
-void SkipIntro()
+// The sequence is over for the rest of the run: its timer, its music and the menu music it would start.
+void EndIntroSequence()
 {
-    const bool menuMusicWaiting = menuMusicPending;
     introTimer = 999.0f;
     menuMusicPending = false;
     std::printf("THIS FUNCTION NO LONGER EXISTS\n");
     SplashSound.Unload_Sound("event:/Music/Splash");
     std::printf("THIS FUNCTION NO LONGER EXISTS\n");
     IntroSound.Unload_Sound("event:/Music/Intro");
+}
+
+void SkipIntro()
+{
+    const bool menuMusicWaiting = menuMusicPending;
+    EndIntroSequence();
     // A later entry has its menu music playing already: a second held instance would never be stopped.
     if (menuMusicWaiting)
         MenuSound.Play_Sound("event:/Music/NewMenu", true);
-    for (GameObject* slide : introSlides) {
-        if (!slide)
-            continue;
-        slide->fadeDelay = 0.0f;
-        slide->color.a = 0.0f;
-        slide->fadeTime = 0.0f;
+    // Gone at once rather than left transparent: the screen has no component pass to remove them, and
+    // 35 full-screen pictures blended every frame would slow the new menu to a crawl.
+    for (GameObject*& slide : introSlides) {
+        if (slide)
+            DestroyObject(slide);
+        slide = nullptr;
     }
+    FlushDestroyedObjects();
+}
+
+// Pictures that have faded out are queued by the draw pass, and no component pass runs on a screen to
+// free them: left queued, each would be queued again every frame.
+void FreeFadedSlides()
+{
+    if (Pool.killList.empty())
+        return;
+    for (GameObject*& slide : introSlides)
+        if (slide && std::find(Pool.killList.begin(), Pool.killList.end(), slide) != Pool.killList.end())
+            slide = nullptr;
+    FlushDestroyedObjects();
 }
 
 void AdvanceIntro()
@@ -239,6 +259,7 @@ void IntroInitialize()
 
 void IntroUpdate()
 {
+    FreeFadedSlides();
     Audio_Update();
     if (introTimer < kIntroEnd)
         AdvanceIntro();
@@ -258,6 +279,9 @@ void IntroUpdate()
 
 void IntroFree()
 {
+    // However the first intro is left (a shortcut key, a menu button), it does not resume on a later visit.
+    if (introTimer < kIntroEnd)
+        EndIntroSequence();
     ClearAllObjects();
     ForgetPauseMenu();
     for (GameObject*& slide : introSlides)

@@ -21,8 +21,42 @@
 namespace {
 
 constexpr int kSquareMesh = 2;
-// Half the quad's span per scale unit.
-constexpr float kHalfUnitsPerScale = 40.0f;
+// The drawn quad's span per scale unit; "SquareMesh" spans one unit.
+constexpr float kUnitsPerScale = 80.0f;
+
+struct Plate {
+    float width, height;  // shares of the picture
+};
+
+// How much of its picture a control's plate fills, as the button and checkbox pictures are painted: the
+// hit area is the plate, so a click anywhere on it counts, and on the clear margin round it (where a
+// neighbour's plate may begin) it does not. Other pictures count as a whole.
+Plate PlateOf(int normalTexture)
+{
+    static const int kMenuButtons[] = {33, 36, 39, 42, 45, 48, 130, 133, 199};
+    for (int first : kMenuButtons)
+        if (normalTexture >= first && normalTexture < first + 3)
+            return {0.9f, 0.56f};
+    if ((normalTexture >= 51 && normalTexture < 57))  // confirm and cancel
+        return {0.6f, 0.75f};
+    if (normalTexture >= 136 && normalTexture <= 138)  // checkboxes
+        return {0.76f, 0.76f};
+    return {1.0f, 1.0f};
+}
+
+// The element's hit area and outline matrix from its place, its scale and its picture's plate.
+void PlaceHitShape(UI& ui, Transform* transform, float x, float y, float scaleX, float scaleY)
+{
+    const Plate plate = PlateOf(ui.normalTexture);
+    Matrix3 m;
+    m.m[0][0] = kUnitsPerScale * scaleX * plate.width;
+    m.m[1][1] = kUnitsPerScale * scaleY * plate.height;
+    m.m[0][2] = x;
+    m.m[1][2] = y;
+    ui.hitShape.Place(UnitPolygon(kSquareMesh), m);
+    if (transform)
+        transform->worldMatrix = m;
+}
 
 // Still pictures among the menu textures: the button logic leaves them alone.
 bool IsStillPicture(int textureId) { return textureId == 3 || textureId == 57 || textureId == 68; }
@@ -67,10 +101,15 @@ void PerformAction(GameObject* object, int action)
         nextState = StateId::Quit;
         break;
     case 5:
-        if (!confirmOpen)
-            SetConfirmAction(ConfirmActionFor(object->textureId));
-        confirmOpen = !confirmOpen;
-        SetConfirmVisible(confirmOpen);
+        if (confirmOpen) {
+            CloseConfirmation();
+            break;
+        }
+        SetConfirmAction(ConfirmActionFor(object->textureId));
+        confirmOpen = true;
+        SetConfirmVisible(true);
+        // The button that asked now lies behind the question.
+        RestButton(object);
         break;
     case 7:
         ToggleOptionsPanel();
@@ -149,21 +188,15 @@ GameObject* CreateUIElement(int action, int texture, float x, float y, float sca
     UI* ui = object->Get<UI>();
     Transform* transform = object->Get<Transform>();
 
-    Matrix3 m;
-    m.m[0][0] = kHalfUnitsPerScale * scaleX;
-    m.m[1][1] = kHalfUnitsPerScale * scaleY;
-    m.m[0][2] = x;
-    m.m[1][2] = y;
     if (ui) {
-        ui->hitShape.Place(UnitPolygon(kSquareMesh), m);
         ui->offset = Vector(x, y, 1.0f);
         ui->normalTexture = texture;
         ui->hoverTexture = texture + 1;
         ui->pressedTexture = texture + 2;
         ui->action = action;
+        PlaceHitShape(*ui, transform, x, y, scaleX, scaleY);
     }
     if (transform) {
-        transform->worldMatrix = m;
         transform->scale.x = scaleX;
         transform->scale.y = scaleY;
         transform->position.x = renderer.camera.position.x + x;
@@ -181,7 +214,20 @@ void SetButtonTextures(GameObject* object, int first)
         ui->normalTexture = first;
         ui->hoverTexture = first + 1;
         ui->pressedTexture = first + 2;
+        // Another picture may fill another share of the quad.
+        Transform* transform = object->Find<Transform>();
+        if (transform)
+            PlaceHitShape(*ui, transform, ui->offset.x, ui->offset.y, transform->scale.x, transform->scale.y);
     }
+}
+
+void RestButton(GameObject* object)
+{
+    if (!object)
+        return;
+    const UI* ui = object->Find<UI>();
+    if (ui && !IsStillPicture(object->textureId))
+        object->textureId = ui->normalTexture;
 }
 
 bool PointerOver(const GameObject* object)
@@ -197,6 +243,11 @@ void UpdateButton(GameObject* object)
     UI* ui = object->Find<UI>();
     if (!ui || IsStillPicture(object->textureId))
         return;
+    // Under an open confirmation nothing else lights up or answers.
+    if (confirmOpen && !IsConfirmElement(object)) {
+        object->textureId = ui->normalTexture;
+        return;
+    }
     if (!ui->hitShape.Contains(renderer.mouseScreen)) {
         object->textureId = ui->normalTexture;
         return;

@@ -45,8 +45,11 @@ GameObject* CreateUIElement(int action, int texture, float x, float y, float sca
 void SetButtonTextures(GameObject* object, int first);
 // Pointer handling of one element: hover and pressed looks, the hover sound on arrival and, on the
 // release of the left button over it, the click sound and the element's action. It does not look at
-// visible: callers pass only elements that are shown or out of the pointer's reach.
+// visible: callers pass only elements that are shown or out of the pointer's reach. While the
+// confirmation is open, only its own elements answer.
 void UpdateButton(GameObject* object);
+// The element's plain look, as when the pointer is away; still pictures keep theirs.
+void RestButton(GameObject* object);
 // Nulls every menu, HUD and screen pointer to the object.
 void ForgetElement(const GameObject* object);
 // True while the pointer, in screen coordinates, lies on the element's hit shape.

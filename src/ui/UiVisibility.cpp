@@ -1,6 +1,7 @@
 #include "ui/UiVisibility.h"
 
 #include "objects/GameObject.h"
+#include "ui/PauseMenu.h"
 #include "ui/UI.h"
 
 bool UiElementHidden(const GameObject& object)
@@ -9,3 +10,5 @@ bool UiElementHidden(const GameObject& object)
     const UI* ui = dynamic_cast<const UI*>(object.FindComponent(ComponentType::UI));
     return ui && !ui->visible;
 }
+
+bool UiElementOnTop(const GameObject& object) { return DrawnOverEverything(&object); }

@@ -34,14 +34,17 @@ TEST(UiElement, CreatePlacesTheElementAndItsHitShapeOnTheScreen)
     EXPECT_EQ(transform->position.y, 360.0f);
     EXPECT_EQ(transform->scale.x, 6.0f);
 
-    // The square's half side is 0.5, scaled by 40 per scale unit: 120 by 40 around the element, in screen units.
-    struct Probe { float x, y; bool inside; };
+    // The drawn quad is 80 units per scale unit (480 by 160); a menu button's plate fills 90 % of its
+    // width and 56 % of its height, so the hit area is 216 by 44.8 either side of the element, in screen units.
+    struct Probe { const GameObject* element; float x, y; bool inside; };
+    const GameObject* plain = CreateUIElement(-1, 60, 0.0f, 0.0f, 1.0f, 1.0f);  // a picture counts whole
     const Probe probes[] = {
-        {560, -140, true}, {679, -101, true}, {441, -179, true}, {681, -140, false}, {560, -99, false},
-        {1560, 360, false},
+        {element, 560, -140, true},  {element, 775, -96, true}, {element, 345, -184, true},
+        {element, 777, -140, false}, {element, 560, -95, false}, {element, 1560, 360, false},
+        {plain, 39, -39, true},      {plain, 41, 0, false},
     };
     for (const Probe& p : probes)
-        EXPECT_EQ(ui->hitShape.Contains(Vector(p.x, p.y, 1.0f)), p.inside) << p.x << ", " << p.y;
+        EXPECT_EQ(p.element->Find<UI>()->hitShape.Contains(Vector(p.x, p.y, 1.0f)), p.inside) << p.x << ", " << p.y;
 
     EXPECT_TRUE(HitShape{}.Contains(Vector(1e6f, -1e6f, 1.0f))) << "a shape without corners holds every point";
 
@@ -148,8 +151,10 @@ TEST_F(ButtonClick, EachActionDoesWhatItSays)
         {"the backgrounds' action", 10, StateId::Reception, StateId::Reception, true, true},
         {"negative", -1, StateId::Reception, StateId::Reception, true, true},
     };
+    // Carried out by the confirmation's yes-button, the one element that answers while it is open.
+    GameObject* button = ConfirmElement(2);
     for (const Case& c : cases) {
-        GameObject* button = CreateUIElement(c.action, 36, 0.0f, -300.0f, 6.0f, 2.0f);
+        button->Find<UI>()->action = c.action;
         nextState = c.nextBefore;
         gamePaused = true;
         confirmOpen = true;
@@ -161,8 +166,6 @@ TEST_F(ButtonClick, EachActionDoesWhatItSays)
             EXPECT_FALSE(confirmOpen) << c.name;
         }
         menuMode = true;
-        DestroyObject(button);
-        FlushDestroyedObjects();
     }
 }
 
@@ -209,7 +212,7 @@ TEST_F(ButtonClick, PanelsTakeTheirTurnsByPriority)
     ClickElement(PauseButton(4));
     ASSERT_TRUE(OptionsOpen());
     nextState = StateId::Reception;
-    renderer.mouseScreen = PauseButton(5)->Find<UI>()->offset;
+    renderer.mouseScreen = PauseButton(6)->Find<UI>()->offset;
     Release();
     UpdateMenus();
     EXPECT_EQ(nextState, StateId::Reception);

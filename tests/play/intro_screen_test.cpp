@@ -4,6 +4,8 @@
 #include "audio/AudioSystem.h"
 #include "engine/PlayDriver.h"
 #include "framework/FrameClock.h"
+#include "framework/GameGlobals.h"
+#include "framework/Renderer.h"
 #include "framework/StateIds.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectPool.h"
@@ -22,6 +24,19 @@ bool Playing(const Sound& sound)
     Studio::PlaybackState state = Studio::PlaybackState::Stopped;
     return sound.heldInstance.isValid() && sound.heldInstance.getPlaybackState(&state) == 0 &&
            state == Studio::PlaybackState::Playing;
+}
+
+// Live pool records showing one of the intro pictures on their layer.
+int LiveSlides()
+{
+    int live = 0;
+    for (int i = 0; i < Pool.liveCount; ++i) {
+        const GameObject& record = Pool.records[i];
+        const int t = record.textureId;
+        live += record.typeId != -1 && record.layer == 5 &&
+                (t == 67 || t == 68 || t == 74 || t == 128 || t == 151 || (t >= 164 && t <= 182));
+    }
+    return live;
 }
 
 class FirstIntro : public testing::Test {
@@ -75,12 +90,13 @@ TEST_F(FirstIntro, AClickInTheFirstSecondSkipsToTheNewMenu)
     EXPECT_FALSE(SplashSound.events.count("event:/Music/Splash"));
     EXPECT_FALSE(IntroSound.events.count("event:/Music/Intro"));
     EXPECT_TRUE(Playing(MenuSound)) << "the new-menu music starts at once";
-    for (int k = 0; k < 35; ++k) {
-        const GameObject* slide = IntroSlide(k);
-        EXPECT_EQ(slide->color.a, 0.0f) << k;
-        EXPECT_EQ(slide->fadeTime, 0.0f) << k;
-        EXPECT_EQ(slide->fadeDelay, 0.0f) << k;
-    }
+    // The pictures are gone, not merely transparent: the new menu must not blend them every frame.
+    driver.Frame();
+    int kept = 0;
+    for (int k = 0; k < 35; ++k)
+        kept += IntroSlide(k) != nullptr;
+    EXPECT_EQ(kept, 0);
+    EXPECT_EQ(LiveSlides(), 0);
     EXPECT_EQ(currentState, StateId::Intro);
 }
 
@@ -152,6 +168,42 @@ TEST_F(FirstIntro, ReturningNeverReplaysThePictures)
         live += Pool.records[i].typeId != -1 && Pool.records[i].layer == 5 &&
                 Pool.records[i].Find<Transform>()->scale.x == 200.0f;
     EXPECT_EQ(live, 0);
+}
+
+// Every way out of the first intro ends its sequence as a skip does, so a later visit neither plays the
+// splash music over the new-menu music nor starts the intro music late.
+TEST(FirstIntroLeft, ByAShortcutKeyEndsTheSequence)
+{
+    struct Case { SDL_Keycode key; int state; };
+    const Case cases[] = {
+        {SDLK_c, StateId::MainMenu}, {SDLK_e, StateId::Editor}, {SDLK_t, StateId::NotesTest}, {SDLK_3, StateId::FinalHall},
+    };
+    for (const Case& c : cases) {
+        introTimer = 0.0f;
+        splashStarted = introStarted = false;
+        menuMusicPending = true;
+        PlayDriver driver;
+        driver.Start(StateId::Intro);
+        driver.Frames(2);
+        driver.input.HoldKey(c.key);
+        driver.Frame();
+        driver.input.ReleaseKey(c.key);
+        ASSERT_TRUE(driver.RunUntil([&] { return currentState == c.state; }, 5)) << c.key;
+        EXPECT_GE(introTimer, 55.0f) << c.key;
+        EXPECT_FALSE(menuMusicPending) << c.key;
+        EXPECT_FALSE(SplashSound.events.count("event:/Music/Splash")) << c.key;
+
+        nextState = StateId::Intro;
+        ASSERT_TRUE(driver.RunUntil([] { return currentState == StateId::Intro; }, 5)) << c.key;
+        driver.Frames(90);  // past the splash music's 1.125 s
+        EXPECT_FALSE(splashStarted) << c.key;
+        EXPECT_FALSE(Playing(SplashSound)) << c.key;
+        EXPECT_FALSE(introStarted) << c.key;
+        EXPECT_TRUE(Playing(MenuSound)) << c.key;
+        // The keys' other meanings (autopilot on "c", outlines on "3") are not this test's business.
+        PlayerAutopilot = false;
+        renderer.showColliders = false;
+    }
 }
 
 }  // namespace

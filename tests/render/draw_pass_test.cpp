@@ -5,6 +5,7 @@
 #include "framework/Input.h"
 #include "framework/InputSource.h"
 #include "render/Animation.h"
+#include "render/SpriteBatch.h"
 
 namespace {
 
@@ -60,6 +61,24 @@ TEST_F(DrawPassTest, TranslucentTintBlendsOverWhatIsBelow)
     Render();
     EXPECT_TRUE(Near(ReadWorldPixel(0, 0), 128, 128, 0, 4)) << ReadWorldPixel(0, 0);
     EXPECT_TRUE(Near(ReadWorldPixel(200, 0), 128, 64, 255, 4)) << ReadWorldPixel(200, 0);
+}
+
+// A sprite with no alpha left changes no pixel, so the pass spends no draw on it; one fading in from 0
+// has gained alpha by the time it is drawn and is drawn.
+TEST_F(DrawPassTest, SpritesWithoutAlphaCostNoDraw)
+{
+    SetSpriteBatching(false);
+    MakeSprite(1, 0, 0, 0, 1, kGreen);
+    for (int i = 0; i < 20; ++i)
+        MakeSprite(2, 0, 0, 0, 20, Rgba{1, 0, 0, 0});
+    MakeSprite(2, 0, 0, 0, 20, Rgba{1, 0, 0, -0.5f});
+    GameObject* fadingIn = MakeSprite(3, 0, 200, 0, 1, Rgba{0, 0, 1, 0});
+    fadingIn->fadeTime = 1.0f;
+    Render();
+    EXPECT_EQ(SpriteDrawCalls(), 2) << "the green sprite and the one fading in";
+    EXPECT_TRUE(Near(ReadWorldPixel(0, 0), 0, 255, 0)) << ReadWorldPixel(0, 0);
+    EXPECT_GT(fadingIn->color.a, 0.0f);
+    SetSpriteBatching(true);
 }
 
 TEST_F(DrawPassTest, PictureIsUprightWithItsFirstRowOnTop)

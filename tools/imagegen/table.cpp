@@ -157,8 +157,8 @@ void addInterface(Builder& b) {
           {{"pointer click", 0, 13}, {"crosshair click", 20, 6}}, paintCursorSheet);
   b.still(85, "label_score", 384, 128, paintLabel);
   b.still(145, "label_full_screen", 640, 128, paintLabel);
-  b.still(152, "label_all_sound", 384, 128, paintLabel);
-  b.still(153, "label_music", 384, 128, paintLabel);
+  b.still(152, "label_all_sound", 640, 128, paintLabel);
+  b.still(153, "label_music", 640, 128, paintLabel);
   b.still(129, "hud_damage_vignette", 400, 240, paintDamageVignette);
   b.still(136, "checkbox_ticked", 128, 128, paintCheckbox);
   b.still(137, "checkbox_empty", 128, 128, paintCheckbox);

@@ -282,6 +282,10 @@ PAINTER(paintButton) {
 
 PAINTER(paintConfirmPanel) {
   (void)slot;
+  // A solid plate under the panel's translucent face: the dialog hides the buttons behind it.
+  roundRect(cr, 4, 4, w - 8, h - 8, h * 0.08);
+  setColor(cr, hex(0x0A0F18));
+  cairo_fill(cr);
   drawPanel(cr, 4, 4, w - 8, h - 8, h * 0.08);
   TextStyle st{Font::CondensedBold, h * 0.14, hex(0xE6ECF5), kLine, 2, hex(pal::cyan, 0.5), h * 0.04};
   drawText(cr, "ARE YOU SURE?", w / 2.0, h * 0.25, st);
@@ -353,11 +357,18 @@ PAINTER(paintCursorSheet) {
 }
 
 PAINTER(paintLabel) {
-  const char* text = slot.id == 85 ? "SCORE" : slot.id == 145 ? "FULL SCREEN" : slot.id == 152 ? "ALL SOUND" : "MUSIC";
-  // The same letter height for the three option labels (they share 1.6 px per unit).
   TextStyle st{Font::CondensedBold, h * 0.6, hex(0xE6ECF5), kLine, h * 0.025, hex(pal::cyan, 0.55), h * 0.1};
-  st = fitText(cr, text, st, w * 0.92);
-  drawText(cr, text, w / 2.0, slot.id == 85 ? h * 0.4 : h * 0.5, st);
+  if (slot.id == 85) {
+    st = fitText(cr, "SCORE", st, w * 0.92);
+    drawText(cr, "SCORE", w / 2.0, h * 0.4, st);
+    return;
+  }
+  // The three option labels are pictures of one size (1.6 px per unit on screen) with one letter height,
+  // the largest at which the longest of them fits, and start at the left so the rows read as one column.
+  static const char* const kOptionLabels[] = {"MUSIC", "ALL SOUND", "FULL SCREEN"};
+  for (const char* label : kOptionLabels) st = fitText(cr, label, st, w * 0.92);
+  const char* text = slot.id == 145 ? "FULL SCREEN" : slot.id == 152 ? "ALL SOUND" : "MUSIC";
+  drawText(cr, text, w * 0.04, h * 0.5, st, -1);
 }
 
 PAINTER(paintDamageVignette) {
