@@ -192,7 +192,7 @@ case "$mode" in
       forks=$((fuzz_jobs / at_once > 0 ? fuzz_jobs / at_once : 1))
       past="the first finding stops a target"
       if [ "$keep_going" = 1 ]; then past="going on past findings"; fi
-      echo "Fuzzing ${targets[*]} for $seconds s each in fork mode: $at_once at a time, $forks workers each, $past"
+      echo "Fuzzing ${targets[*]} for $seconds s each in fork mode: $at_once at a time, fork workers per target: $forks, $past"
       long_run() { fork_run "$1" "$forks" "$seconds" "$fb/corpus/$1" "$fb/findings/$1-" "$keep_going" "$fb/fuzz_$1.log"; }
       each_target "$at_once" long_run
       for target in "${targets[@]}"; do
