@@ -197,15 +197,20 @@ case "$mode" in
       each_target "$at_once" long_run
       for target in "${targets[@]}"; do
         log="$fb/fuzz_$target.log"
+        status="$(cat "$log.status" 2>/dev/null || echo '?')"
         found="$(findings "$target")"
-        if [ "$(cat "$log.status" 2>/dev/null)" = 0 ] && [ "${found:-0}" = 0 ]; then
+        if [ "$status" = 0 ] && [ "${found:-0}" = 0 ]; then
           echo "fuzz_$target: $(executions "$target") executions in $seconds s, clean"
-        else
-          failed+=("$target")
-          grep -E '^(==[0-9]+==ERROR|\*\*\*|SUMMARY|INFO: found|artifact_prefix)' "$log" | tail -n 40 || true
-          echo "fuzz_$target: $(executions "$target") executions, ${found:-?} findings, FAILED" \
-            "(log $fb/fuzz_$target.log, inputs in $fb/findings/)"
+          continue
         fi
+        failed+=("$target")
+        grep -E '^(==[0-9]+==ERROR|\*\*\*|SUMMARY|ALARM|INFO: found|artifact_prefix)' "$log" | tail -n 40 || true
+        if [ "$status" = 0 ]; then
+          what="${found} findings (oom, timeout and crash), FAILED"
+        else
+          what="stopped at a finding (exit $status), FAILED"
+        fi
+        echo "fuzz_$target: $(executions "$target") executions, $what (log $log, inputs in $fb/findings/)"
       done
     fi
     echo "Replay a finding: $fb/bin/fuzz_NAME FILE"
