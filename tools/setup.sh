@@ -115,16 +115,21 @@ case "$mode" in
         status=$?
       echo "$status" >"$log.status"
     }
+    # How many inputs a run has written under an artifact prefix.
+    written() { find "$(dirname "$1")" -maxdepth 1 -type f -name "$(basename "$1")*" 2>/dev/null | wc -l; }
     # The long run: fork mode, so a crash, hang or leak ends one worker and not the run.
     fork_run() {
       local target="$1" forks="$2" time="$3" corpus="$4" artifacts="$5" keep="$6" log="$7"
       mkdir -p "$corpus"
       local past=(-ignore_crashes=0 -ignore_timeouts=0 -ignore_ooms=0)
       if [ "$keep" = 1 ]; then past=(-ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1); fi
-      local status=0
+      local status=0 before
+      before="$(written "$artifacts")"
       ALSOFT_DRIVERS=null "$fb/bin/fuzz_$target" -fork="$forks" "${past[@]}" -max_total_time="$time" "${common[@]}" \
         -artifact_prefix="$artifacts" "$corpus" "$fb/seeds/$target" >"$log" 2>&1 || status=$?
+      # Going on past findings, the exit code is only that of the last worker: the inputs written count.
       echo "$status" >"$log.status"
+      echo $(($(written "$artifacts") - before)) >"$log.found"
     }
     # Runs "$@ TARGET" for every target, at most $1 at once.
     each_target() {
@@ -140,17 +145,13 @@ case "$mode" in
       done
       wait || true
     }
-    # Executions and findings from a target's log: the single-process final stats, or the fork parent's
-    # last progress line ("#RUNS: ... oom/timeout/crash: O/T/C ...").
+    # Executions from a target's log: the single-process final stats, or the fork parent's last progress
+    # line ("#RUNS: cov: ...").
     executions() {
       local log="$fb/fuzz_$1.log" n
       n="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)"
       [ -n "$n" ] || n="$(sed -n 's/^#\([0-9][0-9]*\): cov:.*/\1/p' "$log" | tail -n 1)"
       echo "${n:-0}"
-    }
-    findings() {
-      sed -n 's/.*oom\/timeout\/crash: \([0-9]*\)\/\([0-9]*\)\/\([0-9]*\).*/\1 \2 \3/p' "$fb/fuzz_$1.log" | tail -n 1 |
-        awk '{ print $1 + $2 + $3 }'
     }
 
     failed=()
@@ -178,7 +179,7 @@ case "$mode" in
         log="$fb/fuzz_$target.fork.log"
         loaded="$(sed -n 's/^INFO: -fork=1: \([0-9]*\) seed inputs.*/\1/p' "$log")"
         ran="$(sed -n 's/^#\([0-9][0-9]*\): cov:.*/\1/p' "$log" | tail -n 1)"
-        if [ "$(cat "$log.status")" = 0 ] && [ "${loaded:-0}" -gt 0 ] && [ "${ran:-0}" -gt 0 ]; then
+        if [ "${loaded:-0}" -gt 0 ] && [ "${ran:-0}" -gt 0 ]; then
           echo "fuzz_$target -fork: ${loaded} seeds, $ran executions"
         else
           failed+=("$target -fork")
@@ -198,15 +199,16 @@ case "$mode" in
       for target in "${targets[@]}"; do
         log="$fb/fuzz_$target.log"
         status="$(cat "$log.status" 2>/dev/null || echo '?')"
-        found="$(findings "$target")"
-        if [ "$status" = 0 ] && [ "${found:-0}" = 0 ]; then
+        found="$(cat "$log.found" 2>/dev/null || echo '?')"
+        if [ "$keep_going" = 1 ]; then status=0; fi
+        if [ "$status" = 0 ] && [ "$found" = 0 ]; then
           echo "fuzz_$target: $(executions "$target") executions in $seconds s, clean"
           continue
         fi
         failed+=("$target")
         grep -E '^(==[0-9]+==ERROR|\*\*\*|SUMMARY|ALARM|INFO: found|artifact_prefix)' "$log" | tail -n 40 || true
         if [ "$status" = 0 ]; then
-          what="${found} findings (oom, timeout and crash), FAILED"
+          what="$found findings, FAILED"
         else
           what="stopped at a finding (exit $status), FAILED"
         fi
