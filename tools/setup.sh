@@ -15,7 +15,8 @@
 #     VAELMARK_FUZZ_TIMEOUT=30       seconds after which one input counts as a hang
 #     VAELMARK_FUZZ_RUNS=N           instead: the repeatable run CI uses, N inputs per target from a fixed
 #                                    seed (VAELMARK_FUZZ_SEED, default 1), one process each, address-space
-#                                    randomisation off, then a few seconds of fork mode per target
+#                                    randomisation and comparison-guided mutation off, then three seconds
+#                                    of fork mode per target
 set -euo pipefail
 
 mode="${1:-play}"
@@ -117,7 +118,8 @@ case "$mode" in
     }
     # How many inputs a run has written under an artifact prefix.
     written() { find "$(dirname "$1")" -maxdepth 1 -type f -name "$(basename "$1")*" 2>/dev/null | wc -l; }
-    # The long run: fork mode, so a crash, hang or leak ends one worker and not the run.
+    # The long run: fork mode, each worker a process of its own, so that going on past findings a crash,
+    # hang or leak ends one worker and not the run.
     fork_run() {
       local target="$1" forks="$2" time="$3" corpus="$4" artifacts="$5" keep="$6" log="$7"
       mkdir -p "$corpus"
