@@ -14,7 +14,6 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    FuzzSupport::EnterRunFolder();
     WireLayers();
     return 0;
 }

@@ -76,7 +76,6 @@ void Check(const Json::Value& block)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    FuzzSupport::EnterRunFolder();
     WireLayers();
     renderer.frameTimeMs = 1000.0 / 60.0;
     return 0;

@@ -26,10 +26,12 @@ void EmptyWorld()
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    FuzzSupport::EnterRunFolder();
     WireLayers();
     // The game's own archetypes, so level elements are made from what the levels are made from.
-    LoadArchetypes();
+    AllocateArchetypeTable();
+    const std::string archetypes = FuzzSupport::ContentFile("json files/Archetypes.json");
+    ReadJsonFile(archetypes);
+    LoadArchetypesFrom(JsonDocument, archetypes);
     return 0;
 }
 

@@ -139,12 +139,20 @@ void BankSeeds(const fs::path& bankFolder, const fs::path& out)
     }
 }
 
-void EmitterSeeds(const fs::path& jsonFolder, const fs::path& extra, const fs::path& out)
+void EmitterSeeds(const fs::path& jsonFolder, const fs::path& out)
 {
     fs::copy_file(jsonFolder / "Archetypes.json", out / "Archetypes.json", fs::copy_options::overwrite_existing);
-    if (fs::is_directory(extra / "emitter"))
-        for (const auto& entry : fs::directory_iterator(extra / "emitter"))
-            fs::copy_file(entry.path(), out / entry.path().filename(), fs::copy_options::overwrite_existing);
+}
+
+// Inputs kept by hand in the extra folder, one sub-folder per target: awkward cases each target must keep passing.
+void ExtraSeeds(const fs::path& extra, const fs::path& out)
+{
+    if (!fs::is_directory(extra))
+        return;
+    for (const auto& entry : fs::directory_iterator(extra))
+        if (entry.is_regular_file())
+            fs::copy_file(entry.path(), out / ("extra_" + entry.path().filename().string()),
+                          fs::copy_options::overwrite_existing);
 }
 
 }  // namespace
@@ -167,7 +175,9 @@ int main(int argc, char** argv)
     ArchetypeSeeds(json, out / "archetypes");
     NavMeshSeeds(json, out / "navmesh");
     BankSeeds(content / "music" / "Desktop", out / "bank");
-    EmitterSeeds(json, extra, out / "emitter");
+    EmitterSeeds(json, out / "emitter");
+    for (const char* target : {"level", "archetypes", "navmesh", "bank", "emitter"})
+        ExtraSeeds(extra / target, out / target);
     for (const char* target : {"level", "archetypes", "navmesh", "bank", "emitter"}) {
         size_t count = 0;
         for (const auto& entry : fs::directory_iterator(out / target))

@@ -11,6 +11,7 @@
 #include "framework/Renderer.h"
 #include "objects/GameObject.h"
 #include "objects/JsonRead.h"
+#include "objects/JsonWrite.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
 
@@ -65,7 +66,7 @@ void Spawner::WriteJson(std::ostream& out, bool newlines, bool tabs) const
     const char* nl = newlines ? "\n" : "";
     auto t = [tabs](int n) { return tabs ? std::string(n, '\t') : std::string(); };
     out << "," << nl << t(3) << "\"ComponentSpawner\": {" << nl
-        << t(4) << "\"rate\": " << rate << "," << nl
+        << t(4) << "\"rate\": " << JsonNumber(rate) << "," << nl
         << t(4) << "\"enemy arch\": " << enemyArchetype << nl
         << t(3) << "}" << nl;
 }

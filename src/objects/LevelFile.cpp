@@ -7,6 +7,7 @@
 #include "framework/Log.h"
 #include "objects/Archetypes.h"
 #include "objects/JsonRead.h"
+#include "objects/JsonWrite.h"
 #include "objects/Name.h"
 #include "objects/ObjectPool.h"
 #include "objects/SafeFile.h"
@@ -89,10 +90,10 @@ void WriteObject(std::ostream& out, const GameObject& object, const Name& name)
     out << ",\n\t\t\t\"Object\": {\n\t\t\t\t"
         << "\"layer\": " << object.layer << ",\n\t\t\t\t"
         << "\"TexID\": " << object.textureId << ",\n\t\t\t\t"
-        << "\"R\": " << object.color.r << ",\n\t\t\t\t"
-        << "\"G\": " << object.color.g << ",\n\t\t\t\t"
-        << "\"B\": " << object.color.b << ",\n\t\t\t\t"
-        << "\"A\": " << object.color.a << "\n\t\t\t}";
+        << "\"R\": " << JsonNumber(object.color.r) << ",\n\t\t\t\t"
+        << "\"G\": " << JsonNumber(object.color.g) << ",\n\t\t\t\t"
+        << "\"B\": " << JsonNumber(object.color.b) << ",\n\t\t\t\t"
+        << "\"A\": " << JsonNumber(object.color.a) << "\n\t\t\t}";
     for (const auto& entry : *object.components)
         entry.second->WriteJson(out, true, true);
     out << "\n\t\t}\n\t}";

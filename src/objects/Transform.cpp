@@ -7,6 +7,7 @@
 #include <json/json.h>
 
 #include "objects/JsonRead.h"
+#include "objects/JsonWrite.h"
 
 Matrix3 Transform::ComposeMatrix(const Vector& position, const Vector& scale, float rotation)
 {
@@ -31,16 +32,16 @@ void Transform::WriteJson(std::ostream& out, bool newlines, bool tabs) const
     auto t = [tabs](int n) { return tabs ? std::string(n, '\t') : std::string(); };
     out << "," << nl << t(3) << "\"Transform\": {" << nl
         << t(4) << "\"pos\": {" << nl
-        << t(5) << "\"x\": " << position.x << "," << nl
-        << t(5) << "\"y\": " << position.y << "," << nl
-        << t(5) << "\"w\": " << position.z << nl
+        << t(5) << "\"x\": " << JsonNumber(position.x) << "," << nl
+        << t(5) << "\"y\": " << JsonNumber(position.y) << "," << nl
+        << t(5) << "\"w\": " << JsonNumber(position.z) << nl
         << t(4) << "}," << nl
         << t(4) << "\"scale\": {" << nl
-        << t(5) << "\"x\": " << scale.x << "," << nl
-        << t(5) << "\"y\": " << scale.y << "," << nl
-        << t(5) << "\"w\": " << scale.z << nl
+        << t(5) << "\"x\": " << JsonNumber(scale.x) << "," << nl
+        << t(5) << "\"y\": " << JsonNumber(scale.y) << "," << nl
+        << t(5) << "\"w\": " << JsonNumber(scale.z) << nl
         << t(4) << "}," << nl
-        << t(4) << "\"rot\": " << rotation << nl
+        << t(4) << "\"rot\": " << JsonNumber(rotation) << nl
         << t(3) << "}";
 }
 

@@ -8,6 +8,7 @@
 #include <imgui.h>
 #include <json/json.h>
 
+#include "objects/JsonWrite.h"
 #include "objects/SafeFile.h"
 #include "particles/ParticleEmitter.h"
 
@@ -229,14 +230,14 @@ void ParticleEmitter::WriteJson(std::ostream& out, bool newlines, bool tabs) con
     auto t = [tabs](int n) { return tabs ? std::string(static_cast<size_t>(n), '\t') : std::string(); };
     out << "," << nl << t(3) << "\"Particle Emitter\": {" << nl
         << t(4) << "\"emitprop\": {" << nl
-        << t(5) << "\"emitrate\": " << emitrate << "," << nl
+        << t(5) << "\"emitrate\": " << JsonNumber(emitrate) << "," << nl
         << t(5) << "\"emitcount\": " << emitcount << nl
         << t(4) << "}," << nl
         << t(4) << "\"partprop\": {" << nl;
     for (const FloatKey& key : kParticleKeys)
-        out << t(5) << "\"" << key.key << "\": " << this->*key.field << "," << nl;
+        out << t(5) << "\"" << key.key << "\": " << JsonNumber(this->*key.field) << "," << nl;
     out << t(5) << "\"dynamiccollision\": " << (dynamiccollision ? 1 : 0) << "," << nl
-        << t(5) << "\"bouncecoef\": " << bouncecoef << nl
+        << t(5) << "\"bouncecoef\": " << JsonNumber(bouncecoef) << nl
         << t(4) << "}" << nl
         << t(3) << "}";
 }

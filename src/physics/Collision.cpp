@@ -10,6 +10,7 @@
 
 #include "objects/GameObject.h"
 #include "objects/JsonRead.h"
+#include "objects/JsonWrite.h"
 #include "objects/Transform.h"
 #include "physics/CollisionTables.h"
 #include "tessark/CollisionGroups.h"
@@ -133,23 +134,23 @@ void Collision::WriteJson(std::ostream& out, bool newlines, bool tabs) const
         << t(4) << "\"enabled\": " << (enabled ? "true" : "false") << "," << nl
         << t(4) << "\"local trans\": {" << nl
         << t(5) << "\"offset\": {" << nl
-        << t(6) << "\"x\": " << offset.x << "," << nl
-        << t(6) << "\"y\": " << offset.y << nl
+        << t(6) << "\"x\": " << JsonNumber(offset.x) << "," << nl
+        << t(6) << "\"y\": " << JsonNumber(offset.y) << nl
         << t(5) << "}," << nl
         << t(5) << "\"scale\": {" << nl
-        << t(6) << "\"x\": " << scale.x << "," << nl
-        << t(6) << "\"y\": " << scale.y << nl
+        << t(6) << "\"x\": " << JsonNumber(scale.x) << "," << nl
+        << t(6) << "\"y\": " << JsonNumber(scale.y) << nl
         << t(5) << "}," << nl
-        << t(5) << "\"rot\": " << rot << nl
+        << t(5) << "\"rot\": " << JsonNumber(rot) << nl
         << t(4) << "}," << nl
         << t(4) << "\"type\": " << bodyType << "," << nl
-        << t(4) << "\"mass\": " << mass << "," << nl
+        << t(4) << "\"mass\": " << JsonNumber(mass) << "," << nl
         << t(4) << "\"mask\": " << mask;
     // A type other than circle or mesh (the editor offers "error") has no member after the mask, and a
     // comma there would leave a level that never loads again.
     if (bodyType == Tessark::convexMesh)
         out << "," << nl << t(4) << "\"Collider\": \"" << Tessark::MeshName(colliderID) << "\"";
-    if (bodyType == Tessark::circle) out << "," << nl << t(4) << "\"radius\": " << radius;
+    if (bodyType == Tessark::circle) out << "," << nl << t(4) << "\"radius\": " << JsonNumber(radius);
     out << nl << t(3) << "}";
 }
 

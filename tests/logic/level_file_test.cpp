@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/GameGlobals.h"
+#include "logic/json_test_support.h"
 #include "objects/Archetypes.h"
 #include "objects/LevelFile.h"
 #include "objects/Name.h"
@@ -210,6 +211,52 @@ TEST_F(LevelFileTest, AwkwardNamesSurviveTheRoundTrip)
     ASSERT_EQ(Pool.liveCount, 4);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(std::string(Pool.records[i].Find<Name>()->name), names[i]);
+}
+
+// Every number a level's blocks hold, given as zero below zero: the save writes 0, and loading the save
+// and saving again gives the same text.
+TEST_F(LevelFileTest, NegativeZeroSavesAsZeroAndTheSaveReloadsToTheSameText)
+{
+    const char* const particleKeys[] = {
+        "lifetime", "lifetimevar", "posz", "randposcirclerange", "randposcirclerangevar", "velx", "vely", "velz",
+        "randvelcirclespeed", "randvelcirclespeedvar", "velangle", "angleconevar", "scalex", "scaley", "scalevar",
+        "growx", "growy", "red", "green", "blue", "alpha", "windx", "windy", "dampening", "gravity",
+        "manualspiralspeed", "spiralspeed", "spiralradgrow", "bouncecoef"};
+    // "-1e-50" is too small for a float and lands on zero below zero too.
+    for (const std::string z : {"-0.0", "-0e3", "-.0", "-1e-50"}) {
+        SCOPED_TRACE(z);
+        std::string particles;
+        for (const char* key : particleKeys)
+            particles += std::string(particles.empty() ? "" : ", ") + "\"" + key + "\": " + z;
+        const std::string level =
+            "[{\"Archetype\": -1, \"Components\": {\"Name\": \"Zero\", "
+            "\"Object\": {\"R\": " + z + ", \"G\": " + z + ", \"B\": " + z + ", \"A\": " + z + "}, "
+            "\"Transform\": {\"pos\": {\"x\": " + z + ", \"y\": " + z + ", \"w\": " + z + "}, "
+            "\"scale\": {\"x\": " + z + ", \"y\": " + z + ", \"w\": " + z + "}, \"rot\": " + z + "}, "
+            "\"Collision\": {\"enabled\": true, \"type\": 0, \"mass\": " + z + ", \"mask\": -1, \"radius\": " + z +
+            ", \"local trans\": {\"offset\": {\"x\": " + z + ", \"y\": " + z + "}, "
+            "\"scale\": {\"x\": " + z + ", \"y\": " + z + "}, \"rot\": " + z + "}}, "
+            "\"ComponentSpawner\": {\"rate\": " + z + "}, "
+            "\"Particle Emitter\": {\"emitprop\": {\"emitrate\": " + z + "}, \"partprop\": {" + particles + "}}}}]";
+        ClearAllObjects();
+        testing::internal::CaptureStdout();
+        LoadLevel(Write("zero.json", level));
+        const std::string first = (dir_ / "first.json").string();
+        const std::string second = (dir_ / "second.json").string();
+        ASSERT_TRUE(SaveLevelTo(first));
+        ClearAllObjects();
+        LoadLevel(first);
+        ASSERT_TRUE(SaveLevelTo(second));
+        Captured();
+        std::ifstream a(first), b(second);
+        std::stringstream firstText, secondText;
+        firstText << a.rdbuf();
+        secondText << b.rdbuf();
+        ASSERT_NE(firstText.str().find("\"Particle Emitter\""), std::string::npos) << firstText.str();
+        ASSERT_NE(firstText.str().find("\"ComponentSpawner\""), std::string::npos) << firstText.str();
+        EXPECT_FALSE(HasNegativeZero(firstText.str())) << firstText.str();
+        EXPECT_EQ(secondText.str(), firstText.str());
+    }
 }
 
 TEST(NameField, CutsNeverSplitACharacter)

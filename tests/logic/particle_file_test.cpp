@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -242,6 +243,36 @@ TEST(EmitterSave, WritesOneMemberReadyToPasteWithTheNameEscaped)
     SaveEmitter(e, file);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(scratch.Read("new_particle.json").rfind("\"\": {\n", 0), 0u);
+}
+
+// Every number of the block set to zero below zero: the saved file holds 0 for each, and the block read
+// back from it saves to the same text.
+TEST(EmitterSave, NegativeZeroIsSavedAsZeroAndReadsBackToTheSameText)
+{
+    Scratch scratch;
+    const std::string file = scratch.path + "/new_particle.json";
+    Json::Value block = Wrapped(Written(ParticleEmitter(1.0f, 1.0f)));
+    int numbers = 0;
+    for (Json::Value& member : block)
+        for (Json::Value& value : member)
+            if (value.isNumeric()) {
+                value = -0.0;
+                ++numbers;
+            }
+    ASSERT_GT(numbers, 30);
+    ParticleEmitter zero(1.0f, 1.0f);
+    zero.ReadJson(block);
+    ASSERT_TRUE(std::signbit(zero.growy));
+
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(SaveEmitter(zero, file));
+    const std::string first = scratch.Read("new_particle.json");
+    EXPECT_FALSE(HasNegativeZero(first)) << first;
+    ParticleEmitter back(1.0f, 1.0f);
+    back.ReadJson(ParseJson("{" + first + "}")[""]["Particle Emitter"]);
+    ASSERT_TRUE(SaveEmitter(back, file));
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(scratch.Read("new_particle.json"), first);
 }
 
 TEST(EmitterSave, AFailedSaveSaysSoAndKeepsTheOldFile)
