@@ -7,6 +7,7 @@
 #include "audio/AudioSystem.h"
 #include "editor/EditorLevels.h"
 #include "editor/EditorTools.h"
+#include "editor/EditorView.h"
 #include "editor/EditorWindow.h"
 #include "framework/GameGlobals.h"
 #include "framework/Input.h"
@@ -51,6 +52,7 @@ void BeginGuiFrame()
     if (renderer.window) {
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
+        FeedGuiPointer();
     }
     ImGui::NewFrame();
     guiFrameOpen = true;
@@ -75,6 +77,7 @@ void EditorLoad()
     editorMode = true;
     ClearAllObjects();
     panSpeed = kBasePanSpeed;
+    StartEditorView();
     // The game hides the system pointer behind its own cursor object, which the editor does not make.
     SDL_ShowCursor(SDL_ENABLE);
 }
@@ -136,6 +139,7 @@ void UpdateEditorCamera()
 void EditorUnload()
 {
     renderer.camera.position = Vector(0.0f, 0.0f, 1.0f);
+    EndEditorView();
     ReleaseBuiltinEffects();
     ResetEditorTools();
     editorMode = false;
@@ -144,6 +148,7 @@ void EditorUnload()
 
 void DrawEditorGui()
 {
+    DrawEditorOverlay();
     if (!guiFrameOpen || !ImGui::GetCurrentContext())
         return;
     guiFrameOpen = false;

@@ -21,6 +21,8 @@ namespace {
 
 GameObject* openRequest = nullptr;
 GameObject* selected = nullptr;
+// The "Filter" field over the object list.
+ImGuiTextFilter listFilter;
 
 void* RecordId(int index) { return reinterpret_cast<void*>(static_cast<intptr_t>(index)); }
 
@@ -150,13 +152,15 @@ void ComponentPanels(GameObject& object)
     }
 }
 
+// Whether the entry's text passes the filter: with an empty filter every entry does.
+bool EntryShown(const GameObject& object) { return listFilter.PassFilter(ObjectListEntry(object).c_str()); }
+
 void ObjectNode(int index)
 {
     GameObject& object = Pool.records[index];
-    const Name* name = object.Find<Name>();
     if (openRequest == &object)
         ImGui::SetNextItemOpen(true);
-    const bool open = ImGui::TreeNode(RecordId(index), "%s", name->name);
+    const bool open = ImGui::TreeNode(RecordId(index), "%s", ObjectListEntry(object).c_str());
     if (openRequest == &object) {
         ImGui::SetScrollHereY();
         openRequest = nullptr;
@@ -188,9 +192,13 @@ void ObjectList()
     if (!open)
         return;
     ImGui::Separator();
+    listFilter.Draw("Filter");
+    // An object picked in the world is shown even when the filter would hide it.
+    if (openRequest && !EntryShown(*openRequest))
+        listFilter.Clear();
     // liveCount is read again after every record: a panel may add objects.
     for (int i = 0; i < Pool.liveCount; ++i) {
-        if (!Pool.records[i].FindComponent(ComponentType::Name))
+        if (!Pool.records[i].FindComponent(ComponentType::Name) || !EntryShown(Pool.records[i]))
             continue;
         ObjectNode(i);
         ImGui::Separator();
@@ -281,6 +289,22 @@ void MoveCameraTo(const GameObject& object)
     if (const Transform* transform = object.Find<Transform>())
         renderer.camera.position = transform->position;
 }
+
+std::string ObjectListEntry(const GameObject& object)
+{
+    const Name* name = object.Find<Name>();
+    std::string entry = name ? name->name : "";
+    const int archetype = object.typeId - 1;
+    const Name* archetypeName = ArchetypeTable && archetype >= 0 && archetype < kArchetypeCount
+                                    ? ArchetypeTable[archetype].Find<Name>()
+                                    : nullptr;
+    entry += "  [";
+    entry += archetypeName ? archetypeName->name : "no archetype";
+    entry += "]";
+    return entry;
+}
+
+void ClearObjectListFilter() { listFilter.Clear(); }
 
 void OpenInList(GameObject* object)
 {
