@@ -21,8 +21,6 @@ namespace {
 
 GameObject* openRequest = nullptr;
 GameObject* selected = nullptr;
-// The "Filter" field over the object list.
-ImGuiTextFilter listFilter;
 
 void* RecordId(int index) { return reinterpret_cast<void*>(static_cast<intptr_t>(index)); }
 
@@ -151,6 +149,9 @@ void ComponentPanels(GameObject& object)
         ImGui::PopID();
     }
 }
+
+// The "Filter" field over the object list.
+ImGuiTextFilter listFilter;
 
 // Whether the entry's text passes the filter: with an empty filter every entry does.
 bool EntryShown(const GameObject& object) { return listFilter.PassFilter(ObjectListEntry(object).c_str()); }
