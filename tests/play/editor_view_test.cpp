@@ -134,7 +134,7 @@ TEST_F(EditorViewPlay, TheSelectionIsOutlinedAndTheGridDrawnFaintlyWhileSnapping
     EXPECT_GT(DrawnAt(Vector(-140.0f, 200.0f, 1.0f)).r, 10) << "a horizontal line";
 }
 
-TEST_F(EditorViewPlay, TheWheelZoomsAboutThePointerAndTheMiddleButtonPans)
+TEST_F(EditorViewPlay, TheWheelZoomsAboutThePointerTheMiddleButtonPansAndClicksPickWhatIsDrawn)
 {
     const float gameWidth = renderer.camera.viewWidth;
     const float gameHeight = renderer.camera.viewHeight;
@@ -199,6 +199,22 @@ TEST_F(EditorViewPlay, TheWheelZoomsAboutThePointerAndTheMiddleButtonPans)
     driver.Frame();
     EXPECT_EQ(renderer.camera.position.x, 0.0f);
     EXPECT_NEAR(EditorZoom(), 2.0f, 1e-4f);
+
+    // Zoomed, a click picks what is drawn under it and a drag moves it with the pointer: the object at
+    // 300, 100 shows at window pixel 1400, 250, and 70 pixels right of that is 35 units inside its edge.
+    GameObject* object = Place(300.0f, 100.0f);
+    driver.input.MoveMouse(1470, 250);
+    driver.Frame();
+    driver.input.HoldButton(SDL_BUTTON_LEFT);
+    driver.Frame();
+    driver.input.MoveMouse(1510, 290);
+    driver.Frame();
+    driver.input.ReleaseButton(SDL_BUTTON_LEFT);
+    driver.Frame();
+    EXPECT_EQ(SelectedObject(), object);
+    EXPECT_NEAR(object->Find<Transform>()->position.x, 320.0f, 0.01f);
+    EXPECT_NEAR(object->Find<Transform>()->position.y, 80.0f, 0.01f);
+
     driver.TapKey(SDLK_ESCAPE);
     ASSERT_EQ(currentState, StateId::Intro);
     EXPECT_EQ(renderer.camera.viewWidth, gameWidth);
