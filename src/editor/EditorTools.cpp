@@ -56,12 +56,13 @@ void RunShortcuts()
     for (const KeyStroke& stroke : KeyStrokes()) {
         if (!(stroke.mod & KMOD_CTRL))
             continue;
-        if (StrokeIs(stroke, SDLK_z)) {
+        // Ctrl+Shift+Z redoes, as in the editors designers come from.
+        if (StrokeIs(stroke, SDLK_z) && !(stroke.mod & KMOD_SHIFT)) {
             Undo();
-        } else if (StrokeIs(stroke, SDLK_y)) {
+        } else if (StrokeIs(stroke, SDLK_y) || StrokeIs(stroke, SDLK_z)) {
             Redo();
         } else if (StrokeIs(stroke, SDLK_d)) {
-            // The copy becomes the selection, so a second Ctrl+D copies on along the row.
+            // The copy becomes the selection, so a second Ctrl+D copies the copy, one more grid step along.
             if (GameObject* copy = DuplicateObject(SelectedObject()))
                 OpenInList(copy);
         }

@@ -9,7 +9,7 @@ constexpr float kGridStep = 40.0f;
 extern bool snapToGrid;  // dragged objects come to rest on the 40-unit grid
 
 // The editor's shortcuts and mouse work on the world, once per Update after the window: Ctrl+Z undo,
-// Ctrl+Y redo, Ctrl+D duplicate (the copy is selected), each for every stroke of the frame's events;
+// Ctrl+Y or Ctrl+Shift+Z redo, Ctrl+D duplicate (the copy is selected), each for every stroke of the frame's events;
 // the view's wheel, middle drag and F; and a left click or drag on an object that the GUI does not cover.
 void UpdateEditorTools();
 // The tools' check boxes, under "Options".

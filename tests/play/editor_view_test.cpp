@@ -265,6 +265,7 @@ TEST_F(EditorViewPlay, ShortcutsActOnEveryStrokeOfAFrame)
         {"Ctrl let go before the Z", false, {{SDLK_LCTRL, 1}, {SDLK_LCTRL, 0}, {SDLK_z, 1}, {SDLK_z, 0}}, 3, 0},
         {"right Ctrl", false, {{SDLK_RCTRL, 1}, {SDLK_z, 1}, {SDLK_RCTRL, 0}, {SDLK_z, 0}}, 2, 1},
         {"no Ctrl", false, {{SDLK_z, 1}, {SDLK_z, 0}}, 3, 0},
+        {"Z, then Shift+Z", false, {{SDLK_LCTRL, 1}, {SDLK_z, 1}, {SDLK_z, 0}, {SDLK_LSHIFT, 1}, {SDLK_z, 1}}, 3, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
