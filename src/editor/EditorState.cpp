@@ -8,6 +8,7 @@
 #include "editor/EditorLevels.h"
 #include "editor/EditorSaves.h"
 #include "editor/EditorTools.h"
+#include "editor/EditorView.h"
 #include "editor/EditorWindow.h"
 #include "framework/GameGlobals.h"
 #include "framework/Input.h"
@@ -54,6 +55,7 @@ void BeginGuiFrame()
     if (renderer.window) {
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
+        FeedGuiPointer();
     }
     ImGui::NewFrame();
     guiFrameOpen = true;
@@ -93,6 +95,7 @@ void EditorLoad()
     gamePaused = true;
     ClearAllObjects();
     panSpeed = kBasePanSpeed;
+    StartEditorView();
     // The game hides the system pointer behind its own cursor object, which the editor does not make.
     SDL_ShowCursor(SDL_ENABLE);
 }
@@ -161,6 +164,7 @@ void UpdateEditorCamera()
 void EditorUnload()
 {
     renderer.camera.position = Vector(0.0f, 0.0f, 1.0f);
+    EndEditorView();
     ReleaseBuiltinEffects();
     ResetEditorTools();
     ResetEditorSaves();
@@ -171,6 +175,7 @@ void EditorUnload()
 
 void DrawEditorGui()
 {
+    DrawEditorOverlay();
     if (!guiFrameOpen || !ImGui::GetCurrentContext())
         return;
     guiFrameOpen = false;

@@ -5,12 +5,13 @@
 #include <imgui.h>
 
 #include "editor/EditorHistory.h"
+#include "editor/EditorView.h"
 #include "editor/EditorWindow.h"
 #include "framework/Input.h"
-#include "framework/InputSource.h"
-#include "framework/Renderer.h"
+#include "objects/Archetypes.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
+#include "ui/UiVisibility.h"
 
 bool snapToGrid = false;
 
@@ -30,15 +31,16 @@ bool Contains(const GameObject& object, const Vector& point)
     const Transform* transform = object.Find<Transform>();
     if (!transform)
         return false;
-    // The sprite quad spans one scale unit (80 world units) to each side of the position.
+    // The sprite quad spans half a scale unit (40 world units) to each side of the position.
+    const float half = kUnitsPerScale * 0.5f;
     const float dx = point.x - transform->position.x;
     const float dy = point.y - transform->position.y;
     const float c = std::cos(transform->rotation);
     const float s = std::sin(transform->rotation);
     const float localX = c * dx + s * dy;
     const float localY = -s * dx + c * dy;
-    return std::fabs(localX) <= std::fabs(transform->scale.x) * kUnitsPerScale &&
-           std::fabs(localY) <= std::fabs(transform->scale.y) * kUnitsPerScale;
+    return std::fabs(localX) <= std::fabs(transform->scale.x) * half &&
+           std::fabs(localY) <= std::fabs(transform->scale.y) * half;
 }
 
 void EndDrag()
@@ -48,7 +50,24 @@ void EndDrag()
     drag.object = nullptr;
 }
 
-bool CtrlHeld() { return KeyHeld(SDLK_LCTRL) || KeyHeld(SDLK_RCTRL); }
+// Every Ctrl shortcut that went down in this frame's pump, in order.
+void RunShortcuts()
+{
+    for (const KeyStroke& stroke : KeyStrokes()) {
+        if (!(stroke.mod & KMOD_CTRL))
+            continue;
+        // Ctrl+Shift+Z redoes, as in the editors designers come from.
+        if (StrokeIs(stroke, SDLK_z) && !(stroke.mod & KMOD_SHIFT)) {
+            Undo();
+        } else if (StrokeIs(stroke, SDLK_y) || StrokeIs(stroke, SDLK_z)) {
+            Redo();
+        } else if (StrokeIs(stroke, SDLK_d)) {
+            // The copy becomes the selection, so a second Ctrl+D copies the copy, one more grid step along.
+            if (GameObject* copy = DuplicateObject(SelectedObject()))
+                OpenInList(copy);
+        }
+    }
+}
 
 }  // namespace
 
@@ -92,6 +111,9 @@ GameObject* ObjectAt(const Vector& point)
             continue;
         if (!object.FindComponent(ComponentType::Name) || !Contains(object, point))
             continue;
+        // The draw pass leaves out the UI elements that are switched off.
+        if (object.typeId == TypeIdOf(ObjectType::UIElement) && UiElementHidden(object))
+            continue;
         // Later records of a layer are drawn over earlier ones, higher layers over lower.
         if (!best || object.layer >= best->layer)
             best = &object;
@@ -132,19 +154,13 @@ void WorldPointer(const Vector& point, bool buttonDown, bool guiHasPointer)
 void UpdateEditorTools()
 {
     const bool typing = ImGui::GetCurrentContext() && ImGui::GetIO().WantTextInput;
-    if (!typing && CtrlHeld()) {
-        if (KeyPressed(SDLK_z))
-            Undo();
-        else if (KeyPressed(SDLK_y))
-            Redo();
-        else if (KeyPressed(SDLK_d))
-            DuplicateObject(SelectedObject());
-    }
-    int x = 0;
-    int y = 0;
-    const bool down = (CurrentInput().MouseState(&x, &y) & SDL_BUTTON_LMASK) != 0;
+    if (!typing)
+        RunShortcuts();
+    const PumpedPointerState& pointer = PumpedPointer();
+    const bool down = ((pointer.held | pointer.pressed) & SDL_BUTTON_LMASK) != 0;
     const bool guiHasPointer = ImGui::GetCurrentContext() && ImGui::GetIO().WantCaptureMouse;
-    WorldPointer(renderer.mouseWorld, down, guiHasPointer);
+    UpdateEditorView(guiHasPointer, typing);
+    WorldPointer(PointerWorld(), down, guiHasPointer);
 }
 
 void DrawToolOptions() { ImGui::Checkbox("Snap to Grid", &snapToGrid); }
@@ -154,5 +170,6 @@ void ResetEditorTools()
     drag = Drag{};
     SelectObject(nullptr);
     OpenInList(nullptr);
+    ClearObjectListFilter();
     ClearHistory();
 }

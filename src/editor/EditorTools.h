@@ -9,16 +9,18 @@ constexpr float kGridStep = 40.0f;
 extern bool snapToGrid;  // dragged objects come to rest on the 40-unit grid
 
 // The editor's shortcuts and mouse work on the world, once per Update after the window: Ctrl+Z undo,
-// Ctrl+Y redo, Ctrl+D duplicate, and a left click or drag on an object that the GUI does not cover.
+// Ctrl+Y or Ctrl+Shift+Z redo, Ctrl+D duplicate (the copy is selected), each for every stroke of the frame's events;
+// the view's wheel, middle drag and F; and a left click or drag on an object that the GUI does not cover.
 void UpdateEditorTools();
 // The tools' check boxes, under "Options".
 void DrawToolOptions();
-// Forgets the history, the selection and any drag (leaving the editor).
+// Forgets the history, the selection, the list's filter and any drag (leaving the editor).
 void ResetEditorTools();
 
 // A copy of the object with all its components, one grid step to the right and up; null for null.
 GameObject* DuplicateObject(GameObject* object);
-// The object drawn on top at the world point: the highest drawn layer, then the latest record.
+// The named object whose drawn sprite (rotated and scaled) holds the world point and is drawn on top
+// there: the highest drawn layer, then the latest record. Hidden UI elements are not drawn.
 GameObject* ObjectAt(const Vector& point);
 // One frame of the pointer over the world: where it is, whether the left button is down, and whether
 // the GUI has it. A press on an object selects it and opens it in the list; moving with the button

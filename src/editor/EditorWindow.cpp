@@ -156,13 +156,18 @@ void ComponentPanels(GameObject& object)
     }
 }
 
+// The "Filter" field over the object list.
+ImGuiTextFilter listFilter;
+
+// Whether the entry's text passes the filter: with an empty filter every entry does.
+bool EntryShown(const GameObject& object) { return listFilter.PassFilter(ObjectListEntry(object).c_str()); }
+
 void ObjectNode(int index)
 {
     GameObject& object = Pool.records[index];
-    const Name* name = object.Find<Name>();
     if (openRequest == &object)
         ImGui::SetNextItemOpen(true);
-    const bool open = ImGui::TreeNode(RecordId(index), "%s", name->name);
+    const bool open = ImGui::TreeNode(RecordId(index), "%s", ObjectListEntry(object).c_str());
     if (openRequest == &object) {
         ImGui::SetScrollHereY();
         openRequest = nullptr;
@@ -194,9 +199,13 @@ void ObjectList()
     if (!open)
         return;
     ImGui::Separator();
+    listFilter.Draw("Filter");
+    // An object picked in the world is shown even when the filter would hide it.
+    if (openRequest && !EntryShown(*openRequest))
+        listFilter.Clear();
     // liveCount is read again after every record: a panel may add objects.
     for (int i = 0; i < Pool.liveCount; ++i) {
-        if (!Pool.records[i].FindComponent(ComponentType::Name))
+        if (!Pool.records[i].FindComponent(ComponentType::Name) || !EntryShown(Pool.records[i]))
             continue;
         ObjectNode(i);
         ImGui::Separator();
@@ -304,6 +313,22 @@ void MoveCameraTo(const GameObject& object)
     if (const Transform* transform = object.Find<Transform>())
         renderer.camera.position = transform->position;
 }
+
+std::string ObjectListEntry(const GameObject& object)
+{
+    const Name* name = object.Find<Name>();
+    std::string entry = name ? name->name : "";
+    const int archetype = object.typeId - 1;
+    const Name* archetypeName = ArchetypeTable && archetype >= 0 && archetype < kArchetypeCount
+                                    ? ArchetypeTable[archetype].Find<Name>()
+                                    : nullptr;
+    entry += "  [";
+    entry += archetypeName ? archetypeName->name : "no archetype";
+    entry += "]";
+    return entry;
+}
+
+void ClearObjectListFilter() { listFilter.Clear(); }
 
 void OpenInList(GameObject* object)
 {

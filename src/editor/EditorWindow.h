@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 struct GameObject;
 
 // The "Editor" window, drawn inside a GUI frame while editorOpen is set.
@@ -22,6 +24,12 @@ bool ComponentIsRemovable(int type);
 bool LoadEditorLevel(const char* fileName);
 // "Move to": the camera onto the object.
 void MoveCameraTo(const GameObject& object);
+
+// The text of the object's entry in the list: its name and, in brackets, its archetype's name ("no
+// archetype" for objects made with "Add Object"). The list's "Filter" field matches it.
+std::string ObjectListEntry(const GameObject& object);
+// Empties the "Filter" field (leaving the editor).
+void ClearObjectListFilter();
 
 // The pool record whose tree node the list opens in the next frame and scrolls to (null: none).
 void OpenInList(GameObject* object);

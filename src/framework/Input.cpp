@@ -108,6 +108,8 @@ EdgeState buttons;
 std::vector<std::pair<size_t, bool>> pumpedButtons;
 // The source the states were last read from; a new one (a test's script) starts them afresh.
 InputSource* seededFrom = nullptr;
+std::vector<KeyStroke> keyStrokes;
+PumpedPointerState pointer;
 
 void SeedFrom(InputSource& source)
 {
@@ -123,6 +125,9 @@ void SeedFrom(InputSource& source)
         pressed[b] = (mask >> (b - 1)) & 1u;
     buttons.Reset(pressed, kButtonSlots);
     pumpedButtons.clear();
+    pointer = PumpedPointerState{};
+    source.MouseState(&pointer.x, &pointer.y);
+    pointer.held = mask;
     seededFrom = &source;
     if (keyCount)
         *keyCount = static_cast<int>(keys.Size());
@@ -142,6 +147,8 @@ void HandleKeyEvent(const SDL_KeyboardEvent& event)
     const int code = event.keysym.scancode;
     if (code <= SDL_SCANCODE_UNKNOWN)
         return;
+    if (event.type == SDL_KEYDOWN)
+        keyStrokes.push_back(KeyStroke{event.keysym.scancode, event.keysym.mod});
     keys.Resize(std::max(keys.Size(), static_cast<size_t>(code) + 1));
     keys.Apply(static_cast<size_t>(code), event.type == SDL_KEYDOWN);
 }
@@ -167,6 +174,39 @@ void SetCursorAnimation(int animation)
 {
     if (cursorAnimationHook)
         cursorAnimationHook(animation);
+}
+
+void FollowPointer(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_MOUSEMOTION:
+        pointer.x = event.motion.x;
+        pointer.y = event.motion.y;
+        pointer.inWindow = true;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        pointer.x = event.button.x;
+        pointer.y = event.button.y;
+        const Uint32 mask = SDL_BUTTON(event.button.button);
+        if (event.type == SDL_MOUSEBUTTONDOWN) {
+            pointer.held |= mask;
+            pointer.pressed |= mask;
+        } else {
+            pointer.held &= ~mask;
+        }
+        break;
+    }
+    case SDL_MOUSEWHEEL:
+        pointer.wheel += event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_ENTER || event.window.event == SDL_WINDOWEVENT_LEAVE)
+            pointer.inWindow = event.window.event == SDL_WINDOWEVENT_ENTER;
+        break;
+    default:
+        break;
+    }
 }
 
 void HandleWindowEvent(const SDL_WindowEvent& event)
@@ -265,9 +305,22 @@ bool MouseReleased(int button)
     return !buttons.Now(index) && buttons.Before(index);
 }
 
+const std::vector<KeyStroke>& KeyStrokes() { return keyStrokes; }
+
+bool StrokeIs(const KeyStroke& stroke, SDL_Keycode key)
+{
+    size_t index = 0;
+    return KeyIndex(key, &index) && static_cast<size_t>(stroke.scancode) == index;
+}
+
+const PumpedPointerState& PumpedPointer() { return pointer; }
+
 void PumpEvents()
 {
     keyEventSeen = false;
+    keyStrokes.clear();
+    pointer.pressed = 0;
+    pointer.wheel = 0;
     // Kept on every later pump too, so nothing in the rest of the frame can talk the quit away.
     if (quitSignal != 0)
         nextState = StateId::Quit;
@@ -275,6 +328,7 @@ void PumpEvents()
     while (CurrentInput().PollEvent(&event)) {
         if (editorMode && ImGui::GetCurrentContext())
             ImGui_ImplSDL2_ProcessEvent(&event);
+        FollowPointer(event);
         if (event.type == SDL_WINDOWEVENT)
             HandleWindowEvent(event.window);
         else if (event.type == SDL_QUIT)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <SDL.h>
 
 extern bool gamePaused;      // the pause menu is open: no physics step
@@ -22,6 +24,33 @@ bool KeyPressed(SDL_Keycode key);
 bool KeyReleased(SDL_Keycode key);
 // 0 left, 1 right, 2 middle; true in the frame the button comes up.
 bool MouseReleased(int button);
+
+// A key that went down in this frame's pump, with the modifiers held as it went down (SDL's KMOD_
+// bits). Shortcuts read these rather than the held state, which the frame sees only once, after the
+// whole pump: a Ctrl let go in the same frame as the Z it modified, or two shortcuts in one frame,
+// would be lost.
+struct KeyStroke {
+    SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN;
+    Uint16 mod = 0;
+};
+const std::vector<KeyStroke>& KeyStrokes();
+// Whether the stroke is of the key, named by SDL keycode and converted as every key test does.
+bool StrokeIs(const KeyStroke& stroke, SDL_Keycode key);
+
+// The pointer as the events of this frame's pump left it, for a GUI that follows the event queue: the
+// position of the last motion or button event in window pixels, whether it is over the window, the
+// buttons held at the end of the pump and those that went down during it (an SDL button mask each:
+// a click shorter than a frame is pressed but not held), and the wheel's turn in notches (away from
+// the user positive).
+struct PumpedPointerState {
+    int x = 0;
+    int y = 0;
+    bool inWindow = true;
+    Uint32 held = 0;
+    Uint32 pressed = 0;
+    int wheel = 0;
+};
+const PumpedPointerState& PumpedPointer();
 
 // What input asks of the layers above it, installed by them at start-up: the cursor's click
 // animation, the window gaining or losing focus, and a request to close the window (the quit flags

@@ -76,6 +76,32 @@ void ScriptedInput::ReleaseButton(int button)
     events_.push_back(event);
 }
 
+void ScriptedInput::TurnWheel(int notches)
+{
+    SDL_Event event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.y = notches;
+    event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    events_.push_back(event);
+}
+
+// The modifier bits SDL would report with the keys held now.
+Uint16 ScriptedInput::Modifiers() const
+{
+    static const struct {
+        SDL_Scancode code;
+        Uint16 bit;
+    } modifiers[] = {{SDL_SCANCODE_LCTRL, KMOD_LCTRL},   {SDL_SCANCODE_RCTRL, KMOD_RCTRL},
+                     {SDL_SCANCODE_LSHIFT, KMOD_LSHIFT}, {SDL_SCANCODE_RSHIFT, KMOD_RSHIFT},
+                     {SDL_SCANCODE_LALT, KMOD_LALT},     {SDL_SCANCODE_RALT, KMOD_RALT}};
+    Uint16 mod = 0;
+    for (const auto& m : modifiers) {
+        if (keys_[m.code])
+            mod |= m.bit;
+    }
+    return mod;
+}
+
 void ScriptedInput::Apply(SDL_Event& event)
 {
     switch (event.type) {
@@ -84,6 +110,7 @@ void ScriptedInput::Apply(SDL_Event& event)
         const SDL_Scancode code = event.key.keysym.scancode;
         if (code > SDL_SCANCODE_UNKNOWN && code < static_cast<int>(keys_.size()))
             keys_[code] = event.type == SDL_KEYDOWN ? 1 : 0;
+        event.key.keysym.mod = Modifiers();
         break;
     }
     case SDL_MOUSEMOTION:

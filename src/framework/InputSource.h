@@ -35,6 +35,8 @@ public:
     // SDL button numbers: SDL_BUTTON_LEFT, SDL_BUTTON_MIDDLE, SDL_BUTTON_RIGHT.
     void HoldButton(int button);
     void ReleaseButton(int button);
+    // Notches away from the user are positive.
+    void TurnWheel(int notches);
     void PushWindowEvent(SDL_WindowEventID id);
     void PushQuit();
 
@@ -45,6 +47,7 @@ public:
 private:
     void PushKeyEvent(Uint32 type, SDL_Keycode key);
     void Apply(SDL_Event& event);
+    Uint16 Modifiers() const;
 
     std::vector<Uint8> keys_;
     std::deque<SDL_Event> events_;

@@ -11,7 +11,6 @@ namespace {
 
 constexpr int kCirclePoints = 20;
 constexpr float kCircleStep = 0.314f;
-constexpr float kLineWidthPixels = 2.0f;
 
 const char* const kLineVertexSource =
     "#version 330 core\n"
@@ -76,7 +75,7 @@ bool PrepareLineRenderer()
 }
 
 // A line as a thin quad: wide lines are not part of a core-profile context.
-void AppendLineQuad(std::vector<float>& v, const LineSegment& line, float pixelX, float pixelY)
+void AppendLineQuad(std::vector<float>& v, const LineSegment& line, float widthPixels, float pixelX, float pixelY)
 {
     // Work in pixels so the width is the same whatever the direction.
     const float dx = (line.b.x - line.a.x) / pixelX;
@@ -84,7 +83,7 @@ void AppendLineQuad(std::vector<float>& v, const LineSegment& line, float pixelX
     const float length = std::sqrt(dx * dx + dy * dy);
     if (length <= 0.0f)
         return;
-    const float half = kLineWidthPixels * 0.5f;
+    const float half = widthPixels * 0.5f;
     const float nx = -dy / length * half * pixelX;
     const float ny = dx / length * half * pixelY;
     const float corners[6][2] = {
@@ -142,7 +141,7 @@ void AppendBoxOutline(std::vector<LineSegment>& out, const Vector& corner, const
     out.push_back({highLeft, low});
 }
 
-void DrawLines(const std::vector<LineSegment>& lines)
+void DrawLines(const std::vector<LineSegment>& lines, const LineStyle& style)
 {
     if (lines.empty() || !PrepareLineRenderer())
         return;
@@ -154,17 +153,24 @@ void DrawLines(const std::vector<LineSegment>& lines)
     const float pixelY = 2.0f / static_cast<float>(viewportHeight);
     lr.vertices.clear();
     for (const LineSegment& line : lines)
-        AppendLineQuad(lr.vertices, line, pixelX, pixelY);
+        AppendLineQuad(lr.vertices, line, style.width, pixelX, pixelY);
     if (lr.vertices.empty())
         return;
 
     glUseProgram(lr.program);
-    glUniform4f(lr.colorLocation, 1.0f, 0.0f, 0.0f, 1.0f);
+    glUniform4f(lr.colorLocation, style.r, style.g, style.b, style.a);
+    const bool blend = style.a < 1.0f;
+    if (blend) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
     glBindVertexArray(lr.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, lr.buffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lr.vertices.size() * sizeof(float)), lr.vertices.data(),
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(lr.vertices.size() / 2));
+    if (blend)
+        glDisable(GL_BLEND);
     glBindVertexArray(renderer.quadVertexArray);
     glUseProgram(0);
 }

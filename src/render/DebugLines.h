@@ -28,10 +28,16 @@ void AppendRegionOutlines(std::vector<LineSegment>& out, const RegionT& region, 
     VisitRegionBoxes(region, [&](const Vector& low, const Vector& high) { AppendBoxOutline(out, low, high, worldToNdc); });
 }
 
-// Red lines about 2 pixels wide over the current viewport, in the order given. The lines use a
-// small program of their own (the context has no fixed-function pipeline) and leave the sprite
-// quad's vertex array bound.
-void DrawLines(const std::vector<LineSegment>& lines);
+// How a set of lines is drawn: colour and opacity, and width in pixels.
+struct LineStyle {
+    float r = 1.0f, g = 0.0f, b = 0.0f, a = 1.0f;
+    float width = 2.0f;
+};
+
+// Lines over the current viewport, in the order given: red and about 2 pixels wide unless a style says
+// otherwise; a style below full opacity blends over what is drawn. The lines use a small program of
+// their own (the context has no fixed-function pipeline) and leave the sprite quad's vertex array bound.
+void DrawLines(const std::vector<LineSegment>& lines, const LineStyle& style = LineStyle{});
 void DrawLine(const Vector& a, const Vector& b);
 // Forgets the line program and its buffers without touching GL: they belonged to a context that is
 // gone (a new start-up); the next outline builds them again.

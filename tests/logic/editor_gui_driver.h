@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -29,6 +30,35 @@ public:
         if (extra)
             extra();
         ImGui::Render();
+    }
+    // The text the window draws in one frame, as the library logs it: a line per row.
+    std::string DrawnText()
+    {
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = mouse_;
+        io.MouseDown[0] = left_;
+        io.MouseDown[1] = right_;
+        ImGui::NewFrame();
+        // The log ends with the window and hands its text to the clipboard, the context's own here;
+        // tree nodes are not opened for it.
+        ImGui::SetClipboardText("");
+        ImGui::LogToClipboard(0);
+        ImGui::SetNextWindowPos(ImVec2(0, 0), ImGuiCond_Always);
+        DrawEditorWindow();
+        ImGui::LogFinish();
+        const std::string text = ImGui::GetClipboardText();
+        ImGui::Render();
+        return text;
+    }
+    // Types the text into the field, which is clicked first.
+    bool Type(ImGuiID field, const std::string& text)
+    {
+        if (!Click(field))
+            return false;
+        for (char c : text)
+            ImGui::GetIO().AddInputCharacter(static_cast<unsigned>(c));
+        Frames(2);
+        return true;
     }
     void Frames(int n)
     {

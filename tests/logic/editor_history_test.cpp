@@ -8,10 +8,12 @@
 #include "editor/EditorHistory.h"
 #include "editor/EditorTools.h"
 #include "editor/EditorWindow.h"
+#include "objects/Archetypes.h"
 #include "objects/Name.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
 #include "physics/Collision.h"
+#include "ui/UI.h"
 
 namespace {
 
@@ -278,33 +280,50 @@ TEST_F(EditorToolsTest, DuplicateKeepsTheComponentsOneGridStepAway)
     EXPECT_EQ(copy->typeId, -1) << "undo takes the copy away";
 }
 
-TEST_F(EditorToolsTest, ThePointPicksTheObjectDrawnOnTop)
+TEST_F(EditorToolsTest, ThePointPicksTheObjectWhoseDrawnSpriteIsOnTop)
 {
-    // first: 120,-40 layer 1 scale 1 (80 units each side); second: 0,0 layer 1.
+    // A sprite spans 40 units per scale unit to each side. first: 120,-40 on layer 1 (80..160, -80..0);
+    // second: 0,0 on layer 1 (-40..40); top: 60,0 on layer 5, scale 1.5 x 2 (0..120, -80..80).
     GameObject* top = AddPlainObject();
     top->layer = 5;
     TransformOf(top).position = Vector(60.0f, 0.0f, 1.0f);
-    TransformOf(top).scale = Vector(0.5f, 2.0f, 0.0f);
+    TransformOf(top).scale = Vector(1.5f, 2.0f, 0.0f);
     GameObject* hidden = AddPlainObject();
     hidden->layer = 0;  // not drawn
+    // A switched-off UI element over everything is not drawn either.
+    GameObject* element = AddPlainObject();
+    element->typeId = TypeIdOf(ObjectType::UIElement);
+    element->layer = 6;
+    TransformOf(element).scale = Vector(10.0f, 10.0f, 0.0f);
+    element->AddComponent(std::make_unique<UI>());
+    element->Find<UI>()->visible = false;
     struct Case {
         Vector point;
         GameObject* expected;
     };
     const Case cases[] = {
-        {Vector(-60.0f, 0.0f, 1.0f), second},   // only the second covers it
-        {Vector(50.0f, -20.0f, 1.0f), top},     // all three: the higher layer
-        {Vector(150.0f, -60.0f, 1.0f), first},  // only the first
-        {Vector(60.0f, 150.0f, 1.0f), top},     // the tall one on the higher layer
-        {Vector(60.0f, 0.0f, 1.0f), top},
+        {Vector(-30.0f, 0.0f, 1.0f), second},  // only the second covers it
+        {Vector(20.0f, 10.0f, 1.0f), top},     // second and top: the higher layer
+        {Vector(100.0f, -40.0f, 1.0f), top},   // first and top
+        {Vector(140.0f, -40.0f, 1.0f), first}, // only the first
+        {Vector(60.0f, 75.0f, 1.0f), top},     // the tall one
+        {Vector(160.0f, 0.0f, 1.0f), first},   // on the first's corner
+        // Inside twice the sprite, outside the sprite.
+        {Vector(190.0f, -40.0f, 1.0f), nullptr},
+        {Vector(-70.0f, 0.0f, 1.0f), nullptr},
+        {Vector(60.0f, 150.0f, 1.0f), nullptr},
         {Vector(300.0f, 300.0f, 1.0f), nullptr},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ObjectAt(c.point), c.expected) << c.point.x << ", " << c.point.y;
-    // Rotated a quarter turn, the tall box lies flat.
+    // Rotated a quarter turn, the tall sprite lies flat: -20..140 across, -60..60 up.
     TransformOf(top).rotation = 1.5707964f;
-    EXPECT_EQ(ObjectAt(Vector(60.0f, 150.0f, 1.0f)), nullptr);
-    EXPECT_EQ(ObjectAt(Vector(200.0f, 20.0f, 1.0f)), top);
+    EXPECT_EQ(ObjectAt(Vector(60.0f, 70.0f, 1.0f)), nullptr);
+    EXPECT_EQ(ObjectAt(Vector(130.0f, 20.0f, 1.0f)), top);
+    EXPECT_EQ(ObjectAt(Vector(-15.0f, 50.0f, 1.0f)), top);
+    // Switched on, the element is drawn over them all.
+    element->Find<UI>()->visible = true;
+    EXPECT_EQ(ObjectAt(Vector(-30.0f, 0.0f, 1.0f)), element);
 }
 
 TEST_F(EditorToolsTest, DraggingMovesTheObjectAsOneStepAndSnapsWhenAsked)

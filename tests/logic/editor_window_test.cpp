@@ -25,11 +25,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
+int Count(const std::string& text, const std::string& what)
+{
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+        ++n;
+    return n;
+}
+
 class EditorWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ClearAllObjects();
+        // No selection, open request, filter or history is left by an earlier test.
+        ResetEditorTools();
         editorOpen = true;
         gamePaused = false;
         renderer.showColliders = false;
@@ -312,6 +322,71 @@ TEST_F(EditorArchetypeTest, AddArchetypeListsTheFifteenNamesAndMakesTheChosenOne
     EXPECT_STREQ(made.Find<Name>()->name, chosen);
     EXPECT_EQ(made.typeId, ArchetypeTable[ObjectType::Enemy].typeId);
     EXPECT_EQ(made.textureId, ArchetypeTable[ObjectType::Enemy].textureId);
+}
+
+TEST_F(EditorArchetypeTest, TheListShowsEachArchetypeAndItsFilterFindsByNameOrArchetype)
+{
+    std::vector<int> walls, decals;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* wall = AddArchetypeObject(ObjectType::BGOCollidable);
+        static_cast<Name*>(wall->GetComponent(ComponentType::Name))->Set("Wall Panel");
+        wall->Find<Transform>()->position = Vector(2000.0f, 0.0f, 1.0f);
+        walls.push_back(static_cast<int>(wall - Pool.records));
+    }
+    for (int i = 0; i < 2; ++i) {
+        GameObject* decal = AddArchetypeObject(ObjectType::BGO);
+        static_cast<Name*>(decal->GetComponent(ComponentType::Name))->Set("Decal");
+        decal->Find<Transform>()->position = Vector(-2000.0f, 0.0f, 1.0f);
+        decals.push_back(static_cast<int>(decal - Pool.records));
+    }
+    const int plain = static_cast<int>(AddPlainObject() - Pool.records);
+    gui.Frame();
+    OpenObjectList();
+    const std::string text = gui.DrawnText();
+    const std::string wallArchetype = ArchetypeTable[ObjectType::BGOCollidable].Find<Name>()->name;
+    const std::string decalArchetype = ArchetypeTable[ObjectType::BGO].Find<Name>()->name;
+    EXPECT_EQ(Count(text, "Wall Panel  [" + wallArchetype + "]"), 3) << text;
+    EXPECT_EQ(Count(text, "Decal  [" + decalArchetype + "]"), 2) << text;
+    EXPECT_EQ(Count(text, "Object  [no archetype]"), 1) << text;
+
+    const ImGuiID filter = EditorGuiDriver::WindowId("Filter");
+    auto listed = [&](int index) {
+        ImVec2 at;
+        return gui.Locate(EditorGuiDriver::RecordNodeId(index), &at);
+    };
+    const struct {
+        std::string typed;
+        std::vector<int> shown;
+    } cases[] = {
+        {"decal", decals},                                        // by name, in any case
+        {wallArchetype.substr(4, 5), walls},                      // by a part of the archetype
+        {"-bgo", {plain}},                                        // leaving an archetype out
+        {"panel,object", {walls[0], walls[1], walls[2], plain}},  // either
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        gui.ClickAt(ImVec2(1100, 880));  // the field lets go, so it takes the cleared text
+        ClearObjectListFilter();
+        ASSERT_TRUE(gui.Type(filter, c.typed));
+        for (int index : walls)
+            EXPECT_EQ(listed(index), std::count(c.shown.begin(), c.shown.end(), index) == 1) << index;
+        for (int index : decals)
+            EXPECT_EQ(listed(index), std::count(c.shown.begin(), c.shown.end(), index) == 1) << index;
+        EXPECT_EQ(listed(plain), std::count(c.shown.begin(), c.shown.end(), plain) == 1);
+    }
+
+    // An object picked in the world that the filter hides is shown, open.
+    gui.ClickAt(ImVec2(1100, 880));
+    ClearObjectListFilter();
+    ASSERT_TRUE(gui.Type(filter, "decal"));
+    gui.ClickAt(ImVec2(1100, 880));  // the field lets go of the keyboard
+    WorldPointer(Vector(0.0f, 0.0f, 1.0f), true, false);
+    WorldPointer(Vector(0.0f, 0.0f, 1.0f), false, false);
+    gui.Frames(2);
+    EXPECT_EQ(SelectedObject(), &Pool.records[plain]);
+    EXPECT_TRUE(EditorGuiDriver::NodeOpen(EditorGuiDriver::RecordNodeId(plain)));
+    EXPECT_TRUE(listed(plain));
+    EXPECT_TRUE(listed(walls[0])) << "the filter is cleared";
 }
 
 // The level list reads a folder of its own, so nothing is written into the content folder.

@@ -204,4 +204,84 @@ TEST_F(EventInput, KeyEventsStillMarkTheFrame)
     EXPECT_TRUE(KeyReleased(SDLK_w));
 }
 
+// What the editor's GUI and tools read: the pointer and the key strokes as the events gave them, whatever
+// the mouse and keyboard state say.
+TEST_F(EventInput, ThePointerAndTheKeyStrokesFollowTheEvents)
+{
+    auto motion = [](int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = x;
+        e.motion.y = y;
+        return e;
+    };
+    auto button = [](bool down, Uint8 which, int x, int y) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = which;
+        e.button.x = x;
+        e.button.y = y;
+        return e;
+    };
+    auto wheel = [](int y, bool flipped) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = y;
+        e.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+        return e;
+    };
+    auto window = [](SDL_WindowEventID id) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = static_cast<Uint8>(id);
+        return e;
+    };
+    const struct {
+        const char* name;
+        std::vector<SDL_Event> events;
+        int x, y;
+        bool inWindow;
+        Uint32 held, pressed;
+        int wheel;
+    } frames[] = {
+        {"moved, then pressed", {motion(100, 200), button(true, SDL_BUTTON_LEFT, 110, 210)}, 110, 210, true,
+         SDL_BUTTON_LMASK, SDL_BUTTON_LMASK, 0},
+        {"dragged", {motion(120, 215), motion(150, 220)}, 150, 220, true, SDL_BUTTON_LMASK, 0, 0},
+        {"let go, and a middle click inside the frame",
+         {button(false, SDL_BUTTON_LEFT, 150, 220), button(true, SDL_BUTTON_MIDDLE, 160, 230),
+          button(false, SDL_BUTTON_MIDDLE, 160, 230)},
+         160, 230, true, 0, SDL_BUTTON_MMASK, 0},
+        {"the wheel both ways", {wheel(3, false), wheel(1, true)}, 160, 230, true, 0, 0, 2},
+        {"left the window", {window(SDL_WINDOWEVENT_LEAVE)}, 160, 230, false, 0, 0, 0},
+        {"back", {window(SDL_WINDOWEVENT_ENTER)}, 160, 230, true, 0, 0, 0},
+    };
+    for (const auto& f : frames) {
+        SCOPED_TRACE(f.name);
+        queue.events.insert(queue.events.end(), f.events.begin(), f.events.end());
+        InputUpdate();
+        const PumpedPointerState& p = PumpedPointer();
+        EXPECT_EQ(p.x, f.x);
+        EXPECT_EQ(p.y, f.y);
+        EXPECT_EQ(p.inWindow, f.inWindow);
+        EXPECT_EQ(p.held, f.held);
+        EXPECT_EQ(p.pressed, f.pressed);
+        EXPECT_EQ(p.wheel, f.wheel);
+    }
+
+    // Strokes: every key that went down, with its modifiers, in order; repeats and releases are none.
+    SDL_Event ctrlW = Make(Down);
+    ctrlW.key.keysym.mod = KMOD_LCTRL;
+    Frame({Down, Up, Repeat});
+    queue.events.push_back(ctrlW);
+    InputUpdate();
+    ASSERT_EQ(KeyStrokes().size(), 1u) << "the first frame's tap is gone with its frame";
+    EXPECT_TRUE(StrokeIs(KeyStrokes()[0], SDLK_w));
+    EXPECT_FALSE(StrokeIs(KeyStrokes()[0], SDLK_z));
+    EXPECT_EQ(KeyStrokes()[0].mod, KMOD_LCTRL);
+    Frame({Up, Down, Up, Repeat, Down});
+    EXPECT_EQ(KeyStrokes().size(), 2u);
+    Frame({});
+    EXPECT_TRUE(KeyStrokes().empty());
+}
+
 }  // namespace
