@@ -247,9 +247,15 @@ void CancelSaveDialogs()
 void UpdateSaveShortcut()
 {
     const bool typing = ImGui::GetCurrentContext() && ImGui::GetIO().WantTextInput;
-    const bool ctrl = KeyHeld(SDLK_LCTRL) || KeyHeld(SDLK_RCTRL);
-    if (!typing && ctrl && KeyPressed(SDLK_s) && !SaveDialogOpen())
-        SaveToCurrentFile();
+    if (typing)
+        return;
+    // Read from the frame's strokes, as the other shortcuts are: a tap shorter than a frame still saves.
+    for (const KeyStroke& stroke : KeyStrokes()) {
+        if ((stroke.mod & KMOD_CTRL) && StrokeIs(stroke, SDLK_s) && !SaveDialogOpen()) {
+            SaveToCurrentFile();
+            return;
+        }
+    }
 }
 
 void DrawLevelStatus()

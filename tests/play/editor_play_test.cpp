@@ -574,6 +574,24 @@ TEST_F(EditorPlay, CtrlSOnANewWorldAsksForAName)
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << "start.json alone";
 }
 
+// A quick tap: the S goes down and Ctrl comes up within one frame. The save still happens.
+TEST_F(EditorPlay, CtrlSTappedWithinOneFrameSaves)
+{
+    ASSERT_TRUE(LoadEditorLevelFrom("reception.json"));
+    driver.Frame();
+    AddPlainObject();
+    ASSERT_TRUE(HasUnsavedChanges());
+    driver.input.HoldKey(SDLK_LCTRL);
+    driver.Frame();
+    driver.input.HoldKey(SDLK_s);
+    driver.input.ReleaseKey(SDLK_s);
+    driver.input.ReleaseKey(SDLK_LCTRL);
+    driver.Frame();
+    driver.Frame();
+    EXPECT_FALSE(SaveDialogOpen());
+    EXPECT_FALSE(HasUnsavedChanges()) << EditorMessage();
+}
+
 TEST_F(EditorPlay, TheKnightsDeathInTheEditorStopsTheWorldAndKeepsTheLevel)
 {
     ASSERT_TRUE(LoadEditorLevelFrom("reception.json"));

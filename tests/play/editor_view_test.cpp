@@ -215,6 +215,8 @@ TEST_F(EditorViewPlay, TheWheelZoomsAboutThePointerTheMiddleButtonPansAndClicksP
     EXPECT_NEAR(object->Find<Transform>()->position.x, 320.0f, 0.01f);
     EXPECT_NEAR(object->Find<Transform>()->position.y, 80.0f, 0.01f);
 
+    // The placed objects are the test's own, not work to ask about on leaving.
+    MarkSaved();
     driver.TapKey(SDLK_ESCAPE);
     ASSERT_EQ(currentState, StateId::Intro);
     EXPECT_EQ(renderer.camera.viewWidth, gameWidth);
