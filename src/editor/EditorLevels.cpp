@@ -10,6 +10,7 @@
 #include "objects/LevelFile.h"
 #include "objects/ObjectPool.h"
 #include "render/Animation.h"
+#include "framework/Log.h"
 
 namespace {
 
@@ -59,9 +60,9 @@ void StartEditorLevel(const std::string& path)
 bool SaveEditorLevel()
 {
     const std::string path = Folder() + "output.json";
-    std::printf("Saving the map to %s\n", path.c_str());
+    Log::Info("Saving the map to %s\n", path.c_str());
     if (!SaveLevelTo(path))
         return false;
-    std::printf("Done Saving\n");
+    Log::Info("Done Saving\n");
     return true;
 }

@@ -9,13 +9,14 @@
 #include "objects/Name.h"
 #include "objects/ObjectPool.h"
 #include "objects/SafeFile.h"
+#include "framework/Log.h"
 
 void LoadLevel(const std::string& path)
 {
     ReadJsonFile(path);
     if (!JsonDocument.isArray()) {
         if (!JsonDocument.isNull())
-            std::printf("Level %s is not a list of objects\n", path.c_str());
+            Log::Error("Level %s is not a list of objects\n", path.c_str());
         return;
     }
     // The document is shared with every other reader; keep our own copy while component readers run.
@@ -26,7 +27,7 @@ void LoadLevel(const std::string& path)
         int archetype = JsonRead::Int(element, "Archetype", 0);
         // Below -1 the type id would mark the record free; far above the table it overflows on the way back.
         if (JsonRead::OutOfRange(element, "Archetype", -1.0, kMaxTypeId - 1.0)) {
-            std::printf("Level %s element %d: \"Archetype\" %.10g is no type; made as a plain object\n", path.c_str(),
+            Log::Error("Level %s element %d: \"Archetype\" %.10g is no type; made as a plain object\n", path.c_str(),
                         elementIndex, JsonRead::Member(element, "Archetype").asDouble());
             archetype = -1;
         }
@@ -126,11 +127,11 @@ bool SaveLevelTo(const std::string& path)
     std::ostringstream text;
     std::string problem;
     if (!WriteLevelChecked(text, &problem)) {
-        std::printf("failed to export: %s\n", problem.c_str());
+        Log::Error("failed to export: %s\n", problem.c_str());
         return false;
     }
     if (!WriteFileReplacing(path, text.str())) {
-        std::printf("failed to export\n");
+        Log::Error("failed to export\n");
         return false;
     }
     return true;
@@ -138,7 +139,7 @@ bool SaveLevelTo(const std::string& path)
 
 void SaveLevel()
 {
-    std::printf("Saving the map to %s\n", kLevelOutputPath);
+    Log::Info("Saving the map to %s\n", kLevelOutputPath);
     if (SaveLevelTo(kLevelOutputPath))
-        std::printf("Done Saving\n");
+        Log::Info("Done Saving\n");
 }

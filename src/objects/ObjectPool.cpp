@@ -4,6 +4,7 @@
 
 #include "framework/GameGlobals.h"
 #include "objects/Archetypes.h"
+#include "framework/Log.h"
 
 ObjectPool Pool;
 
@@ -49,7 +50,7 @@ GameObject* AllocateObject()
     static GameObject overflow;
     static bool reported = false;
     if (!reported) {
-        std::printf("Object pool full: %d objects in use\n", kPoolSize);
+        Log::Error("Object pool full: %d objects in use\n", kPoolSize);
         reported = true;
     }
     overflow.DeleteAllComponents();

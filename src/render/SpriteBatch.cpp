@@ -9,6 +9,7 @@
 #include <GL/glew.h>
 
 #include "framework/Renderer.h"
+#include "framework/Log.h"
 
 namespace {
 
@@ -201,7 +202,7 @@ bool PrepareBatch()
     GLint linked = GL_FALSE;
     glGetProgramiv(b.program, GL_LINK_STATUS, &linked);
     if (linked != GL_TRUE) {
-        std::printf("Sprite batch program did not link; sprites are drawn one at a time\n");
+        Log::Error("Sprite batch program did not link; sprites are drawn one at a time\n");
         glDeleteProgram(b.program);
         b.program = 0;
         return false;

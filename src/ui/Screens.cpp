@@ -20,6 +20,7 @@
 #include "ui/PauseMenu.h"
 #include "ui/ScoreDisplay.h"
 #include "ui/UI.h"
+#include "framework/Log.h"
 
 float introTimer = 0.0f;
 bool splashStarted = false;
@@ -147,9 +148,9 @@ void SkipIntro()
     const bool menuMusicWaiting = menuMusicPending;
     introTimer = 999.0f;
     menuMusicPending = false;
-    std::printf("THIS FUNCTION NO LONGER EXISTS\n");
+    Log::Verbose("THIS FUNCTION NO LONGER EXISTS\n");
     SplashSound.Unload_Sound("event:/Music/Splash");
-    std::printf("THIS FUNCTION NO LONGER EXISTS\n");
+    Log::Verbose("THIS FUNCTION NO LONGER EXISTS\n");
     IntroSound.Unload_Sound("event:/Music/Intro");
     // A later entry has its menu music playing already: a second held instance would never be stopped.
     if (menuMusicWaiting)

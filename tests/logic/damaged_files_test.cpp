@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/Log.h"
 #include "framework/GameGlobals.h"
 #include "objects/Archetypes.h"
 #include "objects/LevelFile.h"
@@ -104,7 +105,8 @@ TEST_F(DamagedFiles, NestingPastTheReaderLimitIsAParseFailure)
         EXPECT_NE(out.find(path), std::string::npos) << "the report names the file: " << out;
         EXPECT_TRUE(JsonDocument.isNull());
 
-        // Both readers go on with an empty document.
+        // Both readers go on with an empty document; their reports are new ones, not repeats of the first.
+        Log::FlushRepeats();
         Capture();
         LoadLevel(path);
         LoadArchetypesFrom(JsonDocument, path);

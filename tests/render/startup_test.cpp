@@ -1,4 +1,5 @@
 #include "framework/FrameClock.h"
+#include "framework/Log.h"
 #include "framework/Renderer.h"
 #include "render_test_support.h"
 
@@ -6,9 +7,10 @@
 
 namespace {
 
-// Start-up with files the case prepares; its standard output is kept for the checks.
+// Start-up with files the case prepares; its standard output, loading lines included, is kept for the checks.
 class StartupTest : public testing::Test {
 protected:
+    void SetUp() override { Log::SetVerbose(true); }
     void TearDown() override
     {
         if (started_)
