@@ -28,9 +28,9 @@ double SteadySeconds()
 
 Log::Clock now = SteadySeconds;
 
-// An error printed in the current window, and how often it came again since.
+// An error printed or counted lately: when its current window opened, and how often it came in it.
 struct Recent {
-    double printedAt;
+    double windowStart;
     int repeats;
 };
 std::map<std::string, Recent> recentErrors;
@@ -53,22 +53,35 @@ std::string Format(const char* format, va_list arguments)
     return text;
 }
 
+// The count goes on one line: the report's last line (for an audio error, its label) with the count.
 void PrintRepeats(const std::string& text, int repeats)
 {
-    const bool endsLine = !text.empty() && text.back() == '\n';
-    const std::string body = endsLine ? text.substr(0, text.size() - 1) : text;
-    std::fprintf(stdout, "%s (repeated %d %s)\n", body.c_str(), repeats, repeats == 1 ? "time" : "times");
+    std::string last = !text.empty() && text.back() == '\n' ? text.substr(0, text.size() - 1) : text;
+    const size_t lineStart = last.rfind('\n');
+    if (lineStart != std::string::npos)
+        last.erase(0, lineStart + 1);
+    std::fprintf(stdout, "%s (repeated %d %s)\n", last.c_str(), repeats, repeats == 1 ? "time" : "times");
 }
 
-// Closes every window older than a second (or all of them), printing the counts they gathered.
+// Closes every window older than a second (or all of them), printing the counts they gathered. An error
+// that came again stays counted through the next second, so a fault hit every frame prints its text once
+// and then one count a second; one that stayed away for a whole second is forgotten.
 void CloseWindows(double now, bool all)
 {
     for (auto it = recentErrors.begin(); it != recentErrors.end();) {
-        if (all || now - it->second.printedAt >= kRepeatWindowSeconds) {
-            if (it->second.repeats > 0) PrintRepeats(it->first, it->second.repeats);
-            it = recentErrors.erase(it);
-        } else {
+        Recent& recent = it->second;
+        if (!all && now - recent.windowStart < kRepeatWindowSeconds) {
             ++it;
+            continue;
+        }
+        const bool cameAgain = recent.repeats > 0;
+        if (cameAgain)
+            PrintRepeats(it->first, recent.repeats);
+        if (cameAgain && !all) {
+            recent = Recent{now, 0};
+            ++it;
+        } else {
+            it = recentErrors.erase(it);
         }
     }
 }

@@ -6,9 +6,10 @@
 // anything but "0" or empty). Every line goes to standard output, as the texts are given, so what a
 // reader of the output has always seen stays as it was.
 //
-// An error whose text was already printed less than a second ago is counted instead of printed again;
-// once that second is over, one line gives the count: the text with " (repeated N times)" before its
-// last line end. A fault hit every frame so shows as a line a second, not a flood.
+// An error whose text was printed less than a second ago is counted instead of printed again; once that
+// second is over, one line gives the count: the report's last line followed by " (repeated N times)". The
+// count goes on for as long as the error keeps coming, so a fault hit every frame prints its text once and
+// then a line a second, not a flood; an error that stayed away for a whole second prints in full again.
 namespace Log
 {
 // Something went wrong: a file that did not read, a call that failed.

@@ -25,7 +25,8 @@ protected:
 
     void TearDown() override
     {
-        Taken();
+        std::fflush(stdout);
+        testing::internal::GetCapturedStdout();
         Log::FlushRepeats();
         Log::SetClock(nullptr);
         Log::SetVerbose(wasVerbose);
@@ -77,12 +78,22 @@ TEST_F(LogLines, AnErrorRepeatedWithinASecondPrintsOnceThenItsCount)
     EXPECT_EQ(Taken(), "");
     fakeNow += 0.1;
     Log::Tick();
-    EXPECT_EQ(Taken(),
-        "FMOD error! (30) An invalid object handle was used.\nStop_Sound: stop error (repeated 37 times)\n");
+    EXPECT_EQ(Taken(), "Stop_Sound: stop error (repeated 37 times)\n");
     Log::Tick();
     EXPECT_EQ(Taken(), "") << "a count is given once";
 
-    // The next second starts afresh: the text prints again at once.
+    // While the error keeps coming it stays counted, a line a second.
+    fakeNow += 0.5;
+    Log::Error("%s", pair);
+    EXPECT_EQ(Taken(), "");
+    fakeNow += 0.5;
+    Log::Tick();
+    EXPECT_EQ(Taken(), "Stop_Sound: stop error (repeated 1 time)\n");
+
+    // A quiet second ends it, with no line of its own; the next time the text prints in full at once.
+    fakeNow += 1.0;
+    Log::Tick();
+    EXPECT_EQ(Taken(), "");
     Log::Error("%s", pair);
     EXPECT_EQ(Taken(), pair);
 }
@@ -91,7 +102,8 @@ TEST_F(LogLines, RepeatsAreCountedPerTextAndFlushedAtTheEnd)
 {
     struct Case { const char* text; int times; const char* shown; };
     const Case cases[] = {
-        {"Load_Sound: Get Event \"event:/SFX/Explosion\" failed error\n", 3,
+        {"FMOD error! (74) The requested event, bus or vca could not be found.\nLoad_Sound: Get Event "
+         "\"event:/SFX/Explosion\" failed error\n", 3,
             "Load_Sound: Get Event \"event:/SFX/Explosion\" failed error (repeated 2 times)\n"},
         {"Load_Sound: Get Event \"event:/SFX/EnemyHit\" failed error\n", 1, nullptr},
         {"no line end", 2, "no line end (repeated 1 time)\n"},

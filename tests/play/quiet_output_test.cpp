@@ -87,6 +87,7 @@ TEST_F(QuietOutput, EnteringLeavingAndQuittingEveryStatePrintNoErrorLine)
         {"into the editor before the menu music and back", StateId::Intro, {SDLK_e, SDLK_ESCAPE}},
         {"into the editor from the new menu and back", StateId::Intro, {SDLK_SPACE, SDLK_e, SDLK_ESCAPE}},
         {"quit from the editor", StateId::Editor, {}},
+        {"quit from the notes scene", StateId::NotesTest, {}},
         {"quit from the main menu", StateId::MainMenu, {}},
         {"quit from the death screen", StateId::Death, {}},
         {"quit from the win screen", StateId::Win, {}},
