@@ -17,12 +17,14 @@
 #include "framework/GameGlobals.h"
 #include "framework/Log.h"
 #include "framework/StateIds.h"
+#include "gameplay/LevelStates.h"
 #include "play_test_support.h"
 
 namespace {
 
 constexpr double kFrameMs = 25.0;
 constexpr int kFramesPerSecond = 40;
+constexpr unsigned kSeed = 20270104u;
 
 // The fixed progress lines of start-up, state changes and shut-down.
 bool IsProgressLine(const std::string& line)
@@ -52,8 +54,17 @@ protected:
     {
         Log::SetVerbose(false);
         Log::SetClock(GameSeconds);
+        SetLevelSeed(kSeed);
+        savedInvulnerable = PlayerInvulnerable;
+        PlayerInvulnerable = true; // the knight outlives the test, so the level keeps running
     }
-    void TearDown() override { Log::SetClock(nullptr); }
+    void TearDown() override
+    {
+        PlayerInvulnerable = savedInvulnerable;
+        Log::SetClock(nullptr);
+    }
+
+    bool savedInvulnerable = false;
 };
 
 // A level left to itself for some seconds: enemies walk their paths, shoot and strike, effects run.
@@ -66,10 +77,7 @@ TEST_F(QuietOutput, ALevelPrintsNothingWhileNothingGoesWrong)
         driver.Start(level);
         driver.Frames(2);
         StdoutCapture out;
-        for (int frame = 0; frame < 4 * kFramesPerSecond && currentState == level; ++frame) {
-            PlayerHealth = 10; // the knight outlives the test, so the level keeps running
-            driver.Frame();
-        }
+        driver.Frames(4 * kFramesPerSecond);
         const std::string text = out.End();
         EXPECT_EQ(currentState, level);
         EXPECT_EQ(text, "") << "level " << level;
@@ -162,10 +170,7 @@ TEST_F(ZeroByteEffectsBank, ErrorsOfALevelAreCountedNotFlooded)
     {
         PlayDriver driver(kFrameMs);
         driver.Start(StateId::SimpleHallway);
-        for (int frame = 0; frame < kSeconds * kFramesPerSecond; ++frame) {
-            PlayerHealth = 10;
-            driver.Frame();
-        }
+        driver.Frames(kSeconds * kFramesPerSecond);
         driver.Stop();
     }
     const std::string text = out.End();
