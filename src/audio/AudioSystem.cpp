@@ -1,4 +1,5 @@
 #include "audio/AudioSystem.h"
+#include "framework/Log.h"
 
 #include <cstdio>
 
@@ -56,18 +57,18 @@ void StartAudio(const Studio::OutputOptions* output)
 // Lists the instance's parameters, then flips the named one: exactly 0 becomes 1, anything else 0.
 void ToggleParameter(Studio::EventInstance instance, const ToggleLabels& labels)
 {
-    std::printf("event:\n");
+    Log::Verbose("event:\n");
     int count = 0;
     Audio_Check("getparamcount err", instance.getParameterCount(&count));
-    std::printf("%d\n", count);
+    Log::Verbose("%d\n", count);
     for (int i = 0; i < count; ++i) {
         Studio::ParameterInstance parameter;
         Audio_Check("get by index err", instance.getParameterByIndex(i, &parameter));
         Studio::ParameterDescription description;
         Audio_Check("get desc err", parameter.getDescription(&description));
-        std::printf("%s\n", description.name ? description.name : "");
+        Log::Verbose("%s\n", description.name ? description.name : "");
     }
-    std::printf("event:\n");
+    Log::Verbose("event:\n");
 
     float value = 0.0f;
     Audio_Check(labels.get, instance.getParameterValue(labels.parameter, &value));
@@ -102,6 +103,11 @@ void Audio_Exit()
     Audio_Check("boss bank unload", BossBank.unload());
     // the low-level system goes with the studio system
     Audio_Check("system release", StudioSystem.release());
+    // Their handles went with the system; a later start must look its events up afresh.
+    for (Sound* sound : {&MenuSound, &IntroSound, &SplashSound, &MusicSound}) {
+        sound->events.clear();
+        sound->heldInstance = Studio::EventInstance{};
+    }
 }
 
 void Audio_Pause() { SetMasterPaused(true, "Audio_Pause: Get channel"); }
@@ -112,8 +118,8 @@ void Audio_Check(const char* label, Studio::Result result)
 {
     if (result == Studio::ResultCode::Ok)
         return;
-    std::printf("FMOD error! (%d) %s\n", result, Audio_ErrorText(result));
-    std::printf("%s error\n", label);
+    // One report of the pair, so a call failing every frame is counted as one repeated error.
+    Log::Error("FMOD error! (%d) %s\n%s error\n", result, Audio_ErrorText(result), label);
 }
 
 void Audio_deepen_Toggle(Studio::EventInstance instance) { ToggleParameter(instance, kDeeper); }

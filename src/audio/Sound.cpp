@@ -9,6 +9,7 @@
 #include <json/json.h>
 
 #include "audio/AudioSystem.h"
+#include "framework/Log.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ void Sound::Unload_Sound()
 void Sound::StartInstance(const std::string& path, Studio::EventDescription event, bool keep,
                           const char* createLabel, const char* startLabel, const char* releaseLabel)
 {
-    std::printf("%s: %p\n", path.c_str(), PrintableHandle(event.id));
+    Log::Verbose("%s: %p\n", path.c_str(), PrintableHandle(event.id));
     Studio::EventInstance instance;
     Audio_Check(createLabel, event.createInstance(&instance));
     Audio_Check(startLabel, instance.start());
@@ -88,7 +89,15 @@ void Sound::Play_Sound()
         "Play_Sound: start", "Play_Sound: Release");
 }
 
-void Sound::Stop_Sound() { Audio_Check("Stop_Sound: stop", heldInstance.stop(Studio::StopMode::Immediate)); }
+void Sound::Stop_Sound()
+{
+    // Nothing held, or the held instance already freed by an unload: there is nothing to stop.
+    if (!Holding())
+        return;
+    Audio_Check("Stop_Sound: stop", heldInstance.stop(Studio::StopMode::Immediate));
+}
+
+bool Sound::Holding() const { return heldInstance.isValid(); }
 
 std::unique_ptr<Component> Sound::Clone() const
 {
@@ -125,14 +134,14 @@ void Sound::WriteJson(std::ostream& out, bool newlines, bool tabs) const
 void Sound::ReadJson(const Json::Value& block)
 {
     if (!block.isArray()) {
-        std::printf("Sound: the \"Sound\" block is not a list of event paths; ignored\n");
+        Log::Error("Sound: the \"Sound\" block is not a list of event paths; ignored\n");
         return;
     }
     for (const Json::Value& path : block) {
         if (path.isString())
             Load_Sound(path.asCString());
         else
-            std::printf("Sound: an entry of the \"Sound\" block is not a path; skipped\n");
+            Log::Error("Sound: an entry of the \"Sound\" block is not a path; skipped\n");
     }
 }
 
@@ -140,7 +149,7 @@ std::vector<std::string> StringsBankEventPaths()
 {
     int count = 0;
     StringsBank.getStringCount(&count);
-    std::printf("%d\n", count);
+    Log::Verbose("%d\n", count);
     std::vector<std::string> paths;
     for (int i = 0; i < count; ++i) {
         char path[kStringBufferSize] = {};
@@ -157,7 +166,7 @@ void Sound::DrawEditorPanel()
         return;
 
     if (ImGui::Button("Add Sound - NI")) {
-        std::printf("Add sound\n");
+        Log::Verbose("Add sound\n");
         ImGui::OpenPopup("Add Sound list");
     }
     if (ImGui::BeginPopup("Add Sound list")) {
@@ -171,7 +180,7 @@ void Sound::DrawEditorPanel()
     }
 
     if (ImGui::Button("Remove Sound - NI")) {
-        std::printf("Remove sound\n");
+        Log::Verbose("Remove sound\n");
         ImGui::OpenPopup("Remove Sound list");
     }
     if (ImGui::BeginPopup("Remove Sound list")) {

@@ -28,7 +28,9 @@ public:
     // Plays nothing and writes nothing for a path that was never loaded.
     void Play_Sound(const char* path, bool keep);
     void Play_Sound(); // a one-shot of the first event in path order
-    void Stop_Sound(); // at once; the handle stays in heldInstance
+    void Stop_Sound(); // at once; the handle stays in heldInstance. Nothing held: nothing to do
+    // Whether heldInstance is an instance the runtime still has (started and not yet freed by an unload).
+    bool Holding() const;
 
     void Update() override {}
     std::unique_ptr<Component> Clone() const override;

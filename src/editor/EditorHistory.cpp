@@ -15,6 +15,7 @@
 #include "objects/ComponentFactory.h"
 #include "objects/Name.h"
 #include "objects/ObjectPool.h"
+#include "framework/Log.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ void ReadBlockInto(GameObject& object, const std::string& text)
         errors = error.what();
     }
     if (!ok || !parsed.isObject()) {
-        std::printf("Editor: a component block could not be read back (%s); skipped\n", errors.c_str());
+        Log::Error("Editor: a component block could not be read back (%s); skipped\n", errors.c_str());
         return;
     }
     for (const std::string& key : parsed.getMemberNames())

@@ -23,6 +23,7 @@
 #include "objects/LevelFile.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
+#include "render/Animation.h"
 
 namespace {
 

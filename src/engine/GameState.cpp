@@ -12,6 +12,7 @@
 #include "physics/World.h"
 #include "render/DrawFrame.h"
 #include "ui/Screens.h"
+#include "framework/Log.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ void EnterCurrentState()
 
 void RunOneFrame()
 {
+    Log::Tick();
     functions->update();
     if (!gamePaused && !windowInactive)
         StepWorld(static_cast<float>(renderer.frameTimeMs * 0.001));
@@ -85,14 +87,14 @@ void GSM_Start()
 
 void GSM_Update()
 {
-    std::printf("GSM:Update\n");
-    std::printf("Next Level: %d\n", nextState);
+    Log::Info("GSM:Update\n");
+    Log::Info("Next Level: %d\n", nextState);
     *functions = StateFunctionsFor(nextState);
 }
 
 bool GSM_Begin()
 {
-    std::printf("GSM:MainLoop\n");
+    Log::Info("GSM:MainLoop\n");
     if (!functions)
         GSM_Start();
     if (currentState == StateId::Quit)

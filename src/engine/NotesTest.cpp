@@ -9,6 +9,7 @@
 #include "objects/Name.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
+#include "framework/Log.h"
 
 std::vector<GameObject*> Notes;
 
@@ -43,9 +44,9 @@ void NotesUpdate()
     for (size_t i = 0; i < Notes.size(); ++i) {
         if (auto* transform = Notes[i]->Find<Transform>())
             transform->position.x += static_cast<float>(renderer.frameTimeMs * 300.0 * 0.001);
-        std::printf("note %zu:%p\n", i, static_cast<void*>(Notes[i]));
+        Log::Verbose("note %zu:%p\n", i, static_cast<void*>(Notes[i]));
     }
-    std::printf("=============================================\n");
+    Log::Verbose("=============================================\n");
     FlushDestroyedObjects();
     if (!gamePaused) {
         Audio_Update();

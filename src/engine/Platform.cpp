@@ -16,6 +16,7 @@
 #include "physics/World.h"
 #include "render/Graphics.h"
 #include "render/MeshLibrary.h"
+#include "framework/Log.h"
 
 namespace {
 
@@ -33,18 +34,18 @@ void StartGraphics_()
 
     if (!OpenWindow(renderer.width, renderer.height)) {
         CancelTextureDecoding();
-        std::printf("Failed to initialize\n");
+        Log::Error("Failed to initialize\n");
         std::fflush(stdout);
         std::exit(EXIT_FAILURE);
     }
 
     renderer.glContext = SDL_GL_CreateContext(renderer.window);
     if (!renderer.glContext)
-        std::printf("OpenGL context could not be created: %s\n", SDL_GetError());
+        Log::Error("OpenGL context could not be created: %s\n", SDL_GetError());
     glewExperimental = GL_TRUE;
     const GLenum glewStatus = glewInit();
     if (glewStatus != GLEW_OK)
-        std::printf("GLEW could not initialize: %s\n", reinterpret_cast<const char*>(glewGetErrorString(glewStatus)));
+        Log::Error("GLEW could not initialize: %s\n", reinterpret_cast<const char*>(glewGetErrorString(glewStatus)));
     // GLEW's start-up can leave a harmless GL error behind; drop it so later checks see only their own.
     while (glGetError() != GL_NO_ERROR) {
     }
@@ -59,7 +60,7 @@ void StartGraphics_()
 bool OpenWindow(int width, int height)
 {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::printf("SDL could not initialize: %s\n", SDL_GetError());
+        Log::Error("SDL could not initialize: %s\n", SDL_GetError());
         return false;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -72,7 +73,7 @@ bool OpenWindow(int width, int height)
     renderer.window = SDL_CreateWindow("Vaelmark", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
                                        SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_FULLSCREEN_DESKTOP);
     if (!renderer.window) {
-        std::printf("Window could not be created: %s\n", SDL_GetError());
+        Log::Error("Window could not be created: %s\n", SDL_GetError());
         return false;
     }
     // The game draws its own cursor object.
@@ -92,7 +93,7 @@ void System_SetAudioOutput(const Studio::OutputOptions* output)
 
 void System_Initialize()
 {
-    std::printf("System:Initialize\n");
+    Log::Info("System:Initialize\n");
     WireLayers();
     // Picture decoding is most of start-up; it runs on worker threads beside the audio, the archetypes
     // and the window, and the texture list takes its results behind the loading screen.
@@ -112,7 +113,7 @@ void System_Initialize()
 
 void System_Exit()
 {
-    std::printf("System:Exit\n");
+    Log::Info("System:Exit\n");
     CancelTextureDecoding();
     FreeKeyboardArrays();
     FreeArchetypeTable();
@@ -129,5 +130,6 @@ void System_Exit()
     renderer.window = nullptr;
     SDL_Quit();
     Audio_Exit();
+    Log::FlushRepeats();
 }
 

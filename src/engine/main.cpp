@@ -7,6 +7,7 @@
 #include "engine/Platform.h"
 #include "framework/Input.h"
 #include "render/DrawFrame.h"
+#include "framework/Log.h"
 
 int main(int argc, char** argv)
 {
@@ -16,12 +17,15 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--uncapped") == 0)
             SetUncappedFrames(true);
+        // The per-object and per-frame progress lines, which stay quiet otherwise.
+        if (std::strcmp(argv[i], "--verbose") == 0)
+            Log::SetVerbose(true);
     }
     // Our own handlers quit without asking; SDL's would turn the signal into a window close.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     InstallQuitSignalHandlers();
     System_Initialize();
-    std::printf("GSM:Initialize\n");
+    Log::Info("GSM:Initialize\n");
     GSM_Start();
     GSM_MainLoop();
     System_Exit();

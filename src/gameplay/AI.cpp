@@ -16,6 +16,7 @@
 #include "objects/Transform.h"
 #include "physics/Collision.h"
 #include "render/Animation.h"
+#include "framework/Log.h"
 
 namespace {
 
@@ -169,7 +170,7 @@ void AI::SetBehaviour(std::unique_ptr<AI_base> made) { behaviour = std::move(mad
 void melee::Decide(int& state, AI&)
 {
     patrolTimer += FrameSeconds();
-    std::printf("melee update\n");
+    Log::Verbose("melee update\n");
     switch (state) {
     case 0:
         if (patrolTimer >= 2.0f) {
@@ -194,16 +195,16 @@ void melee::Decide(int& state, AI&)
 
 std::unique_ptr<AI_base> melee::Clone() const { return std::make_unique<melee>(*this); }
 
-void melee::State0(GameObject*) { std::printf("melee stationary\n"); }
+void melee::State0(GameObject*) { Log::Verbose("melee stationary\n"); }
 
 void melee::State1(GameObject* owner)
 {
-    std::printf("melee moving\n");
+    Log::Verbose("melee moving\n");
     if (Transform* transform = owner ? owner->Find<Transform>() : nullptr)
         transform->position.x += static_cast<float>(patrolDirection) * 50.0f * FrameSeconds();
 }
 
-void melee::State2(GameObject*) { std::printf("melee shooting\n"); }
+void melee::State2(GameObject*) { Log::Verbose("melee shooting\n"); }
 
 // ---- custom ----
 

@@ -15,6 +15,7 @@
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
 #include "render/Animation.h"
+#include "framework/Log.h"
 
 GameObject* DeathOverlayObject = nullptr;
 
@@ -71,7 +72,7 @@ void StartDeathOverlayFade()
 GameObject* CreateVfx(GameObject* source, int textureId, float scale, int frames, int rows, int sheetSize,
                       int frameSize)
 {
-    std::printf("creating vfx\n");
+    Log::Verbose("creating vfx\n");
     GameObject* effect = CreateObject(ObjectType::VFX);
     if (!effect)
         return nullptr;

@@ -18,6 +18,7 @@
 #include "physics/Collision.h"
 #include "physics/CollisionTables.h"
 #include "ui/Hud.h"
+#include "framework/Log.h"
 
 namespace {
 
@@ -230,7 +231,7 @@ void OnPickup(GameObject*, GameObject* pickup)
     // Each touch arrives from both bodies; the first call takes it.
     if (Queued(pickup))
         return;
-    std::printf("picked up powerup\n");
+    Log::Verbose("picked up powerup\n");
     const Vector at = PositionOf(pickup);
     BurstAt(PowerupBurst, at.x, at.y);
     PlaySound(pickup);

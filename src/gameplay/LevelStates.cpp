@@ -33,6 +33,7 @@
 #include "ui/PauseMenu.h"
 #include "ui/ScoreDisplay.h"
 #include "ui/UI.h"
+#include "framework/Log.h"
 
 LevelProgress CurrentLevel;
 
@@ -239,7 +240,7 @@ void BeginLevel(const std::string& levelPath)
     if (std::ifstream(levelPath))
         LoadLevel(levelPath);
     else
-        std::printf("Level file %s cannot be opened; the level starts empty\n", levelPath.c_str());
+        Log::Error("Level file %s cannot be opened; the level starts empty\n", levelPath.c_str());
     if (nextState != StateId::Editor)
         MakeBuiltinEffects();
     CurrentLevel.pauseTransition = false;

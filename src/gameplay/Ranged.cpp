@@ -15,6 +15,7 @@
 #include "physics/WorldQueries.h"
 #include "gameplay/Effects.h"
 #include "render/Animation.h"
+#include "framework/Log.h"
 
 namespace {
 
@@ -243,7 +244,7 @@ void both::State1(GameObject* owner)
         return dx * dx + dy * dy <= kWaypointReachedSquared;
     };
     while (pathIndex < static_cast<int>(path.size()) && reached(pathIndex)) {
-        std::puts("close");
+        Log::Verbose("close\n");
         ++pathIndex;
     }
     if (pathIndex < static_cast<int>(path.size()))

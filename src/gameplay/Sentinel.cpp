@@ -14,6 +14,7 @@
 #include "objects/Transform.h"
 #include "physics/Collision.h"
 #include "render/Animation.h"
+#include "framework/Log.h"
 
 Vector SentinelHome{0.0f, 0.0f, 0.0f};
 
@@ -134,7 +135,7 @@ void sentinal::Decide(int& state, AI& ai)
         break;
     case 4:
         if (view.animation->currentAnimation == 0) {
-            std::puts("asdf");
+            Log::Verbose("asdf\n");
             if (!hurt) {
                 ShowSheet(ai.owner, view.animation, kIdleVariant, kIdleTexture, 0);
                 state = 0;

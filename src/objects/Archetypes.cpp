@@ -88,7 +88,7 @@ bool ReadJsonFile(const std::string& path)
             errors = "* cannot open " + path + "\n";
         else
             errors = "* in " + path + "\n" + errors;
-        std::printf("Failed to parse configuration\n%s", errors.c_str());
+        Log::Error("Failed to parse configuration\n%s", errors.c_str());
         // A half-parsed document would define half a level; start from nothing instead.
         JsonDocument = Json::Value();
         return false;
@@ -132,7 +132,7 @@ void ReadComponentBlockOrReport(GameObject& object, const std::string& key, cons
         ReadComponentBlock(object, key, block);
     } catch (const std::exception& error) {
         // One unreadable block must not cost the rest of the file.
-        std::printf("Skipped block \"%s\" of element %d in %s: %s\n", key.c_str(), element, file.c_str(), error.what());
+        Log::Error("Skipped block \"%s\" of element %d in %s: %s\n", key.c_str(), element, file.c_str(), error.what());
     }
 }
 
@@ -169,7 +169,7 @@ void LoadArchetypesFrom(const Json::Value& root, const std::string& file)
 {
     if (!root.isObject()) {
         if (!root.isNull())
-            std::printf("%s does not hold an object of archetypes\n", file.c_str());
+            Log::Error("%s does not hold an object of archetypes\n", file.c_str());
         return;
     }
     // JsonCpp lists members sorted by name, which is the order the table is filled in.
@@ -196,7 +196,7 @@ void LoadArchetypesFrom(const Json::Value& root, const std::string& file)
                 archetype.typeId = JsonRead::Int(block, "TypeID", 4);
                 // A negative id would make every object copied from the template a free record.
                 if (JsonRead::OutOfRange(block, "TypeID", 0.0, kMaxTypeId)) {
-                    std::printf("%s: archetype \"%s\" has \"TypeID\" %.10g, which is no type; its objects are plain\n",
+                    Log::Error("%s: archetype \"%s\" has \"TypeID\" %.10g, which is no type; its objects are plain\n",
                                 file.c_str(), name.c_str(), JsonRead::Member(block, "TypeID").asDouble());
                     archetype.typeId = 0;
                 }

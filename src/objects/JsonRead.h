@@ -6,6 +6,8 @@
 
 #include <json/json.h>
 
+#include "framework/Log.h"
+
 // Lenient readers for content files: a member that is missing or of the wrong kind gives the
 // default, so a malformed file can never throw out of a reader.
 namespace JsonRead {
@@ -29,7 +31,7 @@ inline float Float(const Json::Value& object, const char* key, float fallback)
     // Past the float range the value would become infinity, which no later save could write as JSON.
     const double d = v.asDouble();
     if (!(d >= -FLT_MAX && d <= FLT_MAX)) {
-        std::printf("\"%s\": %g does not fit a float; %g used\n", key, d, static_cast<double>(fallback));
+        Log::Error("\"%s\": %g does not fit a float; %g used\n", key, d, static_cast<double>(fallback));
         return fallback;
     }
     return static_cast<float>(d);

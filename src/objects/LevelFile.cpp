@@ -11,13 +11,14 @@
 #include "objects/Name.h"
 #include "objects/ObjectPool.h"
 #include "objects/SafeFile.h"
+#include "framework/Log.h"
 
 void LoadLevel(const std::string& path)
 {
     ReadJsonFile(path);
     if (!JsonDocument.isArray()) {
         if (!JsonDocument.isNull())
-            std::printf("Level %s is not a list of objects\n", path.c_str());
+            Log::Error("Level %s is not a list of objects\n", path.c_str());
         return;
     }
     // The document is shared with every other reader; keep our own copy while component readers run.
@@ -34,7 +35,7 @@ void LoadLevel(const std::string& path)
         int archetype = JsonRead::Int(element, "Archetype", 0);
         // Below -1 the type id would mark the record free; far above the table it overflows on the way back.
         if (JsonRead::OutOfRange(element, "Archetype", -1.0, kMaxTypeId - 1.0)) {
-            std::printf("Level %s element %d: \"Archetype\" %.10g is no type; made as a plain object\n", path.c_str(),
+            Log::Error("Level %s element %d: \"Archetype\" %.10g is no type; made as a plain object\n", path.c_str(),
                         elementIndex, JsonRead::Member(element, "Archetype").asDouble());
             archetype = -1;
         }
@@ -146,7 +147,7 @@ bool SaveLevelTo(const std::string& path, std::string* why)
 
 void SaveLevel()
 {
-    std::printf("Saving the map to %s\n", kLevelOutputPath);
+    Log::Info("Saving the map to %s\n", kLevelOutputPath);
     if (SaveLevelTo(kLevelOutputPath))
-        std::printf("Done Saving\n");
+        Log::Info("Done Saving\n");
 }

@@ -3,6 +3,7 @@
 #include "framework/GameGlobals.h"
 #include "framework/Log.h"
 #include "objects/Archetypes.h"
+#include "framework/Log.h"
 
 ObjectPool Pool;
 

@@ -1,4 +1,5 @@
 #include "objects/SafeFile.h"
+#include "framework/Log.h"
 
 #include <cctype>
 #include <cerrno>
@@ -49,7 +50,7 @@ bool WriteFileReplacing(const std::string& path, const std::string& text, std::s
     // Left by a save that never reached its rename; it holds nothing worth keeping. Only a file: a
     // folder of that name is somebody's, and the open below then fails.
     if (::unlink(temporary.c_str()) == 0)
-        std::printf("Removed %s left by an earlier save\n", temporary.c_str());
+        Log::Info("Removed %s left by an earlier save\n", temporary.c_str());
 
     std::string reason;
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

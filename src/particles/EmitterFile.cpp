@@ -11,6 +11,7 @@
 #include "objects/JsonWrite.h"
 #include "objects/SafeFile.h"
 #include "particles/ParticleEmitter.h"
+#include "framework/Log.h"
 
 const char* const kEmitterSavePath = "../Quorlin/json files/new_particle.json";
 
@@ -85,7 +86,7 @@ bool ReadNumber(const Json::Value& member, const char* memberName, const char* k
     } else if (v->isNumeric()) {
         out = v->asDouble();
     } else {
-        std::printf("Particle Emitter: \"%s\" key \"%s\" is %s, not a number; keeping its value\n", memberName, key,
+        Log::Error("Particle Emitter: \"%s\" key \"%s\" is %s, not a number; keeping its value\n", memberName, key,
                     KindName(*v));
         skipped = true;
     }
@@ -121,7 +122,7 @@ void ReadInt(const Json::Value& member, const char* memberName, const char* key,
         if (value >= -2147483648.0 && value <= 2147483647.0)
             field = static_cast<int>(value);
         else
-            std::printf("Particle Emitter: \"%s\" key \"%s\" is out of range; keeping its value\n", memberName, key);
+            Log::Error("Particle Emitter: \"%s\" key \"%s\" is out of range; keeping its value\n", memberName, key);
     }
 }
 
@@ -149,7 +150,7 @@ void ReadBehaviour(const Json::Value& member, const char* memberName, const char
     if (skipped)
         return;
     if (value != 0.0)
-        std::printf("Particle Emitter: \"%s\" key \"%s\" %g names no behaviour; left empty\n", memberName, key, value);
+        Log::Error("Particle Emitter: \"%s\" key \"%s\" %g names no behaviour; left empty\n", memberName, key, value);
     slot = nullptr;
 }
 
@@ -163,7 +164,7 @@ const Json::Value* PropertyMember(const Json::Value& block, const char* name)
         return v;
     if ((v->isNumeric() && v->asDouble() == 0.0) || (v->isBool() && !v->asBool()))
         return nullptr;
-    std::printf("Particle Emitter: \"%s\" is not an object; skipped\n", name);
+    Log::Error("Particle Emitter: \"%s\" is not an object; skipped\n", name);
     return nullptr;
 }
 
@@ -246,7 +247,7 @@ void ParticleEmitter::ReadJson(const Json::Value& block)
 {
     if (!block.isObject()) {
         if (!block.isNull())
-            std::printf("Particle Emitter: the block is not an object; skipped\n");
+            Log::Error("Particle Emitter: the block is not an object; skipped\n");
         return;
     }
     if (const Json::Value* emit = PropertyMember(block, "emitprop")) {
@@ -266,7 +267,7 @@ void ParticleEmitter::ReadJson(const Json::Value& block)
 
 bool SaveEmitter(const ParticleEmitter& emitter, const std::string& path)
 {
-    std::printf("Saving the particle to %s\n", path.c_str());
+    Log::Info("Saving the particle to %s\n", path.c_str());
     std::ostringstream text;
     text << "\"" << EscapedName(emitter.saveName, sizeof emitter.saveName) << "\": {" << "\n"
          << "\"delet this\": {}";
@@ -275,11 +276,11 @@ bool SaveEmitter(const ParticleEmitter& emitter, const std::string& path)
     // NaN and infinity have no JSON form: pasted into a level they would cost the whole file.
     std::string problem;
     if (FindNonFiniteNumber(text.str(), &problem)) {
-        std::printf("failed to save particle: \"%s\" is not a finite number\n", problem.c_str());
+        Log::Error("failed to save particle: \"%s\" is not a finite number\n", problem.c_str());
         return false;
     }
     if (!WriteFileReplacing(path, text.str())) {
-        std::printf("failed to save particle\n");
+        Log::Error("failed to save particle\n");
         return false;
     }
     return true;

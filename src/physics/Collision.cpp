@@ -15,6 +15,7 @@
 #include "physics/CollisionTables.h"
 #include "tessark/CollisionGroups.h"
 #include "tessark/ConvexMesh.h"
+#include "framework/Log.h"
 
 
 using Tessark::PhysicsBody;
@@ -161,7 +162,7 @@ void Collision::ReadJson(const Json::Value& block)
     body->type = JsonRead::Int(block, "type", 0);
     body->mass = JsonRead::Float(block, "mass", 0.0f);
     const int mask = JsonRead::Int(block, "mask", -1);
-    if (!IsValidMask(mask)) std::printf("Collision: mask %d names no collision group, using none\n", mask);
+    if (!IsValidMask(mask)) Log::Error("Collision: mask %d names no collision group, using none\n", mask);
     body->mask = IsValidMask(mask) ? mask : -1;
     if (body->type == Tessark::convexMesh) body->colliderID = Tessark::FindMesh(JsonRead::String(block, "Collider", ""));
     if (body->type == Tessark::circle) body->radius = JsonRead::Float(block, "radius", 50.0f);
@@ -169,7 +170,7 @@ void Collision::ReadJson(const Json::Value& block)
     if (!PresentAndNotZero(block, "local trans")) return;
     const Json::Value& local = JsonRead::Member(block, "local trans");
     if (JsonRead::Has(local, "offset")) {
-        std::printf("local trans\n");
+        Log::Verbose("local trans\n");
         const Json::Value& o = JsonRead::Member(local, "offset");
         offset.x = JsonRead::Float(o, "x", 0.0f);
         offset.y = JsonRead::Float(o, "y", 0.0f);

@@ -1,6 +1,7 @@
 #include "render/DebugLines.h"
 
 #include "framework/Renderer.h"
+#include "framework/Log.h"
 
 #include <cmath>
 #include <cstdio>
@@ -58,7 +59,7 @@ bool PrepareLineRenderer()
     GLint linked = GL_FALSE;
     glGetProgramiv(lr.program, GL_LINK_STATUS, &linked);
     if (linked != GL_TRUE) {
-        std::printf("Debug line program did not link; collider outlines are off\n");
+        Log::Error("Debug line program did not link; collider outlines are off\n");
         glDeleteProgram(lr.program);
         lr.program = 0;
         return false;

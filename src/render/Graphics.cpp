@@ -19,6 +19,7 @@
 #include "render/DrawFrame.h"
 #include "render/ImageDecode.h"
 #include "render/ImageDecodeQueue.h"
+#include "framework/Log.h"
 
 GraphicsPaths graphicsPaths;
 
@@ -99,7 +100,7 @@ bool CompileStage(GLuint shader, const std::string& path)
     if (compiled == GL_TRUE)
         return true;
     if (readable)
-        std::printf("Shader %s did not compile: %s\n", path.c_str(),
+        Log::Error("Shader %s did not compile: %s\n", path.c_str(),
                     InfoLog(shader, glGetShaderiv, glGetShaderInfoLog).c_str());
     return false;
 }
@@ -133,9 +134,9 @@ int StepLoadingDots(int dot)
     if (dot == 3) {
         for (int i = 0; i < 3; ++i)
             SetDotAlpha(i, 0.0f);
-        std::printf("turn off %d\n", dot);
+        Log::Verbose("turn off %d\n", dot);
     } else {
-        std::printf("toggling %d\n", dot);
+        Log::Verbose("toggling %d\n", dot);
         SetDotAlpha(dot, 1.0f);
     }
     return (dot + 1) % 4;
@@ -175,13 +176,13 @@ std::vector<std::string> DecodablePaths(std::vector<std::string> lines)
 bool UploadDecoded(const std::string& path, const DecodedImage& image, unsigned int& texture)
 {
     if (!image.ok()) {
-        std::printf("Error: %s\n", image.error.c_str());
+        Log::Error("Error: %s\n", image.error.c_str());
         return false;
     }
     GLint largest = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
     if (largest > 0 && (image.width > largest || image.height > largest)) {
-        std::printf("Error: %s: %d x %d pixels is larger than the largest texture here, %d x %d\n", path.c_str(),
+        Log::Error("Error: %s: %d x %d pixels is larger than the largest texture here, %d x %d\n", path.c_str(),
                     image.width, image.height, largest, largest);
         return false;
     }
@@ -204,7 +205,7 @@ std::string ReadTextFile(const std::string& path)
 {
     std::ifstream file(path);
     if (!file) {
-        std::printf("Could not read %s\n", path.c_str());
+        Log::Error("Could not read %s\n", path.c_str());
         return std::string();
     }
     std::string text;
@@ -254,8 +255,8 @@ unsigned int BuildProgram(const std::string& vertexPath, const std::string& frag
     const GLuint program = LinkStages(vertexShader, fragmentShader, &log);
     // A stage that failed has been reported already; only a link failure of good stages is news.
     if (program == 0 && vertexOk && fragmentOk)
-        std::printf("Shader program %s + %s did not link: %s\n", vertexPath.c_str(), fragmentPath.c_str(),
-                    log.c_str());
+        Log::Error("Shader program %s + %s did not link: %s\n", vertexPath.c_str(), fragmentPath.c_str(),
+                   log.c_str());
     return program;
 }
 
@@ -362,12 +363,12 @@ void LoadTextureList()
     std::vector<std::string> lines;
     if (!ReadTextureListLines(graphicsPaths.textureList, lines)) {
         CancelTextureDecoding();
-        std::printf("Could not read .. / Quorlin / json files / texture_paths.txt\n");
+        Log::Error("Could not read .. / Quorlin / json files / texture_paths.txt\n");
         return;
     }
     if (lines.empty()) {
         CancelTextureDecoding();
-        std::printf("No textures loaded: the texture list %s has no lines\n", graphicsPaths.textureList.c_str());
+        Log::Error("No textures loaded: the texture list %s has no lines\n", graphicsPaths.textureList.c_str());
         return;
     }
     // Decoding began with start-up; a list that has changed since (or was never begun) starts afresh.
@@ -384,7 +385,7 @@ void LoadTextureList()
             timer = 0.0f;
             PresentLoadingScreen();
         }
-        std::printf("Loading %s\n", lines[slot].c_str());
+        Log::Verbose("Loading %s\n", lines[slot].c_str());
         const DecodedImage image = queue->Take(slot);
         if (LineRefused(lines[slot]))
             Log::Error("Error: %s lies outside the content folder %s; it is not read\n", lines[slot].c_str(),

@@ -8,6 +8,7 @@
 
 #include <GL/glew.h>
 
+#include "framework/Log.h"
 #include "framework/Renderer.h"
 #include "render/Graphics.h"
 
@@ -184,7 +185,7 @@ bool PrepareBatch()
     b.program = LinkStages(CompileSourceStage(GL_VERTEX_SHADER, kBatchVertexSource),
                            CompileSourceStage(GL_FRAGMENT_SHADER, kBatchFragmentSource), nullptr);
     if (b.program == 0) {
-        std::printf("Sprite batch program did not link; sprites are drawn one at a time\n");
+        Log::Error("Sprite batch program did not link; sprites are drawn one at a time\n");
         return false;
     }
     b.worldToNdcLocation = glGetUniformLocation(b.program, "WorldToNDC");

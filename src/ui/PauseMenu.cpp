@@ -337,16 +337,28 @@ void SetControlsVisible(bool visible)
         SetVisible(element, visible);
 }
 
+namespace {
+
+// The menu music sinks behind an open panel. Inside a level there is none (the level music, already
+// muffled by the pause, is what plays), so there is nothing to deepen.
+void DeepenMenuMusic()
+{
+    if (MenuSound.Holding())
+        Audio_deepen_Toggle(MenuSound.heldInstance);
+}
+
+}  // namespace
+
 void ToggleControlsPanel()
 {
     controlsOpen = !controlsOpen;
     SetControlsVisible(controlsOpen);
-    Audio_deepen_Toggle(MenuSound.heldInstance);
+    DeepenMenuMusic();
 }
 
 void ToggleOptionsPanel()
 {
-    Audio_deepen_Toggle(MenuSound.heldInstance);
+    DeepenMenuMusic();
     optionsOpen = !optionsOpen;
     SetOptionsVisible(optionsOpen);
 }

@@ -21,6 +21,7 @@
 #include "ui/PauseMenu.h"
 #include "ui/ScoreDisplay.h"
 #include "ui/UI.h"
+#include "framework/Log.h"
 
 float introTimer = 0.0f;
 bool splashStarted = false;
@@ -156,9 +157,9 @@ void EndIntroSequence()
 {
     introTimer = 999.0f;
     menuMusicPending = false;
-    std::printf("THIS FUNCTION NO LONGER EXISTS\n");
+    Log::Verbose("THIS FUNCTION NO LONGER EXISTS\n");
     SplashSound.Unload_Sound("event:/Music/Splash");
-    std::printf("THIS FUNCTION NO LONGER EXISTS\n");
+    Log::Verbose("THIS FUNCTION NO LONGER EXISTS\n");
     IntroSound.Unload_Sound("event:/Music/Intro");
 }
 

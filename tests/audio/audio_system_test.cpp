@@ -63,8 +63,9 @@ TEST_F(GameAudio, MissingBanksGiveOnePairPerFailedCallAndTheGameRunsSilently)
     EXPECT_EQ(Pair(74, "The requested event, bus or vca could not be found.",
                   "Load_Sound: Get Event \"event:/Music/TechTrack\" failed") +
                   "event:/Music/TechTrack: (nil)\n" + Pair(30, kInvalidHandle, "Play_Sound(str): create instance") +
-                  Pair(30, kInvalidHandle, "Play_Sound(str): start") + Pair(30, kInvalidHandle, "Stop_Sound: stop"),
-        GetCapturedStdout());
+                  Pair(30, kInvalidHandle, "Play_Sound(str): start"),
+        GetCapturedStdout())
+        << "no instance was made, so the stop has nothing to stop and says nothing";
 
     CaptureStdout();
     Audio_Exit();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "audio/AudioSystem.h"
+#include "framework/Log.h"
 #include "audio/audio_test_kit.h"
 
 class GameAudio : public testing::Test {
@@ -24,6 +25,8 @@ protected:
         previousDirectory = getcwd(cwd, sizeof cwd) ? cwd : ".";
         AudioTestKit::WriteText(dir.file("bin/.keep"), "");
         ASSERT_EQ(0, chdir(dir.file("bin").c_str()));
+        // The cases read the audio layer's progress lines too (played paths, parameter lists).
+        Log::SetVerbose(true);
     }
 
     void TearDown() override

@@ -88,12 +88,25 @@ TEST_F(SoundComponent, SecondHeldPlayLeavesTheFirstPlayingOutOfReach)
     EXPECT_TRUE(music.heldInstance.isValid()) << "stopping keeps the handle";
 }
 
-TEST_F(SoundComponent, StopWithNothingHeldReportsTheInvalidHandle)
+// Leaving a screen stops its held music whether or not any ever started: with nothing to stop, the stop is quiet.
+TEST_F(SoundComponent, StopWithNothingHeldIsQuietAndAStoppedOneStopsAgainQuietly)
 {
-    Sound sound;
-    CaptureStdout();
-    sound.Stop_Sound();
-    EXPECT_EQ("FMOD error! (30) An invalid object handle was used.\nStop_Sound: stop error\n", GetCapturedStdout());
+    Sound never;
+    Sound unloaded;
+    LoadAll(unloaded, {"event:/SFX/Area_Clear"});
+    unloaded.Play_Sound("event:/SFX/Area_Clear", true);
+    unloaded.Unload_Sound("event:/SFX/Area_Clear"); // frees the held instance
+    Sound stopped;
+    LoadAll(stopped, {"event:/SFX/Area_Clear"});
+    stopped.Play_Sound("event:/SFX/Area_Clear", true);
+    stopped.Stop_Sound();
+    for (Sound* sound : {&never, &unloaded, &stopped}) {
+        EXPECT_EQ(sound->Holding(), sound == &stopped);
+        CaptureStdout();
+        sound->Stop_Sound();
+        EXPECT_EQ("", GetCapturedStdout());
+    }
+    EXPECT_LT(Peak(Render(0.05)), kSilence);
 }
 
 TEST_F(SoundComponent, LoadKeepsOneEntryPerPathAndAddsFailedLookups)

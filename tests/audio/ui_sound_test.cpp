@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "audio/AudioSystem.h"
+#include "framework/Input.h"
+#include "framework/Log.h"
 #include "audio/audio_test_kit.h"
 #include "engine/PlayDriver.h"
 #include "framework/StateIds.h"
+#include "play/play_test_support.h"
 #include "play/ui_test_support.h"
 #include "ui/PauseMenu.h"
 
@@ -62,6 +65,7 @@ protected:
 
 TEST_F(MenuAudio, HoverSoundPlaysOncePerArrival)
 {
+    Log::SetVerbose(true); // reads progress lines
     GameObject* start = PauseButton(2);
     // Every element carries the hover and click events of its archetype.
     ASSERT_TRUE(start->Find<Sound>());
@@ -170,6 +174,47 @@ TEST_F(MenuAudio, AllSoundFirstThenMusicKeepsTheBusesTogether)
     ClickOn(driver, OptionsElement(2));
     EXPECT_FALSE(MusicMuted());
     EXPECT_GT(Rms(Settled(0.3)), kAudible);
+}
+
+// The controls and options panels of the new menu and of every level's pause menu: each open and close
+// plays the button's click, deepens the menu music where there is one, and prints no error line.
+TEST_F(MenuAudio, PanelsClickWithoutErrorsInTheNewMenuAndInEveryLevel)
+{
+    Log::SetVerbose(false);
+    struct Panel { const char* name; int openButton; GameObject* (*back)(int); };
+    const Panel panels[] = {{"controls", 3, ControlsElement}, {"options", 4, OptionsElement}};
+    const int states[] = {StateId::Intro, StateId::Tutorial, StateId::SimpleHallway, StateId::Reception,
+        StateId::FinalHall, StateId::BossArena};
+    for (int state : states) {
+        if (state != currentState) {
+            nextState = state;
+            driver.Frames(2);
+            ASSERT_EQ(currentState, state);
+            driver.TapKey(SDLK_ESCAPE);
+            driver.Frames(2);
+            ASSERT_TRUE(gamePaused) << state;
+        }
+        const bool menuMusic = state == StateId::Intro;
+        ASSERT_EQ(MenuSound.Holding(), menuMusic) << state;
+        for (const Panel& panel : panels) {
+            for (bool opening : {true, false}) {
+                GameObject* button = opening ? PauseButton(panel.openButton) : panel.back(1);
+                Render(StudioSystem, 0.25); // the clicks before this one have played out
+                ASSERT_EQ(Instances("event:/SFX/MenuClick"), 0);
+                StdoutCapture out;
+                ClickOn(driver, button);
+                const std::string text = out.End();
+                EXPECT_EQ(text, "") << state << " " << panel.name << (opening ? " open" : " close");
+                EXPECT_EQ(Instances("event:/SFX/MenuClick"), 1)
+                    << state << " " << panel.name << (opening ? " open" : " close") << ": the click plays";
+                if (menuMusic) {
+                    float deeper = -1.0f;
+                    MenuSound.heldInstance.getParameterValue("Deeper", &deeper);
+                    EXPECT_EQ(deeper, opening ? 1.0f : 0.0f) << panel.name << ": the music sinks behind the panel";
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

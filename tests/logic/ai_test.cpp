@@ -1,6 +1,7 @@
 // The AI component, its file block, the shared behaviour base, the melee patrol and the Custom kind.
 #include <sstream>
 
+#include "framework/Log.h"
 #include "gameplay/AI.h"
 #include "gameplay_test_support.h"
 #include "json_test_support.h"
@@ -125,6 +126,7 @@ TEST_F(AITest, HitClockWrapsEverySecondAndClearsTheLock)
 
 TEST_F(AITest, MeleePatrolsTwoSecondsStillFiveMoving)
 {
+    Log::SetVerbose(true); // reads progress lines
     GameObject* enemy = Enemy("Melee", 100.0f);
     AI* ai = enemy->Find<AI>();
     const Transform* t = enemy->Find<Transform>();
@@ -169,6 +171,7 @@ TEST_F(AITest, MeleeReturnsFromHitStatesAndNeverCountsAKill)
 
 TEST_F(AITest, BehavioursDecideButDoNotActOnceThePlayerIsDead)
 {
+    Log::SetVerbose(true); // reads progress lines
     GameObject* enemy = Enemy("Melee");
     AI* ai = enemy->Find<AI>();
     ai->state = 1;

@@ -8,6 +8,7 @@
 #include <imgui.h>
 #include <json/json.h>
 
+#include "framework/Log.h"
 #include "logic/json_test_support.h"
 #include "objects/Archetypes.h"
 #include "objects/ComponentFactory.h"
@@ -270,6 +271,7 @@ struct ReadCase {
 
 TEST_F(CollisionTest, ReadJsonDefaultsAndChecks)
 {
+    Log::SetVerbose(true); // reads progress lines
     const ReadCase cases[] = {
         {"{}", false, 0, -1, -2, 0, 50, {0, 0}, {1, 1}, 0, ""},
         {R"({"enabled": true, "type": 1, "mass": 2, "mask": 3, "Collider": "SquareMesh"})", true, 1, 3, -2, 2, 0,

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/Log.h"
 #include "framework/GameGlobals.h"
 #include "objects/Archetypes.h"
 #include "objects/LevelFile.h"
@@ -105,7 +106,8 @@ TEST_F(DamagedFiles, NestingPastTheReaderLimitIsAParseFailure)
         EXPECT_NE(out.find(path), std::string::npos) << "the report names the file: " << out;
         EXPECT_TRUE(JsonDocument.isNull());
 
-        // Both readers go on with an empty document.
+        // Both readers go on with an empty document; their reports are new ones, not repeats of the first.
+        Log::FlushRepeats();
         Capture();
         LoadLevel(path);
         LoadArchetypesFrom(JsonDocument, path);
@@ -190,6 +192,8 @@ TEST_F(DamagedFiles, RepeatedArchetypesAndMissingObjectBlocksAreNamed)
         SCOPED_TRACE(c.what);
         FreeArchetypeTable();
         const std::string path = Write("archetypes.json", c.text);
+        // Each case's report must print whole, not as a repeat of the case before.
+        Log::FlushRepeats();
         Capture();
         LoadArchetypesFile(path);
         const std::string out = Captured();

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/Log.h"
 #include "editor/EditorLevels.h"
 #include "editor/EditorSaves.h"
 #include "editor/EditorWindow.h"
@@ -67,6 +68,7 @@ TEST_F(EditorSaveTest, ASaveThatCannotBeWrittenSaysSoAndLeavesTheOldFileWhole)
             std::ofstream(c.folder / "output.json") << old;
         if (c.blockTemporary)
             fs::create_directories(c.folder / "output.json.part");
+        Log::FlushRepeats(); // each case's failure is a report of its own, not a repeat of the last
         testing::internal::CaptureStdout();
         const bool saved = SaveEditorLevel();
         const std::string out = testing::internal::GetCapturedStdout();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/Log.h"
 #include "framework/GameGlobals.h"
 #include "framework/Input.h"
 #include "framework/Renderer.h"
@@ -58,6 +59,7 @@ TEST_F(EffectsTest, MuzzleFlashFollowsThePlayerWhileOtherEffectsStay)
 
 TEST_F(EffectsTest, CreateVfxStartsOnOneRowOfTheSheet)
 {
+    Log::SetVerbose(true); // reads progress lines
     GameObject* source = CreateObject(ObjectType::BGO);
     Transform* from = source->Find<Transform>();
     from->position = Vector(40, -60, 1);

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "framework/Log.h"
 #include "gameplay/AI.h"
 #include "gameplay/Combat.h"
 #include "gameplay/Hits.h"
@@ -226,6 +227,7 @@ TEST_F(HitsTest, WallsEndOnlyBulletsThatCarryASound)
 
 TEST_F(HitsTest, PickupsGrantTheirWeaponOnce)
 {
+    Log::SetVerbose(true); // reads progress lines
     MakePlayer();
     struct Case {
         int textureId, weapon, ammo;

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "framework/Log.h"
 #include "logic/json_test_support.h"
 #include "objects/Archetypes.h"
 #include "objects/GameObject.h"
@@ -289,6 +290,7 @@ TEST(EmitterSave, AFailedSaveSaysSoAndKeepsTheOldFile)
     EXPECT_EQ(out, "Saving the particle to " + file + "\nfailed to save particle\n");
     EXPECT_EQ(scratch.Read("new_particle.json"), "old");
 
+    Log::FlushRepeats(); // a second failure of its own, not a repeat of the first
     testing::internal::CaptureStdout();
     EXPECT_FALSE(SaveEmitter(e, scratch.path + "/no such folder/new_particle.json"));
     EXPECT_NE(testing::internal::GetCapturedStdout().find("failed to save particle"), std::string::npos);

@@ -1,6 +1,7 @@
 // The first intro after start-up: its pictures, its timer and music, the skip.
 #include <gtest/gtest.h>
 
+#include "framework/Log.h"
 #include "audio/AudioSystem.h"
 #include "engine/PlayDriver.h"
 #include "framework/FrameClock.h"
@@ -79,6 +80,7 @@ TEST_F(FirstIntro, StacksTheThirtyFivePicturesOverTheNewMenu)
 
 TEST_F(FirstIntro, AClickInTheFirstSecondSkipsToTheNewMenu)
 {
+    Log::SetVerbose(true); // reads progress lines
     StdoutCapture out;
     ClickAt(driver, kOffButtons, 0.0f);
     driver.Frame();

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/Log.h"
 #include "audio/AudioSystem.h"
 #include "audio/Sound.h"
 #include "engine/PlayDriver.h"
@@ -186,6 +187,7 @@ TEST_F(LevelFlow, TutorialExitDarkensWithTheStepsPastItAndChangesTheLevel)
 
 TEST_F(LevelFlow, SimpleHallwayTenthKillShowsOneCaptionOneFlashAndOneSound)
 {
+    Log::SetVerbose(true); // reads progress lines
     stateUnderTest = StateId::SimpleHallway;
     Enter(StateId::SimpleHallway);
     EXPECT_EQ(MusicSound.events.count(kAreaClear), 1u);  // the hallway loads the sound itself

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "framework/Log.h"
 #include "engine/GameState.h"
 #include "engine/NotesTest.h"
 #include "engine/Platform.h"
@@ -47,6 +48,7 @@ TEST(StateManager, FromTheIntroToTheNotesSceneAndOutOnEscape)
 
 TEST(StateManager, NotesSceneMovesItsNoteAtThreeHundredUnitsPerSecond)
 {
+    Log::SetVerbose(true); // reads progress lines
     PlayDriver driver(100.0);
     driver.Start(StateId::NotesTest);
     ASSERT_EQ(Notes.size(), 1u);

@@ -5,6 +5,7 @@
 
 #include "framework/ContentPath.h"
 #include "framework/FrameClock.h"
+#include "framework/Log.h"
 #include "framework/Renderer.h"
 #include "render_test_support.h"
 
@@ -12,11 +13,12 @@
 
 namespace {
 
-// Start-up with files the case prepares; its standard output is kept for the checks.
+// Start-up with files the case prepares; its standard output, loading lines included, is kept for the checks.
 class StartupTest : public testing::Test {
 protected:
     // The case's pictures are its content.
     StartupTest() { SetContentFolder(folder.File("")); }
+    void SetUp() override { Log::SetVerbose(true); }
     void TearDown() override
     {
         if (started_)
