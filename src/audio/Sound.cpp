@@ -43,7 +43,9 @@ void Sound::Unload_Sound(const char* path)
     auto found = events.find(path);
     if (found == events.end())
         return;
-    Audio_Check("Unload_Sound(str): release all Instances", found->second.releaseAllInstances());
+    // An event never found has no instances to release; its absence was reported when it was looked up.
+    if (found->second.isValid())
+        Audio_Check("Unload_Sound(str): release all Instances", found->second.releaseAllInstances());
     events.erase(found);
 }
 
@@ -51,7 +53,8 @@ void Sound::Unload_Sound()
 {
     if (events.empty())
         return;
-    Audio_Check("Unload_Sound(str): release all Instances", events.begin()->second.releaseAllInstances());
+    if (events.begin()->second.isValid())
+        Audio_Check("Unload_Sound(str): release all Instances", events.begin()->second.releaseAllInstances());
     events.erase(events.begin());
 }
 
@@ -59,6 +62,10 @@ void Sound::StartInstance(const std::string& path, Studio::EventDescription even
                           const char* createLabel, const char* startLabel, const char* releaseLabel)
 {
     Log::Verbose("%s: %p\n", path.c_str(), PrintableHandle(event.id));
+    // An event that was never found (its bank missing or broken) was reported when it was looked up;
+    // every later play of it would only repeat that news.
+    if (!event.isValid())
+        return;
     Studio::EventInstance instance;
     Audio_Check(createLabel, event.createInstance(&instance));
     Audio_Check(startLabel, instance.start());
@@ -106,8 +113,13 @@ std::unique_ptr<Component> Sound::Clone() const
     copy->reserved = reserved;
     for (const auto& entry : events) {
         Studio::EventDescription event;
-        std::string label = "copy constructor: get event \"" + entry.first + "\" failed";
-        Audio_Check(label.c_str(), StudioSystem.getEvent(entry.first.c_str(), &event));
+        const Studio::Result found = StudioSystem.getEvent(entry.first.c_str(), &event);
+        // A path the original could not find either was reported then: each copy (every shot, every
+        // spawned enemy) would say it again.
+        if (entry.second.isValid() || found == Studio::ResultCode::Ok) {
+            std::string label = "copy constructor: get event \"" + entry.first + "\" failed";
+            Audio_Check(label.c_str(), found);
+        }
         copy->events.emplace(entry.first, event);
     }
     return copy;

@@ -13,6 +13,22 @@ std::string& Folder()
     return folder;
 }
 
+// "folder/" and "folder" are one folder.
+fs::path WithoutTrailingSlash(fs::path path)
+{
+    if (!path.has_filename() && path.has_parent_path() && path != path.root_path())
+        path = path.parent_path();
+    return path;
+}
+
+// Absolute and normalised by its text alone: links stay as they are. Empty on failure.
+fs::path Lexical(const std::string& path)
+{
+    std::error_code error;
+    const fs::path absolute = fs::absolute(path, error);
+    return error ? fs::path() : WithoutTrailingSlash(absolute.lexically_normal());
+}
+
 // Absolute, with links resolved as far as the path exists and the rest normalised; empty on failure.
 fs::path Resolved(const std::string& path)
 {
@@ -20,14 +36,28 @@ fs::path Resolved(const std::string& path)
     const fs::path absolute = fs::absolute(path, error);
     if (error)
         return fs::path();
-    fs::path resolved = fs::weakly_canonical(absolute, error);
-    if (error)
-        return fs::path();
-    resolved = resolved.lexically_normal();
-    // "folder/" and "folder" are one folder.
-    if (!resolved.has_filename() && resolved.has_parent_path() && resolved != resolved.root_path())
-        resolved = resolved.parent_path();
-    return resolved;
+    const fs::path resolved = fs::weakly_canonical(absolute, error);
+    return error ? fs::path() : WithoutTrailingSlash(resolved.lexically_normal());
+}
+
+bool Within(const fs::path& root, const fs::path& target)
+{
+    if (root.empty() || target.empty())
+        return false;
+    auto t = target.begin();
+    for (auto r = root.begin(); r != root.end(); ++r, ++t) {
+        if (t == target.end() || *r != *t)
+            return false;
+    }
+    return true;
+}
+
+bool ClimbsUp(const std::string& path)
+{
+    for (const fs::path& part : fs::path(path))
+        if (part == "..")
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -40,14 +70,14 @@ bool PathInsideFolder(const std::string& folder, const std::string& path)
 {
     if (path.empty() || folder.empty())
         return false;
-    const fs::path root = Resolved(folder);
-    const fs::path target = Resolved(path);
-    if (root.empty() || target.empty())
+    // By its text the path must stay inside: no absolute path elsewhere, no "../" past the top.
+    if (!Within(Lexical(folder), Lexical(path)))
         return false;
-    auto t = target.begin();
-    for (auto r = root.begin(); r != root.end(); ++r, ++t) {
-        if (t == target.end() || *r != *t)
-            return false;
-    }
-    return true;
+    // A link inside the folder is the installer's, not the content's, and may point anywhere (a
+    // packaged game may link its fonts or pictures to shared copies). But "link/.." is the link's
+    // parent to the system, not the folder: a path that climbs at all must stay inside once every
+    // link is followed.
+    const bool spelledFromFolder = path.compare(0, folder.size(), folder) == 0;
+    const std::string below = spelledFromFolder ? path.substr(folder.size()) : path;
+    return !ClimbsUp(below) || Within(Resolved(folder), Resolved(path));
 }

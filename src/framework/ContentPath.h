@@ -8,8 +8,9 @@ const std::string& ContentFolder();
 void SetContentFolder(const std::string& folder);
 
 // Whether a path read from content (relative to the working directory, or absolute) names a file
-// inside the folder: "." and ".." are worked out and symbolic links followed on both sides first, so
-// neither enough "../" nor a link inside the folder that points out of it can leave. An empty path
-// names nothing and is outside.
+// inside the folder. By its text it must stay inside (an absolute path elsewhere or enough "../" is
+// outside); a link placed inside the folder is followed wherever it points, as the installer's own,
+// except that a path climbing with ".." must stay inside after every link is followed too, since the
+// system takes "link/.." as the parent of the link's target. An empty path names nothing and is outside.
 bool PathInsideFolder(const std::string& folder, const std::string& path);
 inline bool InsideContentFolder(const std::string& path) { return PathInsideFolder(ContentFolder(), path); }

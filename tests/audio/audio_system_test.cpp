@@ -62,10 +62,10 @@ TEST_F(GameAudio, MissingBanksGiveOnePairPerFailedCallAndTheGameRunsSilently)
     Audio_Update();
     EXPECT_EQ(Pair(74, "The requested event, bus or vca could not be found.",
                   "Load_Sound: Get Event \"event:/Music/TechTrack\" failed") +
-                  "event:/Music/TechTrack: (nil)\n" + Pair(30, kInvalidHandle, "Play_Sound(str): create instance") +
-                  Pair(30, kInvalidHandle, "Play_Sound(str): start"),
+                  "event:/Music/TechTrack: (nil)\n",
         GetCapturedStdout())
-        << "no instance was made, so the stop has nothing to stop and says nothing";
+        << "an event never found was reported once, when it was looked up: playing it makes nothing and says "
+           "nothing, and the stop has nothing to stop";
 
     CaptureStdout();
     Audio_Exit();

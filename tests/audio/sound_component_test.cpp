@@ -200,14 +200,21 @@ TEST_F(SoundComponent, CloneLooksEveryPathUpAgainAndHoldsNothing)
     GetCapturedStdout();
     CaptureStdout();
     std::unique_ptr<Component> copy = original.Clone();
-    EXPECT_EQ("FMOD error! (74) The requested event, bus or vca could not be found.\n"
-              "copy constructor: get event \"event:/SFX/Gone\" failed error\n",
-        GetCapturedStdout());
+    EXPECT_EQ("", GetCapturedStdout()) << "\"Gone\" was reported when the original looked it up";
     auto* sound = dynamic_cast<Sound*>(copy.get());
     ASSERT_NE(nullptr, sound);
     ASSERT_EQ(2u, sound->events.size());
     EXPECT_TRUE(sound->events.at("event:/SFX/EnemyHit").isValid());
+    EXPECT_FALSE(sound->events.at("event:/SFX/Gone").isValid());
     EXPECT_FALSE(sound->heldInstance.isValid());
+
+    // A path the original did find but that is gone by the time of the copy is news, and is said.
+    original.events.emplace("event:/SFX/Lost", original.events.at("event:/SFX/EnemyHit"));
+    CaptureStdout();
+    copy = original.Clone();
+    EXPECT_EQ("FMOD error! (74) The requested event, bus or vca could not be found.\n"
+              "copy constructor: get event \"event:/SFX/Lost\" failed error\n",
+        GetCapturedStdout());
 }
 
 TEST_F(SoundComponent, FactoryBuildsTheSoundForItsType)

@@ -163,7 +163,7 @@ protected:
     std::string previousDirectory, root;
 };
 
-TEST_F(ZeroByteEffectsBank, ErrorsOfALevelAreCountedNotFlooded)
+TEST_F(ZeroByteEffectsBank, EachErrorOfALevelIsSaidOnce)
 {
     constexpr int kSeconds = 10;
     StdoutCapture out;
@@ -175,8 +175,9 @@ TEST_F(ZeroByteEffectsBank, ErrorsOfALevelAreCountedNotFlooded)
     }
     const std::string text = out.End();
     EXPECT_NE(text.find("load sfx bank error"), std::string::npos) << "the bank's own failure is reported";
-    // Each report (an audio error is a pair of lines) comes at most once in each second of play, and its
-    // count follows.
+    // Each report (an audio error is a pair of lines) comes once: the bank's failure, and each event it
+    // lacked when a sound first looks it up. Playing, copying or unloading those sounds says nothing
+    // more, so there is nothing left to count as a repeat.
     std::istringstream lines(text);
     std::string line, second;
     std::map<std::string, int> seen;
@@ -189,9 +190,10 @@ TEST_F(ZeroByteEffectsBank, ErrorsOfALevelAreCountedNotFlooded)
         else if (!IsProgressLine(line))
             ++seen[line];
     }
+    EXPECT_GT(seen.size(), 1u) << "the missing events are named";
     for (const auto& entry : seen)
-        EXPECT_LE(entry.second, kSeconds + 1) << entry.first;
-    EXPECT_GT(counts, 0) << text;
+        EXPECT_EQ(entry.second, 1) << entry.first;
+    EXPECT_EQ(counts, 0) << text;
 }
 
 }  // namespace

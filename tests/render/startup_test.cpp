@@ -276,9 +276,9 @@ TEST_F(StartupTest, MissingDotPictureLeavesTheDotsOut)
     EXPECT_TRUE(Near(ReadWorldPixel(-30, -360), 0, 0, 64)) << ReadWorldPixel(-30, -360);
 }
 
-// A line that leads out of the content folder (an absolute path elsewhere, enough "../", a link inside
-// that points out) is refused in one line and never opened; its slot has no picture, like a missing
-// file's, and the lines after it keep their slots.
+// A line that leads out of the content folder (an absolute path elsewhere, enough "../", "../" through a
+// link inside) is refused in one line and never opened; its slot has no picture, like a missing file's,
+// and the lines after it keep their slots.
 TEST_F(StartupTest, TextureListLinesOutsideTheContentFolderAreRefused)
 {
     UseLoadingPictures();
@@ -286,7 +286,11 @@ TEST_F(StartupTest, TextureListLinesOutsideTheContentFolderAreRefused)
     const std::string red = outside.WriteSolid("red.png", 0xFF0000FF);
     const std::string white = folder.WriteSolid("white.png", 0xFFFFFFFF);
     ASSERT_EQ(std::system(("mkdir -p '" + folder.File("sub") + "'").c_str()), 0);
+    // A link placed in the folder is followed: links are laid by whoever installed the content. But to
+    // the system "outward/.." is the parent of the link's target, so a line that climbs through one is out.
     ASSERT_EQ(symlink(red.c_str(), folder.File("link.png").c_str()), 0);
+    ASSERT_EQ(symlink(outside.File("sub").c_str(), folder.File("outward").c_str()), 0);
+    ASSERT_EQ(std::system(("mkdir -p '" + outside.File("sub") + "'").c_str()), 0);
     // From the content folder up one and down into the other folder.
     const std::string climbing =
         folder.File("../" + std::filesystem::path(red).parent_path().filename().string() + "/red.png");
@@ -298,7 +302,8 @@ TEST_F(StartupTest, TextureListLinesOutsideTheContentFolderAreRefused)
         {red, true},
         {"/etc/passwd", true},
         {climbing, true},
-        {folder.File("link.png"), true},
+        {folder.File("link.png"), false},
+        {folder.File("outward/../red.png"), true},
         {folder.File("sub/../white.png"), false},
         {"", false},
         {white, false},
