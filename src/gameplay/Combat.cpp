@@ -59,8 +59,16 @@ void Target::Update()
     const Transform* player = PlayerTransform();
     if (!anim || !own || !player)
         return;
-    if (anim->currentAnimation == 7 || HeldByBehaviour(owner))
+    if (anim->currentAnimation == 7)
         return;
+    if (HeldByBehaviour(owner)) {
+        // A hit breaks off the attack that was winding up: no strike or shot is left to go off later.
+        meleePending = false;
+        rangedPending = false;
+        windUpTimer = 0.0f;
+        canMove = true;
+        return;
+    }
     if (currentState == StateId::SimpleHallway)
         rangedReady = false;
 
