@@ -1,9 +1,14 @@
 #include "gameplay/Combat.h"
 
 #include <cmath>
+#include <ostream>
+#include <string>
+
+#include <json/json.h>
 
 #include "audio/Sound.h"
 #include "framework/GameGlobals.h"
+#include "framework/Log.h"
 #include "framework/Renderer.h"
 #include "framework/StateIds.h"
 #include "gameplay/AI.h"
@@ -11,6 +16,7 @@
 #include "gameplay/Hits.h"
 #include "gameplay/Player.h"
 #include "objects/Archetypes.h"
+#include "objects/JsonRead.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
 #include "render/Animation.h"
@@ -164,6 +170,26 @@ std::unique_ptr<Component> Target::Clone() const
     auto copy = std::make_unique<Target>(*this);
     copy->owner = owner;
     return copy;
+}
+
+void Target::WriteJson(std::ostream& out, bool newlines, bool tabs) const
+{
+    const char* nl = newlines ? "\n" : "";
+    auto t = [tabs](int n) { return tabs ? std::string(n, '\t') : std::string(); };
+    out << "," << nl << t(3) << "\"Target\": {" << nl;
+    if (aggroRange != kDefaultAggroRange)
+        out << t(4) << "\"aggro range\": " << aggroRange << nl;
+    out << t(3) << "}";
+}
+
+void Target::ReadJson(const Json::Value& block)
+{
+    if (JsonRead::OutOfRange(block, "aggro range", 0.0, 2147483647.0)) {
+        Log::Error("\"Target\": \"aggro range\" %g is not a distance; %d used\n",
+                   JsonRead::Double(block, "aggro range", 0.0), aggroRange);
+        return;
+    }
+    aggroRange = JsonRead::Int(block, "aggro range", aggroRange);
 }
 
 // ---- markers ----
