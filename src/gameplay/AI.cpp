@@ -10,11 +10,10 @@
 #include <json/json.h>
 
 #include "framework/GameGlobals.h"
-#include "framework/Renderer.h"
+#include "gameplay/EnemyKit.h"
 #include "objects/GameObject.h"
 #include "objects/JsonRead.h"
 #include "objects/Transform.h"
-#include "physics/Collision.h"
 #include "render/Animation.h"
 #include "framework/Log.h"
 
@@ -24,24 +23,6 @@ const char* const kKindNames[] = {"Melee", "Ranged", "Mixed", "Boss", "Custom"};
 constexpr int kNamedKinds = 5;
 
 BehaviourMaker behaviourMakers[AIKind::Unknown + 1] = {};
-
-float FrameSeconds() { return static_cast<float>(renderer.frameTimeMs * 0.001); }
-
-void StandStill(GameObject* owner)
-{
-    if (Collision* collision = owner ? owner->Find<Collision>() : nullptr)
-        collision->velocity = Vector(0.0f, 0.0f, 0.0f);
-}
-
-// Starts the animation unless it already plays.
-void PlayOnce(GameObject* owner, int animation)
-{
-    Animation* anim = owner ? owner->Find<Animation>() : nullptr;
-    if (anim && anim->currentAnimation != animation) {
-        anim->currentAnimation = animation;
-        anim->currentFrame = 0;
-    }
-}
 
 }  // namespace
 
@@ -230,14 +211,14 @@ void custom::State2(GameObject*) {}
 
 void custom::State3(GameObject* owner)
 {
-    StandStill(owner);
-    PlayOnce(owner, 7);
+    ReleaseBody(owner);
+    PlayToTheEnd(owner ? owner->Find<Animation>() : nullptr, 7);
     CountKill();
 }
 
 void custom::State4(GameObject* owner)
 {
-    StandStill(owner);
-    PlayOnce(owner, 6);
+    StopMoving(owner);
+    PlayToTheEnd(owner ? owner->Find<Animation>() : nullptr, 6);
     hurtStarted = true;
 }

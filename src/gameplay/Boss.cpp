@@ -287,7 +287,7 @@ void boss::State2(GameObject* owner)
 
 void boss::State3(GameObject* owner)
 {
-    StopMoving(owner);
+    ReleaseBody(owner);
     Animation* animation = owner->Find<Animation>();
     if (!animation)
         return;

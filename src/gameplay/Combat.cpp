@@ -2,9 +2,13 @@
 
 #include <cmath>
 #include <ostream>
+#include <string>
+
+#include <json/json.h>
 
 #include "audio/Sound.h"
 #include "framework/GameGlobals.h"
+#include "framework/Log.h"
 #include "framework/Renderer.h"
 #include "framework/StateIds.h"
 #include "gameplay/AI.h"
@@ -12,6 +16,7 @@
 #include "gameplay/Hits.h"
 #include "gameplay/Player.h"
 #include "objects/Archetypes.h"
+#include "objects/JsonRead.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
 #include "render/Animation.h"
@@ -60,8 +65,16 @@ void Target::Update()
     const Transform* player = PlayerTransform();
     if (!anim || !own || !player)
         return;
-    if (anim->currentAnimation == 7 || HeldByBehaviour(owner))
+    if (anim->currentAnimation == 7)
         return;
+    if (HeldByBehaviour(owner)) {
+        // A hit breaks off the attack that was winding up: no strike or shot is left to go off later.
+        meleePending = false;
+        rangedPending = false;
+        windUpTimer = 0.0f;
+        canMove = true;
+        return;
+    }
     if (currentState == StateId::SimpleHallway)
         rangedReady = false;
 
@@ -164,6 +177,26 @@ std::unique_ptr<Component> Target::Clone() const
     auto copy = std::make_unique<Target>(*this);
     copy->owner = owner;
     return copy;
+}
+
+void Target::WriteJson(std::ostream& out, bool newlines, bool tabs) const
+{
+    const char* nl = newlines ? "\n" : "";
+    auto t = [tabs](int n) { return tabs ? std::string(n, '\t') : std::string(); };
+    out << "," << nl << t(3) << "\"Target\": {" << nl;
+    if (aggroRange != kDefaultAggroRange)
+        out << t(4) << "\"aggro range\": " << aggroRange << nl;
+    out << t(3) << "}";
+}
+
+void Target::ReadJson(const Json::Value& block)
+{
+    if (JsonRead::OutOfRange(block, "aggro range", 0.0, 2147483647.0)) {
+        Log::Error("\"Target\": \"aggro range\" %g is not a distance; %d used\n",
+                   JsonRead::Double(block, "aggro range", 0.0), aggroRange);
+        return;
+    }
+    aggroRange = JsonRead::Int(block, "aggro range", aggroRange);
 }
 
 // ---- markers ----

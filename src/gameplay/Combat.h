@@ -20,9 +20,10 @@ private:
 class Target : public MarkerComponent {
 public:
     static constexpr int kType = ComponentType::Target;
+    static constexpr int kDefaultAggroRange = 2000;
 
     int moveSpeed = 200;
-    int aggroRange = 2000;
+    int aggroRange = kDefaultAggroRange;
     int leashRange = 5000;
     int distance = 0;             // to the player this frame, truncated towards zero
     float directionX = 0.0f;      // unit vector towards the player; (0, 0) when on top of him
@@ -44,6 +45,11 @@ public:
     Target() : MarkerComponent(kType, "Target") {}
     void Update() override;
     std::unique_ptr<Component> Clone() const override;
+    // The block carries the aggro range, and only when it is not the default: an enemy that should
+    // wait until the knight comes near (the tutorial's brawlers) says how near.
+    void WriteJson(std::ostream& out, bool newlines, bool tabs) const override;
+    // A missing "aggro range" keeps the one the component has; a negative one is reported and kept out.
+    void ReadJson(const Json::Value& block) override;
 };
 
 // Marker of the player's bullets.

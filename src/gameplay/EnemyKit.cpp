@@ -51,6 +51,26 @@ void PlayUnlessPlaying(Animation* animation, int index)
         animation->Play(index);
 }
 
+void PlayToTheEnd(Animation* animation, int index)
+{
+    if (!animation)
+        return;
+    animation->finished = false;
+    if (animation->currentAnimation != index) {
+        animation->accumulator = 0.0f;
+        animation->Play(index);
+    }
+}
+
+void ReleaseBody(GameObject* object)
+{
+    if (Collision* collision = object ? object->Find<Collision>() : nullptr) {
+        collision->velocity = Vector(0.0f, 0.0f, 0.0f);
+        if (collision->body)
+            collision->body->enabled = false;
+    }
+}
+
 void PlayEvent(GameObject* object, const char* path)
 {
     if (Sound* sound = object ? object->Find<Sound>() : nullptr)

@@ -28,6 +28,12 @@ void StopMoving(GameObject* object);
 void SetVelocity(GameObject* object, float x, float y);
 // Starts the animation at its first cell unless it is already playing.
 void PlayUnlessPlaying(Animation* animation, int index);
+// The same for a hurt or death animation, which must run to its end: an attack's wind-up leaves the
+// Animation frozen on its first cell, so the freeze is lifted and the new animation starts on a fresh clock.
+void PlayToTheEnd(Animation* animation, int index);
+// A dying enemy's body leaves the world: it no longer hurts, pushes or stops anything, while the object
+// stays where it fell for its death animation and effects.
+void ReleaseBody(GameObject* object);
 // Plays a one-shot event of the object's Sound component by path.
 void PlayEvent(GameObject* object, const char* path);
 

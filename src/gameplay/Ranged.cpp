@@ -97,15 +97,15 @@ void gunner::State0(GameObject* owner)
 
 void gunner::State3(GameObject* owner)
 {
-    StopMoving(owner);
-    PlayUnlessPlaying(owner->Find<Animation>(), kDeath);
+    ReleaseBody(owner);
+    PlayToTheEnd(owner->Find<Animation>(), kDeath);
     CountKill();
 }
 
 void gunner::State4(GameObject* owner)
 {
     StopMoving(owner);
-    PlayUnlessPlaying(owner->Find<Animation>(), kHurt);
+    PlayToTheEnd(owner->Find<Animation>(), kHurt);
 }
 
 // --- ranged ---

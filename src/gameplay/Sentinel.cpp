@@ -203,7 +203,7 @@ void sentinal::State2(GameObject* owner)
 
 void sentinal::State3(GameObject* owner)
 {
-    StopMoving(owner);
+    ReleaseBody(owner);
     Animation* animation = owner->Find<Animation>();
     if (!animation)
         return;

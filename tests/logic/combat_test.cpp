@@ -1,9 +1,12 @@
 // Target's chase and strike, the enemy's sword and shot, and the player's sword.
 #include <cmath>
+#include <sstream>
+#include <string>
 
 #include "gameplay/AI.h"
 #include "gameplay/Combat.h"
 #include "gameplay_test_support.h"
+#include "json_test_support.h"
 #include "physics/Collision.h"
 
 namespace {
@@ -257,6 +260,51 @@ TEST_F(CombatTest, TargetShotLeavesFromTheLocalPointTowardsThePlayer)
     EXPECT_NEAR(v.z, 0.5f * 1000.0f, 1e-2);  // the player's w less the shooter's
     EXPECT_NEAR(t->rotation, FacingRotation(-50.0f, 900.0f), 1e-4);
     EXPECT_EQ(CountLiveTexture(78), 1);  // its muzzle effect
+}
+
+TEST_F(CombatTest, TargetBlockCarriesAnAggroRangeOnlyWhenItIsNotTheDefault)
+{
+    struct Case {
+        const char* block;
+        int aggroRange;    // after reading over a fresh Target
+        bool reported;     // one line says the value was refused
+    } cases[] = {
+        {"{}", 2000, false},
+        {R"({"aggro range": 400})", 400, false},
+        {R"({"aggro range": 0})", 0, false},
+        {R"({"aggro range": "near"})", 2000, false},
+        {R"({"aggro range": -5})", 2000, true},
+        {R"({"aggro range": 1e12})", 2000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        Target t;
+        StdoutCapture capture;
+        t.ReadJson(ParseJson(c.block));
+        const std::string printed = capture.End();
+        EXPECT_EQ(t.aggroRange, c.aggroRange);
+        EXPECT_EQ(Count(printed, "\"aggro range\""), c.reported ? 1 : 0) << printed;
+
+        // Written as the level saver writes it, and read back to the same range.
+        std::ostringstream out;
+        t.WriteJson(out, true, true);
+        const std::string expected = c.aggroRange == 2000
+                                         ? ",\n\t\t\t\"Target\": {\n\t\t\t}"
+                                         : ",\n\t\t\t\"Target\": {\n\t\t\t\t\"aggro range\": " +
+                                               std::to_string(c.aggroRange) + "\n\t\t\t}";
+        EXPECT_EQ(out.str(), expected);
+        Target back;
+        back.ReadJson(ParseJson("{" + out.str().substr(1) + "}")["Target"]);
+        EXPECT_EQ(back.aggroRange, c.aggroRange);
+    }
+    // Without the flags the block is one line; reading a block without the key keeps what was there.
+    Target plain;
+    plain.aggroRange = 700;
+    std::ostringstream flat;
+    plain.WriteJson(flat, false, false);
+    EXPECT_EQ(flat.str(), ",\"Target\": {\"aggro range\": 700}");
+    plain.ReadJson(ParseJson("{}"));
+    EXPECT_EQ(plain.aggroRange, 700);
 }
 
 TEST_F(CombatTest, ClonesCopyTheirFields)

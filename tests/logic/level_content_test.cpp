@@ -325,6 +325,12 @@ TEST_P(LevelPlay, ArchitectureSavesBackToItsOwnText)
     int compared = 0;
     for (size_t i = 0; i < original.size(); ++i) {
         const int archetype = fixture.document[static_cast<int>(i)]["Archetype"].asInt();
+        // A brawler keeps its Target block, with the aggro range it waits with.
+        const size_t target = original[i].find("\t\t\t\"Target\": {");
+        if (target != std::string::npos) {
+            const std::string block = original[i].substr(target, original[i].find('}', target) + 1 - target);
+            EXPECT_NE(again[i].find(block), std::string::npos) << "object " << i << " lost " << block;
+        }
         if (archetype != ObjectType::BGO && archetype != ObjectType::BGOCollidable) continue;
         EXPECT_EQ(again[i], original[i]) << "object " << i;
         ++compared;

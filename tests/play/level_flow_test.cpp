@@ -185,6 +185,46 @@ TEST_F(LevelFlow, TutorialExitDarkensWithTheStepsPastItAndChangesTheLevel)
     EXPECT_NEAR(PlayerAt().x, -1050.0f, 1.0f);
 }
 
+TEST_F(LevelFlow, TutorialBrawlersWaitInTheirBayUntilTheKnightComesNothingHurtsHimAtTheStart)
+{
+    PlayerInvulnerable = false;
+    stateUnderTest = StateId::Tutorial;
+    Enter(StateId::Tutorial);
+    const Vector start = PlayerAt();
+    int lowestHealth = PlayerHealth;
+    int enemyShots = 0;
+    float nearestEnemy = 1e9f;
+    for (int frame = 0; frame < 60 * 40; ++frame) {  // 60 s at 25 ms
+        driver.Frame();
+        ASSERT_EQ(currentState, StateId::Tutorial);
+        lowestHealth = std::min(lowestHealth, PlayerHealth);
+        for (int i = 0; i < Pool.liveCount; ++i) {
+            const GameObject& o = Pool.records[i];
+            if (o.typeId == TypeIdOf(ObjectType::EnemyBullet) || o.typeId == TypeIdOf(ObjectType::EnemySword))
+                ++enemyShots;
+            if (o.typeId == TypeIdOf(ObjectType::Enemy))
+                if (const Transform* t = o.Find<Transform>())
+                    nearestEnemy = std::min(nearestEnemy, std::hypot(t->position.x - start.x, t->position.y - start.y));
+        }
+    }
+    EXPECT_EQ(lowestHealth, 10);
+    EXPECT_EQ(enemyShots, 0) << "enemy bullet or sword frames while the knight waited";
+    // The first bay ends at its divider, 300 below the start: nothing of the later bays comes past it.
+    EXPECT_GT(nearestEnemy, 300.0f);
+
+    // At the sword's sign in the second bay the nearer brawler wakes, comes to him and strikes.
+    PlayerInvulnerable = true;
+    MovePlayer(-300.0f, 70.0f);
+    EXPECT_TRUE(driver.RunUntil(
+        [] {
+            for (int i = 0; i < Pool.liveCount; ++i)
+                if (Pool.records[i].typeId == TypeIdOf(ObjectType::EnemySword))
+                    return true;
+            return false;
+        },
+        40 * 5));
+}
+
 TEST_F(LevelFlow, SimpleHallwayTenthKillShowsOneCaptionOneFlashAndOneSound)
 {
     Log::SetVerbose(true); // reads progress lines

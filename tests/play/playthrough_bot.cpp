@@ -350,7 +350,7 @@ bool Bot::Fight(const Vector& me, const std::vector<SeenEnemy>& enemies, bool du
     bool crowded = false;
     for (const SeenEnemy& enemy : enemies) {
         const float e = Distance(me, enemy.position);
-        // A dying droid still hurts to touch until it is gone.
+        // A dying droid is given room until it is gone, as a player steps back from an explosion.
         const float keep = enemy.dying ? kCloseIn : enemy.object == best->object ? kCloseIn : 240.0f;
         const float body = enemy.boss ? 60.0f : 0.0f;
         if (e < keep + body && e > 1e-3f) {
@@ -465,7 +465,7 @@ void Bot::Play(Goal goal)
     const std::vector<SeenEnemy> enemies = Enemies();
     if (Unstick(me))
         return;
-    // Whatever the goal, keep off the bodies of dying enemies, which still hurt to touch.
+    // Whatever the goal, keep off dying enemies until their explosion is over.
     {
         float ax = 0.0f, ay = 0.0f;
         for (const SeenEnemy& enemy : enemies) {

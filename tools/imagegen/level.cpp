@@ -696,7 +696,7 @@ void prop(cairo_t* cr, int id, double W) {
     case 88: signPlate(cr, W, {"RIGHT CLICK"}, "— FIRE POWER-UP"); break;
     case 89: signPlate(cr, W, {"ESC"}, "— PAUSE"); break;
     case 90: signPlate(cr, W, {}, "WALK OVER A POWER-UP TO TAKE IT"); break;
-    case 91: signPlate(cr, W, {}, "CLEAR THE AREA TO OPEN THE EXIT"); break;
+    case 91: signPlate(cr, W, {}, "THE EXIT IS OPEN — WALK THROUGH IT"); break;
     case 92: {
       cairo_move_to(cr, 10, 30);
       cairo_curve_to(cr, W * 0.3, 4, W * 0.7, 4, W - 10, 30);

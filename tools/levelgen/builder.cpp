@@ -136,12 +136,13 @@ void Builder::Spawner(const std::string& name, float x, float y, float w, float 
     p.spawnRate = rate;
 }
 
-void Builder::Brawler(float x, float y, float rotation)
+Piece& Builder::Brawler(float x, float y, float rotation)
 {
     Piece& p = Add("Brawler", kEnemy, 5, 3, x, y, 200, 200, rotation);
     p.color = {1.0f, 0.72f, 0.55f, 1.0f};
     p.target = true;
     p.ai = "Custom";
+    return p;
 }
 
 void Builder::Guard(float x, float y, float rotation)

@@ -46,7 +46,7 @@ public:
 
     // A spawner whose spawn rectangle runs from (x, y) up and to the right.
     void Spawner(const std::string& name, float x, float y, float w, float h, float rate);
-    void Brawler(float x, float y, float rotation);
+    Piece& Brawler(float x, float y, float rotation);
     void Guard(float x, float y, float rotation);
     void PickUp(int texture, float x, float y);
     void Player(float x, float y);

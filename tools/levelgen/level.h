@@ -37,6 +37,7 @@ struct Piece {
     float radius = 0;            // Body::Circle
     float bodyScaleX = 1, bodyScaleY = 1;  // collider relative to the sprite
     bool target = false;         // adds a Target block (brawlers)
+    int aggroRange = 0;          // > 0: the Target waits until the knight is this near (else the game's 2000)
     std::string ai;              // "AI" block kind, empty for none
     float spawnRate = 0;         // > 0: a spawner with this period
     bool transform = true;       // write a Transform block

@@ -36,8 +36,8 @@ Level Tutorial()
     b.Decal(108, 540, 320, 90, 90);
     b.Decal(83, 0, 300, 160, 80, -kQuarterTurn);
     // Bay 2: the sword against two brawlers, and the pause key.
-    b.Decal(109, -250, -190, 440, 440).color = pool;
-    b.Decal(109, 250, -190, 440, 440).color = pool;
+    const std::pair<float, float> kBrawlers[] = {{-240, -250}, {260, -280}};
+    for (const auto& [x, y] : kBrawlers) b.Decal(109, x, y, 440, 440).color = pool;
     b.Decal(87, -300, 70, 400, 100);
     b.Decal(89, 300, 70, 400, 100);
     b.Decal(82, 0, -300, 400, 100);
@@ -97,8 +97,9 @@ Level Tutorial()
 
     b.PickUp(117, -320, -820);
     b.PickUp(119, 320, -820);
-    b.Brawler(-240, -190, kHalfTurn);
-    b.Brawler(260, -230, kHalfTurn);
+    // The brawlers stand still until the knight comes into their bay: from anywhere in the first bay
+    // both are more than 500 away, from each sign of the second bay the nearer one is within 400.
+    for (const auto& [x, y] : kBrawlers) b.Brawler(x, y, kHalfTurn).aggroRange = 400;
     b.Player(0, 500);
     return b.Finish();
 }

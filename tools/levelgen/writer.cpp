@@ -77,8 +77,12 @@ void WriteObject(std::ostream& out, const Piece& p)
     // Blocks in ascending component type, as the editor writes them.
     if (p.transform) WriteTransform(out, p);
     if (p.body != Body::None) WriteCollision(out, p);
-    // Target carries no settings; the empty block is what gives a brawler the component.
-    if (p.target) out << ",\n" << Tabs(3) << "\"Target\": {\n" << Tabs(3) << "}";
+    // The block gives a brawler the component; it names the aggro range only where it is not the game's.
+    if (p.target) {
+        out << ",\n" << Tabs(3) << "\"Target\": {\n";
+        if (p.aggroRange > 0) out << Tabs(4) << "\"aggro range\": " << p.aggroRange << "\n";
+        out << Tabs(3) << "}";
+    }
     if (p.spawnRate > 0.0f)
         out << ",\n" << Tabs(3) << "\"ComponentSpawner\": {\n"
             << Tabs(4) << "\"rate\": " << Num(p.spawnRate) << ",\n"
