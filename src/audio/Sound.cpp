@@ -150,10 +150,12 @@ void Sound::ReadJson(const Json::Value& block)
         return;
     }
     for (const Json::Value& path : block) {
-        if (path.isString())
-            Load_Sound(path.asCString());
-        else
+        // A path the component holds stays as it is, so it is not looked up again: a level's block repeats
+        // the paths its object took from the archetype, whose lookup has said what there was to say.
+        if (!path.isString())
             Log::Error("Sound: an entry of the \"Sound\" block is not a path; skipped\n");
+        else if (!events.count(path.asString()))
+            Load_Sound(path.asCString());
     }
 }
 

@@ -66,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         Generator{"soundgen", " sfx_menu_click sfx_explosion boss_wizard_warp_in music_splash", "",
                   "../Quorlin/music/Desktop/samples"},
         // The level files and meshes are committed: a fresh run must give the bytes in the repository.
-        Generator{"levelgen", "", "json files", "../Quorlin/json files"}),
+        // The scratch folder has no archetypes; the levels take their blocks from the game's own.
+        Generator{"levelgen", " '../Quorlin/json files/Archetypes.json'", "json files", "../Quorlin/json files"}),
     [](const ::testing::TestParamInfo<Generator>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -11,7 +11,6 @@
 
 #include <imgui.h>
 #include <imgui_internal.h>
-#include <json/json.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -105,14 +104,6 @@ std::string FirstDifference(const std::string& a, const std::string& b)
         if (more != moreToo || left != right)
             return "line " + std::to_string(line) + ": \"" + left + "\" against \"" + right + "\"";
     }
-}
-
-Json::Value Parse(const std::string& text)
-{
-    Json::Value root;
-    std::istringstream in(text);
-    in >> root;
-    return root;
 }
 
 bool SaveToCurrentFileNow() { return SaveEditorLevelAs(CurrentLevelFile()); }
@@ -443,9 +434,8 @@ TEST_F(EditorPlay, ShortcutsUndoRedoAndDuplicateFromTheKeyboard)
     EXPECT_EQ(NamedCount(), 3);
 }
 
-// The shipped levels leave out the blocks their objects take from the archetypes, which the editor
-// writes, as it writes every component. So the first save may add blocks, but keeps every block the
-// file has as it is; from then on a load and a save give the same bytes.
+// The shipped levels are in the editor's saved form: opening one and saving it again, ten times over,
+// gives the shipped file's bytes every time.
 TEST_F(EditorPlay, TheGamesLevelsLoadAndSaveToTheSameBytesTenTimes)
 {
     ASSERT_TRUE(gamePaused) << "the editor starts with the world standing still";
@@ -455,23 +445,11 @@ TEST_F(EditorPlay, TheGamesLevelsLoadAndSaveToTheSameBytesTenTimes)
         const std::string original = ReadText(fs::path("../Quorlin/json files") / level);
         ASSERT_FALSE(original.empty());
         std::ofstream(folder / level, std::ios::binary) << original;
-        ASSERT_TRUE(LoadEditorLevel(level));
-        driver.Frame();
-        ASSERT_TRUE(SaveToCurrentFileNow());
-        const std::string first = ReadText(folder / level);
-        const Json::Value before = Parse(original);
-        const Json::Value after = Parse(first);
-        ASSERT_EQ(after.size(), before.size());
-        for (Json::ArrayIndex i = 0; i < before.size(); ++i) {
-            const Json::Value& blocks = before[i]["Components"];
-            for (const std::string& key : blocks.getMemberNames())
-                ASSERT_EQ(after[i]["Components"][key], blocks[key]) << "element " << i << " \"" << key << "\"";
-        }
-        for (int round = 2; round <= 10; ++round) {
+        for (int round = 1; round <= 10; ++round) {
             ASSERT_TRUE(LoadEditorLevel(level));
             driver.Frame();
             ASSERT_TRUE(SaveToCurrentFileNow());
-            ASSERT_EQ(FirstDifference(ReadText(folder / level), first), "") << "round " << round;
+            ASSERT_EQ(FirstDifference(ReadText(folder / level), original), "") << "round " << round;
         }
     }
 }

@@ -61,8 +61,14 @@ Level Reception();
 Level FinalHall();
 Level BossArena();
 
-// The level file, in the editor's own save format.
+// The level's objects as the description gives them, in the editor's save format but without the
+// blocks the archetypes supply.
 std::string LevelText(const Level& level);
+// Readies the game's object reader: its component types, meshes, collision groups and the archetype file.
+void LoadGameArchetypes(const std::string& path);
+// The level text as the editor saves it once loaded: every object's blocks, those of its archetype
+// included. An empty string and a message in `error` when it cannot be written.
+std::string SavedForm(const std::string& text, std::string& error);
 // The navigation mesh text; an empty string and a message in `error` when the mesh cannot be built.
 std::string NavMeshText(const Level& level, std::string& error);
 

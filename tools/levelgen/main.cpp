@@ -1,5 +1,7 @@
-// levelgen QUORLIN_FOLDER: writes the five level files and the three navigation meshes of the game into
-// QUORLIN_FOLDER/json files/. The same descriptions always give the same bytes.
+// levelgen QUORLIN_FOLDER [ARCHETYPE_FILE]: writes the five level files and the three navigation meshes
+// of the game into QUORLIN_FOLDER/json files/, the levels as the editor saves them with the archetypes of
+// ARCHETYPE_FILE (QUORLIN_FOLDER/json files/Archetypes.json when not given). The same descriptions always
+// give the same bytes.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -38,21 +40,33 @@ bool WriteFile(const fs::path& path, const std::string& text)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::printf("usage: levelgen QUORLIN_FOLDER\n");
+    if (argc != 2 && argc != 3) {
+        std::printf("usage: levelgen QUORLIN_FOLDER [ARCHETYPE_FILE]\n");
         return 2;
     }
     const fs::path folder = fs::path(argv[1]) / "json files";
+    const fs::path archetypes = argc == 3 ? fs::path(argv[2]) : folder / "Archetypes.json";
+    if (!fs::is_regular_file(archetypes)) {
+        std::printf("levelgen: no archetype file %s\n", archetypes.string().c_str());
+        return 1;
+    }
     std::error_code failed;
     fs::create_directories(folder, failed);
+    levelgen::LoadGameArchetypes(archetypes.string());
     using levelgen::Level;
     const Level levels[] = {levelgen::Tutorial(), levelgen::SimpleHallway(), levelgen::Reception(),
                             levelgen::FinalHall(), levelgen::BossArena()};
     bool ok = true;
     for (const Level& level : levels) {
-        ok = WriteFile(folder / level.file, levelgen::LevelText(level)) && ok;
-        if (level.navMeshFile.empty()) continue;
         std::string error;
+        const std::string saved = levelgen::SavedForm(levelgen::LevelText(level), error);
+        if (saved.empty()) {
+            std::printf("levelgen: cannot write %s as the editor saves it: %s\n", level.file.c_str(), error.c_str());
+            ok = false;
+        } else {
+            ok = WriteFile(folder / level.file, saved) && ok;
+        }
+        if (level.navMeshFile.empty()) continue;
         const std::string mesh = levelgen::NavMeshText(level, error);
         if (mesh.empty()) {
             std::printf("levelgen: no navigation mesh for %s: %s\n", level.file.c_str(), error.c_str());

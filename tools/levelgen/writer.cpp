@@ -1,5 +1,5 @@
-// Writes a level exactly as the editor's "Save Level" would write the same objects, so that a level
-// opened and saved again in the editor changes only what the designer changed.
+// Writes a level's objects in the editor's format, each with the blocks its description sets; the blocks
+// its archetype gives are added when the game's own reader and writer take the text (saved_form.cpp).
 #include <sstream>
 
 #include "level.h"
