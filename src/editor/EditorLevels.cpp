@@ -146,12 +146,15 @@ void SetPlayerLevelFolder(const std::string& folder) { PlayerFolder() = WithSlas
 bool IsPlayerLevel(const std::string& fileName)
 {
     std::error_code error;
-    return !fileName.empty() && std::filesystem::exists(PlayerFolder() + fileName, error);
+    return !fileName.empty() && std::filesystem::exists(PlayerFolder() + fileName, error) &&
+           !PathInsideFolder(Folder(), PlayerFolder() + fileName);
 }
 
 std::string LevelFilePath(const std::string& fileName)
 {
-    return (IsPlayerLevel(fileName) ? PlayerFolder() : Folder()) + fileName;
+    std::error_code error;
+    const bool players = !fileName.empty() && std::filesystem::exists(PlayerFolder() + fileName, error);
+    return (players ? PlayerFolder() : Folder()) + fileName;
 }
 
 std::vector<std::string> LevelFileChoices()

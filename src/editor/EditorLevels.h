@@ -16,6 +16,7 @@ void SetPlayerLevelFolder(const std::string& folder);
 // The file a level name loads: the player's own when the player's folder has one of that name (a game
 // level saved from the editor keeps its name there), otherwise the game's.
 std::string LevelFilePath(const std::string& fileName);
+// Whether the name loads the player's own file, one outside the game's folder (the list marks it).
 bool IsPlayerLevel(const std::string& fileName);
 
 // The names of the ".json" files that read as levels, without the archetype file: the game folder's in

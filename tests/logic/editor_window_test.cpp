@@ -404,11 +404,13 @@ protected:
         std::ofstream(folder_ / "numbers.json") << "[1, 2]";
         std::ofstream(folder_ / "broken.json") << "[{";
         SetEditorLevelFolder(folder_.string());
+        SetPlayerLevelFolder(folder_.string());
     }
     void TearDown() override
     {
         EditorWindowTest::TearDown();
         SetEditorLevelFolder("../Quorlin/json files/");
+        SetPlayerLevelFolder("../Quorlin/json files/");
         fs::remove_all(folder_);
     }
     fs::path folder_;
@@ -442,11 +444,13 @@ TEST_F(EditorLevelListTest, LoadLevelListsTheLevelsButNotTheArchetypesAndShowsAS
 TEST_F(EditorLevelListTest, AFolderThatCannotBeListedOffersNothing)
 {
     SetEditorLevelFolder((folder_ / "missing").string());
+    SetPlayerLevelFolder((folder_ / "missing").string());
     EXPECT_TRUE(LevelFileChoices().empty());
     gui.Frame();
     ASSERT_TRUE(gui.Click(EditorGuiDriver::WindowId("Load Level")));
     ASSERT_NE(EditorGuiDriver::TopPopup(), nullptr);
     SetEditorLevelFolder(folder_.string());
+    SetPlayerLevelFolder(folder_.string());
     std::vector<std::string> names = LevelFileChoices();
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"alpha.json", "beta.json"}));
