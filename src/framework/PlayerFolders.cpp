@@ -19,11 +19,21 @@ std::string PlayerFolderFrom(const char* variable, const char* home, const char*
     return base + "vaelmark/";
 }
 
-const std::string& PlayerDataFolder()
+namespace {
+
+std::string& DataFolder()
 {
-    static const std::string folder =
-        PlayerFolderFrom(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), ".local/share");
+    static std::string folder = PlayerFolderFrom(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), ".local/share");
     return folder;
+}
+
+}  // namespace
+
+const std::string& PlayerDataFolder() { return DataFolder(); }
+
+void SetPlayerDataFolder(const std::string& folder)
+{
+    DataFolder() = folder.empty() || folder.back() == '/' ? folder : folder + "/";
 }
 
 const std::string& PlayerConfigFolder()

@@ -13,6 +13,8 @@ std::string PlayerFolderFrom(const char* variable, const char* home, const char*
 // From XDG_DATA_HOME and XDG_CONFIG_HOME (default ~/.local/share/vaelmark/ and ~/.config/vaelmark/),
 // read when first asked.
 const std::string& PlayerDataFolder();
+// Points the data folder elsewhere (a test's own folder).
+void SetPlayerDataFolder(const std::string& folder);
 const std::string& PlayerConfigFolder();
 
 // Makes the folder and its parents; false, with the reason in *why, when it cannot be made.

@@ -290,7 +290,9 @@ TEST(EmitterSave, AFailedSaveSaysSoAndKeepsTheOldFile)
     EXPECT_EQ(scratch.Read("new_particle.json"), "old");
 
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(SaveEmitter(e, scratch.path + "/no such folder/new_particle.json"));
+    // A file where the folder should be: the folder cannot be made.
+    std::ofstream(scratch.path + "/plain") << "";
+    EXPECT_FALSE(SaveEmitter(e, scratch.path + "/plain/new_particle.json"));
     EXPECT_NE(testing::internal::GetCapturedStdout().find("failed to save particle"), std::string::npos);
 }
 
