@@ -66,7 +66,10 @@ int StartFromCommandLine(int argc, char** argv, Settings* settings)
     SetSettingsFile(PlayerConfigFolder() + "settings.json");
     System_SetLayoutFile(PlayerConfigFolder() + "imgui.ini");
     *settings = ReadSettings(SettingsFile());
-    System_SetFullscreen(line.fullscreen == -1 ? settings->fullscreen : line.fullscreen == 1);
+    const bool fullscreen = line.fullscreen == -1 ? settings->fullscreen : line.fullscreen == 1;
+    System_SetFullscreen(fullscreen);
+    Log::Info("Options: music %s, all sound %s, %s\n", settings->musicMuted ? "muted" : "on",
+              settings->allMuted ? "muted" : "on", fullscreen ? "full screen" : "windowed");
     // Benchmarks run without the display's pace.
     if (line.uncapped)
         SetUncappedFrames(true);

@@ -394,6 +394,8 @@ void ToggleFullscreen()
 
 void ApplyStoredMutes(bool music, bool all)
 {
+    // A fresh audio system plays every bus, whatever an earlier one in this process was left at.
+    musicMuted = allMuted = false;
     fullscreen = WindowIsFullscreen();
     if (all) {
         if (!allMuted)

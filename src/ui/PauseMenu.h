@@ -32,8 +32,8 @@ void ToggleOptionsPanel();
 // settings file (SettingsFile()) at once.
 void ToggleAllSound();
 void ToggleFullscreen();
-// Start-up with the audio running and the window open: the mute flags a stored Settings gives (full
-// screen is the window's own, see System_SetFullscreen).
+// Start-up, once the audio has started (every bus playing) and the window is open: the mute flags a
+// stored Settings gives (full screen is the window's own, see System_SetFullscreen).
 void ApplyStoredMutes(bool musicMuted, bool allMuted);
 bool MusicMuted();
 bool AllMuted();

@@ -7,8 +7,9 @@
 set -euo pipefail
 script="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/$(basename "${BASH_SOURCE[0]}")"
 
-if [ "${1:-}" = --play ]; then
-  # On the virtual screen: start the game, open the editor from the new menu, Ctrl+S, name, Enter.
+if [ "${1:-}" = --play ] || [ "${1:-}" = --again ]; then
+  # On the virtual screen: start the game and wait for the new menu; the first run then mutes the
+  # music, opens the editor from the menu and saves a level with Ctrl+S, a name and Enter.
   game="$2" log="$3"
   "$game" --windowed >"$log" 2>&1 &
   pid=$!
@@ -16,6 +17,11 @@ if [ "${1:-}" = --play ]; then
   # The new menu is up once the first state has begun.
   for _ in $(seq 600); do grep -q '^Next Level: 3$' "$log" && break; sleep 0.1; done
   grep -q '^Next Level: 3$' "$log" || { echo "the new menu never came up"; kill -TERM "$pid"; exit 1; }
+  if [ "$1" = --again ]; then
+    kill -TERM "$pid"
+    wait "$pid"
+    exit $?
+  fi
   xdotool windowfocus --sync "$window"
   sleep 0.5
   key() { xdotool keydown "$1"; sleep 0.2; xdotool keyup "$1"; sleep 0.2; }
@@ -90,4 +96,10 @@ grep -Eq '"musicMuted" *: *true' "$work/config/vaelmark/settings.json" ||
 [ -z "$(ls -A "$work/elsewhere")" ] || fail "files written into the working directory: $(ls -A "$work/elsewhere")"
 (cd "$work/root" && find . -type f -print0 | sort -z | xargs -0 sha256sum) >"$work/after"
 diff "$work/before" "$work/after" || fail "the installed tree changed"
+
+# The next start plays with what the last one stored.
+xvfb-run -a -s "-screen 0 1600x900x24" bash "$script" --again "$game" "$work/log" || fail "the second run did not end cleanly"
+grep -q '^Options: music muted, all sound on, windowed$' "$work/log" ||
+  fail "the stored options were not read: $(grep '^Options' "$work/log")"
+grep -q 'damaged' "$work/log" && fail "the stored settings read as damaged"
 echo "1 passed, 0 failed"

@@ -204,6 +204,39 @@ TEST_F(NewMenu, EveryOptionChangedIsStoredAtOnce)
     std::filesystem::remove_all(std::filesystem::path(file).parent_path());
 }
 
+bool BusMuted(const char* path)
+{
+    Studio::Bus bus;
+    bool muted = false;
+    EXPECT_EQ(StudioSystem.getBus(path, &bus), 0) << path;
+    bus.getMute(&muted);
+    return muted;
+}
+
+// What the last run stored is what the next one plays with: the buses, the flags and the boxes.
+TEST(StoredOptions, TheMutesOfTheLastRunApplyAtStart)
+{
+    const struct {
+        bool music, all;
+    } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.music) + " " + std::to_string(c.all));
+        PlayDriver driver;
+        driver.Start(StateId::MainMenu);
+        ApplyStoredMutes(c.music, c.all);
+        nextState = StateId::Intro;
+        driver.Frames(2);
+        EXPECT_EQ(MusicMuted(), c.music || c.all);
+        EXPECT_EQ(AllMuted(), c.all);
+        EXPECT_EQ(BusMuted("bus:/Music"), c.music || c.all);
+        EXPECT_EQ(BusMuted("bus:/"), c.all);
+        ClickOn(driver, PauseButton(4));
+        EXPECT_EQ(OptionsElement(2)->textureId, c.music || c.all ? 137 : 136) << "the music box";
+        EXPECT_EQ(OptionsElement(3)->textureId, c.all ? 137 : 136) << "the sound box";
+        driver.Stop();
+    }
+}
+
 TEST_F(NewMenu, FullScreenSwitchesOffAndBackOn)
 {
     ASSERT_TRUE(SDL_GetWindowFlags(renderer.window) & SDL_WINDOW_FULLSCREEN) << "the game starts full screen";
