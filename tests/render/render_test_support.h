@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "objects/Transform.h"
 #include "render/DrawFrame.h"
 #include "render/Graphics.h"
+#include "support/own_content.h"
 
 struct Pixel {
     int r = 0, g = 0, b = 0;
@@ -127,13 +127,7 @@ protected:
     {
         SetFixedFrameTime(1000.0 / 60.0);
         // The test's pictures are its content.
-        SetContentFolder(folder.File(""));
-        // Beside them the game's own archetypes, sound banks and shaders, which start-up reads from there.
-        std::error_code error;
-        std::filesystem::create_directories(folder.File("json files"), error);
-        for (const char* part : {"json files/Archetypes.json", "music", "shaders"})
-            std::filesystem::create_symlink(std::filesystem::absolute(std::string("../Quorlin/") + part), folder.File(part),
-                                            error);
+        UseOwnContentFolder(folder.File(""));
         PrepareLoadingScreen();
         std::string list;
         for (const std::string& picture : Pictures())
