@@ -50,9 +50,12 @@ bool InsideLevelFolders(const std::string& path)
     return PathInsideFolder(Folder(), path) || PathInsideFolder(PlayerFolder(), path);
 }
 
+// A test may point both at one folder.
+bool OneLevelFolder() { return PathInsideFolder(Folder(), PlayerFolder()) && PathInsideFolder(PlayerFolder(), Folder()); }
+
 std::string LevelFoldersNamed()
 {
-    if (PathInsideFolder(Folder(), PlayerFolder()) && PathInsideFolder(PlayerFolder(), Folder()))
+    if (OneLevelFolder())
         return "the level folder " + Folder();
     return "the level folders " + Folder() + " and " + PlayerFolder();
 }
@@ -146,8 +149,7 @@ void SetPlayerLevelFolder(const std::string& folder) { PlayerFolder() = WithSlas
 bool IsPlayerLevel(const std::string& fileName)
 {
     std::error_code error;
-    return !fileName.empty() && std::filesystem::exists(PlayerFolder() + fileName, error) &&
-           !PathInsideFolder(Folder(), PlayerFolder() + fileName);
+    return !fileName.empty() && std::filesystem::exists(PlayerFolder() + fileName, error) && !OneLevelFolder();
 }
 
 std::string LevelFilePath(const std::string& fileName)
