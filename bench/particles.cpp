@@ -26,6 +26,7 @@
 #include "render/Graphics.h"
 #include "tessark/ConvexMesh.h"
 #include "tessark/PhysicsBody.h"
+#include "support/own_content.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ void StartRenderer()
 {
     const std::string folder = "/tmp/vaelmark_particle_bench";
     std::system(("mkdir -p " + folder).c_str());
-    SetContentFolder(folder);
+    UseOwnContentFolder(folder);
     std::string list;
     for (int i = 0; i < 2; ++i) {
         const std::string path = folder + "/p" + std::to_string(i) + ".png";

@@ -31,6 +31,7 @@
 #include "render/Graphics.h"
 #include "render/SpriteBatch.h"
 #include "ui/Screens.h"
+#include "support/own_content.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ const char* const kFolder = "/tmp/vaelmark_render_bench";
 std::string WriteTextureList(const std::string& name, int count, int size)
 {
     std::system((std::string("mkdir -p ") + kFolder).c_str());
-    SetContentFolder(kFolder);
+    UseOwnContentFolder(kFolder);
     std::string list;
     for (int i = 0; i < count; ++i) {
         const std::string path = std::string(kFolder) + "/" + name + std::to_string(i) + ".png";

@@ -3,6 +3,8 @@
 #   bash tools/setup.sh play    build and start the game
 #   bash tools/setup.sh test    build and run the whole test suite (headless, under Xvfb)
 #   bash tools/setup.sh bench   build and run every benchmark (headless, under Xvfb)
+#   bash tools/setup.sh package build the Debian package (cpack -G DEB in build/) and check its file list
+#                               and dependencies
 #   bash tools/setup.sh fuzz    build the fuzz targets (clang, build-fuzz/) and fuzz each one over its corpus
 #                               in libFuzzer's fork mode, which can run for hours; findings land in
 #                               build-fuzz/findings/. Set in the environment:
@@ -31,6 +33,7 @@ packages=(
   libgl1-mesa-dri libgl-dev
   libgtest-dev libbenchmark-dev libbox2d-dev librecast-dev
   xvfb xauth
+  xdotool dpkg-dev appstream desktop-file-utils
 )
 
 # Only the fuzz targets need clang and its runtime (libFuzzer and the sanitizers).
@@ -70,6 +73,28 @@ case "$mode" in
     # The play and render tests open a real window: give them a virtual screen of the game's size.
     exec xvfb-run -a -s "-screen 0 1600x900x24" \
       ctest --output-on-failure -j "$jobs" --timeout 600
+    ;;
+  package)
+    cd "$build"
+    rm -f vaelmark_*.deb
+    cpack -G DEB >cpack.log 2>&1 || { cat cpack.log; exit 1; }
+    deb="$(ls vaelmark_*_"$(dpkg --print-architecture)".deb)"
+    dpkg-deb -c "$deb" >deb-files.txt
+    for f in ./usr/bin/vaelmark "./usr/share/vaelmark/json files/Archetypes.json" \
+      "./usr/share/vaelmark/json files/texture_paths.txt" "./usr/share/vaelmark/music/Desktop/Master Bank.bank" \
+      ./usr/share/applications/vaelmark.desktop ./usr/share/metainfo/io.github.vaelmark.Vaelmark.metainfo.xml \
+      ./usr/share/icons/hicolor/64x64/apps/vaelmark.png ./usr/share/icons/hicolor/128x128/apps/vaelmark.png \
+      ./usr/share/icons/hicolor/256x256/apps/vaelmark.png; do
+      grep -Fq " $f" deb-files.txt || { echo "$deb lacks $f"; exit 1; }
+    done
+    if grep -Eq 'output\.json|new_particle\.json|\.part$' deb-files.txt; then
+      echo "$deb carries the player's files"; exit 1
+    fi
+    depends="$(dpkg-deb -f "$deb" Depends)"
+    for lib in libsdl2 libsdl2-image libglew libjsoncpp libopenal libsndfile1 libpng16; do
+      echo "$depends" | grep -q "$lib" || { echo "$deb does not depend on $lib: $depends"; exit 1; }
+    done
+    echo "$deb: $(wc -l <deb-files.txt) entries; Depends: $depends"
     ;;
   bench)
     cd "$build/bin"

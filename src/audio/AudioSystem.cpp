@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "framework/ContentPath.h"
+
 Studio::System StudioSystem;
 Studio::CoreSystem LowLevelSystem;
 Studio::Bank MasterBank, StringsBank, AmbienceBank, SfxBank, MusicBank, BossBank;
@@ -49,7 +51,7 @@ void StartAudio(const Studio::OutputOptions* output)
     Audio_Check("low-level system hook", StudioSystem.getLowLevelSystem(&LowLevelSystem));
     Audio_Check("system initialize", StudioSystem.initialize(kMaxChannels, 0, 0, output));
     for (const BankFile& file : kBankFiles) {
-        Audio_Check(file.loadLabel, StudioSystem.loadBankFile(file.path, 0, file.bank));
+        Audio_Check(file.loadLabel, StudioSystem.loadBankFile(ContentPath(file.path).c_str(), 0, file.bank));
         Audio_Check(file.sampleLabel, file.bank->loadSampleData());
     }
 }

@@ -1,5 +1,6 @@
 #include "editor/EditorLevels.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include "editor/EditorSaves.h"
 #include "framework/ContentPath.h"
 #include "framework/Log.h"
+#include "framework/PlayerFolders.h"
 #include "gameplay/Effects.h"
 #include "objects/LevelFile.h"
 #include "objects/ObjectPool.h"
@@ -29,8 +31,50 @@ namespace {
 
 std::string& Folder()
 {
-    static std::string folder = "../Quorlin/json files/";
+    static std::string folder = ContentPath("../Quorlin/json files/");
     return folder;
+}
+
+std::string& PlayerFolder()
+{
+    static std::string folder = PlayerDataFolder() + "levels/";
+    return folder;
+}
+
+std::string WithSlash(const std::string& folder)
+{
+    return folder.empty() || folder.back() != '/' ? folder + '/' : folder;
+}
+
+bool InsideLevelFolders(const std::string& path)
+{
+    return PathInsideFolder(Folder(), path) || PathInsideFolder(PlayerFolder(), path);
+}
+
+// A test may point both at one folder.
+bool OneLevelFolder() { return PathInsideFolder(Folder(), PlayerFolder()) && PathInsideFolder(PlayerFolder(), Folder()); }
+
+std::string LevelFoldersNamed()
+{
+    if (OneLevelFolder())
+        return "the level folder " + Folder();
+    return "the level folders " + Folder() + " and " + PlayerFolder();
+}
+
+void AddLevelNames(const std::string& folder, std::vector<std::string>& names)
+{
+    std::error_code error;
+    std::filesystem::directory_iterator it(folder, error);
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        const std::filesystem::path& path = it->path();
+        if (path.extension() != ".json")
+            continue;
+        const std::string name = path.filename().string();
+        std::string why;
+        if (name != "Archetypes.json" && std::find(names.begin(), names.end(), name) == names.end() &&
+            ReadsAsLevel(path.string(), &why))
+            names.push_back(name);
+    }
 }
 
 uint32_t Bits(float value)
@@ -97,35 +141,38 @@ std::string OneLine(std::string text)
 
 const std::string& EditorLevelFolder() { return Folder(); }
 
-void SetEditorLevelFolder(const std::string& folder)
+void SetEditorLevelFolder(const std::string& folder) { Folder() = WithSlash(folder); }
+
+const std::string& PlayerLevelFolder() { return PlayerFolder(); }
+
+void SetPlayerLevelFolder(const std::string& folder) { PlayerFolder() = WithSlash(folder); }
+
+bool IsPlayerLevel(const std::string& fileName)
 {
-    Folder() = folder;
-    if (Folder().empty() || Folder().back() != '/')
-        Folder() += '/';
+    std::error_code error;
+    return !fileName.empty() && std::filesystem::exists(PlayerFolder() + fileName, error) && !OneLevelFolder();
+}
+
+std::string LevelFilePath(const std::string& fileName)
+{
+    std::error_code error;
+    const bool players = !fileName.empty() && std::filesystem::exists(PlayerFolder() + fileName, error);
+    return (players ? PlayerFolder() : Folder()) + fileName;
 }
 
 std::vector<std::string> LevelFileChoices()
 {
     std::vector<std::string> names;
-    std::error_code error;
-    std::filesystem::directory_iterator it(Folder(), error);
-    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-        const std::filesystem::path& path = it->path();
-        if (path.extension() != ".json")
-            continue;
-        const std::string name = path.filename().string();
-        std::string why;
-        if (name != "Archetypes.json" && ReadsAsLevel(path.string(), &why))
-            names.push_back(name);
-    }
+    AddLevelNames(Folder(), names);
+    AddLevelNames(PlayerFolder(), names);
     return names;
 }
 
 bool ReadsAsLevel(const std::string& path, std::string* why)
 {
     // A name in the folder may still be a link to a file anywhere.
-    if (!PathInsideFolder(Folder(), path)) {
-        *why = "it lies outside the level folder " + Folder();
+    if (!InsideLevelFolders(path)) {
+        *why = "it lies outside " + LevelFoldersNamed();
         return false;
     }
     std::ifstream file(path, std::ios::binary);
@@ -171,8 +218,8 @@ void StartEditorLevel(const std::string& path)
     if (path.empty())
         return;
     // A name in the folder may still be a link to a file anywhere.
-    if (!PathInsideFolder(Folder(), path)) {
-        Log::Error("Level %s lies outside the level folder %s; it is not read\n", path.c_str(), Folder().c_str());
+    if (!InsideLevelFolders(path)) {
+        Log::Error("Level %s lies outside %s; it is not read\n", path.c_str(), LevelFoldersNamed().c_str());
         return;
     }
     LoadLevel(path);
@@ -195,7 +242,7 @@ bool SaveEditorLevel() { return SaveEditorLevelAs("output.json"); }
 
 bool SaveEditorLevelAs(const std::string& fileName)
 {
-    const std::string path = Folder() + fileName;
+    const std::string path = PlayerFolder() + fileName;
     Log::Info("Saving the map to %s\n", path.c_str());
     std::string why;
     bool saved = false;

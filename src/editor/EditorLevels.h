@@ -3,28 +3,40 @@
 #include <string>
 #include <vector>
 
-// The folder the editor lists, loads from and saves "output.json" into, ending in a slash.
-// "../Quorlin/json files/" unless a test points it at a copy.
+// The game's levels, read-only content the editor lists and loads from, ending in a slash: the content
+// folder's "json files/" unless a test points it at a copy.
 const std::string& EditorLevelFolder();
 void SetEditorLevelFolder(const std::string& folder);
+// The player's levels, where every save of the editor goes ("output.json" and the named saves), and
+// which it lists and loads from too: "levels/" in the player's data folder unless a test points it
+// elsewhere. Made by the first save.
+const std::string& PlayerLevelFolder();
+void SetPlayerLevelFolder(const std::string& folder);
 
-// The names of the folder's ".json" files that read as levels, in the order the file system gives
-// them, without the archetype file; empty when the folder cannot be listed. Each file is read.
+// The file a level name loads: the player's own when the player's folder has one of that name (a game
+// level saved from the editor keeps its name there), otherwise the game's.
+std::string LevelFilePath(const std::string& fileName);
+// Whether the name loads the player's own file, one outside the game's folder (the list marks it).
+bool IsPlayerLevel(const std::string& fileName);
+
+// The names of the ".json" files that read as levels, without the archetype file: the game folder's in
+// the order the file system gives them, then the player's not already named; empty when neither folder
+// can be listed. Each file is read.
 std::vector<std::string> LevelFileChoices();
 
-// Whether the file reads as a level: JSON whose root is a list of objects. When not, *why says in one
-// line what is wrong with it.
+// Whether the file reads as a level: JSON whose root is a list of objects, inside one of the two level
+// folders. When not, *why says in one line what is wrong with it.
 bool ReadsAsLevel(const std::string& path, std::string* why);
 
 // The level start as the editor runs it: a fresh random seed and an empty pool, then the file (if a
-// path is given, and it lies inside the level folder) and the ambient animation pass. No built-in
+// path is given, and it lies inside a level folder) and the ambient animation pass. No built-in
 // effects are made in the editor.
 void StartEditorLevel(const std::string& path);
 
-// "Save Level": the world to "output.json" in the folder, through a temporary file, so a failed save
+// "Save Level": the world to "output.json" in the player's folder, through a temporary file, so a failed save
 // ("failed to export") leaves the old file as it was. Returns whether the file was written.
 bool SaveEditorLevel();
-// The same to the named file of the folder (a checked name, see CheckedLevelFileName). Either save
+// The same to the named file of the player's folder (a checked name, see CheckedLevelFileName). Either save
 // writes each animated prop's scale as its file gave it, before the ambient pass widened it, reports
 // in the editor window, and makes the world count as saved.
 bool SaveEditorLevelAs(const std::string& fileName);

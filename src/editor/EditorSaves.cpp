@@ -134,7 +134,7 @@ void SaveAsDialog()
     if (!BeginDialog(Dialog::SaveAs, kSaveAs))
         return;
     Saves& s = TheSaves();
-    ImGui::Text("A level file in %s", EditorLevelFolder().c_str());
+    ImGui::Text("A level file in %s", PlayerLevelFolder().c_str());
     if (ImGui::IsWindowAppearing())
         ImGui::SetKeyboardFocusHere();
     const bool entered = ImGui::InputText("File name", s.typed, sizeof s.typed, ImGuiInputTextFlags_EnterReturnsTrue);

@@ -49,8 +49,10 @@ void LoadLevelList()
     if (!ImGui::BeginPopup("LoadLevelSelect"))
         return;
     // The list closes after a choice, so a second click cannot load another level by accident.
+    // The player's own levels are marked; one of a game level's name is what that name loads.
     for (const std::string& name : levelChoices) {
-        if (ImGui::Selectable(name.c_str()))
+        const std::string shown = IsPlayerLevel(name) ? name + "  (yours)" : name;
+        if (ImGui::Selectable(shown.c_str()))
             RequestEditorLoad(name);
     }
     ImGui::EndPopup();
@@ -292,7 +294,7 @@ void RemoveEditorComponent(GameObject* object, int type)
 
 bool LoadEditorLevel(const char* fileName)
 {
-    const std::string path = EditorLevelFolder() + fileName;
+    const std::string path = LevelFilePath(fileName);
     std::string why;
     if (!ReadsAsLevel(path, &why)) {
         const std::string line = std::string(fileName) + " is not a level (" + why + "); the world is kept";

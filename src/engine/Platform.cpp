@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 #include <GL/glew.h>
 #include <imgui.h>
@@ -12,6 +13,8 @@
 #include "audio/AudioSystem.h"
 #include "engine/Wiring.h"
 #include "framework/Input.h"
+#include "framework/Log.h"
+#include "framework/PlayerFolders.h"
 #include "objects/Archetypes.h"
 #include "physics/World.h"
 #include "render/Graphics.h"
@@ -21,6 +24,8 @@
 namespace {
 
 bool useAudioOutput = false;
+bool startFullscreen = true;
+std::string layoutFile;
 Studio::OutputOptions audioOutput;
 
 void StartGraphics_()
@@ -71,7 +76,8 @@ bool OpenWindow(int width, int height)
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
 
     renderer.window = SDL_CreateWindow("Vaelmark", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
-                                       SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_FULLSCREEN_DESKTOP);
+                                       SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN |
+                                           (startFullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!renderer.window) {
         Log::Error("Window could not be created: %s\n", SDL_GetError());
         return false;
@@ -80,6 +86,12 @@ bool OpenWindow(int width, int height)
     SDL_ShowCursor(SDL_DISABLE);
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
+    // The layout is the player's, never the content folder's or the working directory's.
+    std::string why;
+    const size_t slash = layoutFile.find_last_of('/');
+    if (!layoutFile.empty() && slash != std::string::npos && !MakeFolder(layoutFile.substr(0, slash), &why))
+        Log::Error("The editor's window layout is not kept: %s\n", why.c_str());
+    ImGui::GetIO().IniFilename = layoutFile.empty() || !why.empty() ? nullptr : layoutFile.c_str();
     ImGui_ImplSDL2_InitForOpenGL(renderer.window, nullptr);
     return true;
 }
@@ -90,6 +102,10 @@ void System_SetAudioOutput(const Studio::OutputOptions* output)
     if (output)
         audioOutput = *output;
 }
+
+void System_SetFullscreen(bool fullscreen) { startFullscreen = fullscreen; }
+
+void System_SetLayoutFile(const std::string& path) { layoutFile = path; }
 
 void System_Initialize()
 {

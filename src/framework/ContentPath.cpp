@@ -64,7 +64,57 @@ bool ClimbsUp(const std::string& path)
 
 const std::string& ContentFolder() { return Folder(); }
 
-void SetContentFolder(const std::string& folder) { Folder() = folder; }
+void SetContentFolder(const std::string& folder)
+{
+    Folder() = folder;
+    if (Folder().empty() || Folder().back() != '/')
+        Folder() += '/';
+}
+
+std::string ContentPath(const std::string& path)
+{
+    static const std::string kWritten = "../Quorlin/";
+    if (path.compare(0, kWritten.size(), kWritten) != 0)
+        return path;
+    size_t rest = kWritten.size();
+    // Some paths carry a doubled slash after the folder name.
+    while (rest < path.size() && path[rest] == '/')
+        ++rest;
+    return ContentFolder() + path.substr(rest);
+}
+
+std::vector<std::string> ContentFolderCandidates(const ContentSearch& search)
+{
+    const auto folder = [](std::string path) {
+        if (path.back() != '/')
+            path += '/';
+        return path;
+    };
+    // A folder named outright is the only one looked at: a wrong --data or VAELMARK_DATA is reported,
+    // never passed over for other content.
+    if (!search.dataFlag.empty())
+        return {folder(search.dataFlag)};
+    if (!search.dataEnvironment.empty())
+        return {folder(search.dataEnvironment)};
+    std::vector<std::string> candidates;
+    if (!search.programFolder.empty()) {
+        const std::string program = folder(search.programFolder);
+        candidates.push_back(program + "../share/vaelmark/");
+        candidates.push_back(program + "../Quorlin/");
+    }
+    candidates.push_back("../Quorlin/");
+    return candidates;
+}
+
+std::string FindContentFolder(const ContentSearch& search)
+{
+    for (const std::string& folder : ContentFolderCandidates(search)) {
+        std::error_code error;
+        if (fs::is_regular_file(folder + "json files/Archetypes.json", error))
+            return fs::path(folder).lexically_normal().string();
+    }
+    return std::string();
+}
 
 bool PathInsideFolder(const std::string& folder, const std::string& path)
 {

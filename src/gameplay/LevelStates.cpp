@@ -10,6 +10,7 @@
 
 #include "audio/AudioSystem.h"
 #include "audio/Sound.h"
+#include "framework/ContentPath.h"
 #include "framework/GameGlobals.h"
 #include "framework/Input.h"
 #include "framework/Renderer.h"
@@ -102,8 +103,8 @@ void PinToScreen(GameObject* object, const Vector& offset)
 
 void CommonInitialize(const LevelInfo& info, bool areaClearSound)
 {
-    BeginLevel(info.levelFile);
-    SetLevelNavMesh(info.navMesh);
+    BeginLevel(ContentPath(info.levelFile));
+    SetLevelNavMesh(ContentPath(info.navMesh));
 
     MusicSound.Load_Sound(info.music);
     MusicSound.Play_Sound(info.music, true);

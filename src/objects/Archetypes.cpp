@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "framework/ContentPath.h"
 #include "framework/Log.h"
 #include "objects/GameObject.h"
 #include "objects/JsonRead.h"
@@ -236,4 +237,4 @@ void LoadArchetypesFile(const std::string& path)
     LoadArchetypesFrom(JsonDocument, path);
 }
 
-void LoadArchetypes() { LoadArchetypesFile("../Quorlin/json files/Archetypes.json"); }
+void LoadArchetypes() { LoadArchetypesFile(ContentPath("../Quorlin/json files/Archetypes.json")); }

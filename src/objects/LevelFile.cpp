@@ -5,6 +5,7 @@
 
 #include "framework/GameGlobals.h"
 #include "framework/Log.h"
+#include "framework/PlayerFolders.h"
 #include "objects/Archetypes.h"
 #include "objects/JsonRead.h"
 #include "objects/JsonWrite.h"
@@ -145,9 +146,12 @@ bool SaveLevelTo(const std::string& path, std::string* why)
     return true;
 }
 
+std::string LevelOutputPath() { return PlayerDataFolder() + "output.json"; }
+
 void SaveLevel()
 {
-    Log::Info("Saving the map to %s\n", kLevelOutputPath);
-    if (SaveLevelTo(kLevelOutputPath))
+    const std::string path = LevelOutputPath();
+    Log::Info("Saving the map to %s\n", path.c_str());
+    if (SaveLevelTo(path))
         Log::Info("Done Saving\n");
 }

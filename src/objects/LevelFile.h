@@ -3,7 +3,8 @@
 #include <iosfwd>
 #include <string>
 
-inline const char* const kLevelOutputPath = "../Quorlin/json files/output.json";
+// "output.json" in the player's data folder.
+std::string LevelOutputPath();
 
 // Pool records a level file's objects never take: room for the level's own objects made after the
 // file (cursor, HUD, menus, effects, guardians) and for what play makes (shots, swords, pickups).

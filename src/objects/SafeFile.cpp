@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "framework/PlayerFolders.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -53,6 +55,9 @@ bool WriteFileReplacing(const std::string& path, const std::string& text, std::s
         Log::Info("Removed %s left by an earlier save\n", temporary.c_str());
 
     std::string reason;
+    // The player's folders are made by the first save into them; a folder that cannot be made is
+    // reported by the open below, in the system's words.
+    MakeFolder(FolderOf(path), nullptr);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         reason = Reason("cannot create", temporary);

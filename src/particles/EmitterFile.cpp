@@ -8,12 +8,13 @@
 #include <imgui.h>
 #include <json/json.h>
 
+#include "framework/PlayerFolders.h"
 #include "objects/JsonWrite.h"
 #include "objects/SafeFile.h"
 #include "particles/ParticleEmitter.h"
 #include "framework/Log.h"
 
-const char* const kEmitterSavePath = "../Quorlin/json files/new_particle.json";
+std::string EmitterSavePath() { return PlayerDataFolder() + "new_particle.json"; }
 
 namespace {
 
@@ -292,7 +293,7 @@ void ParticleEmitter::DrawEditorPanel()
         return;
     ImGui::InputText("Name: ", saveName, kSaveNameSize);
     if (ImGui::Button("Save Emitter Properties"))
-        SaveEmitter(*this, kEmitterSavePath);
+        SaveEmitter(*this, EmitterSavePath());
 
     TextRow("Emitter Properties");
     if (ImGui::Button("Start Emitter"))

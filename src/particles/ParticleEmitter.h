@@ -128,7 +128,8 @@ public:
 // Writes the emitter as one JSON member ready to paste into an object: the save name, then the block.
 // Replaces the file only when the whole text was written; false (with a line on standard output) otherwise.
 bool SaveEmitter(const ParticleEmitter& emitter, const std::string& path);
-extern const char* const kEmitterSavePath;
+// "Save Emitter Properties" writes "new_particle.json" in the player's data folder.
+std::string EmitterSavePath();
 
 // Points the origin of the object's emitter at the object's Transform position; nothing without either.
 void AttachEmitter(GameObject* object);

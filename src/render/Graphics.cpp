@@ -146,7 +146,7 @@ int StepLoadingDots(int dot)
 // slots. False when the file cannot be opened.
 bool ReadTextureListLines(const std::string& path, std::vector<std::string>& lines)
 {
-    std::ifstream list(path);
+    std::ifstream list(ContentPath(path));
     if (!list)
         return false;
     while (lines.size() < static_cast<size_t>(kTextureSlots) && list.peek() != std::char_traits<char>::eof()) {
@@ -154,7 +154,7 @@ bool ReadTextureListLines(const std::string& path, std::vector<std::string>& lin
         std::getline(list, line);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        lines.push_back(line);
+        lines.push_back(ContentPath(line));
     }
     return true;
 }
@@ -262,7 +262,7 @@ unsigned int BuildProgram(const std::string& vertexPath, const std::string& frag
 
 void BuildShaders()
 {
-    const std::string& folder = graphicsPaths.shaderFolder;
+    const std::string folder = ContentPath(graphicsPaths.shaderFolder);
     const std::string vertexPath = folder + "VertexShader.glsl";
     const std::string fragmentPath = folder + "FragmentShader.glsl";
     renderer.spriteProgram = BuildProgram(vertexPath, fragmentPath);
@@ -323,10 +323,10 @@ void DrawLoadingObjects()
 
 bool ShowLoadingScreen()
 {
-    if (!UploadImage(graphicsPaths.loadingImage, renderer.loadingTexture))
+    if (!UploadImage(ContentPath(graphicsPaths.loadingImage), renderer.loadingTexture))
         return false;
     // Without the dot picture the dots would draw as black squares; leave them out instead.
-    const bool haveDots = UploadImage(graphicsPaths.dotImage, renderer.dotTexture);
+    const bool haveDots = UploadImage(ContentPath(graphicsPaths.dotImage), renderer.dotTexture);
 
     // The whole logical screen, 1600 x 900 units; it keeps the archetype's position.
     renderer.loadingBackground = MakeLoadingObject(kLoadingImageTexture, 20.0f, 11.25f);

@@ -5,9 +5,11 @@
 #include "audio/AudioSystem.h"
 #include "audio/Sound.h"
 #include "framework/Input.h"
+#include "framework/Log.h"
 #include "framework/Renderer.h"
 #include "framework/StateIds.h"
 #include "objects/GameObject.h"
+#include "objects/Settings.h"
 #include "ui/UI.h"
 
 namespace {
@@ -185,6 +187,19 @@ void CreateConfirmPanel()
     SetConfirmVisible(false);
 }
 
+void StoreOptions()
+{
+    if (SettingsFile().empty())
+        return;
+    Settings settings;
+    settings.musicMuted = musicMuted;
+    settings.allMuted = allMuted;
+    settings.fullscreen = fullscreen;
+    std::string why;
+    if (!WriteSettings(SettingsFile(), settings, &why))
+        Log::Error("Settings not saved: %s\n", why.c_str());
+}
+
 void HandleOptionCheckbox(int index)
 {
     GameObject* box = optionsPanel[index];
@@ -200,6 +215,7 @@ void HandleOptionCheckbox(int index)
         } else {
             ToggleFullscreen();
         }
+        StoreOptions();
     }
     ShowCheckboxes();
 }
@@ -386,6 +402,20 @@ void ToggleFullscreen()
         }
     }
     fullscreen = !fullscreen;
+}
+
+void ApplyStoredMutes(bool music, bool all)
+{
+    // A fresh audio system plays every bus, whatever an earlier one in this process was left at.
+    musicMuted = allMuted = false;
+    fullscreen = WindowIsFullscreen();
+    if (all) {
+        if (!allMuted)
+            ToggleAllSound();
+    } else if (music && !musicMuted) {
+        Toggle_Bus("bus:/Music");
+        musicMuted = true;
+    }
 }
 
 bool MusicMuted() { return musicMuted; }

@@ -28,9 +28,13 @@ void SetControlsVisible(bool visible);
 void ToggleControlsPanel();
 void ToggleOptionsPanel();
 
-// The options; the mute flags last for the whole run.
+// The options; the mute flags last for the whole run. A change made in the menus is stored in the
+// settings file (SettingsFile()) at once.
 void ToggleAllSound();
 void ToggleFullscreen();
+// Start-up, once the audio has started (every bus playing) and the window is open: the mute flags a
+// stored Settings gives (full screen is the window's own, see System_SetFullscreen).
+void ApplyStoredMutes(bool musicMuted, bool allMuted);
 bool MusicMuted();
 bool AllMuted();
 bool Fullscreen();

@@ -40,6 +40,7 @@ protected:
     {
         ClearAllObjects();
         SetEditorLevelFolder("../Quorlin/json files/");
+        SetPlayerLevelFolder("../Quorlin/json files/");
         fs::remove_all(folder);
     }
     fs::path folder;
@@ -58,12 +59,14 @@ TEST_F(EditorSaveTest, ASaveThatCannotBeWrittenSaysSoAndLeavesTheOldFileWhole)
         const char* reason;  // the system's own words
     } cases[] = {
         {"the temporary file's name is taken by a folder", folder, true, true, "Is a directory"},
-        {"the folder is missing", folder / "missing", false, false, "No such file or directory"},
+        {"the folder cannot be made (a file has its name)", folder / "plain" / "levels", false, false, "Not a directory"},
         {"the folder is a read-only file system", "/proc/self", false, false, "No such file or directory"},
     };
+    std::ofstream(folder / "plain") << "";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         SetEditorLevelFolder(c.folder.string());
+        SetPlayerLevelFolder(c.folder.string());
         if (c.oldFile)
             std::ofstream(c.folder / "output.json") << old;
         if (c.blockTemporary)
@@ -87,6 +90,7 @@ TEST_F(EditorSaveTest, ASaveThatCannotBeWrittenSaysSoAndLeavesTheOldFileWhole)
     }
     // With the way clear the same save goes through and replaces the old file.
     SetEditorLevelFolder(folder.string());
+    SetPlayerLevelFolder(folder.string());
     testing::internal::CaptureStdout();
     EXPECT_TRUE(SaveEditorLevel());
     const std::string out = testing::internal::GetCapturedStdout();
@@ -108,6 +112,7 @@ TEST_F(EditorSaveTest, ALevelOutsideTheLevelFolderIsNotRead)
     fs::create_directories(folder / "elsewhere");
     fs::create_directory_symlink(folder / "elsewhere", levels / "outward");
     SetEditorLevelFolder(levels.string());
+    SetPlayerLevelFolder(levels.string());
     const struct {
         const char* name;
         bool read;

@@ -55,6 +55,7 @@ protected:
         std::ofstream(folder / "start.json") << kStart;
         std::ofstream(folder / "other.json") << kOther;
         SetEditorLevelFolder(folder.string());
+        SetPlayerLevelFolder(folder.string());
         editorOpen = true;
         Fresh();
     }
@@ -65,6 +66,7 @@ protected:
         ClearHistory();
         nextState = currentState;
         SetEditorLevelFolder("../Quorlin/json files/");
+        SetPlayerLevelFolder("../Quorlin/json files/");
         fs::remove_all(folder);
     }
     // start.json loaded, the question closed, no state requested.

@@ -404,11 +404,13 @@ protected:
         std::ofstream(folder_ / "numbers.json") << "[1, 2]";
         std::ofstream(folder_ / "broken.json") << "[{";
         SetEditorLevelFolder(folder_.string());
+        SetPlayerLevelFolder(folder_.string());
     }
     void TearDown() override
     {
         EditorWindowTest::TearDown();
         SetEditorLevelFolder("../Quorlin/json files/");
+        SetPlayerLevelFolder("../Quorlin/json files/");
         fs::remove_all(folder_);
     }
     fs::path folder_;
@@ -439,14 +441,42 @@ TEST_F(EditorLevelListTest, LoadLevelListsTheLevelsButNotTheArchetypesAndShowsAS
     EXPECT_STREQ(Pool.records[records[0]].Find<Name>()->name, "Object");
 }
 
+// With the player's own folder beside the game's: the editor saves there, lists both and marks the
+// player's, and a game level saved under its name loads the player's copy from then on.
+TEST_F(EditorLevelListTest, ThePlayersLevelsAreListedMarkedAndSavedApart)
+{
+    const fs::path player = folder_ / "player";
+    SetPlayerLevelFolder(player.string());
+    gui.Frame();
+    AddPlainObject();
+    ASSERT_TRUE(gui.Click(EditorGuiDriver::WindowId("Save Level")));
+    EXPECT_TRUE(fs::exists(player / "output.json")) << "the player's folder, made by the save";
+    EXPECT_FALSE(fs::exists(folder_ / "output.json")) << "never the game's folder";
+    ASSERT_TRUE(SaveEditorLevelAs("alpha.json"));
+    std::ifstream game(folder_ / "alpha.json");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(game), {}), "[]") << "the game's level is untouched";
+
+    ASSERT_TRUE(gui.Click(EditorGuiDriver::WindowId("Load Level")));
+    ImVec2 at;
+    EXPECT_TRUE(gui.Locate(EditorGuiDriver::PopupItemId("beta.json"), &at));
+    EXPECT_TRUE(gui.Locate(EditorGuiDriver::PopupItemId("output.json  (yours)"), &at));
+    EXPECT_FALSE(gui.Locate(EditorGuiDriver::PopupItemId("alpha.json"), &at)) << "listed once, as the player's";
+    ASSERT_TRUE(gui.Click(EditorGuiDriver::PopupItemId("alpha.json  (yours)")));
+    const std::vector<int> records = NamedRecords();
+    ASSERT_EQ(records.size(), 1u) << "the player's copy loaded, not the game's empty level";
+    EXPECT_STREQ(Pool.records[records[0]].Find<Name>()->name, "Object");
+}
+
 TEST_F(EditorLevelListTest, AFolderThatCannotBeListedOffersNothing)
 {
     SetEditorLevelFolder((folder_ / "missing").string());
+    SetPlayerLevelFolder((folder_ / "missing").string());
     EXPECT_TRUE(LevelFileChoices().empty());
     gui.Frame();
     ASSERT_TRUE(gui.Click(EditorGuiDriver::WindowId("Load Level")));
     ASSERT_NE(EditorGuiDriver::TopPopup(), nullptr);
     SetEditorLevelFolder(folder_.string());
+    SetPlayerLevelFolder(folder_.string());
     std::vector<std::string> names = LevelFileChoices();
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"alpha.json", "beta.json"}));

@@ -292,7 +292,9 @@ TEST(EmitterSave, AFailedSaveSaysSoAndKeepsTheOldFile)
 
     Log::FlushRepeats(); // a second failure of its own, not a repeat of the first
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(SaveEmitter(e, scratch.path + "/no such folder/new_particle.json"));
+    // A file where the folder should be: the folder cannot be made.
+    std::ofstream(scratch.path + "/plain") << "";
+    EXPECT_FALSE(SaveEmitter(e, scratch.path + "/plain/new_particle.json"));
     EXPECT_NE(testing::internal::GetCapturedStdout().find("failed to save particle"), std::string::npos);
 }
 

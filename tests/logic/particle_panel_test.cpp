@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "framework/PlayerFolders.h"
 #include "particles/ParticleEmitter.h"
 #include "support/imgui_test_context.h"
 
@@ -196,6 +197,7 @@ TEST_F(PanelTest, SaveButtonWritesTheNamedEmitter)
     char previous[4096];
     ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
     ASSERT_EQ(chdir((root + "/bin").c_str()), 0);
+    SetPlayerDataFolder(root + "/data");
 
     // Type the name into its field, then press the button.
     Click(RowOf(Id({}, "Name: ")));
@@ -208,12 +210,12 @@ TEST_F(PanelTest, SaveButtonWritesTheNamedEmitter)
     Click(RowOf(Id({}, "Save Emitter Properties")));
     const std::string out = testing::internal::GetCapturedStdout();
 
-    std::ifstream in("../Quorlin/json files/new_particle.json");
+    std::ifstream in(root + "/data/new_particle.json");
     std::stringstream text;
     text << in.rdbuf();
     ASSERT_EQ(chdir(previous), 0);
     std::system(("rm -rf '" + root + "'").c_str());
-    EXPECT_EQ(out, "Saving the particle to ../Quorlin/json files/new_particle.json\n");
+    EXPECT_EQ(out, "Saving the particle to " + root + "/data/new_particle.json\n") << "the player's folder, made for it";
     EXPECT_EQ(text.str().rfind("\"embers\": {\n\"delet this\": {},", 0), 0u) << text.str();
     EXPECT_NE(text.str().find("\"emitrate\": 33,"), std::string::npos);
 }

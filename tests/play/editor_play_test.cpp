@@ -123,12 +123,14 @@ protected:
         fs::create_directories(folder);
         std::ofstream(folder / "start.json") << kLevel;
         SetEditorLevelFolder(folder.string());
+        SetPlayerLevelFolder(folder.string());
         driver.Start(StateId::Editor);
     }
     void TearDown() override
     {
         driver.Stop();
         SetEditorLevelFolder("../Quorlin/json files/");
+        SetPlayerLevelFolder("../Quorlin/json files/");
         fs::remove_all(folder);
     }
     void HoldCtrlAndTap(SDL_Keycode key)

@@ -56,17 +56,20 @@ protected:
         fs::remove_all(folder);
         fs::create_directories(folder);
         SetEditorLevelFolder("../Quorlin/json files/");
+        SetPlayerLevelFolder("../Quorlin/json files/");
         // The levels only: a saved emitter ("new_particle.json") may sit beside them.
         for (const std::string& name : LevelFileChoices())
             if (IsLevel("../Quorlin/json files/" + name))
                 fs::copy_file("../Quorlin/json files/" + name, folder / name);
         SetEditorLevelFolder(folder.string());
+        SetPlayerLevelFolder(folder.string());
     }
     void TearDown() override
     {
         driver.input.ReleaseAllKeys();
         driver.Stop();
         SetEditorLevelFolder("../Quorlin/json files/");
+        SetPlayerLevelFolder("../Quorlin/json files/");
         fs::remove_all(folder);
     }
     void CtrlTap(SDL_Keycode key)

@@ -1,8 +1,12 @@
 // The new menu, the pause menu's panels and the screens, played through the real loop with a scripted mouse.
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <csignal>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -18,6 +22,7 @@
 #include "render/Cursor.h"
 #include "render/ImageDecode.h"
 #include "objects/Archetypes.h"
+#include "objects/Settings.h"
 #include "objects/Transform.h"
 #include "render/DrawFrame.h"
 #include "ui/PauseMenu.h"
@@ -167,6 +172,69 @@ TEST_F(NewMenu, ControlsAndOptionsOpenOneAtATime)
     ClickOn(driver, OptionsElement(1));
     EXPECT_FALSE(OptionsOpen());
     EXPECT_FALSE(Visible(OptionsElement(2)));
+}
+
+// Each option the player changes is in the settings file at once, as the next start reads it.
+TEST_F(NewMenu, EveryOptionChangedIsStoredAtOnce)
+{
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("vaelmark_settings_" + std::to_string(::getpid())) / "settings.json")
+            .string();
+    SetSettingsFile(file);
+    ClickOn(driver, PauseButton(4));
+    ASSERT_TRUE(OptionsOpen());
+    const struct {
+        int box;
+        Settings stored;
+    } steps[] = {
+        {2, {true, false, true}},   // music off
+        {4, {true, false, false}},  // full screen off
+        {3, {true, true, false}},   // all sound off
+        {3, {false, false, false}}, // all sound back on, the music with it
+    };
+    for (const auto& step : steps) {
+        ClickOn(driver, OptionsElement(step.box));
+        driver.Frames(2);
+        const Settings read = ReadSettings(file);
+        EXPECT_EQ(read.musicMuted, step.stored.musicMuted) << step.box;
+        EXPECT_EQ(read.allMuted, step.stored.allMuted) << step.box;
+        EXPECT_EQ(read.fullscreen, step.stored.fullscreen) << step.box;
+    }
+    SetSettingsFile("");
+    std::filesystem::remove_all(std::filesystem::path(file).parent_path());
+}
+
+bool BusMuted(const char* path)
+{
+    Studio::Bus bus;
+    bool muted = false;
+    EXPECT_EQ(StudioSystem.getBus(path, &bus), 0) << path;
+    bus.getMute(&muted);
+    return muted;
+}
+
+// What the last run stored is what the next one plays with: the buses, the flags and the boxes.
+TEST(StoredOptions, TheMutesOfTheLastRunApplyAtStart)
+{
+    const struct {
+        bool music, all;
+    } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.music) + " " + std::to_string(c.all));
+        PlayDriver driver;
+        driver.Start(StateId::MainMenu);
+        ApplyStoredMutes(c.music, c.all);
+        nextState = StateId::Intro;
+        driver.Frames(2);
+        EXPECT_EQ(MusicMuted(), c.music || c.all);
+        EXPECT_EQ(AllMuted(), c.all);
+        EXPECT_EQ(BusMuted("bus:/Music"), c.music || c.all);
+        EXPECT_EQ(BusMuted("bus:/"), c.all);
+        ClickOn(driver, PauseButton(4));
+        EXPECT_EQ(OptionsElement(2)->textureId, c.music || c.all ? 137 : 136) << "the music box";
+        EXPECT_EQ(OptionsElement(3)->textureId, c.all ? 137 : 136) << "the sound box";
+        driver.Stop();
+    }
 }
 
 TEST_F(NewMenu, FullScreenSwitchesOffAndBackOn)

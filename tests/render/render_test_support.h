@@ -19,6 +19,7 @@
 #include "objects/Transform.h"
 #include "render/DrawFrame.h"
 #include "render/Graphics.h"
+#include "support/own_content.h"
 
 struct Pixel {
     int r = 0, g = 0, b = 0;
@@ -126,7 +127,7 @@ protected:
     {
         SetFixedFrameTime(1000.0 / 60.0);
         // The test's pictures are its content.
-        SetContentFolder(folder.File(""));
+        UseOwnContentFolder(folder.File(""));
         PrepareLoadingScreen();
         std::string list;
         for (const std::string& picture : Pictures())

@@ -42,6 +42,7 @@ PAINTER(paintLoadingDot);
 PAINTER(paintButton);
 PAINTER(paintConfirmPanel);
 PAINTER(paintEmblemSheet);
+PAINTER(paintEmblemIcon);
 PAINTER(paintLogo);
 PAINTER(paintPipSheet);
 PAINTER(paintHealthFrame);

@@ -1,3 +1,4 @@
+#include <string>
 #include <cstdio>
 
 #include "canvas.h"
@@ -311,6 +312,17 @@ std::vector<Slot> buildExtras() {
   extras[1].h = 64;
   extras[1].paint = paintLoadingDot;
   extras[1].file = "images/assets/screens/dot.png";
+  // The desktop icons, laid out as the hicolor theme wants them; installed outside the content folder.
+  int id = -104;
+  for (int size : {64, 128, 256}) {
+    Slot icon;
+    icon.id = id--;
+    icon.name = "icon" + std::to_string(size);
+    icon.w = icon.h = size;
+    icon.paint = paintEmblemIcon;
+    icon.file = "images/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/vaelmark.png";
+    extras.push_back(icon);
+  }
   return extras;
 }
 

@@ -298,6 +298,14 @@ PAINTER(paintConfirmPanel) {
 
 PAINTER(paintEmblemSheet) { eachCell(cr, slot, w, h, 0, 91, emblemCell); }
 
+// The desktop icon: the crest facing the viewer, its 256-unit cell filling the picture at any size.
+PAINTER(paintEmblemIcon) {
+  (void)slot;
+  cairo_translate(cr, w / 2.0, h / 2.0);
+  cairo_scale(cr, w / 256.0, h / 256.0);
+  emblemCell(cr, 0);
+}
+
 PAINTER(paintLogo) {
   (void)slot;
   drawLogo(cr, w / 2.0, h * 0.5, h * 0.62, w * 0.9);
