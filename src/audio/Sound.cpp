@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <ostream>
+#include <string>
 
 #include <imgui.h>
 #include <json/json.h>
@@ -23,6 +25,21 @@ const void* PrintableHandle(Studio::HandleId id)
 }
 
 bool StartsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
+
+// The path as a save writes it and a reload reads it back: the writer turns bytes that are not UTF-8 into
+// U+FFFD and ends at a NUL. Holding that form keeps the paths in the order the save has them, so a level
+// saved, reloaded and saved again reads the same.
+std::string AsSaved(const std::string& path)
+{
+    const std::string quoted = Json::valueToQuotedString(path.c_str());
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value value;
+    std::string errors;
+    if (reader->parse(quoted.data(), quoted.data() + quoted.size(), &value, &errors) && value.isString())
+        return value.asString();
+    return path;
+}
 
 } // namespace
 
@@ -152,10 +169,13 @@ void Sound::ReadJson(const Json::Value& block)
     for (const Json::Value& path : block) {
         // A path the component holds stays as it is, so it is not looked up again: a level's block repeats
         // the paths its object took from the archetype, whose lookup has said what there was to say.
-        if (!path.isString())
+        if (!path.isString()) {
             Log::Error("Sound: an entry of the \"Sound\" block is not a path; skipped\n");
-        else if (!events.count(path.asString()))
-            Load_Sound(path.asCString());
+            continue;
+        }
+        const std::string saved = AsSaved(path.asString());
+        if (!events.count(saved))
+            Load_Sound(saved.c_str());
     }
 }
 

@@ -191,6 +191,34 @@ TEST_F(SoundComponent, ReadsAListAndAddsToWhatItHolds)
     EXPECT_NE(std::string::npos, report.find("not a list")) << report;
 }
 
+// Paths that are not UTF-8 are saved with U+FFFD in place of their bad bytes, which sorts them anew:
+// what the component holds is the saved form, so a save, a reload and a save give the same text.
+TEST_F(SoundComponent, PathsThatAreNotUtf8SaveAndReloadToTheSameText)
+{
+    Json::Value block(Json::arrayValue);
+    // Bytes 0xff and 0xa5 are no UTF-8; 0xef 0xbf 0xbd is U+FFFD itself.
+    block.append("event:\xff<\f\xa5");
+    block.append("event:\xef\xbf\xbd<\f\xef\xbf\xbd" "event:/SFX/On");
+    block.append("event:/SFX/EnemyHit");
+    auto saved = [](const Sound& sound) {
+        std::ostringstream out;
+        sound.WriteJson(out, false, false);
+        return out.str();
+    };
+    Sound first;
+    CaptureStdout();
+    first.ReadJson(block);
+    const std::string firstText = saved(first);
+    Json::Value parsed;
+    std::istringstream text("{" + firstText.substr(1) + "}");
+    ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), text, &parsed, nullptr)) << firstText;
+    Sound second;
+    second.ReadJson(parsed["Sound"]);
+    GetCapturedStdout();
+    EXPECT_EQ(firstText, saved(second));
+    EXPECT_EQ(first.events.size(), second.events.size());
+}
+
 TEST_F(SoundComponent, CloneLooksEveryPathUpAgainAndHoldsNothing)
 {
     Sound original;
