@@ -12,6 +12,7 @@
 
 #include "audio/AudioSystem.h"
 #include "framework/Log.h"
+#include "objects/JsonRead.h"
 
 namespace {
 
@@ -31,12 +32,9 @@ bool StartsWith(const char* text, const char* prefix) { return std::strncmp(text
 // saved, reloaded and saved again reads the same.
 std::string AsSaved(const std::string& path)
 {
-    const std::string quoted = Json::valueToQuotedString(path.c_str());
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value value;
     std::string errors;
-    if (reader->parse(quoted.data(), quoted.data() + quoted.size(), &value, &errors) && value.isString())
+    if (JsonRead::ParseText(Json::valueToQuotedString(path.c_str()), value, errors) && value.isString())
         return value.asString();
     return path;
 }

@@ -13,6 +13,7 @@
 #include "framework/GameGlobals.h"
 #include "objects/Archetypes.h"
 #include "objects/ComponentFactory.h"
+#include "objects/JsonRead.h"
 #include "objects/Name.h"
 #include "objects/ObjectPool.h"
 #include "framework/Log.h"
@@ -51,18 +52,10 @@ void ReadBlockInto(GameObject& object, const std::string& text)
     if (text.size() < 2 || text[0] != ',')
         return;
     const std::string document = "{" + text.substr(1) + "}";
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value parsed;
     std::string errors;
-    bool ok = false;
-    try {
-        ok = reader->parse(document.data(), document.data() + document.size(), &parsed, &errors);
-    } catch (const std::exception& error) {
-        // JsonCpp throws on nesting past its stack limit; a block that deep is skipped like a broken one.
-        errors = error.what();
-    }
-    if (!ok || !parsed.isObject()) {
+    // A block nested too deep for JsonCpp is skipped like a broken one.
+    if (!JsonRead::ParseText(document, parsed, errors) || !parsed.isObject()) {
         Log::Error("Editor: a component block could not be read back (%s); skipped\n", errors.c_str());
         return;
     }

@@ -17,11 +17,12 @@
 #include <json/json.h>
 
 #include "editor/EditorHistory.h"
-#include "editor/EditorSaves.h"
+#include "editor/EditorMessage.h"
 #include "framework/ContentPath.h"
 #include "framework/Log.h"
 #include "framework/PlayerFolders.h"
 #include "gameplay/Effects.h"
+#include "objects/JsonRead.h"
 #include "objects/LevelFile.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
@@ -182,19 +183,9 @@ bool ReadsAsLevel(const std::string& path, std::string* why)
     }
     std::stringstream text;
     text << file.rdbuf();
-    const std::string content = text.str();
-    Json::CharReaderBuilder builder;
-    builder["allowComments"] = true;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string errors;
-    bool parsed = false;
-    try {
-        parsed = reader->parse(content.data(), content.data() + content.size(), &root, &errors);
-    } catch (const std::exception& error) {
-        errors = error.what();
-    }
-    if (!parsed) {
+    if (!JsonRead::ParseText(text.str(), root, errors)) {
         *why = "not valid JSON: " + OneLine(errors);
         return false;
     }

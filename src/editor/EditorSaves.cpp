@@ -6,6 +6,7 @@
 
 #include "editor/EditorHistory.h"
 #include "editor/EditorLevels.h"
+#include "editor/EditorMessage.h"
 #include "editor/EditorWindow.h"
 #include "framework/Input.h"
 #include "framework/StateIds.h"
@@ -14,7 +15,6 @@ namespace {
 
 constexpr const char* kQuestion = "Unsaved Changes";
 constexpr const char* kSaveAs = "Save As";
-constexpr double kMessageSeconds = 5.0;
 const ImVec4 kFailureColour(1.0f, 0.45f, 0.4f, 1.0f);
 const ImVec4 kDoneColour(0.55f, 0.9f, 0.55f, 1.0f);
 
@@ -29,9 +29,6 @@ struct Saves {
     // A name of 100 characters of up to four bytes each, and ".json".
     char typed[kMaxLevelNameLength * 4 + 8] = {};
     std::string refusal;
-    std::string message;
-    bool messageFailed = false;
-    double messageTime = 0.0;
 };
 
 Saves& TheSaves()
@@ -39,8 +36,6 @@ Saves& TheSaves()
     static Saves saves;
     return saves;
 }
-
-double Now() { return ImGui::GetCurrentContext() ? ImGui::GetTime() : 0.0; }
 
 void Perform(Action action, const std::string& fileName)
 {
@@ -163,20 +158,6 @@ const std::string& CurrentLevelFile() { return TheSaves().currentFile; }
 
 void SetCurrentLevelFile(const std::string& fileName) { TheSaves().currentFile = fileName; }
 
-void ShowEditorMessage(const std::string& text, bool failure)
-{
-    Saves& s = TheSaves();
-    s.message = text;
-    s.messageFailed = failure;
-    s.messageTime = Now();
-}
-
-std::string EditorMessage()
-{
-    const Saves& s = TheSaves();
-    return Now() - s.messageTime < kMessageSeconds ? s.message : std::string();
-}
-
 std::string CheckedLevelFileName(const std::string& typed, std::string* why)
 {
     if (typed.empty()) {
@@ -271,7 +252,7 @@ void DrawLevelStatus()
         ImGui::SetTooltip("Unsaved changes: Ctrl+S saves them");
     const std::string message = EditorMessage();
     if (!message.empty())
-        ImGui::TextColored(s.messageFailed ? kFailureColour : kDoneColour, "%s", message.c_str());
+        ImGui::TextColored(EditorMessageIsFailure() ? kFailureColour : kDoneColour, "%s", message.c_str());
 }
 
 void DrawSaveDialogs()
@@ -287,5 +268,5 @@ void ResetEditorSaves()
     s.pending = Action::None;
     s.dialog = Dialog::None;
     s.refusal.clear();
-    s.message.clear();
+    ClearEditorMessage();
 }

@@ -2,18 +2,15 @@
 
 #include <string>
 
+#include "editor/EditorMessage.h"
+
 // The editor's side of a designer's files: the level's own file and "Save As...", the question asked
-// before unsaved work would be lost, and the message line of the editor window.
+// before unsaved work would be lost.
 
 constexpr int kMaxLevelNameLength = 100;  // characters of a name typed in "Save As..."
 
 // The folder's file the world was loaded from or last saved as by name; empty for a new world.
 const std::string& CurrentLevelFile();
-
-// A line for the editor window, shown for a few seconds; failures stand out.
-void ShowEditorMessage(const std::string& text, bool failure);
-// The line on show now; empty once it has had its time.
-std::string EditorMessage();
 
 // The typed name as a file name of the level folder, ".json" added unless it ends so; empty when the
 // name is refused (empty, longer than 100 characters, holding a folder part or a control character, or

@@ -2,6 +2,8 @@
 
 #include <cfloat>
 #include <cstdio>
+#include <exception>
+#include <memory>
 #include <string>
 
 #include <json/json.h>
@@ -19,6 +21,20 @@ inline const Json::Value& Member(const Json::Value& object, const char* key)
         return null;
     const Json::Value* found = object.find(key, key + std::char_traits<char>::length(key));
     return found ? *found : null;
+}
+
+// JSON text (comments allowed) into root; false on failure, with JsonCpp's reasons in errors. JsonCpp
+// throws instead of failing when a value nests past its stack limit: that is a failure too.
+inline bool ParseText(const std::string& text, Json::Value& root, std::string& errors)
+{
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    try {
+        return reader->parse(text.data(), text.data() + text.size(), &root, &errors);
+    } catch (const std::exception& error) {
+        errors = error.what();
+        return false;
+    }
 }
 
 inline bool Has(const Json::Value& object, const char* key) { return !Member(object, key).isNull(); }

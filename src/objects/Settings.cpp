@@ -9,6 +9,7 @@
 #include <json/json.h>
 
 #include "framework/Log.h"
+#include "objects/JsonRead.h"
 #include "objects/SafeFile.h"
 
 namespace {
@@ -33,17 +34,9 @@ std::string& File()
 // Why the text is no settings object; empty when it is one, with its values in *settings.
 std::string Parse(const std::string& text, Settings* settings)
 {
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string errors;
-    bool parsed = false;
-    try {
-        parsed = reader->parse(text.data(), text.data() + text.size(), &root, &errors);
-    } catch (const std::exception& error) {
-        errors = error.what();
-    }
-    if (!parsed) {
+    if (!JsonRead::ParseText(text, root, errors)) {
         for (char& c : errors)
             if (c == '\n' || c == '\r')
                 c = ' ';
