@@ -102,6 +102,12 @@ void MakeCurrent(const Output& output)
     }
 }
 
+void RenderMix(Output& output, float* out, int frames)
+{
+    alcRenderSamplesSOFT(output.device, out, frames);
+    output.limiter.Process(out, frames);
+}
+
 double AdvanceClock(SystemRecord& system)
 {
     Output& output = system.output;
@@ -118,7 +124,7 @@ double AdvanceClock(SystemRecord& system)
         int frames = static_cast<int>(seconds * output.sampleRate);
         output.scratch.resize(static_cast<size_t>(frames) * 2);
         if (frames > 0)
-            alcRenderSamplesSOFT(output.device, output.scratch.data(), frames);
+            RenderMix(output, output.scratch.data(), frames);
     }
     return seconds;
 }

@@ -7,6 +7,7 @@
 #include <AL/alext.h>
 #include <AL/efx.h>
 
+#include "audio/studio/MasterLimiter.h"
 #include "audio/studio/SlotPool.h"
 #include "audio/studio/Studio.h"
 
@@ -81,6 +82,7 @@ struct Output {
     bool efx = false;
     ALuint filter = 0; // one scratch filter: attaching copies its settings into the source
     std::vector<float> scratch;
+    MasterLimiter limiter; // every mix that leaves the layer passes through it
 };
 
 struct SystemRecord {
@@ -133,6 +135,8 @@ Result CopyString(const std::string& text, char* out, int size, int* retrieved);
 Result OpenOutput(Output& output, int maxChannels, const OutputOptions* options);
 void CloseOutput(Output& output);
 void MakeCurrent(const Output& output);
+// Mixes `frames` stereo float frames of the loopback device through the master limiter.
+void RenderMix(Output& output, float* out, int frames);
 // Seconds of mix that passed since the last call; self-rendered output mixes them here.
 double AdvanceClock(SystemRecord& system);
 
