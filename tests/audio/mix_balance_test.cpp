@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "audio/audio_test_kit.h"
@@ -269,4 +271,50 @@ TEST(MasterLimiter, PassesAQuietMixUntouchedAndHoldsALoudOneAtTheCeiling)
     EXPECT_GT(Peak(loud), std::pow(10.0, -2.0 / 20.0));
     // A steady tone gets a steady gain: its RMS stays that of a sine at the peak it has.
     EXPECT_NEAR(Rms(loud) * std::sqrt(2.0) / Peak(loud), 1.0, 0.02);
+}
+
+// The game's own output, on a sound card: the card receives the limited mix too. OpenAL's wave-file
+// driver stands in for the card and writes what it is given; it plays in real time, so this case takes a second.
+TEST(MasterLimiter, TheSoundCardReceivesTheLimitedMix)
+{
+    TempDir dir;
+    WriteText(dir.file("alsoft.conf"), "[wave]\nfile = " + dir.file("card.wav") + "\n");
+    // Read when OpenAL first starts, so this holds in a process of its own, as every case runs.
+    setenv("ALSOFT_CONF", dir.file("alsoft.conf").c_str(), 1);
+    setenv("ALSOFT_DRIVERS", "wave", 1);
+    WriteWav(dir.file("tone.wav"), Tone(220.0, 2.0, 0.9));
+    WriteText(dir.file("Master.bank"), R"({ "bank": "Master", "buses": [ { "path": "bus:/", "parent": "" } ] })");
+    WriteText(dir.file("Tone.bank"),
+              R"({ "bank": "Tone", "events": [ { "path": "event:/Tone", "bus": "bus:/", "sample": "tone.wav" } ] })");
+    Studio::System system;
+    ASSERT_EQ(Ok, Studio::System::create(&system));
+    ASSERT_EQ(Ok, system.initialize(64, 0, 0, nullptr));
+    Studio::Bank bank;
+    ASSERT_EQ(Ok, system.loadBankFile(dir.file("Master.bank").c_str(), 0, &bank));
+    ASSERT_EQ(Ok, system.loadBankFile(dir.file("Tone.bank").c_str(), 0, &bank));
+    ASSERT_EQ(Ok, bank.loadSampleData());
+    Studio::EventDescription event;
+    ASSERT_EQ(Ok, system.getEvent("event:/Tone", &event));
+    // Three in phase: far past full scale before the master stage.
+    for (int i = 0; i < 3; ++i) {
+        Studio::EventInstance instance;
+        ASSERT_EQ(Ok, event.createInstance(&instance));
+        ASSERT_EQ(Ok, instance.start());
+    }
+    for (int frame = 0; frame < 60; ++frame) {
+        system.update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+    system.release();
+
+    SoundFile card;
+    ASSERT_TRUE(ReadSound(dir.file("card.wav"), card)) << "the wave driver wrote nothing";
+    ASSERT_TRUE(card.Stereo());
+    float peak = 0.0f;
+    for (const std::vector<float>* channel : {&card.left, &card.right}) {
+        for (float v : *channel)
+            peak = std::max(peak, std::fabs(v));
+    }
+    EXPECT_LE(peak, std::pow(10.0, -1.0 / 20.0));
+    EXPECT_GT(peak, std::pow(10.0, -3.0 / 20.0)) << "the tones never reached the card";
 }

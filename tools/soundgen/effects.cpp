@@ -612,17 +612,17 @@ Mono EnemyShot(Rng& rng)
     Layer(out, Synth(0.201, [&](double t) {
         const float raw = pulse.Pulse(Sweep(900.0, 180.0, t, 0.12), 0.3) * ring.Sine(70.0);
         return low.Low(raw, 3000.0, 0.7) * Ad(t, 0.001, 0.2);
-    }), 0, 1.0f);
-    Layer(out, Synth(0.003, [&](double t) { return rng.Bipolar() * Ad(t, 0.0003, 0.0027); }), 0, 0.6f);
-    // A gritty crackle over the blast's first 60 ms, ring-modulated like the body.
+    }), 0, 0.6f);
+    Layer(out, Synth(0.003, [&](double t) { return rng.Bipolar() * Ad(t, 0.0003, 0.0027); }), 0, 0.4f);
+    // A gritty crackle over the blast's first 80 ms, ring-modulated like the body.
     Osc grit;
-    Mono crack = Bite(rng, 2800.0, 0.002, 0.12);
+    Mono crack = Bite(rng, 3600.0, 0.002, 0.08);
     for (size_t i = 0; i < crack.size(); ++i) {
         crack[i] *= 0.6f + 0.4f * grit.Sine(70.0);
     }
-    LayerSeconds(out, crack, 0.002, 1.5f);
+    LayerSeconds(out, crack, 0.002, 1.8f);
     for (float& v : out) {
-        v = SoftClip(v, 2.0f);
+        v = SoftClip(v, 1.4f);
     }
     return out;
 }
@@ -694,7 +694,7 @@ const std::vector<Effect>& Effects()
         {"sfx_area_clear", -6.0, AreaClear},
         {"sfx_death_anim", -3.0, DeathAnim},
         {"sfx_enemy_hit", -6.0, EnemyHit},
-        {"sfx_enemy_shot", -6.0, EnemyShot},
+        {"sfx_enemy_shot", -7.0, EnemyShot},
         {"sfx_enemy_swing", -10.0, EnemySwing},
         {"sfx_explosion", -4.0, Explosion},
         {"sfx_knight_damaged", -4.0, KnightDamaged},

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -73,11 +74,16 @@ struct BankRecord {
     bool samplesLoaded = false;
 };
 
+struct CardStream;
+
 struct Output {
-    ALCdevice* device = nullptr;
+    ALCdevice* device = nullptr; // the device every source plays on; a loopback device unless the fallback
     ALCcontext* context = nullptr;
     bool loopback = false;   // a test pulls the mix through renderLoopback
     bool selfRender = false; // no device: the layer mixes into a scratch buffer to keep time moving
+    // A sound card: a thread of the layer's own pulls the mix from the loopback device through the master
+    // limiter and streams it to the card.
+    std::shared_ptr<CardStream> card;
     int sampleRate = 48000;
     bool efx = false;
     ALuint filter = 0; // one scratch filter: attaching copies its settings into the source
