@@ -42,6 +42,14 @@ Mono Bite(Rng& rng, double centreHz, double attack, double decay)
     return Synth(attack + decay, [&](double t) { return band.Band(rng.Bipolar(), centreHz, 1.2) * Ad(t, attack, decay); });
 }
 
+// Soft clipping over a whole sound: denser, so it carries further at the same peak.
+void Saturate(Mono& signal, float drive)
+{
+    for (float& v : signal) {
+        v = SoftClip(v, drive);
+    }
+}
+
 // Upper modes of struck metal, between 2 and 5 kHz: what makes armour ring rather than thud.
 Mono PlateRing(double baseHz, double decay)
 {
@@ -173,9 +181,7 @@ Mono KnightDamaged(Rng& rng)
     // The plate rings and scrapes: the part of the blow that carries over the music.
     Layer(out, PlateRing(2650.0, 0.22), 0, 0.75f);
     Layer(out, Bite(rng, 3300.0, 0.0005, 0.09), 0, 0.9f);
-    for (float& v : out) {
-        v = SoftClip(v, 1.6f);
-    }
+    Saturate(out, 1.6f);
     out.resize(size_t(Frames(0.45)), 0.0f);
     return out;
 }
@@ -492,9 +498,7 @@ Mono WizardWarpIn(Rng& rng)
     Svf band;
     Layer(out, Synth(1.21, [&](double t) { return band.Band(rng.Bipolar(), Sweep(4000.0, 400.0, t, 1.2), 1.5) * Ad(t, 0.01, 1.2); }), 0,
           1.1f);
-    for (float& v : out) {
-        v = SoftClip(v, 1.4f);
-    }
+    Saturate(out, 1.4f);
     return out;
 }
 
@@ -621,9 +625,7 @@ Mono EnemyShot(Rng& rng)
         crack[i] *= 0.6f + 0.4f * grit.Sine(70.0);
     }
     LayerSeconds(out, crack, 0.002, 1.8f);
-    for (float& v : out) {
-        v = SoftClip(v, 1.4f);
-    }
+    Saturate(out, 1.4f);
     return out;
 }
 
@@ -652,9 +654,7 @@ Mono EnemyHit(Rng& rng)
           Db(-8) * 0.5f);
     Layer(out, PlateRing(3100.0, 0.12), 0, 0.45f);
     Layer(out, Bite(rng, 3800.0, 0.0005, 0.05), 0, 0.5f);
-    for (float& v : out) {
-        v = SoftClip(v, 1.5f);
-    }
+    Saturate(out, 1.5f);
     out.resize(size_t(Frames(0.3)), 0.0f);
     return out;
 }

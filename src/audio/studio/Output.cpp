@@ -1,4 +1,5 @@
-// The OpenAL device and context of a studio system, and the clock that drives parameter easing.
+// The OpenAL devices and contexts of a studio system, the stream of its limited mix to a sound card, and the
+// clock that drives parameter easing.
 #include "audio/studio/StudioInternal.h"
 
 #include <algorithm>
