@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include "audio/AudioSystem.h"
+#include "audio/studio/MasterLimiter.h"
 #include "audio/studio/Studio.h"
 
 namespace {
@@ -131,6 +132,38 @@ void BM_OneShotStartRelease(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OneShotStartRelease)->Arg(0)->Arg(128);
+
+// One 1024-frame mix block pulled from the loopback device with 16 / 64 voices playing: OpenAL's mixing
+// and the master limiter it passes, beside the limiter alone on a block of the same size.
+void BM_RenderBlock(benchmark::State& state)
+{
+    BenchAudio audio;
+    std::vector<Studio::EventInstance> instances = StartLoops(audio, static_cast<int>(state.range(0)));
+    std::vector<float> block(2 * 1024);
+    for (auto _ : state) {
+        audio.system.renderLoopback(block.data(), 1024);
+        benchmark::DoNotOptimize(block.data());
+    }
+    state.SetItemsProcessed(state.iterations() * 1024);
+}
+BENCHMARK(BM_RenderBlock)->Arg(16)->Arg(64);
+
+void BM_MasterLimiterBlock(benchmark::State& state)
+{
+    Studio::Detail::MasterLimiter limiter;
+    std::vector<float> block(2 * 1024);
+    // Loud enough that the gain moves all the time.
+    for (size_t i = 0; i < block.size(); ++i)
+        block[i] = static_cast<float>(1.5 * std::sin(i * 0.013) * std::sin(i * 0.0007));
+    std::vector<float> work = block;
+    for (auto _ : state) {
+        work = block;
+        limiter.Process(work.data(), 1024);
+        benchmark::DoNotOptimize(work.data());
+    }
+    state.SetItemsProcessed(state.iterations() * 1024);
+}
+BENCHMARK(BM_MasterLimiterBlock);
 
 } // namespace
 

@@ -116,7 +116,7 @@ TEST_F(GameAudio, PauseSilencesEverythingUntilOneUnPause)
     Audio_Pause();
     EXPECT_LT(Peak(Slice(Render(0.1), 0.01, 1.0)), kSilence);
     Audio_UnPause();
-    Render(kTwoBuffers);
+    Render(kChangeHeard);
     EXPECT_GT(Rms(Render(0.05)), kAudible) << "one UnPause undoes any number of pauses";
 }
 
@@ -189,10 +189,10 @@ TEST_F(GameAudio, ToggleBusMutesAndUnmutesItsBus)
     for (const Case& c : {Case{"bus:/Music"}, Case{"bus:/"}}) {
         SCOPED_TRACE(c.bus);
         Toggle_Bus(c.bus);
-        Render(kTwoBuffers);
+        Render(kChangeHeard);
         EXPECT_LT(Peak(Render(0.05)), kSilence);
         Toggle_Bus(c.bus);
-        Render(kTwoBuffers);
+        Render(kChangeHeard);
         EXPECT_GT(Rms(Render(0.05)), kAudible);
     }
     CaptureStdout();

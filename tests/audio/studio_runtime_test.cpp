@@ -133,8 +133,9 @@ TEST_F(StudioRuntime, MutedBusIsSilentAndComesBack)
         bool mute = false;
         bus.getMute(&mute);
         EXPECT_TRUE(mute);
-        // The mute lands at the next update, and OpenAL ramps a gain change over the buffer after it.
-        Render(system, kTwoBuffers);
+        // The mute lands at the next update, OpenAL ramps a gain change over the buffer after it, and the
+        // master stage passes it on after its look-ahead.
+        Render(system, kChangeHeard);
         double muted = Peak(Render(system, 0.05));
         if (c.silences) {
             EXPECT_LT(muted, kSilence);
@@ -142,7 +143,7 @@ TEST_F(StudioRuntime, MutedBusIsSilentAndComesBack)
             EXPECT_GT(muted, kAudible);
         }
         ASSERT_EQ(Ok, bus.setMute(false));
-        Render(system, kTwoBuffers);
+        Render(system, kChangeHeard);
         EXPECT_GT(Rms(Render(system, 0.05)), kAudible);
     }
 }

@@ -34,6 +34,36 @@ Mono Reverberate(const Mono& dry, double decay, float wet)
     return out;
 }
 
+// The bite of a strike: noise in the 2-5 kHz octaves, where the level music leaves the most room, so a hit
+// is heard through a fight without being made louder everywhere.
+Mono Bite(Rng& rng, double centreHz, double attack, double decay)
+{
+    Svf band;
+    return Synth(attack + decay, [&](double t) { return band.Band(rng.Bipolar(), centreHz, 1.2) * Ad(t, attack, decay); });
+}
+
+// Soft clipping over a whole sound: denser, so it carries further at the same peak.
+void Saturate(Mono& signal, float drive)
+{
+    for (float& v : signal) {
+        v = SoftClip(v, drive);
+    }
+}
+
+// Upper modes of struck metal, between 2 and 5 kHz: what makes armour ring rather than thud.
+Mono PlateRing(double baseHz, double decay)
+{
+    static const double kRatio[3] = {1.0, 1.27, 1.61};
+    Osc partial[3] = {Osc(0.0), Osc(0.5), Osc(0.25)};
+    return Synth(decay + 0.001, [&](double t) {
+        float sum = 0.0f;
+        for (int i = 0; i < 3; ++i) {
+            sum += partial[i].Sine(baseHz * kRatio[i]) * Ad(t, 0.0005, decay * (1.0 - 0.2 * i));
+        }
+        return sum / 3.0f;
+    });
+}
+
 Mono NoiseClick(Rng& rng, double seconds, double bandHz)
 {
     Svf band;
@@ -148,6 +178,10 @@ Mono KnightDamaged(Rng& rng)
     oof.release = 0.1;
     oof.vibratoFrom = oof.vibratoTo = 0.0;
     Layer(out, Choir(rng, oof), Frames(0.01), Db(-6) * 2.0f);
+    // The plate rings and scrapes: the part of the blow that carries over the music.
+    Layer(out, PlateRing(2650.0, 0.22), 0, 0.75f);
+    Layer(out, Bite(rng, 3300.0, 0.0005, 0.09), 0, 0.9f);
+    Saturate(out, 1.6f);
     out.resize(size_t(Frames(0.45)), 0.0f);
     return out;
 }
@@ -446,9 +480,11 @@ Mono WizardWarpOut(Rng& rng)
 
 Mono WizardWarpIn(Rng& rng)
 {
+    // The arrival answers the departure at nearly its loudness: the burst only opens it, and the shimmer and
+    // the falling whoosh carry it, as the rising ones carry the warp-out.
     Mono out(size_t(Frames(1.5)), 0.0f);
-    Layer(out, Synth(0.12, [&](double t) { return rng.Bipolar() * Ad(t, 0.001, 0.12); }), 0, 0.6f);
-    Layer(out, SineBurst(150.0, 600.0, 0.08, 0.001, 0.1), 0, 0.8f);
+    Layer(out, Synth(0.12, [&](double t) { return rng.Bipolar() * Ad(t, 0.001, 0.12); }), 0, 0.4f);
+    Layer(out, SineBurst(150.0, 600.0, 0.08, 0.001, 0.1), 0, 0.5f);
     Osc partial[3];
     static const double kRatio[3] = {1.0, 2.76, 5.40};
     Layer(out, Synth(1.3, [&](double t) {
@@ -457,11 +493,12 @@ Mono WizardWarpIn(Rng& rng)
         for (int i = 0; i < 3; ++i) {
             sum += partial[i].Sine(base * kRatio[i]) * Ad(t, 0.005, 1.3 - 0.3 * i) / float(i + 1);
         }
-        return sum * 0.35f;
+        return sum * 0.7f;
     }), 0, 1.0f);
     Svf band;
     Layer(out, Synth(1.21, [&](double t) { return band.Band(rng.Bipolar(), Sweep(4000.0, 400.0, t, 1.2), 1.5) * Ad(t, 0.01, 1.2); }), 0,
-          0.6f);
+          1.1f);
+    Saturate(out, 1.4f);
     return out;
 }
 
@@ -567,6 +604,7 @@ Mono KnightShot(Rng& rng)
     Layer(out, Synth(0.151, [&](double t) { return low.Low(saw.Saw(Sweep(2400.0, 600.0, t, 0.09)), 6000.0, 0.7) * Ad(t, 0.001, 0.15); }),
           0, 0.8f);
     Layer(out, SineBurst(150.0, 150.0, 1.0, 0.001, 0.03), 0, 0.4f);
+    LayerSeconds(out, Bite(rng, 3600.0, 0.002, 0.1), 0.003, 0.8f);
     return out;
 }
 
@@ -578,8 +616,16 @@ Mono EnemyShot(Rng& rng)
     Layer(out, Synth(0.201, [&](double t) {
         const float raw = pulse.Pulse(Sweep(900.0, 180.0, t, 0.12), 0.3) * ring.Sine(70.0);
         return low.Low(raw, 3000.0, 0.7) * Ad(t, 0.001, 0.2);
-    }), 0, 1.0f);
-    Layer(out, Synth(0.003, [&](double t) { return rng.Bipolar() * Ad(t, 0.0003, 0.0027); }), 0, 0.6f);
+    }), 0, 0.6f);
+    Layer(out, Synth(0.003, [&](double t) { return rng.Bipolar() * Ad(t, 0.0003, 0.0027); }), 0, 0.4f);
+    // A gritty crackle over the blast's first 80 ms, ring-modulated like the body.
+    Osc grit;
+    Mono crack = Bite(rng, 3600.0, 0.002, 0.08);
+    for (size_t i = 0; i < crack.size(); ++i) {
+        crack[i] *= 0.6f + 0.4f * grit.Sine(70.0);
+    }
+    LayerSeconds(out, crack, 0.002, 1.8f);
+    Saturate(out, 1.4f);
     return out;
 }
 
@@ -588,7 +634,7 @@ Mono EnemySwing(Rng& rng)
     Mono out(size_t(Frames(0.3)), 0.0f);
     Svf band;
     Layer(out, Synth(0.22, [&](double t) {
-        return band.Band(rng.Bipolar(), Arc(400.0, 1600.0, 500.0, t, 0.08, 0.22), 1.5) * Hump(t, 0.22);
+        return band.Band(rng.Bipolar(), Arc(500.0, 2600.0, 700.0, t, 0.08, 0.22), 1.5) * Hump(t, 0.22);
     }), 0, 1.0f);
     Osc hum, tremolo;
     Svf low;
@@ -606,6 +652,9 @@ Mono EnemyHit(Rng& rng)
     Osc square;
     Layer(out, Synth(0.06, [&](double t) { return square.Square(Sweep(1200.0, 700.0, t, 0.06)) * Ad(t, 0.001, 0.059); }), 0,
           Db(-8) * 0.5f);
+    Layer(out, PlateRing(3100.0, 0.12), 0, 0.45f);
+    Layer(out, Bite(rng, 3800.0, 0.0005, 0.05), 0, 0.5f);
+    Saturate(out, 1.5f);
     out.resize(size_t(Frames(0.3)), 0.0f);
     return out;
 }
@@ -644,12 +693,12 @@ const std::vector<Effect>& Effects()
         {"boss_wizard_warp_out", -6.0, WizardWarpOut},
         {"sfx_area_clear", -6.0, AreaClear},
         {"sfx_death_anim", -3.0, DeathAnim},
-        {"sfx_enemy_hit", -9.0, EnemyHit},
-        {"sfx_enemy_shot", -12.0, EnemyShot},
-        {"sfx_enemy_swing", -12.0, EnemySwing},
+        {"sfx_enemy_hit", -6.0, EnemyHit},
+        {"sfx_enemy_shot", -7.0, EnemyShot},
+        {"sfx_enemy_swing", -10.0, EnemySwing},
         {"sfx_explosion", -4.0, Explosion},
-        {"sfx_knight_damaged", -6.0, KnightDamaged},
-        {"sfx_knight_shot", -12.0, KnightShot},
+        {"sfx_knight_damaged", -4.0, KnightDamaged},
+        {"sfx_knight_shot", -7.0, KnightShot},
         {"sfx_knight_swing", -10.0, KnightSwing},
         {"sfx_menu_click", -10.0, MenuClick},
         {"sfx_menu_hover", -18.0, MenuHover},

@@ -20,7 +20,7 @@ long PlayLine(Mix& mix, const Grid& grid, long at, std::initializer_list<Step> l
 
 void PadChord(Mix& mix, Rng& rng, long at, const std::vector<const char*>& notes, double gate, const Place& place, double cutoffHz)
 {
-    static const float kPan[3] = {-0.7f, 0.0f, 0.7f};
+    static const float kPan[3] = {-1.0f, 0.0f, 1.0f};
     static const double kDetune[3] = {-7.0, 0.0, 7.0};
     for (const char* note : notes) {
         for (int i = 0; i < 3; ++i) {
@@ -67,6 +67,40 @@ static void Brighten(Stereo& signal)
     }
 }
 
+// Master image. A small room of early reflections of the middle (L + R) above 200 Hz goes into the side alone: left gets it, right gets it inverted. The parts keep
+// the places their pans give them, the music gains width and air, and the mono fold-down (L + R) / 2 is the
+// middle exactly as it was, with nothing lost and no comb of its own. The bass stays in the centre.
+// Linear and time-invariant, so it may run before the loop fold.
+static void Widen(Stereo& signal)
+{
+    struct Tap {
+        double seconds;
+        float gain;
+    };
+    // Reflections at uneven spacings, alternating in sign so they do not pile up at any one frequency.
+    static const Tap kTaps[] = {{0.0071, 0.3f}, {0.0113, -0.24f}, {0.0167, 0.2f}, {0.0211, -0.16f}, {0.0263, 0.13f}, {0.0317, -0.1f}};
+    // Below this the music stays as it is: the bass and the kick hold the centre.
+    const double kSplitHz = 200.0;
+    const long n = signal.Length();
+    Mono middleHigh(static_cast<size_t>(n), 0.0f);
+    Svf middleSplit;
+    for (long i = 0; i < n; ++i) {
+        middleHigh[size_t(i)] = middleSplit.High(0.5f * (signal.left[size_t(i)] + signal.right[size_t(i)]), kSplitHz, 0.707);
+    }
+    for (long i = 0; i < n; ++i) {
+        const float middle = 0.5f * (signal.left[size_t(i)] + signal.right[size_t(i)]);
+        float side = 0.5f * (signal.left[size_t(i)] - signal.right[size_t(i)]);
+        for (const Tap& tap : kTaps) {
+            const long from = i - Frames(tap.seconds);
+            if (from >= 0) {
+                side += tap.gain * middleHigh[size_t(from)];
+            }
+        }
+        signal.left[size_t(i)] = middle + side;
+        signal.right[size_t(i)] = middle - side;
+    }
+}
+
 Stereo FinishLoop(Stereo leadIn, Stereo body, long loopStart, long bodyFrames)
 {
     // The lead-in is heard once: it is faded out just before the loop start, so what rings
@@ -83,6 +117,7 @@ Stereo FinishLoop(Stereo leadIn, Stereo body, long loopStart, long bodyFrames)
     }
     Add(body, leadIn);
     Brighten(body);
+    Widen(body);
     FoldLoop(body, loopStart, loopStart + bodyFrames);
     FinishMusic(body, -20.0, -3.0, loopStart, true);
     return body;
@@ -91,6 +126,7 @@ Stereo FinishLoop(Stereo leadIn, Stereo body, long loopStart, long bodyFrames)
 Stereo FinishOnce(Stereo signal, double seconds)
 {
     Brighten(signal);
+    Widen(signal);
     signal.left.resize(size_t(Frames(seconds)), 0.0f);
     signal.right.resize(size_t(Frames(seconds)), 0.0f);
     const long fade = Frames(0.05);

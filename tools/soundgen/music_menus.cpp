@@ -202,10 +202,12 @@ Stereo RenderSplash(Rng& rng)
     }), 0, 0.5f, 0.0f, 0.4f);
     const char* rising[3] = {"D5", "F#5", "A5"};
     for (int i = 0; i < 3; ++i) {
-        mix.PutSeconds(Bell(NoteHz(rising[i]), 1.2), 0.25 + 0.15 * i, 0.2f, -0.4f + 0.4f * i, 0.5f);
+        mix.PutSeconds(Bell(NoteHz(rising[i]), 1.2), 0.25 + 0.15 * i, 0.2f, -0.7f + 0.7f * i, 0.5f);
     }
+    float bellPan = -0.6f;
     for (const char* note : {"D4", "A4", "E5", "F#5"}) {
-        mix.PutSeconds(Bell(NoteHz(note), 1.5), 0.71, 0.2f, 0.0f, 0.5f);
+        mix.PutSeconds(Bell(NoteHz(note), 1.5), 0.71, 0.2f, bellPan, 0.5f);
+        bellPan += 0.4f;
     }
     // A pad with a quick attack and a long fall, for the two chords of the splash.
     auto chordTone = [&](const char* note, double attack, double decay, double seconds) {
@@ -219,24 +221,24 @@ Stereo RenderSplash(Rng& rng)
     };
     int pan = 0;
     for (const char* note : {"D3", "F#3", "A3", "E4"}) {
-        mix.PutSeconds(chordTone(note, 0.05, 2.0, 2.1), 0.71, 0.07f, (pan++ % 2 ? 0.5f : -0.5f), 0.4f);
+        mix.PutSeconds(chordTone(note, 0.05, 2.0, 2.1), 0.71, 0.07f, (pan++ % 2 ? 0.85f : -0.85f), 0.4f);
     }
     // The bass carries the splash from its first chord to its fade: the tonic until the swell, the
     // dominant under the swell, the tonic again held into the fade, each entering as the last lets go.
-    mix.PutSeconds(BassVoice(NoteHz("D2"), 2.02), 0.71, 0.45f);
-    mix.PutSeconds(BassVoice(NoteHz("A1"), 0.86), 2.73, 0.32f);
+    mix.PutSeconds(BassVoice(NoteHz("D2"), 2.02), 0.71, 0.36f);
+    mix.PutSeconds(BassVoice(NoteHz("A1"), 0.86), 2.73, 0.26f);
     mix.PutSeconds(Synth(0.87, [&](double t) {
         return band.Band(rng.Bipolar(), Sweep(2000.0, 600.0, t, 0.87), 1.2) * Hump(t, 0.87) * 0.15f;
     }), 2.71, 1.0f, 0.0f, 0.3f);
     for (const char* note : {"A2", "E3", "C#4"}) {
-        mix.PutSeconds(chordTone(note, 0.85, 0.3, 0.9), 2.73, 0.06f, (pan++ % 2 ? 0.5f : -0.5f), 0.4f);
+        mix.PutSeconds(chordTone(note, 0.85, 0.3, 0.9), 2.73, 0.06f, (pan++ % 2 ? 0.85f : -0.85f), 0.4f);
     }
     for (const char* note : {"D3", "A3", "F#4"}) {
-        mix.PutSeconds(chordTone(note, 0.02, 2.6, 2.42), 3.58, 0.07f, (pan++ % 2 ? 0.5f : -0.5f), 0.4f);
+        mix.PutSeconds(chordTone(note, 0.02, 2.6, 2.42), 3.58, 0.07f, (pan++ % 2 ? 0.85f : -0.85f), 0.4f);
     }
-    mix.PutSeconds(BassVoice(NoteHz("D2"), 2.42), 3.58, 0.4f);
-    mix.PutSeconds(Bell(NoteHz("A5"), 1.2), 3.58, 0.22f, -0.3f, 0.5f);
-    mix.PutSeconds(Bell(NoteHz("D6"), 1.2), 3.58, 0.18f, 0.3f, 0.5f);
+    mix.PutSeconds(BassVoice(NoteHz("D2"), 2.42), 3.58, 0.32f);
+    mix.PutSeconds(Bell(NoteHz("A5"), 1.2), 3.58, 0.22f, -0.6f, 0.5f);
+    mix.PutSeconds(Bell(NoteHz("D6"), 1.2), 3.58, 0.18f, 0.6f, 0.5f);
     Stereo out = mix.Render(3.0, 0.3, 0.4, 0.2);
     // Everything fades out between 5.04 s and 5.94 s, so the tail is gone before the intro music.
     for (long i = Frames(5.04); i < out.Length(); ++i) {

@@ -7,12 +7,14 @@
 #include <AL/alext.h>
 #include <AL/efx.h>
 
+#include "audio/studio/MasterLimiter.h"
 #include "audio/studio/SlotPool.h"
 #include "audio/studio/Studio.h"
 
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -72,15 +74,21 @@ struct BankRecord {
     bool samplesLoaded = false;
 };
 
+struct CardStream;
+
 struct Output {
-    ALCdevice* device = nullptr;
+    ALCdevice* device = nullptr; // the device every source plays on; a loopback device unless the fallback
     ALCcontext* context = nullptr;
     bool loopback = false;   // a test pulls the mix through renderLoopback
     bool selfRender = false; // no device: the layer mixes into a scratch buffer to keep time moving
+    // A sound card: a thread of the layer's own pulls the mix from the loopback device through the master
+    // limiter and streams it to the card.
+    std::shared_ptr<CardStream> card;
     int sampleRate = 48000;
     bool efx = false;
     ALuint filter = 0; // one scratch filter: attaching copies its settings into the source
     std::vector<float> scratch;
+    MasterLimiter limiter; // every mix that leaves the layer passes through it
 };
 
 struct SystemRecord {
@@ -133,6 +141,8 @@ Result CopyString(const std::string& text, char* out, int size, int* retrieved);
 Result OpenOutput(Output& output, int maxChannels, const OutputOptions* options);
 void CloseOutput(Output& output);
 void MakeCurrent(const Output& output);
+// Mixes `frames` stereo float frames of the loopback device through the master limiter.
+void RenderMix(Output& output, float* out, int frames);
 // Seconds of mix that passed since the last call; self-rendered output mixes them here.
 double AdvanceClock(SystemRecord& system);
 

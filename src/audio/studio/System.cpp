@@ -172,7 +172,7 @@ Result System::renderLoopback(float* out, int frames) const
         return result;
     if (!system->output.loopback || !out || frames < 0)
         return ResultCode::ErrInvalidParam;
-    alcRenderSamplesSOFT(system->output.device, out, frames);
+    RenderMix(system->output, out, frames);
     system->renderedSeconds += static_cast<double>(frames) / system->output.sampleRate;
     return ResultCode::Ok;
 }
