@@ -77,14 +77,6 @@ void PlayEvent(GameObject* object, const char* path)
         sound->Play_Sound(path, false);
 }
 
-float WrappedAngle(float x, float y)
-{
-    float angle = std::atan2(y, x);
-    if (angle < 0.0f)
-        angle += 6.28318f;
-    return angle;
-}
-
 void ShowSheet(GameObject* object, Animation* animation, int variant, int texture, int index)
 {
     animation->SetVariant(variant);

@@ -5,14 +5,12 @@
 
 #include "framework/GameGlobals.h"
 #include "framework/Log.h"
-#include "framework/PlayerFolders.h"
 #include "objects/Archetypes.h"
 #include "objects/JsonRead.h"
 #include "objects/JsonWrite.h"
 #include "objects/Name.h"
 #include "objects/ObjectPool.h"
 #include "objects/SafeFile.h"
-#include "framework/Log.h"
 
 void LoadLevel(const std::string& path)
 {
@@ -146,12 +144,3 @@ bool SaveLevelTo(const std::string& path, std::string* why)
     return true;
 }
 
-std::string LevelOutputPath() { return PlayerDataFolder() + "output.json"; }
-
-void SaveLevel()
-{
-    const std::string path = LevelOutputPath();
-    Log::Info("Saving the map to %s\n", path.c_str());
-    if (SaveLevelTo(path))
-        Log::Info("Done Saving\n");
-}

@@ -422,8 +422,6 @@ bool MusicMuted() { return musicMuted; }
 bool AllMuted() { return allMuted; }
 bool Fullscreen() { return fullscreen; }
 
-bool ConfirmPanelExists() { return confirmPanel[2] != nullptr; }
-
 void ForgetPauseMenu()
 {
     pauseBackground = nullptr;

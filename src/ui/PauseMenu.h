@@ -39,8 +39,6 @@ bool MusicMuted();
 bool AllMuted();
 bool Fullscreen();
 
-// True while a confirmation panel exists to ask with.
-bool ConfirmPanelExists();
 // Drops every menu pointer; a state calls it when it clears the pool the menu lived in.
 void ForgetPauseMenu();
 

@@ -106,7 +106,8 @@ TEST_F(FullPool, ALevelAtThePoolsSizeAndOnePastItLoadsWithItsHudAndMenusAndPlays
             EXPECT_NE(PauseButton(i), nullptr) << "pause button " << i;
         for (int i = 0; i < 8; ++i)
             EXPECT_NE(OptionsElement(i), nullptr) << "options element " << i;
-        EXPECT_TRUE(ConfirmPanelExists());
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NE(ConfirmElement(i), nullptr) << "confirmation element " << i;
 
         // Every last record taken: swings and menus go on without any new object.
         StdoutCapture full;
