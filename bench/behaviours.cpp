@@ -5,9 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/Wiring.h"
-#include "framework/GameGlobals.h"
 #include "framework/Renderer.h"
 #include "gameplay/AI.h"
+#include "gameplay/PlayState.h"
 #include "gameplay/Ranged.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"

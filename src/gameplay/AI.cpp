@@ -9,13 +9,13 @@
 #include <imgui.h>
 #include <json/json.h>
 
-#include "framework/GameGlobals.h"
+#include "framework/Log.h"
 #include "gameplay/EnemyKit.h"
+#include "gameplay/PlayState.h"
 #include "objects/GameObject.h"
 #include "objects/JsonRead.h"
 #include "objects/Transform.h"
 #include "render/Animation.h"
-#include "framework/Log.h"
 
 namespace {
 

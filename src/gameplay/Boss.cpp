@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "framework/GameGlobals.h"
 #include "gameplay/Combat.h"
 #include "gameplay/EnemyKit.h"
 #include "gameplay/Hits.h"
+#include "gameplay/PlayState.h"
 #include "objects/Archetypes.h"
 #include "objects/Function.h"
 #include "objects/GameObject.h"

@@ -7,13 +7,13 @@
 #include <json/json.h>
 
 #include "audio/Sound.h"
-#include "framework/GameGlobals.h"
 #include "framework/Log.h"
 #include "framework/Renderer.h"
 #include "framework/StateIds.h"
 #include "gameplay/AI.h"
 #include "gameplay/Effects.h"
 #include "gameplay/Hits.h"
+#include "gameplay/PlayState.h"
 #include "gameplay/Player.h"
 #include "objects/Archetypes.h"
 #include "objects/JsonRead.h"

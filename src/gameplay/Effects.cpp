@@ -8,14 +8,14 @@
 #include <memory>
 #include <random>
 
-#include "framework/GameGlobals.h"
+#include "framework/Log.h"
 #include "framework/Math.h"
+#include "gameplay/PlayState.h"
 #include "objects/Archetypes.h"
 #include "objects/Function.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
 #include "render/Animation.h"
-#include "framework/Log.h"
 
 GameObject* DeathOverlayObject = nullptr;
 

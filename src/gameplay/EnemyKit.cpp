@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "audio/Sound.h"
-#include "framework/GameGlobals.h"
 #include "framework/Renderer.h"
+#include "gameplay/PlayState.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
 #include "physics/Collision.h"

@@ -5,11 +5,12 @@
 #include <cstdlib>
 
 #include "audio/Sound.h"
-#include "framework/GameGlobals.h"
+#include "framework/Log.h"
 #include "framework/Renderer.h"
 #include "gameplay/AI.h"
 #include "gameplay/Combat.h"
 #include "gameplay/Effects.h"
+#include "gameplay/PlayState.h"
 #include "gameplay/Player.h"
 #include "objects/Archetypes.h"
 #include "objects/ObjectPool.h"
@@ -18,7 +19,6 @@
 #include "physics/Collision.h"
 #include "physics/CollisionTables.h"
 #include "ui/Hud.h"
-#include "framework/Log.h"
 
 namespace {
 

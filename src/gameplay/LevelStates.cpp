@@ -11,13 +11,14 @@
 #include "audio/AudioSystem.h"
 #include "audio/Sound.h"
 #include "framework/ContentPath.h"
-#include "framework/GameGlobals.h"
 #include "framework/Input.h"
+#include "framework/Log.h"
 #include "framework/Renderer.h"
 #include "framework/StateIds.h"
 #include "gameplay/AI.h"
 #include "gameplay/Boss.h"
 #include "gameplay/Effects.h"
+#include "gameplay/PlayState.h"
 #include "gameplay/Player.h"
 #include "gameplay/Sentinel.h"
 #include "objects/Archetypes.h"
@@ -31,10 +32,10 @@
 #include "render/Animation.h"
 #include "render/Cursor.h"
 #include "ui/Hud.h"
+#include "ui/MenuState.h"
 #include "ui/PauseMenu.h"
 #include "ui/ScoreDisplay.h"
 #include "ui/UI.h"
-#include "framework/Log.h"
 
 LevelProgress CurrentLevel;
 
@@ -121,13 +122,13 @@ void CommonInitialize(const LevelInfo& info, bool areaClearSound)
     // A level left during an ending (a restart from the pause menu) must not hand on a frozen knight.
     ResetPlayerState();
 
-    CreateCursor(2);
+    CreateCursor(CursorAnimation::Crosshair);
     CreateHealthHud();
-    CreatePowerUpHud();
+    CreatePowerUpHud(PowerUpAmmo);
     CreatePauseMenu(0.0f, kPauseMenuShift);
     HidePauseMenu();
     PlayerHealth = 10;
-    CreateScoreDisplay(-130.0f, 370.0f);
+    CreateScoreDisplay(-130.0f, 370.0f, Score);
 }
 
 // The sentinel and the wizard start as plain enemies and get their own sounds, look and behaviour.
@@ -239,7 +240,7 @@ void BeginLevel(const std::string& levelPath)
     PlayerObject = nullptr;
     CurrentLevel = LevelProgress{};
     if (std::ifstream(levelPath))
-        LoadLevel(levelPath);
+        TakeIntoPlay(LoadLevel(levelPath));
     else
         Log::Error("Level file %s cannot be opened; the level starts empty\n", levelPath.c_str());
     if (nextState != StateId::Editor)
@@ -260,14 +261,15 @@ bool LevelFrame(float p, float q, float m, const Vector& offset)
 {
     UpdateCursor();
     Audio_Update();
-    InputUpdate();
+    if (InputUpdate())
+        ApplyScoreKeys();
     if (windowInactive)
         return false;
     if (gamePaused) {
         if (!CurrentLevel.pauseTransition) {
             Audio_PauseMenu_Toggle(MusicSound.heldInstance);
             TogglePauseMenu();
-            SetCursorAnimation(0);
+            SetCursorAnimation(CursorAnimation::Pointer);
         }
         UpdateMenus();
         CurrentLevel.pauseTransition = true;
@@ -276,7 +278,7 @@ bool LevelFrame(float p, float q, float m, const Vector& offset)
     if (CurrentLevel.pauseTransition) {
         TogglePauseMenu();
         Audio_PauseMenu_Toggle(MusicSound.heldInstance);
-        SetCursorAnimation(2);
+        SetCursorAnimation(CursorAnimation::Crosshair);
     }
 
     Vector player(0.0f, 0.0f, 1.0f);
@@ -289,9 +291,9 @@ bool LevelFrame(float p, float q, float m, const Vector& offset)
     PlayerAutopilotStep();
     PlayerControlStep();
     PlayerUpdate();
-    UpdateHealthHud();
-    UpdatePowerUpDigits();
-    UpdateScoreDisplay();
+    UpdateHealthHud(PlayerHealth);
+    UpdatePowerUpDigits(PowerUpAmmo);
+    UpdateScoreDisplay(Score);
     CurrentLevel.pauseTransition = false;
     return true;
 }

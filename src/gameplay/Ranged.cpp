@@ -4,18 +4,18 @@
 #include <cstdio>
 
 #include "audio/Sound.h"
-#include "framework/GameGlobals.h"
+#include "framework/Log.h"
 #include "gameplay/Combat.h"
+#include "gameplay/Effects.h"
 #include "gameplay/EnemyKit.h"
 #include "gameplay/Hits.h"
+#include "gameplay/PlayState.h"
 #include "objects/Archetypes.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
 #include "physics/WorldQueries.h"
-#include "gameplay/Effects.h"
 #include "render/Animation.h"
-#include "framework/Log.h"
 
 namespace {
 

@@ -3,18 +3,18 @@
 #include <cmath>
 #include <cstdio>
 
-#include "framework/GameGlobals.h"
+#include "framework/Log.h"
 #include "gameplay/Boss.h"
 #include "gameplay/Combat.h"
 #include "gameplay/EnemyKit.h"
 #include "gameplay/Hits.h"
+#include "gameplay/PlayState.h"
 #include "objects/Archetypes.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
 #include "physics/Collision.h"
 #include "render/Animation.h"
-#include "framework/Log.h"
 
 Vector SentinelHome{0.0f, 0.0f, 0.0f};
 

@@ -6,14 +6,15 @@
 
 #include <imgui.h>
 
-#include "framework/GameGlobals.h"
 #include "framework/Input.h"
 #include "framework/Renderer.h"
+#include "gameplay/PlayState.h"
 #include "objects/GameObject.h"
 #include "objects/JsonRead.h"
 #include "objects/JsonWrite.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
+#include "ui/MenuState.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <sstream>
 
-#include "framework/GameGlobals.h"
 #include "framework/Log.h"
 #include "objects/Archetypes.h"
 #include "objects/JsonRead.h"
@@ -12,13 +11,14 @@
 #include "objects/ObjectPool.h"
 #include "objects/SafeFile.h"
 
-void LoadLevel(const std::string& path)
+LevelContents LoadLevel(const std::string& path)
 {
+    LevelContents contents;
     ReadJsonFile(path);
     if (!JsonDocument.isArray()) {
         if (!JsonDocument.isNull())
             Log::Error("Level %s is not a list of objects\n", path.c_str());
-        return;
+        return contents;
     }
     // The document is shared with every other reader; keep our own copy while component readers run.
     const Json::Value level = JsonDocument;
@@ -43,15 +43,16 @@ void LoadLevel(const std::string& path)
             break;
         object->typeId = TypeIdOf(archetype);
         if (archetype == ObjectType::Enemy)
-            LiveEnemyCount += 1;
+            contents.enemies += 1;
         if (archetype == ObjectType::Player)
-            PlayerObject = object;
+            contents.player = object;
         const Json::Value& components = JsonRead::Member(element, "Components");
         if (!components.isObject())
             continue;
         for (const std::string& key : components.getMemberNames())
             ReadComponentBlockOrReport(*object, key, components[key], path, elementIndex);
     }
+    return contents;
 }
 
 namespace {

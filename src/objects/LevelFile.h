@@ -3,13 +3,22 @@
 #include <iosfwd>
 #include <string>
 
+struct GameObject;
+
 // Pool records a level file's objects never take: room for the level's own objects made after the
 // file (cursor, HUD, menus, effects, guardians) and for what play makes (shots, swords, pickups).
 constexpr int kLevelRecordReserve = 1000;
 
+// What a level file put in the pool that play keeps track of: the last player it placed (null for none)
+// and the number of enemies.
+struct LevelContents {
+    GameObject* player = nullptr;
+    int enemies = 0;
+};
+
 // Adds the file's objects to the pool, as many as leave kLevelRecordReserve records free; the rest
 // are left out with one line (clearing it first is the caller's job).
-void LoadLevel(const std::string& path);
+LevelContents LoadLevel(const std::string& path);
 // Writes every named object of the pool to the path; returns whether the file was written, and the reason in *why when not.
 bool SaveLevelTo(const std::string& path, std::string* why = nullptr);
 // The level text of the whole pool, as SaveLevelTo writes it.

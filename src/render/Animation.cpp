@@ -6,7 +6,6 @@
 
 #include <imgui.h>
 
-#include "framework/GameGlobals.h"
 #include "framework/Input.h"
 #include "framework/Renderer.h"
 #include "objects/ObjectPool.h"
@@ -14,9 +13,11 @@
 
 namespace {
 void (*deathFadeHook)() = nullptr;
+const bool* holdFlag = nullptr;
 }  // namespace
 
 void SetDeathFadeHook(void (*hook)()) { deathFadeHook = hook; }
+void HoldAnimationsWhile(const bool* flag) { holdFlag = flag; }
 
 namespace {
 
@@ -124,7 +125,7 @@ void Animation::Advance()
 {
     if (!HasLists() || finished || animationSet == AnimationSet::Still)
         return;
-    if (gamePaused && animationSet != AnimationSet::Cursor)
+    if (holdFlag && *holdFlag && animationSet != AnimationSet::Cursor)
         return;
     // An animation index past the lists, or one without cells, has nothing to step through.
     const int count = currentAnimation >= 0 && currentAnimation < static_cast<int>(frameCounts.size())

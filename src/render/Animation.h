@@ -19,6 +19,10 @@ enum : int {
 };
 }
 
+// Every animation but the cursor's holds still while *flag is set (the game's pause, which the menus
+// keep); given once at start-up. Without one nothing holds.
+void HoldAnimationsWhile(const bool* flag);
+
 // Plays sprite-sheet animations: the object's texture is a grid of equal cells, and this component
 // picks the cell the draw pass shows.
 class Animation : public Component {

@@ -1,6 +1,5 @@
 #include "ui/Hud.h"
 
-#include "framework/GameGlobals.h"
 #include "framework/Renderer.h"
 #include "objects/Archetypes.h"
 #include "objects/GameObject.h"
@@ -84,7 +83,7 @@ void CreateHealthHud()
         damageOverlay->layer = 4;
 }
 
-void CreatePowerUpHud()
+void CreatePowerUpHud(int ammo)
 {
     powerUpIcon = CreateHudPiece(-700.0f, -350.0f, 2.0f, 2.0f, 117);
     if (powerUpIcon) {
@@ -93,7 +92,7 @@ void CreatePowerUpHud()
         powerUpIcon->color.a = 1.0f;
         if (powerUpKind == 2)
             powerUpIcon->textureId = 119;
-        else if (powerUpKind == 0 || PowerUpAmmo <= 0)
+        else if (powerUpKind == 0 || ammo <= 0)
             powerUpIcon->color.a = 0.0f;
     }
 
@@ -111,9 +110,9 @@ void CreatePowerUpHud()
     }
 }
 
-void UpdateHealthHud()
+void UpdateHealthHud(int health)
 {
-    const int h = PlayerHealth;
+    const int h = health;
     for (int i = 0; i < kPipCount && i < h; ++i) {
         Animation* animation = AnimationOf(healthPips[i]);
         if (animation && animation->currentAnimation == kBrokenPip) {
@@ -140,9 +139,9 @@ void UpdateHealthHud()
     }
 }
 
-void UpdatePowerUpDigits()
+void UpdatePowerUpDigits(int ammo)
 {
-    const int a = PowerUpAmmo;
+    const int a = ammo;
     if (a == 0 && powerUpIcon)
         powerUpIcon->color.a = 0.0f;
     if (Animation* tens = AnimationOf(ammoDigits[0]))

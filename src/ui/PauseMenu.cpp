@@ -10,6 +10,7 @@
 #include "framework/StateIds.h"
 #include "objects/GameObject.h"
 #include "objects/Settings.h"
+#include "ui/MenuState.h"
 #include "ui/UI.h"
 
 namespace {

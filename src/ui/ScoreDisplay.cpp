@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "framework/GameGlobals.h"
 #include "framework/Renderer.h"
 #include "objects/Archetypes.h"
 #include "objects/GameObject.h"
@@ -49,7 +48,7 @@ void ShowScore(int score)
 
 }  // namespace
 
-void CreateScoreDisplay(float x, float y)
+void CreateScoreDisplay(float x, float y, int score)
 {
     CreateScorePiece(x + 125.0f, y + 50.0f, 3.0f, 1.0f, 85);
     for (int k = 0; k < kDigitCount; ++k) {
@@ -58,13 +57,13 @@ void CreateScoreDisplay(float x, float y)
         if (digit)
             digit->AddComponent(std::make_unique<Animation>(30.0f, AnimationSet::Still, 1024, 256));
     }
-    ShowScore(Score);
+    ShowScore(score);
 }
 
-void UpdateScoreDisplay()
+void UpdateScoreDisplay(int score)
 {
-    if (Score != shownScore)
-        ShowScore(Score);
+    if (score != shownScore)
+        ShowScore(score);
 }
 
 void ForgetScoreDisplay()

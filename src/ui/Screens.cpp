@@ -8,8 +8,8 @@
 
 #include "audio/AudioSystem.h"
 #include "audio/Sound.h"
-#include "framework/GameGlobals.h"
 #include "framework/Input.h"
+#include "framework/Log.h"
 #include "framework/Renderer.h"
 #include "framework/StateIds.h"
 #include "objects/Archetypes.h"
@@ -18,10 +18,10 @@
 #include "objects/Transform.h"
 #include "render/Animation.h"
 #include "render/Cursor.h"
+#include "ui/MenuState.h"
 #include "ui/PauseMenu.h"
 #include "ui/ScoreDisplay.h"
 #include "ui/UI.h"
-#include "framework/Log.h"
 
 float introTimer = 0.0f;
 bool splashStarted = false;
@@ -241,8 +241,6 @@ void IntroInitialize()
     menuMode = true;
     CreatePauseMenu(renderer.width * 0.5f - 240.0f, 100.0f);
     CreateCursor(1);
-    // A new game starts here.
-    Score = 0;
     MenuSound.Load_Sound("event:/Music/NewMenu");
     IntroSound.Load_Sound("event:/Music/Intro");
     SplashSound.Load_Sound("event:/Music/Splash");
@@ -312,44 +310,44 @@ void MainMenuUpdate()
     UpdateButton(screenButton);
 }
 
-void DeathInitialize()
+void DeathInitialize(int score)
 {
     screenButton = CreateUIElement(1, 42, -400.0f, -300.0f, 3.9f, 1.3f);
     menuMode = true;
     PlayScreenMusic("event:/Music/Die");
     CreateOffscreenPauseMenu();
     CreateBackdrop(1, 70, 0.0f, 0.0f, 20.0f, 11.25f);
-    CreateScoreDisplay(-630.0f, 125.0f);
+    CreateScoreDisplay(-630.0f, 125.0f, score);
     CreateCursor(0);
 }
 
-void WinInitialize()
+void WinInitialize(int score)
 {
     menuMode = true;
     CreateOffscreenPauseMenu();
     PlayScreenMusic("event:/Music/Win");
     screenButton = CreateUIElement(1, 42, 400.0f, -200.0f, 3.9f, 1.3f);
     CreateBackdrop(1, 197, 0.0f, 0.0f, 20.0f, 11.25f);
-    CreateScoreDisplay(-320.0f, -250.0f);
+    CreateScoreDisplay(-320.0f, -250.0f, score);
     CreateCursor(0);
 }
 
 namespace {
 
-void ScoreScreenUpdate()
+void ScoreScreenUpdate(int score)
 {
     UpdateMenus();
     Audio_Update();
     InputUpdate();
-    UpdateScoreDisplay();
+    UpdateScoreDisplay(score);
     UpdateCursor();
     UpdateButton(screenButton);
 }
 
 }  // namespace
 
-void DeathUpdate() { ScoreScreenUpdate(); }
-void WinUpdate() { ScoreScreenUpdate(); }
+void DeathUpdate(int score) { ScoreScreenUpdate(score); }
+void WinUpdate(int score) { ScoreScreenUpdate(score); }
 
 void ScreenFree()
 {

@@ -14,6 +14,7 @@
 #include "objects/Transform.h"
 #include "render/MeshLibrary.h"
 #include "ui/Hud.h"
+#include "ui/MenuState.h"
 #include "ui/PauseMenu.h"
 #include "ui/ScoreDisplay.h"
 #include "ui/Screens.h"

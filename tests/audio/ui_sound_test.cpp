@@ -4,13 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "audio/AudioSystem.h"
-#include "framework/Input.h"
-#include "framework/Log.h"
 #include "audio/audio_test_kit.h"
 #include "engine/PlayDriver.h"
+#include "framework/Input.h"
+#include "framework/Log.h"
 #include "framework/StateIds.h"
 #include "play/play_test_support.h"
 #include "play/ui_test_support.h"
+#include "ui/MenuState.h"
 #include "ui/PauseMenu.h"
 
 using namespace AudioTestKit;

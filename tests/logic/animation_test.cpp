@@ -4,16 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/GameGlobals.h"
 #include "framework/Input.h"
 #include "framework/Renderer.h"
+#include "gameplay/Effects.h"
+#include "gameplay/PlayState.h"
 #include "objects/Archetypes.h"
 #include "objects/ComponentFactory.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
 #include "render/Animation.h"
 #include "render/Cursor.h"
-#include "gameplay/Effects.h"
+#include "ui/MenuState.h"
 
 namespace {
 

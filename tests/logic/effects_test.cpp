@@ -4,15 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/Log.h"
-#include "framework/GameGlobals.h"
 #include "framework/Input.h"
+#include "framework/Log.h"
 #include "framework/Renderer.h"
 #include "gameplay/Effects.h"
+#include "gameplay/PlayState.h"
 #include "objects/Archetypes.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
 #include "render/Animation.h"
+#include "ui/MenuState.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The player's damage, recovery, death, power-ups and shots, stepped without the window.
 #include <cmath>
 
+#include "framework/Input.h"
 #include "gameplay/AI.h"
 #include "gameplay/Hits.h"
 #include "gameplay_test_support.h"

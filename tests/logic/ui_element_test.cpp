@@ -10,6 +10,7 @@
 #include "objects/Transform.h"
 #include "render/DrawFrame.h"
 #include "ui/Hud.h"
+#include "ui/MenuState.h"
 #include "ui/PauseMenu.h"
 #include "ui/ScoreDisplay.h"
 #include "ui/UI.h"
@@ -256,8 +257,8 @@ TEST(UiElementLifetime, ClearingThePoolLeavesNoMenuHudOrScorePointer)
     ClearAllObjects();
     CreatePauseMenu(0.0f, 150.0f);
     CreateHealthHud();
-    CreatePowerUpHud();
-    CreateScoreDisplay(0.0f, 0.0f);
+    CreatePowerUpHud(0);
+    CreateScoreDisplay(0.0f, 0.0f, 0);
     ASSERT_TRUE(PauseButton(6) && ConfirmElement(2) && OptionsElement(7) && ControlsElement(1));
     ASSERT_TRUE(HealthPip(9) && DamageOverlay() && PowerUpIcon() && AmmoDigit(1) && ScoreDigit(5));
 

@@ -9,16 +9,17 @@
 #include <gtest/gtest.h>
 
 #include "engine/PlayDriver.h"
-#include "framework/GameGlobals.h"
 #include "framework/Input.h"
 #include "framework/StateIds.h"
 #include "gameplay/LevelStates.h"
+#include "gameplay/PlayState.h"
 #include "objects/Archetypes.h"
 #include "objects/LevelFile.h"
 #include "objects/ObjectPool.h"
 #include "play_test_support.h"
 #include "render/Cursor.h"
 #include "ui/Hud.h"
+#include "ui/MenuState.h"
 #include "ui/PauseMenu.h"
 
 namespace fs = std::filesystem;

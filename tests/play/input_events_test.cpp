@@ -9,6 +9,7 @@
 #include "framework/Input.h"
 #include "framework/InputSource.h"
 #include "framework/StateIds.h"
+#include "ui/MenuState.h"
 
 namespace {
 

@@ -10,19 +10,19 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/Log.h"
 #include "audio/AudioSystem.h"
 #include "audio/Sound.h"
 #include "engine/PlayDriver.h"
 #include "framework/FrameClock.h"
-#include "framework/GameGlobals.h"
 #include "framework/Input.h"
+#include "framework/Log.h"
 #include "framework/Renderer.h"
 #include "framework/StateIds.h"
 #include "gameplay/AI.h"
 #include "gameplay/Boss.h"
 #include "gameplay/Hits.h"
 #include "gameplay/LevelStates.h"
+#include "gameplay/PlayState.h"
 #include "gameplay/Player.h"
 #include "objects/Archetypes.h"
 #include "objects/GameObject.h"
@@ -33,6 +33,7 @@
 #include "play_test_support.h"
 #include "render/Animation.h"
 #include "render/Cursor.h"
+#include "ui/MenuState.h"
 #include "ui/PauseMenu.h"
 #include "ui/UI.h"
 

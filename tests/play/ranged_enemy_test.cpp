@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "enemy_support.h"
+#include "framework/Input.h"
 #include "gameplay/Ranged.h"
 
 using namespace enemy_test;

@@ -1,15 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "framework/Log.h"
 #include "engine/GameState.h"
 #include "engine/NotesTest.h"
 #include "engine/Platform.h"
 #include "engine/PlayDriver.h"
 #include "framework/Input.h"
+#include "framework/Log.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
 #include "play_test_support.h"
 #include "render/Cursor.h"
+#include "ui/MenuState.h"
 
 namespace {
 
