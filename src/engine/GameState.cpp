@@ -95,7 +95,7 @@ void GSM_Start()
     functions = std::make_unique<StateFunctions>(StateFunctionsFor(StateId::Intro));
     nextState = StateId::Intro;
     currentState = StateId::Intro;
-    previousState = 13;
+    previousState = StateId::StartUp;
 }
 
 void GSM_Update()

@@ -25,6 +25,7 @@
 #include "objects/GameObject.h"
 #include "objects/LevelFile.h"
 #include "objects/ObjectPool.h"
+#include "objects/TextureSlots.h"
 #include "objects/Transform.h"
 #include "particles/Effects.h"
 #include "physics/Collision.h"
@@ -45,7 +46,7 @@ const char* const kTechTrack = "event:/Music/TechTrack";
 const char* const kBossMusic = "event:/Music/Boss";
 const char* const kAreaClear = "event:/SFX/Area_Clear";
 
-constexpr int kBlackTexture = 151;
+constexpr int kBlackTexture = TextureSlot::Black;
 constexpr int kBossTypeId = 15;
 constexpr int kBossGroup = 10;
 constexpr float kPortalReach = 80.0f;
@@ -66,14 +67,17 @@ struct LevelInfo {
     int titleCard;
 };
 
-const LevelInfo kTutorial{"../Quorlin/json files/tutoriallevel.json", "", kTechTrack, 0, 0, 209};
+const LevelInfo kTutorial{"../Quorlin/json files/tutoriallevel.json", "", kTechTrack, 0, 0,
+                          TextureSlot::TitleTutorial};
 const LevelInfo kSimpleHallway{"../Quorlin/json files/simplehallway.json",
-                               "../Quorlin/json files/simplehallway_navmesh.txt", kTechTrack, 10, 0, 210};
+                               "../Quorlin/json files/simplehallway_navmesh.txt", kTechTrack, 10, 0,
+                               TextureSlot::TitleSimpleHallway};
 const LevelInfo kReception{"../Quorlin/json files/reception.json", "../Quorlin/json files/reception_navmesh.txt",
-                           kTechTrack, 30, 0, 211};
+                           kTechTrack, 30, 0, TextureSlot::TitleReception};
 const LevelInfo kFinalHall{"../Quorlin/json files/finalHall.json", "../Quorlin/json files/navmesh_hallway.txt",
-                           kTechTrack, 5, 1, 212};
-const LevelInfo kBossArena{"../Quorlin/json files/bosslevel.json", "", kBossMusic, 0, 0, 213};
+                           kTechTrack, 5, 1, TextureSlot::TitleFinalHall};
+const LevelInfo kBossArena{"../Quorlin/json files/bosslevel.json", "", kBossMusic, 0, 0,
+                           TextureSlot::TitleBossArena};
 
 float FrameSecondsOfLevel() { return static_cast<float>(renderer.frameTimeMs * 0.001); }
 
@@ -158,7 +162,7 @@ GameObject* MakeGuardian(const std::vector<const char*>& sounds, int textureId, 
     guardian->textureId = textureId;
     if (Animation* animation = guardian->Find<Animation>()) {
         animation->SetVariant(variant);
-        animation->currentAnimation = 0;
+        animation->currentAnimation = kLoopAnimation;
         animation->currentFrame = 0;
     }
     if (AI* ai = guardian->Get<AI>()) {
@@ -315,7 +319,7 @@ void CreateLevelExit(int next, float angle, float fadeDistance, float x, float y
     }
     PinToScreen(fade, at);
 
-    GameObject* marker = MakeObject(ObjectType::BGO, 3, 127, transform);
+    GameObject* marker = MakeObject(ObjectType::BGO, 3, TextureSlot::ExitMarker, transform);
     if (transform) {
         transform->scale.x = 3.0f;
         transform->scale.y = 2.0f;
@@ -363,7 +367,7 @@ void UpdateLevelExit()
 void ShowAreaClear()
 {
     Transform* transform = nullptr;
-    GameObject* caption = MakeObject(ObjectType::UIElement, 6, 196, transform);
+    GameObject* caption = MakeObject(ObjectType::UIElement, 6, TextureSlot::CaptionAreaClear, transform);
     if (caption) {
         caption->fadeTime = -1.0f;
         caption->fadeDelay = 3.0f;
@@ -374,7 +378,7 @@ void ShowAreaClear()
     }
     PinToScreen(caption, Vector(0.0f, 25.0f, 1.0f));
 
-    GameObject* flash = MakeObject(ObjectType::BGO, 6, 128, transform);
+    GameObject* flash = MakeObject(ObjectType::BGO, 6, TextureSlot::FlashWhite, transform);
     if (!flash)
         return;
     flash->fadeTime = -0.1f;
@@ -438,7 +442,8 @@ void SimpleHallwayInitialize()
         if (Transform* transform = enemy->Find<Transform>())
             transform->position = away;
     }
-    for (int texture : {58, 78, 75, 155, 59}) {
+    for (int texture : {TextureSlot::VfxPlayerMuzzleFlash, TextureSlot::VfxEnemyMuzzleFlash, TextureSlot::VfxExplosion,
+                        TextureSlot::ParticleHurtSpark, TextureSlot::VfxBulletImpact}) {
         GameObject* prop = CreateObject(ObjectType::BGO);
         if (!prop)
             break;
@@ -485,7 +490,8 @@ void FinalHallInitialize()
     ResetBossState();
     GameObject* sentinel = MakeGuardian({"event:/SFX/Sentinal_Chargeup", "event:/SFX/Sentinal_Death",
                                          "event:/SFX/Sentinal_Hurt", "event:/SFX/Sentinal_Light"},
-                                        163, 11, 700.0f, 0.0f, std::make_unique<sentinal>(), 0);
+                                        TextureSlot::SentinelIdleSheet, SheetVariant::SentinelIdle, 700.0f, 0.0f,
+                                        std::make_unique<sentinal>(), AIState::Rest);
     CurrentLevel.guardian = sentinel;
     if (!sentinel) {
         RunAmbientAnimationPass();
@@ -535,14 +541,15 @@ void BossArenaInitialize()
          "event:/Boss/Wizard_Fireball", "event:/Boss/Wizard_Hurt", "event:/Boss/Wizard_Lightning",
          "event:/Boss/Wizard_Shockwave", "event:/Boss/Wizard_Warp_In", "event:/Boss/Wizard_Warp_Out",
          "event:/Boss/Wizard_Lightning_Wounded"},
-        146, 8, 890.0f, 700.0f, std::make_unique<boss>(), 7);
+        TextureSlot::WizardEntranceSheet, SheetVariant::WizardEntrance, 890.0f, 700.0f, std::make_unique<boss>(),
+        AIState::Dormant);
     if (Animation* animation = wizard ? wizard->Find<Animation>() : nullptr)
         animation->finished = true;
     CurrentLevel.guardian = wizard;
     RunAmbientAnimationPass();
 
     Transform* transform = nullptr;
-    CurrentLevel.backdrop = MakeObject(ObjectType::BGO, 1, 216, transform);
+    CurrentLevel.backdrop = MakeObject(ObjectType::BGO, 1, TextureSlot::FloorBossArena, transform);
     if (transform) {
         transform->scale = Vector(100.0f, 50.0f, 0.0f);
         transform->position = Vector(89.0f, -141.0f, 1.0f);

@@ -9,6 +9,7 @@
 #include "framework/Input.h"
 #include "framework/Renderer.h"
 #include "gameplay/PlayState.h"
+#include "objects/Archetypes.h"
 #include "objects/GameObject.h"
 #include "objects/JsonRead.h"
 #include "objects/JsonWrite.h"
@@ -83,5 +84,5 @@ void Spawner::DrawEditorPanel()
 void Spawner::ReadJson(const Json::Value& block)
 {
     rate = JsonRead::Float(block, "rate", 0.0f);
-    enemyArchetype = JsonRead::Int(block, "enemy arch", 1);
+    enemyArchetype = JsonRead::Int(block, "enemy arch", ObjectType::Enemy);
 }

@@ -72,6 +72,7 @@ enum : int {
     ButtonRestartPressed = 135,
     CheckboxTicked = 136,
     CheckboxEmpty = 137,
+    CheckboxEmptyHighlight = 138,  // a content slot, counted with the checkboxes for their plate
     WizardFireballSheet = 139,
     WizardWalkSheet = 140,
     WizardHurtSheet = 141,

@@ -10,6 +10,7 @@
 #include "framework/Renderer.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
+#include "render/Cursor.h"
 
 namespace {
 void (*deathFadeHook)() = nullptr;
@@ -113,12 +114,12 @@ void Animation::Play(int animation) { SwitchTo(animation); }
 void Animation::EndPropOrVariant()
 {
     currentFrame = 0;
-    if (variant == 4)
-        SetVariant(5);
-    else if (variant <= 8)
-        SetVariant(3);
-    else if (variant <= 12)
-        SetVariant(11);
+    if (variant == SheetVariant::WizardWarpOut)
+        SetVariant(SheetVariant::WizardWarpIn);
+    else if (variant <= SheetVariant::WizardEntrance)
+        SetVariant(SheetVariant::WizardWalk);
+    else if (variant <= SheetVariant::SentinelHurt)
+        SetVariant(SheetVariant::SentinelIdle);
 }
 
 void Animation::Advance()
@@ -143,13 +144,13 @@ void Animation::Advance()
     currentFrame = (currentFrame + 1) % count;
 
     if (animationSet == AnimationSet::Cursor) {
-        if (AtLastCell(1))
-            SwitchTo(0);
-        else if (AtLastCell(3))
-            SwitchTo(2);
+        if (AtLastCell(CursorAnimation::PointerClick))
+            SwitchTo(CursorAnimation::Pointer);
+        else if (AtLastCell(CursorAnimation::CrosshairClick))
+            SwitchTo(CursorAnimation::Crosshair);
         return;
     }
-    if (AtLastCell(8)) {
+    if (AtLastCell(kOnceAnimation)) {
         if (animationSet == AnimationSet::Prop) {
             currentAnimation = 0;
             finished = true;
@@ -157,23 +158,24 @@ void Animation::Advance()
         }
         EndPropOrVariant();
     }
-    if (AtLastCell(3) || AtLastCell(5))
-        SwitchTo(0);
+    if (AtLastCell(CharacterAnimation::Sword) || AtLastCell(CharacterAnimation::Shot))
+        SwitchTo(CharacterAnimation::Idle);
     if (animationSet == AnimationSet::Effect && AtLastCell(0))
         DestroyObject(owner);
     if (animationSet == AnimationSet::Player) {
-        if (currentAnimation == 7 && frameCounts.size() > 7 && currentFrame == frameCounts[7] - 10 &&
-            deathFadeHook)
+        constexpr int kDeath = CharacterAnimation::Death;
+        if (currentAnimation == kDeath && frameCounts.size() > kDeath &&
+            currentFrame == frameCounts[kDeath] - 10 && deathFadeHook)
             deathFadeHook();
-        if (AtLastCell(7))
+        if (AtLastCell(kDeath))
             finished = true;
-        if (AtLastCell(6))
-            SwitchTo(0);
+        if (AtLastCell(CharacterAnimation::Hurt))
+            SwitchTo(CharacterAnimation::Idle);
     }
     if (animationSet == AnimationSet::Enemy) {
-        if (AtLastCell(6))
-            SwitchTo(0);
-        if (AtLastCell(7))
+        if (AtLastCell(CharacterAnimation::Hurt))
+            SwitchTo(CharacterAnimation::Idle);
+        if (AtLastCell(CharacterAnimation::Death))
             DestroyObject(owner);
     }
 }

@@ -11,7 +11,7 @@ void UpdateMenus();
 
 // Shows or hides the quit confirmation panel.
 void SetConfirmVisible(bool visible);
-// The action the confirmation's yes-button carries out (4 quits the game).
+// The action the confirmation's yes-button carries out (a UiAction; Quit ends the game).
 void SetConfirmAction(int action);
 // A window close request: the confirmation asks whether to quit; cancelling it puts back the pause and
 // menu state the request found.
