@@ -130,7 +130,7 @@ void BM_RangedCrowdComponentPass(benchmark::State& state)
         chaser->ammo = 0;  // chase only: no bullets pile up over the run
         AI* ai = enemy->Get<AI>();
         ai->SetBehaviour(std::move(chaser));
-        ai->state = 1;
+        ai->state = AIState::Move;
     }
     int frame = 0;
     for (auto _ : state) {

@@ -71,9 +71,9 @@ Animation::Animation(float framesPerSecond, int set, int sheetSize, int frameSiz
     frameCounts = {0};
 }
 
-Animation::Animation(float framesPerSecond, int sheetWidth_, int sheetHeight_, int frameWidth_, int frameHeight_)
+Animation::Animation(float framesPerSecond, int width, int height, int cellWidth, int cellHeight)
     : Component(kType), startCells{0}, frameCounts{0}, frameDuration(1000.0f / framesPerSecond),
-      sheetWidth(sheetWidth_), sheetHeight(sheetHeight_), frameWidth(frameWidth_), frameHeight(frameHeight_),
+      sheetWidth(width), sheetHeight(height), frameWidth(cellWidth), frameHeight(cellHeight),
       animationSet(AnimationSet::Prop)
 {
 }
@@ -186,12 +186,12 @@ void Animation::SetLists(int count)
     frameCounts.assign(9, count);
 }
 
-void Animation::SetVariant(int variant_)
+void Animation::SetVariant(int newVariant)
 {
     finished = false;
     startCells.assign(9, 0);
     frameCounts.assign(9, 0);
-    variant = variant_;
+    variant = newVariant;
     if (variant >= 0 && variant < kVariantCount) {
         const VariantSheet& sheet = kVariantSheets[variant];
         sheetWidth = sheet.sheetWidth;

@@ -78,7 +78,7 @@ public:
     // A square sheet of square cells with the built-in lists of the set.
     Animation(float framesPerSecond, int set, int sheetSize, int frameSize);
     // Set 9 with one empty animation; the creator fills in the lists.
-    Animation(float framesPerSecond, int sheetWidth_, int sheetHeight_, int frameWidth_, int frameHeight_);
+    Animation(float framesPerSecond, int width, int height, int cellWidth, int cellHeight);
 
     void Update() override;
     std::unique_ptr<Component> Clone() const override;
@@ -89,7 +89,7 @@ public:
     // Nine animations of count cells each, all starting at cell 0.
     void SetLists(int count);
     // One of the 13 wizard and sentinel sheets, with the owner's scale fitted to its cell.
-    void SetVariant(int variant_);
+    void SetVariant(int newVariant);
     void Play(int animation);
 
     bool HasLists() const { return !startCells.empty() && !frameCounts.empty(); }

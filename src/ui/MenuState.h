@@ -10,8 +10,8 @@ extern bool confirmOpen;  // the quit confirmation is open
 // and the keys mean with the menus as they are. On a mouse-driven screen a click plays the cursor's
 // click (unless paused); in the editor nothing more; paused, a click plays the cursor's click and
 // Escape or "p" resumes (not while the quit confirmation asks); in play, either click plays the
-// cursor's shot, Escape pauses and "0" toggles the collider outlines. Returns whether the frame is in
-// play (none of the above took it), the frame in which a level's own hot keys count.
+// cursor's shot, Escape pauses and "0" toggles the collider outlines. Returns true in play (no screen,
+// pause or editor took the frame), the frame in which a level's own hot keys count.
 bool InputUpdate();
 // A request to close the window opened the quit confirmation: the game stands paused under it.
 void EnterQuitConfirmation();

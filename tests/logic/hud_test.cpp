@@ -4,6 +4,7 @@
 #include "framework/Renderer.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectPool.h"
+#include "objects/TextureSlots.h"
 #include "objects/Transform.h"
 #include "render/Animation.h"
 #include "ui/Hud.h"
@@ -41,7 +42,7 @@ protected:
 
 TEST_F(Hud, PiecesSitAtTheirScreenPlacesAroundTheCamera)
 {
-    EXPECT_EQ(HealthFrame()->textureId, 65);
+    EXPECT_EQ(HealthFrame()->textureId, TextureSlot::HudHealthFrame);
     EXPECT_EQ(HealthFrame()->Find<Transform>()->position.x, -480.0f + 100.0f);
     EXPECT_EQ(HealthFrame()->Find<Transform>()->position.y, 370.0f - 50.0f);
     for (int i : {0, 9}) {
@@ -49,11 +50,11 @@ TEST_F(Hud, PiecesSitAtTheirScreenPlacesAroundTheCamera)
         EXPECT_FLOAT_EQ(ui->offset.x, 47.5f * i - 685.5f);
         EXPECT_FLOAT_EQ(ui->offset.y, 372.5f);
         EXPECT_EQ(Pip(i).animationSet, AnimationSet::Prop);
-        EXPECT_EQ(Pip(i).currentAnimation, 8);
+        EXPECT_EQ(Pip(i).currentAnimation, kOnceAnimation);
         EXPECT_TRUE(Pip(i).finished);
     }
     EXPECT_EQ(DamageOverlay()->layer, 4);
-    EXPECT_EQ(DamageOverlay()->textureId, 129);
+    EXPECT_EQ(DamageOverlay()->textureId, TextureSlot::HudDamageVignette);
 
     // The UI component keeps each piece in place when the camera moves.
     renderer.camera.position = Vector(-300.0f, 200.0f, 1.0f);
@@ -72,7 +73,7 @@ TEST_F(Hud, PipsAndOverlayFollowHealth)
         SetUp();
         UpdateHealthHud(c.health);
         for (int i = 0; i < 10; ++i) {
-            EXPECT_EQ(Pip(i).currentAnimation, 8) << c.health << " pip " << i;
+            EXPECT_EQ(Pip(i).currentAnimation, kOnceAnimation) << c.health << " pip " << i;
             EXPECT_EQ(Pip(i).finished, i < c.health) << c.health << " pip " << i << ": only lost pips break";
         }
         EXPECT_NEAR(DamageOverlay()->color.a, c.alpha, 1e-6) << c.health;
@@ -88,15 +89,15 @@ TEST_F(Hud, APipBreaksOnceStaysBrokenAndMends)
     EXPECT_FALSE(Pip(9).finished);
     PlayOut(Pip(9));
     ASSERT_TRUE(Pip(9).finished);
-    ASSERT_EQ(Pip(9).currentAnimation, 0) << "the break ends on the broken pip";
+    ASSERT_EQ(Pip(9).currentAnimation, kLoopAnimation) << "the break ends on the broken pip";
 
     UpdateHealthHud(9);
     EXPECT_TRUE(Pip(9).finished) << "a broken pip does not break again";
-    EXPECT_EQ(Pip(9).currentAnimation, 0);
+    EXPECT_EQ(Pip(9).currentAnimation, kLoopAnimation);
     EXPECT_TRUE(Pip(8).finished);
 
     UpdateHealthHud(10);
-    EXPECT_EQ(Pip(9).currentAnimation, 8) << "healing mends it";
+    EXPECT_EQ(Pip(9).currentAnimation, kOnceAnimation) << "healing mends it";
     EXPECT_EQ(Pip(9).currentFrame, 0);
     EXPECT_TRUE(Pip(9).finished);
 }
