@@ -25,7 +25,7 @@ void NotesInitialize()
     if (!note)
         return;
     bar->layer = 6;
-    bar->textureId = -1;
+    bar->textureId = TextureSlot::None;
     bar->GetComponent(ComponentType::Name);
     auto* barTransform = bar->Get<Transform>();
     barTransform->position.x = 400.0f;

@@ -96,9 +96,12 @@ void HitBoss(AI& ai, int damage)
         if (behaviour.hitLock || ai.state == AIState::Entrance)
             return;
         behaviour.hurt = true;
+        // Only standing or chasing does a hit send him into his hurt state; mid-spell, mid-warp or dormant
+        // he takes the damage and goes on.
+        using namespace AIState;
         const int s = ai.state;
-        if (s != 2 && s != 3 && s != 4 && s != 6 && s != 7)
-            ai.state = AIState::Hurt;
+        if (s != Attack && s != Death && s != Hurt && s != Warp && s != Dormant)
+            ai.state = Hurt;
     } else {
         if (ai.state == AIState::Death || behaviour.hitLock)
             return;

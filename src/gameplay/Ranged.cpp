@@ -21,12 +21,12 @@
 namespace {
 
 // Enemy animation set indices.
-constexpr int kIdle = 0;
-constexpr int kWalk = 1;
-constexpr int kSword = 3;
-constexpr int kShot = 5;
-constexpr int kHurt = 6;
-constexpr int kDeath = 7;
+constexpr int kIdle = CharacterAnimation::Idle;
+constexpr int kWalk = CharacterAnimation::Walk;
+constexpr int kSword = CharacterAnimation::Sword;
+constexpr int kShot = CharacterAnimation::Shot;
+constexpr int kHurt = CharacterAnimation::Hurt;
+constexpr int kDeath = CharacterAnimation::Death;
 
 constexpr float kShotSpeed = 1000.0f;
 constexpr float kShotRangeSquared = 250000.0f;   // shots only from beyond 500 units

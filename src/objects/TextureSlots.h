@@ -4,6 +4,7 @@
 // is chosen by the content files (their "TexID") or stays unused.
 namespace TextureSlot {
 enum : int {
+    None = -1,  // binds no texture (as every other negative id but the loading pictures')
     BlankTransparent = 0,
     PlayerBullet = 2,
     ArenaSealBarrier = 3,
