@@ -5,9 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/Wiring.h"
-#include "framework/GameGlobals.h"
 #include "framework/Renderer.h"
 #include "gameplay/AI.h"
+#include "gameplay/PlayState.h"
 #include "gameplay/Ranged.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
@@ -130,7 +130,7 @@ void BM_RangedCrowdComponentPass(benchmark::State& state)
         chaser->ammo = 0;  // chase only: no bullets pile up over the run
         AI* ai = enemy->Get<AI>();
         ai->SetBehaviour(std::move(chaser));
-        ai->state = 1;
+        ai->state = AIState::Move;
     }
     int frame = 0;
     for (auto _ : state) {

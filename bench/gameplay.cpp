@@ -10,10 +10,10 @@
 
 #include "audio/AudioSystem.h"
 #include "engine/Wiring.h"
-#include "framework/GameGlobals.h"
 #include "framework/Renderer.h"
 #include "framework/StateIds.h"
 #include "gameplay/Hits.h"
+#include "gameplay/PlayState.h"
 #include "gameplay/Player.h"
 #include "objects/Archetypes.h"
 #include "objects/ObjectPool.h"

@@ -7,12 +7,13 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/PlayDriver.h"
-#include "framework/GameGlobals.h"
+#include "framework/Input.h"
 #include "framework/Renderer.h"
 #include "framework/StateIds.h"
 #include "gameplay/AI.h"
 #include "gameplay/Hits.h"
 #include "gameplay/LevelStates.h"
+#include "gameplay/PlayState.h"
 #include "gameplay/Ranged.h"
 #include "objects/Archetypes.h"
 #include "objects/GameObject.h"

@@ -11,7 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/Wiring.h"
-#include "framework/GameGlobals.h"
+#include "gameplay/PlayState.h"
 #include "objects/Archetypes.h"
 #include "objects/LevelFile.h"
 #include "objects/ObjectPool.h"

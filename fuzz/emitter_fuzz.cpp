@@ -12,7 +12,6 @@
 
 #include "FuzzSupport.h"
 #include "engine/Wiring.h"
-#include "framework/GameGlobals.h"
 #include "framework/Renderer.h"
 #include "objects/ObjectPool.h"
 #include "particles/ParticleEmitter.h"

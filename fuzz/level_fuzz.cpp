@@ -8,7 +8,7 @@
 
 #include "FuzzSupport.h"
 #include "engine/Wiring.h"
-#include "framework/GameGlobals.h"
+#include "gameplay/PlayState.h"
 #include "objects/Archetypes.h"
 #include "objects/LevelFile.h"
 #include "objects/ObjectPool.h"

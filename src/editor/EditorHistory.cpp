@@ -10,13 +10,13 @@
 
 #include <json/json.h>
 
-#include "framework/GameGlobals.h"
+#include "framework/Log.h"
+#include "gameplay/PlayState.h"
 #include "objects/Archetypes.h"
 #include "objects/ComponentFactory.h"
 #include "objects/JsonRead.h"
 #include "objects/Name.h"
 #include "objects/ObjectPool.h"
-#include "framework/Log.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "framework/Log.h"
 #include "framework/PlayerFolders.h"
 #include "gameplay/Effects.h"
+#include "gameplay/PlayState.h"
 #include "objects/JsonRead.h"
 #include "objects/LevelFile.h"
 #include "objects/ObjectPool.h"
@@ -213,7 +214,7 @@ void StartEditorLevel(const std::string& path)
         Log::Error("Level %s lies outside %s; it is not read\n", path.c_str(), LevelFoldersNamed().c_str());
         return;
     }
-    LoadLevel(path);
+    TakeIntoPlay(LoadLevel(path));
     std::vector<std::pair<int, float>> loaded;
     for (int i = 0; i < Pool.liveCount; ++i) {
         const GameObject& object = Pool.records[i];

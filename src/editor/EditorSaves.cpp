@@ -10,6 +10,7 @@
 #include "editor/EditorWindow.h"
 #include "framework/Input.h"
 #include "framework/StateIds.h"
+#include "ui/MenuState.h"
 
 namespace {
 

@@ -10,16 +10,18 @@
 #include "editor/EditorTools.h"
 #include "editor/EditorView.h"
 #include "editor/EditorWindow.h"
-#include "framework/GameGlobals.h"
 #include "framework/Input.h"
 #include "framework/Log.h"
 #include "framework/Renderer.h"
 #include "framework/StateIds.h"
+#include "gameplay/PlayState.h"
 #include "gameplay/Player.h"
 #include "objects/Archetypes.h"
 #include "objects/ObjectPool.h"
 #include "particles/Effects.h"
+#include "ui/MenuState.h"
 
+bool editorMode = false;
 bool editorOpen = true;
 bool demoOpen = true;
 int panSpeed = 200;
@@ -43,6 +45,15 @@ void MoveCamera(const Vector& axis, float distance)
     position.x += axis.x * distance;
     position.y += axis.y * distance;
     position.z += axis.z * distance;
+}
+
+// The GUI takes the frame's events in queue order, before its frame begins.
+void ForwardEventsToGui()
+{
+    if (!ImGui::GetCurrentContext())
+        return;
+    for (const SDL_Event& event : PumpedEvents())
+        ImGui_ImplSDL2_ProcessEvent(&event);
 }
 
 void BeginGuiFrame()
@@ -111,6 +122,7 @@ void EditorInitialize()
 void EditorUpdate()
 {
     InputUpdate();
+    ForwardEventsToGui();
     BeginGuiFrame();
     if (guiFrameOpen) {
         ShowDemoWindow();
@@ -175,6 +187,8 @@ void EditorUnload()
 
 void DrawEditorGui()
 {
+    if (!editorMode)
+        return;
     DrawEditorOverlay();
     if (!guiFrameOpen || !ImGui::GetCurrentContext())
         return;

@@ -17,7 +17,9 @@
 #include "objects/Archetypes.h"
 #include "objects/Name.h"
 #include "objects/ObjectPool.h"
+#include "objects/TextureSlots.h"
 #include "objects/Transform.h"
+#include "ui/MenuState.h"
 
 namespace {
 
@@ -242,7 +244,7 @@ GameObject* AddPlainObject()
     if (!object)
         return nullptr;
     object->layer = 1;
-    object->textureId = -1;
+    object->textureId = TextureSlot::None;
     // A reused record keeps what its last object left; a new object starts from the defaults.
     object->color = Rgba{};
     object->fadeTime = 0.0f;

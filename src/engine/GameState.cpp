@@ -6,13 +6,15 @@
 #include "editor/EditorState.h"
 #include "engine/NotesTest.h"
 #include "framework/Input.h"
+#include "framework/Log.h"
 #include "framework/Renderer.h"
 #include "gameplay/LevelStates.h"
+#include "gameplay/PlayState.h"
 #include "objects/ObjectPool.h"
 #include "physics/World.h"
 #include "render/DrawFrame.h"
+#include "ui/MenuState.h"
 #include "ui/Screens.h"
-#include "framework/Log.h"
 
 namespace {
 
@@ -28,6 +30,17 @@ StateFunctions Screen(StateFunction initialize, StateFunction update)
 {
     return {ClearAllObjects, initialize, update, DrawFrame, ScreenFree, ScreenUnload};
 }
+
+// A new game starts on the first screen; the death and win screens show the score gameplay keeps.
+void IntroStateInitialize()
+{
+    StartNewGame();
+    IntroInitialize();
+}
+void DeathStateInitialize() { DeathInitialize(Score); }
+void DeathStateUpdate() { DeathUpdate(Score); }
+void WinStateInitialize() { WinInitialize(Score); }
+void WinStateUpdate() { WinUpdate(Score); }
 
 void EnterCurrentState()
 {
@@ -64,14 +77,14 @@ StateFunctions StateFunctionsFor(int id)
     case StateId::Tutorial: return Level(TutorialInitialize, TutorialUpdate);
     case StateId::BossArena: return Level(BossArenaInitialize, BossArenaUpdate);
     case StateId::MainMenu: return Screen(MainMenuInitialize, MainMenuUpdate);
-    case StateId::Death: return Screen(DeathInitialize, DeathUpdate);
-    case StateId::Win: return Screen(WinInitialize, WinUpdate);
+    case StateId::Death: return Screen(DeathStateInitialize, DeathStateUpdate);
+    case StateId::Win: return Screen(WinStateInitialize, WinStateUpdate);
     case StateId::NotesTest:
         return {ClearAllObjects, NotesInitialize, NotesUpdate, DrawFrame, ClearAllObjects, EmptyStateFunction};
     case StateId::Editor:
         return {EditorLoad, EditorInitialize, EditorUpdate, DrawFrame, ClearAllObjects, EditorUnload};
     default:
-        return {IntroLoad, IntroInitialize, IntroUpdate, DrawFrame, IntroFree, IntroUnload};
+        return {IntroLoad, IntroStateInitialize, IntroUpdate, DrawFrame, IntroFree, IntroUnload};
     }
 }
 
@@ -82,7 +95,7 @@ void GSM_Start()
     functions = std::make_unique<StateFunctions>(StateFunctionsFor(StateId::Intro));
     nextState = StateId::Intro;
     currentState = StateId::Intro;
-    previousState = 13;
+    previousState = StateId::StartUp;
 }
 
 void GSM_Update()

@@ -5,11 +5,14 @@
 #include "audio/AudioSystem.h"
 #include "engine/GameState.h"
 #include "framework/Input.h"
+#include "framework/Log.h"
 #include "framework/Renderer.h"
+#include "gameplay/PlayState.h"
 #include "objects/Name.h"
 #include "objects/ObjectPool.h"
+#include "objects/TextureSlots.h"
 #include "objects/Transform.h"
-#include "framework/Log.h"
+#include "ui/MenuState.h"
 
 std::vector<GameObject*> Notes;
 
@@ -22,7 +25,7 @@ void NotesInitialize()
     if (!note)
         return;
     bar->layer = 6;
-    bar->textureId = -1;
+    bar->textureId = TextureSlot::None;
     bar->GetComponent(ComponentType::Name);
     auto* barTransform = bar->Get<Transform>();
     barTransform->position.x = 400.0f;
@@ -30,7 +33,7 @@ void NotesInitialize()
     barTransform->scale.y = 2.0f;
 
     note->layer = 6;
-    note->textureId = 4;
+    note->textureId = TextureSlot::PlaceholderMissing;
     auto* noteTransform = note->Get<Transform>();
     noteTransform->scale.x = 1.0f;
     noteTransform->scale.y = 1.0f;
@@ -40,7 +43,8 @@ void NotesInitialize()
 
 void NotesUpdate()
 {
-    InputUpdate();
+    if (InputUpdate())
+        ApplyScoreKeys();
     for (size_t i = 0; i < Notes.size(); ++i) {
         if (auto* transform = Notes[i]->Find<Transform>())
             transform->position.x += static_cast<float>(renderer.frameTimeMs * 300.0 * 0.001);

@@ -28,7 +28,8 @@ bool startFullscreen = true;
 std::string layoutFile;
 Studio::OutputOptions audioOutput;
 
-void StartGraphics_()
+// The frame clock, the camera, the window and its GL context, then the renderer's own start-up.
+void OpenDisplay()
 {
     renderer.lastCounter = SDL_GetPerformanceCounter();
     renderer.titleTimer = 0.0;
@@ -121,7 +122,7 @@ void System_Initialize()
         Audio_Initialize();
     AllocateArchetypeTable();
     LoadArchetypes();
-    StartGraphics_();
+    OpenDisplay();
     TakeKeyboardArrays();
     BuildCollisionTables();
     std::srand(static_cast<unsigned>(std::time(nullptr)));

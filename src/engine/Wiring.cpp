@@ -20,6 +20,7 @@
 #include "render/Cursor.h"
 #include "render/DrawHooks.h"
 #include "render/RenderComponents.h"
+#include "ui/MenuState.h"
 #include "ui/PauseMenu.h"
 #include "ui/UiComponents.h"
 #include "ui/UiVisibility.h"
@@ -37,16 +38,15 @@ void FocusChanged(bool active)
 void AskToQuit()
 {
     // The editor asks with its own dialog, and only when there is unsaved work to lose.
-    if (currentState == StateId::Editor) {
+    if (currentState == StateId::Editor)
         RequestEditorQuit();
-        return;
-    }
     // The notes test makes no menu, so there is nothing to ask with.
-    if (currentState == StateId::NotesTest) {
+    else if (currentState == StateId::NotesTest)
         nextState = StateId::Quit;
-        return;
-    }
-    OpenQuitConfirmation();
+    else
+        OpenQuitConfirmation();
+    // After the asking, which takes note of the pause and menu state the request found.
+    EnterQuitConfirmation();
 }
 
 void RegisterAllComponents()
@@ -62,7 +62,6 @@ void RegisterAllComponents()
 
 void InstallHooks()
 {
-    SetCursorAnimationHook(SetCursorAnimation);
     SetFocusHook(FocusChanged);
     SetQuitRequestHook(AskToQuit);
     // Bodies first: an archetype's extras may look at a live body.
@@ -75,6 +74,7 @@ void InstallHooks()
     SetObjectParticlesHook(DrawObjectParticles);
     SetEditorGuiHook(DrawEditorGui);
     SetDeathFadeHook(StartDeathOverlayFade);
+    HoldAnimationsWhile(&gamePaused);
 }
 
 }  // namespace

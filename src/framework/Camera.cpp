@@ -17,8 +17,6 @@ Matrix3 MatrixFromColumns(const Vector& a, const Vector& b, const Vector& c)
     return Matrix3::FromColumns(a, b, c);
 }
 
-Matrix3 Multiply(const Matrix3& a, const Matrix3& b) { return a * b; }
-
 Camera MakeCamera(float width, float height, const Vector& position, const Vector& up)
 {
     Camera camera;

@@ -17,4 +17,3 @@ Camera MakeCamera(float width, float height, const Vector& position, const Vecto
 Matrix3 ViewMatrix(const Camera& camera);
 Matrix3 WorldToNdc(const Camera& camera);
 Matrix3 MatrixFromColumns(const Vector& a, const Vector& b, const Vector& c);
-Matrix3 Multiply(const Matrix3& a, const Matrix3& b);

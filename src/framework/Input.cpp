@@ -8,19 +8,14 @@
 
 #include <signal.h>
 
-#include <imgui_impl_sdl.h>
-
-#include "framework/GameGlobals.h"
 #include "framework/InputSource.h"
 #include "framework/Renderer.h"
 #include "framework/StateIds.h"
 
-bool gamePaused = false;
 bool windowInactive = false;
-bool menuMode = false;
-bool editorMode = false;
-bool confirmOpen = false;
 bool keyEventSeen = false;
+bool PlayerAutopilot = false;
+bool PlayerInvulnerable = false;
 
 namespace {
 
@@ -109,6 +104,7 @@ std::vector<std::pair<size_t, bool>> pumpedButtons;
 // The source the states were last read from; a new one (a test's script) starts them afresh.
 InputSource* seededFrom = nullptr;
 std::vector<KeyStroke> keyStrokes;
+std::vector<SDL_Event> pumpedEvents;
 PumpedPointerState pointer;
 
 void SeedFrom(InputSource& source)
@@ -166,15 +162,8 @@ volatile std::sig_atomic_t quitSignal = 0;
 
 extern "C" void RecordQuitSignal(int signal) { quitSignal = signal; }
 
-void (*cursorAnimationHook)(int) = nullptr;
 void (*focusHook)(bool) = nullptr;
 void (*quitRequestHook)() = nullptr;
-
-void SetCursorAnimation(int animation)
-{
-    if (cursorAnimationHook)
-        cursorAnimationHook(animation);
-}
 
 void FollowPointer(const SDL_Event& event)
 {
@@ -233,17 +222,12 @@ void HandleQuitRequest()
 {
     if (windowInactive && renderer.window)
         SDL_MaximizeWindow(renderer.window);
-    // First, so the menus can take note of the pause and menu state the request finds.
     if (quitRequestHook)
         quitRequestHook();
-    menuMode = true;
-    gamePaused = true;
-    confirmOpen = true;
 }
 
 }  // namespace
 
-void SetCursorAnimationHook(void (*hook)(int animation)) { cursorAnimationHook = hook; }
 void SetFocusHook(void (*hook)(bool active)) { focusHook = hook; }
 void SetQuitRequestHook(void (*hook)()) { quitRequestHook = hook; }
 
@@ -315,10 +299,13 @@ bool StrokeIs(const KeyStroke& stroke, SDL_Keycode key)
 
 const PumpedPointerState& PumpedPointer() { return pointer; }
 
+const std::vector<SDL_Event>& PumpedEvents() { return pumpedEvents; }
+
 void PumpEvents()
 {
     keyEventSeen = false;
     keyStrokes.clear();
+    pumpedEvents.clear();
     pointer.pressed = 0;
     pointer.wheel = 0;
     // Kept on every later pump too, so nothing in the rest of the frame can talk the quit away.
@@ -326,8 +313,7 @@ void PumpEvents()
         nextState = StateId::Quit;
     SDL_Event event;
     while (CurrentInput().PollEvent(&event)) {
-        if (editorMode && ImGui::GetCurrentContext())
-            ImGui_ImplSDL2_ProcessEvent(&event);
+        pumpedEvents.push_back(event);
         FollowPointer(event);
         if (event.type == SDL_WINDOWEVENT)
             HandleWindowEvent(event.window);
@@ -362,7 +348,7 @@ void PumpEvents()
         PlayerInvulnerable = !PlayerInvulnerable;
 }
 
-void InputUpdate()
+void ReadInput()
 {
     FollowCurrentSource();
     keys.StartFrame();
@@ -373,32 +359,4 @@ void InputUpdate()
         buttons.Apply(button, down);
     pumpedButtons.clear();
     PumpEvents();
-
-    if (menuMode) {
-        if (!gamePaused && MouseReleased(0))
-            SetCursorAnimation(1);
-        return;
-    }
-    if (nextState == StateId::Editor)
-        return;
-
-    if (gamePaused) {
-        if (MouseReleased(0))
-            SetCursorAnimation(1);
-        if ((KeyReleased(SDLK_ESCAPE) || KeyReleased(SDLK_p)) && !confirmOpen)
-            gamePaused = !gamePaused;
-        return;
-    }
-    if (MouseReleased(0))
-        SetCursorAnimation(3);
-    if (MouseReleased(1))
-        SetCursorAnimation(3);
-    if (KeyReleased(SDLK_ESCAPE))
-        gamePaused = !gamePaused;
-    if (KeyReleased(SDLK_0))
-        renderer.showColliders = !renderer.showColliders;
-    if (KeyHeld(SDLK_g))
-        Score += 100;
-    if (KeyHeld(SDLK_h))
-        Score -= 100;
 }

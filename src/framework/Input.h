@@ -4,20 +4,25 @@
 
 #include <SDL.h>
 
-extern bool gamePaused;      // the pause menu is open: no physics step
 extern bool windowInactive;  // minimised or unfocused: no physics, no level frame
-extern bool menuMode;        // a mouse-driven screen is up
-extern bool editorMode;      // the object editor runs
-extern bool confirmOpen;     // the quit confirmation is open
 extern bool keyEventSeen;    // a key went down or up in this frame's pump
+
+// Debugging aids the hot keys "c" and "b" toggle anywhere but in the editor: the player takes random
+// actions / cannot be hurt.
+extern bool PlayerAutopilot;
+extern bool PlayerInvulnerable;
 
 // Takes the keyboard arrays from the current input source (start-up) and gives them back (shut-down).
 void TakeKeyboardArrays();
 void FreeKeyboardArrays();
 
-// Once per frame at the start of every state's Update that takes input.
-void InputUpdate();
+// This frame's keys, buttons and events, then the state shortcuts ("1" to "6", none in the editor)
+// and the debugging toggles. Every state's Update runs it first, through the menus' InputUpdate, which
+// adds the keys and clicks whose meaning depends on what the menus have up.
+void ReadInput();
 void PumpEvents();
+// The events this frame's pump took, in queue order, for a GUI that takes them as they came.
+const std::vector<SDL_Event>& PumpedEvents();
 
 bool KeyHeld(SDL_Keycode key);
 bool KeyPressed(SDL_Keycode key);
@@ -52,10 +57,8 @@ struct PumpedPointerState {
 };
 const PumpedPointerState& PumpedPointer();
 
-// What input asks of the layers above it, installed by them at start-up: the cursor's click
-// animation, the window gaining or losing focus, and a request to close the window (the quit flags
-// are already set when it runs).
-void SetCursorAnimationHook(void (*hook)(int animation));
+// What input asks of the layers above it, installed by them at start-up: the window gaining or losing
+// focus, and a request to close the window.
 void SetFocusHook(void (*hook)(bool active));
 void SetQuitRequestHook(void (*hook)());
 

@@ -2,5 +2,5 @@
 
 int currentState = StateId::Intro;
 int nextState = StateId::Intro;
-int previousState = 13;
+int previousState = StateId::StartUp;
 float gameClock = 0.0f;

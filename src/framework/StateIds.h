@@ -13,6 +13,7 @@ enum : int {
     Tutorial = 9,
     BossArena = 10,
     Win = 11,
+    StartUp = 13,  // no state: the one before the first, so the first intro knows it is the program's start
     Restart = 14,  // leave the running state and initialise it again
     Quit = 15,     // leave the running state and end the loop
 };

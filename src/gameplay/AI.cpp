@@ -9,13 +9,13 @@
 #include <imgui.h>
 #include <json/json.h>
 
-#include "framework/GameGlobals.h"
+#include "framework/Log.h"
 #include "gameplay/EnemyKit.h"
+#include "gameplay/PlayState.h"
 #include "objects/GameObject.h"
 #include "objects/JsonRead.h"
 #include "objects/Transform.h"
 #include "render/Animation.h"
-#include "framework/Log.h"
 
 namespace {
 
@@ -68,11 +68,11 @@ AI_base::~AI_base() = default;
 void AI_base::Act(int state, GameObject* owner)
 {
     switch (state) {
-    case 0: State0(owner); break;
-    case 1: State1(owner); break;
-    case 2: State2(owner); break;
-    case 3: State3(owner); break;
-    case 4: State4(owner); break;
+    case AIState::Rest: State0(owner); break;
+    case AIState::Move: State1(owner); break;
+    case AIState::Attack: State2(owner); break;
+    case AIState::Death: State3(owner); break;
+    case AIState::Hurt: State4(owner); break;
     default: break;
     }
 }
@@ -153,23 +153,23 @@ void melee::Decide(int& state, AI&)
     patrolTimer += FrameSeconds();
     Log::Verbose("melee update\n");
     switch (state) {
-    case 0:
+    case AIState::Rest:
         if (patrolTimer >= 2.0f) {
             patrolTimer = 0.0f;
-            state = 1;
+            state = AIState::Move;
         }
         break;
-    case 1:
+    case AIState::Move:
         if (patrolTimer >= 5.0f) {
             patrolTimer = 0.0f;
             patrolDirection = -patrolDirection;
-            state = 0;
+            state = AIState::Rest;
         }
         break;
-    case 2:
+    case AIState::Attack:
         break;
     default:
-        state = 0;
+        state = AIState::Rest;
         break;
     }
 }
@@ -191,15 +191,15 @@ void melee::State2(GameObject*) { Log::Verbose("melee shooting\n"); }
 
 void custom::Decide(int& state, AI& ai)
 {
-    if (state == 4) {
+    if (state == AIState::Hurt) {
         // Once the hurt animation has started and the Animation has left it, fight on.
         const Animation* anim = ai.owner ? ai.owner->Find<Animation>() : nullptr;
-        if (!anim || (hurtStarted && anim->currentAnimation != 6)) {
+        if (!anim || (hurtStarted && anim->currentAnimation != CharacterAnimation::Hurt)) {
             hurtStarted = false;
-            state = 0;
+            state = AIState::Rest;
         }
     } else if (state > 4 || state < 0) {
-        state = 0;
+        state = AIState::Rest;
     }
 }
 
@@ -212,13 +212,13 @@ void custom::State2(GameObject*) {}
 void custom::State3(GameObject* owner)
 {
     ReleaseBody(owner);
-    PlayToTheEnd(owner ? owner->Find<Animation>() : nullptr, 7);
+    PlayToTheEnd(owner ? owner->Find<Animation>() : nullptr, CharacterAnimation::Death);
     CountKill();
 }
 
 void custom::State4(GameObject* owner)
 {
     StopMoving(owner);
-    PlayToTheEnd(owner ? owner->Find<Animation>() : nullptr, 6);
+    PlayToTheEnd(owner ? owner->Find<Animation>() : nullptr, CharacterAnimation::Hurt);
     hurtStarted = true;
 }

@@ -19,8 +19,15 @@ enum : int {
 };
 }
 
+// The behaviour states (the AI component's state). Each behaviour gives the first three its own meaning
+// (melee: stationary, moving, shooting; the boss: reset, chase, attack; the sentinel: guard and attack);
+// Death and Hurt are written by the contact handlers, and only the boss has the last three.
+namespace AIState {
+enum : int { Rest = 0, Move = 1, Attack = 2, Death = 3, Hurt = 4, Entrance = 5, Warp = 6, Dormant = 7 };
+}
+
 // What every enemy behaviour shares. The state number itself lives in the AI component, because the
-// contact handlers write it: 3 when a hit kills, 4 when a hit hurts.
+// contact handlers write it: Death when a hit kills, Hurt when a hit hurts.
 class AI_base {
 public:
     float hitTimer = 1.0f;      // seconds since the last hit, restarted every second

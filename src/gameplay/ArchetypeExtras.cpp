@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "framework/GameGlobals.h"
 #include "gameplay/Combat.h"
+#include "gameplay/PlayState.h"
 #include "gameplay/Player.h"
 #include "objects/Archetypes.h"
 #include "objects/GameObject.h"

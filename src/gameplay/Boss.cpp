@@ -3,14 +3,15 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "framework/GameGlobals.h"
 #include "gameplay/Combat.h"
 #include "gameplay/EnemyKit.h"
 #include "gameplay/Hits.h"
+#include "gameplay/PlayState.h"
 #include "objects/Archetypes.h"
 #include "objects/Function.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectPool.h"
+#include "objects/TextureSlots.h"
 #include "objects/Transform.h"
 #include "particles/Effects.h"
 #include "physics/Collision.h"
@@ -29,23 +30,23 @@ void ResetBossState()
 namespace {
 
 // Sheet variants and their textures.
-constexpr int kFireballVariant = 1;
-constexpr int kHurtVariant = 2;
-constexpr int kWalkVariant = 3;
-constexpr int kWarpOutVariant = 4;
-constexpr int kWarpInVariant = 5;
-constexpr int kLightningVariant = 6;
-constexpr int kDeathVariant = 7;
-constexpr int kEntranceVariant = 8;
-constexpr int kWalkTexture = 140;
-constexpr int kFireballTexture = 139;
-constexpr int kHurtTexture = 141;
-constexpr int kWarpOutTexture = 142;
-constexpr int kWarpInTexture = 143;
-constexpr int kLightningTexture = 144;
-constexpr int kEntranceTexture = 146;
-constexpr int kDeathTexture = 159;
-constexpr int kMove = 8;  // every variant but the walk loop plays as animation 8
+constexpr int kFireballVariant = SheetVariant::WizardFireball;
+constexpr int kHurtVariant = SheetVariant::WizardHurt;
+constexpr int kWalkVariant = SheetVariant::WizardWalk;
+constexpr int kWarpOutVariant = SheetVariant::WizardWarpOut;
+constexpr int kWarpInVariant = SheetVariant::WizardWarpIn;
+constexpr int kLightningVariant = SheetVariant::WizardLightning;
+constexpr int kDeathVariant = SheetVariant::WizardDeath;
+constexpr int kEntranceVariant = SheetVariant::WizardEntrance;
+constexpr int kWalkTexture = TextureSlot::WizardWalkSheet;
+constexpr int kFireballTexture = TextureSlot::WizardFireballSheet;
+constexpr int kHurtTexture = TextureSlot::WizardHurtSheet;
+constexpr int kWarpOutTexture = TextureSlot::WizardWarpOutSheet;
+constexpr int kWarpInTexture = TextureSlot::WizardWarpInSheet;
+constexpr int kLightningTexture = TextureSlot::WizardLightningSheet;
+constexpr int kEntranceTexture = TextureSlot::WizardEntranceSheet;
+constexpr int kDeathTexture = TextureSlot::WizardDeathSheet;
+constexpr int kMove = kOnceAnimation;  // every variant but the walk loop plays as it
 
 constexpr int kFireball = 1;
 constexpr int kLightning = 2;
@@ -91,7 +92,7 @@ GameObject* CastFireball(GameObject* wizard)
     GameObject* fireball = CreateObject(ObjectType::EnemyBullet);
     if (!fireball)
         return nullptr;
-    fireball->textureId = 154;
+    fireball->textureId = TextureSlot::WizardFireball;
     if (Transform* transform = fireball->Find<Transform>())
         transform->scale = Vector(2.5f, 3.7f, 0.0f);
     if (Collision* collision = fireball->Find<Collision>()) {
@@ -124,7 +125,7 @@ GameObject* CastLightning(GameObject* wizard)
     bolt->RemoveComponent(ComponentType::EnemySwing);
     if (Function* function = static_cast<Function*>(bolt->GetComponent(ComponentType::Function)))
         function->callback = FlashAndExpire;
-    bolt->textureId = 149;
+    bolt->textureId = TextureSlot::WizardLightningBoltA;
     if (Collision* collision = bolt->Find<Collision>()) {
         SetPolygonCollider(*collision, "TriangleMesh");
         collision->offset.x = 0.075f;
@@ -159,52 +160,52 @@ void boss::Decide(int& state, AI& ai)
     const float d2 = view.distanceSquared;
     const Animation* animation = view.animation;
     switch (state) {
-    case 0:
-        state = 1;
+    case AIState::Rest:
+        state = AIState::Move;
         break;
-    case 1:
+    case AIState::Move:
         if (attackTimer > attackCooldown) {
             if (d2 < kLightningRangeSquared) {
-                state = 2;
+                state = AIState::Attack;
                 attackKind = kLightning;
             } else if (d2 < kFireballRangeSquared) {
-                state = 2;
+                state = AIState::Attack;
                 attackKind = kFireball;
             }
         }
         if (d2 < kCloseRangeSquared) {
             closeTimer += dt;
             if (closeTimer > kCloseTimeToWarp)
-                state = 6;
+                state = AIState::Warp;
         }
         break;
-    case 2:
-    case 5:
-        if (animation->currentAnimation == 0)
-            state = 0;
+    case AIState::Attack:
+    case AIState::Entrance:
+        if (animation->currentAnimation == kLoopAnimation)
+            state = AIState::Rest;
         break;
-    case 3:
+    case AIState::Death:
         break;
-    case 4:
-        if (animation->currentAnimation == 0 && ai.owner->textureId == kHurtTexture)
-            state = 0;
+    case AIState::Hurt:
+        if (animation->currentAnimation == kLoopAnimation && ai.owner->textureId == kHurtTexture)
+            state = AIState::Rest;
         break;
-    case 6:
-        if (animation->currentAnimation == 0) {
+    case AIState::Warp:
+        if (animation->currentAnimation == kLoopAnimation) {
             if (attackTimer > attackCooldown) {
-                state = 2;
+                state = AIState::Attack;
                 attackKind = kFireball;
             } else {
-                state = 0;
+                state = AIState::Rest;
             }
         }
         break;
-    case 7:
+    case AIState::Dormant:
         if (d2 < wakeRange * wakeRange)
-            state = 5;
+            state = AIState::Entrance;
         break;
     default:
-        state = 0;
+        state = AIState::Rest;
         break;
     }
     if (hurt) {
@@ -216,14 +217,14 @@ void boss::Decide(int& state, AI& ai)
 void boss::Act(int state, GameObject* owner)
 {
     switch (state) {
-    case 0: State0(owner); break;
-    case 1: State1(owner); break;
-    case 2: State2(owner); break;
-    case 3: State3(owner); break;
-    case 4: State4(owner); break;
-    case 5: State5(owner); break;
-    case 6: State6(owner); break;
-    case 7: State7(owner); break;
+    case AIState::Rest: State0(owner); break;
+    case AIState::Move: State1(owner); break;
+    case AIState::Attack: State2(owner); break;
+    case AIState::Death: State3(owner); break;
+    case AIState::Hurt: State4(owner); break;
+    case AIState::Entrance: State5(owner); break;
+    case AIState::Warp: State6(owner); break;
+    case AIState::Dormant: State7(owner); break;
     default: break;
     }
 }
@@ -234,8 +235,8 @@ void boss::State0(GameObject* owner)
 {
     StopMoving(owner);
     Animation* animation = owner->Find<Animation>();
-    if (animation && animation->currentAnimation != 0)
-        ShowSheet(owner, animation, kWalkVariant, kWalkTexture, 0);
+    if (animation && animation->currentAnimation != kLoopAnimation)
+        ShowSheet(owner, animation, kWalkVariant, kWalkTexture, kLoopAnimation);
 }
 
 void boss::State1(GameObject* owner)
@@ -247,7 +248,7 @@ void boss::State1(GameObject* owner)
         return;
     owner->textureId = kWalkTexture;
     if (animation->variant != kWalkVariant)
-        ShowSheet(owner, animation, kWalkVariant, kWalkTexture, 0);
+        ShowSheet(owner, animation, kWalkVariant, kWalkTexture, kLoopAnimation);
     FacePlayer(self);
     const Vector u = UnitTowards(self->position, player->position);
     SetVelocity(owner, walkSpeed * u.x, walkSpeed * u.y);
@@ -307,7 +308,7 @@ void boss::State3(GameObject* owner)
         if (const Transform* self = owner->Find<Transform>())
             MoveEffectTo(SwirlIn, self->position);
     }
-    if (animation->currentAnimation == 0)
+    if (animation->currentAnimation == kLoopAnimation)
         DestroyObject(owner);
 }
 
@@ -330,7 +331,7 @@ void boss::State5(GameObject* owner)
     GameObject* seal = CreateObject(ObjectType::BGOCollidable);
     if (!seal)
         return;
-    seal->textureId = 3;
+    seal->textureId = TextureSlot::ArenaSealBarrier;
     if (Transform* transform = seal->Find<Transform>()) {
         transform->position = Vector(920.0f, -40.0f, 1.0f);
         transform->scale = Vector(5.0f, 1.0f, 0.0f);
@@ -345,7 +346,7 @@ void boss::State6(GameObject* owner)
     Transform* self = owner->Find<Transform>();
     if (!animation || !self)
         return;
-    if (animation->currentAnimation == 0) {
+    if (animation->currentAnimation == kLoopAnimation) {
         StartEffect(SwirlIn);
         MoveEffectTo(SwirlIn, self->position);
         ShowSheet(owner, animation, kWarpOutVariant, kWarpOutTexture, kMove);
@@ -379,8 +380,8 @@ void boss::State7(GameObject* owner)
     if (!animation)
         return;
     // Also when the object still wears another sheet, so the frozen pose is always the entrance's first cell.
-    if (animation->currentAnimation != 0 || animation->variant != kEntranceVariant) {
-        ShowSheet(owner, animation, kEntranceVariant, kEntranceTexture, 0);
+    if (animation->currentAnimation != kLoopAnimation || animation->variant != kEntranceVariant) {
+        ShowSheet(owner, animation, kEntranceVariant, kEntranceTexture, kLoopAnimation);
         animation->finished = true;
     }
 }

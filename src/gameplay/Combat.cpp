@@ -7,21 +7,28 @@
 #include <json/json.h>
 
 #include "audio/Sound.h"
-#include "framework/GameGlobals.h"
 #include "framework/Log.h"
 #include "framework/Renderer.h"
 #include "framework/StateIds.h"
 #include "gameplay/AI.h"
 #include "gameplay/Effects.h"
 #include "gameplay/Hits.h"
+#include "gameplay/PlayState.h"
 #include "gameplay/Player.h"
 #include "objects/Archetypes.h"
 #include "objects/JsonRead.h"
 #include "objects/ObjectPool.h"
+#include "objects/TextureSlots.h"
 #include "objects/Transform.h"
 #include "render/Animation.h"
 
 namespace {
+
+// An enemy backs away from a dead knight within kBackOffRange, strikes within kStrikeReach and shoots
+// from kShotRange on.
+constexpr int kBackOffRange = 200;
+constexpr int kStrikeReach = 100;
+constexpr int kShotRange = 500;
 
 float FrameSeconds() { return static_cast<float>(renderer.frameTimeMs * 0.001); }
 
@@ -51,7 +58,7 @@ void PlaySound(GameObject* object)
 bool HeldByBehaviour(const GameObject* owner)
 {
     const AI* ai = owner->Find<AI>();
-    return ai && ai->behaviour && (ai->state == 3 || ai->state == 4);
+    return ai && ai->behaviour && (ai->state == AIState::Death || ai->state == AIState::Hurt);
 }
 
 }  // namespace
@@ -65,7 +72,7 @@ void Target::Update()
     const Transform* player = PlayerTransform();
     if (!anim || !own || !player)
         return;
-    if (anim->currentAnimation == 7)
+    if (anim->currentAnimation == CharacterAnimation::Death)
         return;
     if (HeldByBehaviour(owner)) {
         // A hit breaks off the attack that was winding up: no strike or shot is left to go off later.
@@ -90,33 +97,33 @@ void Target::Update()
     const float step = static_cast<float>(moveSpeed) * dt;
 
     const Animation* playerAnim = PlayerAnimation();
-    if (playerAnim && playerAnim->currentAnimation == 7) {
-        if (distance < 200) {
-            if (anim->currentAnimation != 1)
-                SetAnimation(*anim, 1);
+    if (playerAnim && playerAnim->currentAnimation == CharacterAnimation::Death) {
+        if (distance < kBackOffRange) {
+            if (anim->currentAnimation != CharacterAnimation::Walk)
+                SetAnimation(*anim, CharacterAnimation::Walk);
             own->position.x -= directionX * step;
             own->position.y -= directionY * step;
         } else {
-            SetAnimation(*anim, 0);
+            SetAnimation(*anim, CharacterAnimation::Idle);
         }
         return;
     }
 
     if (chasing && distance <= leashRange) {
-        if (anim->currentAnimation != 3 && anim->currentAnimation != 5 && canMove) {
+        if (anim->currentAnimation != CharacterAnimation::Sword && anim->currentAnimation != CharacterAnimation::Shot && canMove) {
             own->position.x += directionX * step;
             own->position.y += directionY * step;
         }
-        if (distance <= 100 && anim->currentAnimation != 3 && meleeReady && hasMelee) {
+        if (distance <= kStrikeReach && anim->currentAnimation != CharacterAnimation::Sword && meleeReady && hasMelee) {
             canMove = false;
-            SetAnimation(*anim, 3);
+            SetAnimation(*anim, CharacterAnimation::Sword);
             anim->finished = true;
             meleePending = true;
             rangedPending = false;
             windUpTimer += dt;
-        } else if (distance >= 500 && anim->currentAnimation != 5 && rangedReady && hasRanged) {
+        } else if (distance >= kShotRange && anim->currentAnimation != CharacterAnimation::Shot && rangedReady && hasRanged) {
             canMove = false;
-            SetAnimation(*anim, 5);
+            SetAnimation(*anim, CharacterAnimation::Shot);
             anim->finished = true;
             rangedPending = true;
             meleePending = false;
@@ -124,10 +131,10 @@ void Target::Update()
         }
     } else if (distance > leashRange) {
         chasing = false;
-        SetAnimation(*anim, 0);
+        SetAnimation(*anim, CharacterAnimation::Idle);
     } else if (!chasing && distance <= aggroRange) {
         chasing = true;
-        SetAnimation(*anim, 1);
+        SetAnimation(*anim, CharacterAnimation::Walk);
     }
 
     if (cooldownTimer >= cooldown) {
@@ -143,8 +150,8 @@ void Target::Update()
         canMove = true;
         windUpTimer = 0.0f;
         meleePending = false;
-    } else if (anim->currentAnimation == 0 && !meleePending) {
-        SetAnimation(*anim, 1);
+    } else if (anim->currentAnimation == CharacterAnimation::Idle && !meleePending) {
+        SetAnimation(*anim, CharacterAnimation::Walk);
     }
 
     if (windUpTimer > windUp && rangedPending) {
@@ -161,8 +168,8 @@ void Target::Update()
         canMove = true;
         return;
     }
-    if (anim->currentAnimation == 0 && !rangedPending)
-        SetAnimation(*anim, 1);
+    if (anim->currentAnimation == CharacterAnimation::Idle && !rangedPending)
+        SetAnimation(*anim, CharacterAnimation::Walk);
 }
 
 void MarkerComponent::WriteJson(std::ostream& out, bool newlines, bool tabs) const
@@ -251,7 +258,7 @@ void Swing::Update()
     if (!PlaceBesidePlayer(owner, true))
         return;
     const Animation* anim = PlayerAnimation();
-    if (!anim || anim->currentAnimation != 3)
+    if (!anim || anim->currentAnimation != CharacterAnimation::Sword)
         DestroyObject(owner);
 }
 
@@ -275,7 +282,7 @@ void EnemySwing::Update()
     // The wielder's record may already be freed (or handed to another object): a free record, a missing
     // Animation or any animation but the sword's ends the sword.
     const Animation* anim = wielder && wielder->typeId != -1 ? wielder->Find<Animation>() : nullptr;
-    if (!anim || anim->currentAnimation != 3) {
+    if (!anim || anim->currentAnimation != CharacterAnimation::Sword) {
         wielder = nullptr;
         DestroyObject(owner);
     }
@@ -338,6 +345,6 @@ GameObject* FireTargetShot(GameObject* shooter)
     const float dz = player->position.z - own->position.z;
     LaunchProjectile(bullet, 1000.0f, sx, sy, 1.0f, dx, dy, dz);
     PlaySound(bullet);
-    CreateVfx(bullet, 78, 1.0f, 7, 5, 3585, 512);
+    CreateVfx(bullet, TextureSlot::VfxEnemyMuzzleFlash, 1.0f, 7, 5, 3585, 512);
     return bullet;
 }

@@ -8,20 +8,21 @@
 #include <memory>
 #include <random>
 
-#include "framework/GameGlobals.h"
+#include "framework/Log.h"
 #include "framework/Math.h"
+#include "gameplay/PlayState.h"
 #include "objects/Archetypes.h"
 #include "objects/Function.h"
 #include "objects/ObjectPool.h"
+#include "objects/TextureSlots.h"
 #include "objects/Transform.h"
 #include "render/Animation.h"
-#include "framework/Log.h"
 
 GameObject* DeathOverlayObject = nullptr;
 
 namespace {
 
-constexpr int kPlayerMuzzleFlashTexture = 58;
+constexpr int kPlayerMuzzleFlashTexture = TextureSlot::VfxPlayerMuzzleFlash;
 constexpr float kQuarterTurn = 1.5708f;
 
 // The knight's muzzle flash stays 22.5 units to his side and 100 ahead, in his own frame, while it plays.
@@ -47,10 +48,10 @@ struct AmbientProp {
 };
 
 const AmbientProp kAmbientProps[] = {
-    {79, 80, 2560, 2560, 256, 256, 46, 1.0f},
-    {81, 81, 2560, 2560, 256, 256, 91, 1.0f},
-    {202, 206, 1950, 1900, 195, 190, 91, 1.0263158f},
-    {207, 208, 7960, 2412, 398, 402, 101, 0.9900498f},
+    {TextureSlot::PropConsoleAnim, TextureSlot::PropServerRackAnim, 2560, 2560, 256, 256, 46, 1.0f},
+    {TextureSlot::PropHologramAnim, TextureSlot::PropHologramAnim, 2560, 2560, 256, 256, 91, 1.0f},
+    {TextureSlot::PropPalmAnim, TextureSlot::PropChargingPodAnim, 1950, 1900, 195, 190, 91, 1.0263158f},
+    {TextureSlot::PropHoloTableAnim, TextureSlot::PropEnergyPylonAnim, 7960, 2412, 398, 402, 101, 0.9900498f},
 };
 
 const AmbientProp* AmbientPropFor(int textureId)
@@ -98,7 +99,7 @@ GameObject* CreateVfx(GameObject* source, int textureId, float scale, int frames
     animation->frameCounts[0] = frames;
 
     // The remains effects stand upright over everything, at a slower pace.
-    if (textureId == 72 || textureId == 73) {
+    if (textureId == TextureSlot::VfxRemainsShot || textureId == TextureSlot::VfxRemainsSlash) {
         transform->rotation = 0.0f;
         effect->layer = 6;
         animation->frameDuration = 100.0f;

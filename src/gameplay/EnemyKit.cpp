@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "audio/Sound.h"
-#include "framework/GameGlobals.h"
 #include "framework/Renderer.h"
+#include "gameplay/PlayState.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
 #include "physics/Collision.h"
@@ -75,14 +75,6 @@ void PlayEvent(GameObject* object, const char* path)
 {
     if (Sound* sound = object ? object->Find<Sound>() : nullptr)
         sound->Play_Sound(path, false);
-}
-
-float WrappedAngle(float x, float y)
-{
-    float angle = std::atan2(y, x);
-    if (angle < 0.0f)
-        angle += 6.28318f;
-    return angle;
 }
 
 void ShowSheet(GameObject* object, Animation* animation, int variant, int texture, int index)

@@ -37,9 +37,6 @@ void ReleaseBody(GameObject* object);
 // Plays a one-shot event of the object's Sound component by path.
 void PlayEvent(GameObject* object, const char* path);
 
-// atan2 of (x, y) wrapped into [0, 2pi).
-float WrappedAngle(float x, float y);
-
 // Switches a wizard or sentinel to one of its sheets, with its texture, at the first cell of the animation.
 void ShowSheet(GameObject* object, Animation* animation, int variant, int texture, int index);
 // The rotation that turns a sprite drawn facing its local -y axis (quarterTurn -pi/2) or +y axis (+pi/2)

@@ -5,20 +5,21 @@
 #include <cstdlib>
 
 #include "audio/Sound.h"
-#include "framework/GameGlobals.h"
+#include "framework/Log.h"
 #include "framework/Renderer.h"
 #include "gameplay/AI.h"
 #include "gameplay/Combat.h"
 #include "gameplay/Effects.h"
+#include "gameplay/PlayState.h"
 #include "gameplay/Player.h"
 #include "objects/Archetypes.h"
 #include "objects/ObjectPool.h"
+#include "objects/TextureSlots.h"
 #include "objects/Transform.h"
 #include "particles/Effects.h"
 #include "physics/Collision.h"
 #include "physics/CollisionTables.h"
 #include "ui/Hud.h"
-#include "framework/Log.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ Vector PositionOf(const GameObject* object)
     return transform ? transform->position : Vector(0.0f, 0.0f, 1.0f);
 }
 
-void BulletImpact(GameObject* bullet) { CreateVfx(bullet, 59, 1.0f, 6, 4, 3072, 512); }
+void BulletImpact(GameObject* bullet) { CreateVfx(bullet, TextureSlot::VfxBulletImpact, 1.0f, 6, 4, 3072, 512); }
 
 void DropPickup(GameObject* enemy, int textureId)
 {
@@ -62,7 +63,7 @@ void MaybeExplode(GameObject* enemy)
         return;
     if (Sound* sound = enemy->Find<Sound>())
         sound->Play_Sound("event:/SFX/Explosion", false);
-    CreateVfx(enemy, 75, 2.0f, 14, 5, 7168, 512);
+    CreateVfx(enemy, TextureSlot::VfxExplosion, 2.0f, 14, 5, 7168, 512);
 }
 
 enum class HitResult { None, Hurt, Killed };
@@ -73,16 +74,16 @@ HitResult HitEnemy(AI& ai, GameObject* enemy, int damage)
 {
     AI_base& behaviour = *ai.behaviour;
     if (behaviour.health > 0) {
-        if (ai.state == 4)
+        if (ai.state == AIState::Hurt)
             return HitResult::None;
-        ai.state = 4;
+        ai.state = AIState::Hurt;
         behaviour.health -= damage;
         PlaySound(enemy);
         return HitResult::Hurt;
     }
-    if (ai.state == 3 || ai.killPaid)
+    if (ai.state == AIState::Death || ai.killPaid)
         return HitResult::None;
-    ai.state = 3;
+    ai.state = AIState::Death;
     ai.killPaid = true;
     return HitResult::Killed;
 }
@@ -92,16 +93,19 @@ void HitBoss(AI& ai, int damage)
 {
     AI_base& behaviour = *ai.behaviour;
     if (behaviour.health > 0) {
-        if (behaviour.hitLock || ai.state == 5)
+        if (behaviour.hitLock || ai.state == AIState::Entrance)
             return;
         behaviour.hurt = true;
+        // Only standing or chasing does a hit send him into his hurt state; mid-spell, mid-warp or dormant
+        // he takes the damage and goes on.
+        using namespace AIState;
         const int s = ai.state;
-        if (s != 2 && s != 3 && s != 4 && s != 6 && s != 7)
-            ai.state = 4;
+        if (s != Attack && s != Death && s != Hurt && s != Warp && s != Dormant)
+            ai.state = Hurt;
     } else {
-        if (ai.state == 3 || behaviour.hitLock)
+        if (ai.state == AIState::Death || behaviour.hitLock)
             return;
-        ai.state = 3;
+        ai.state = AIState::Death;
     }
     behaviour.hitLock = true;
     behaviour.health -= damage;
@@ -137,7 +141,7 @@ void OnEnemyBulletHitsPlayer(GameObject* bullet, GameObject*)
     // A bullet without its damage hurts nobody, but it still ends.
     if (const EnemyShooter* shooter = bullet->Find<EnemyShooter>())
         DamagePlayer(shooter->damage);
-    CreateVfx(bullet, 77, 1.0f, 6, 3, 3072, 512);
+    CreateVfx(bullet, TextureSlot::VfxEnemyBulletImpact, 1.0f, 6, 3, 3072, 512);
     DestroyObject(bullet);
 }
 
@@ -161,9 +165,9 @@ void OnBulletHitsEnemy(GameObject* bullet, GameObject* enemy)
     PlaySound(enemy);
     Score += 50;
     if (std::rand() % 2 == 0)
-        DropPickup(enemy, std::rand() % 3 == 2 ? 119 : 117);
+        DropPickup(enemy, std::rand() % 3 == 2 ? TextureSlot::PickupSpreadShot : TextureSlot::PickupSingleShot);
     MaybeExplode(enemy);
-    CreateVfx(enemy, 72, 1.0f, 9, 1, 768, 256);
+    CreateVfx(enemy, TextureSlot::VfxRemainsShot, 1.0f, 9, 1, 768, 256);
     --LiveEnemyCount;
 }
 
@@ -179,11 +183,11 @@ void OnSwordHitsEnemy(GameObject* sword, GameObject* enemy)
     }
     if (HitEnemy(*ai, enemy, 2) != HitResult::Killed)
         return;
-    CreateVfx(enemy, 73, 1.0f, 9, 1, 768, 256);
+    CreateVfx(enemy, TextureSlot::VfxRemainsSlash, 1.0f, 9, 1, 768, 256);
     PlaySound(enemy);
     Score += 75;
     if (std::rand() % 2 == 0)
-        DropPickup(enemy, std::rand() % 2 == 0 ? 117 : 119);
+        DropPickup(enemy, std::rand() % 2 == 0 ? TextureSlot::PickupSingleShot : TextureSlot::PickupSpreadShot);
     if (enemy->typeId != kBossTypeId)
         MaybeExplode(enemy);
     --LiveEnemyCount;
@@ -212,7 +216,7 @@ void OnBulletHitsWall(GameObject* bullet, GameObject*)
     if (!sound)
         return;
     sound->Play_Sound();
-    CreateVfx(bullet, 59, 1.0f, 6, 5, 3072, 512);
+    CreateVfx(bullet, TextureSlot::VfxBulletImpact, 1.0f, 6, 5, 3072, 512);
     DestroyObject(bullet);
 }
 
@@ -222,7 +226,7 @@ void OnEnemyBulletHitsWall(GameObject* bullet, GameObject*)
     if (!sound)
         return;
     sound->Play_Sound();
-    CreateVfx(bullet, 77, 1.0f, 6, 3, 3072, 512);
+    CreateVfx(bullet, TextureSlot::VfxEnemyBulletImpact, 1.0f, 6, 3, 3072, 512);
     DestroyObject(bullet);
 }
 
@@ -235,13 +239,13 @@ void OnPickup(GameObject*, GameObject* pickup)
     const Vector at = PositionOf(pickup);
     BurstAt(PowerupBurst, at.x, at.y);
     PlaySound(pickup);
-    if (pickup->textureId == 119) {
+    if (pickup->textureId == TextureSlot::PickupSpreadShot) {
         PowerUpAmmo = 10;
-        SetPowerUpIcon(2);
+        SetPowerUpIcon(PowerUp::SpreadShot);
         PowerUpWeapon = PowerUp::SpreadShot;
     } else {
         PowerUpAmmo = 20;
-        SetPowerUpIcon(1);
+        SetPowerUpIcon(PowerUp::SingleShot);
         PowerUpWeapon = PowerUp::SingleShot;
     }
     DestroyObject(pickup);

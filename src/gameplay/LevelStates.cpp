@@ -11,19 +11,21 @@
 #include "audio/AudioSystem.h"
 #include "audio/Sound.h"
 #include "framework/ContentPath.h"
-#include "framework/GameGlobals.h"
 #include "framework/Input.h"
+#include "framework/Log.h"
 #include "framework/Renderer.h"
 #include "framework/StateIds.h"
 #include "gameplay/AI.h"
 #include "gameplay/Boss.h"
 #include "gameplay/Effects.h"
+#include "gameplay/PlayState.h"
 #include "gameplay/Player.h"
 #include "gameplay/Sentinel.h"
 #include "objects/Archetypes.h"
 #include "objects/GameObject.h"
 #include "objects/LevelFile.h"
 #include "objects/ObjectPool.h"
+#include "objects/TextureSlots.h"
 #include "objects/Transform.h"
 #include "particles/Effects.h"
 #include "physics/Collision.h"
@@ -31,10 +33,10 @@
 #include "render/Animation.h"
 #include "render/Cursor.h"
 #include "ui/Hud.h"
+#include "ui/MenuState.h"
 #include "ui/PauseMenu.h"
 #include "ui/ScoreDisplay.h"
 #include "ui/UI.h"
-#include "framework/Log.h"
 
 LevelProgress CurrentLevel;
 
@@ -44,7 +46,7 @@ const char* const kTechTrack = "event:/Music/TechTrack";
 const char* const kBossMusic = "event:/Music/Boss";
 const char* const kAreaClear = "event:/SFX/Area_Clear";
 
-constexpr int kBlackTexture = 151;
+constexpr int kBlackTexture = TextureSlot::Black;
 constexpr int kBossTypeId = 15;
 constexpr int kBossGroup = 10;
 constexpr float kPortalReach = 80.0f;
@@ -65,14 +67,17 @@ struct LevelInfo {
     int titleCard;
 };
 
-const LevelInfo kTutorial{"../Quorlin/json files/tutoriallevel.json", "", kTechTrack, 0, 0, 209};
+const LevelInfo kTutorial{"../Quorlin/json files/tutoriallevel.json", "", kTechTrack, 0, 0,
+                          TextureSlot::TitleTutorial};
 const LevelInfo kSimpleHallway{"../Quorlin/json files/simplehallway.json",
-                               "../Quorlin/json files/simplehallway_navmesh.txt", kTechTrack, 10, 0, 210};
+                               "../Quorlin/json files/simplehallway_navmesh.txt", kTechTrack, 10, 0,
+                               TextureSlot::TitleSimpleHallway};
 const LevelInfo kReception{"../Quorlin/json files/reception.json", "../Quorlin/json files/reception_navmesh.txt",
-                           kTechTrack, 30, 0, 211};
+                           kTechTrack, 30, 0, TextureSlot::TitleReception};
 const LevelInfo kFinalHall{"../Quorlin/json files/finalHall.json", "../Quorlin/json files/navmesh_hallway.txt",
-                           kTechTrack, 5, 1, 212};
-const LevelInfo kBossArena{"../Quorlin/json files/bosslevel.json", "", kBossMusic, 0, 0, 213};
+                           kTechTrack, 5, 1, TextureSlot::TitleFinalHall};
+const LevelInfo kBossArena{"../Quorlin/json files/bosslevel.json", "", kBossMusic, 0, 0,
+                           TextureSlot::TitleBossArena};
 
 float FrameSecondsOfLevel() { return static_cast<float>(renderer.frameTimeMs * 0.001); }
 
@@ -121,13 +126,13 @@ void CommonInitialize(const LevelInfo& info, bool areaClearSound)
     // A level left during an ending (a restart from the pause menu) must not hand on a frozen knight.
     ResetPlayerState();
 
-    CreateCursor(2);
+    CreateCursor(CursorAnimation::Crosshair);
     CreateHealthHud();
-    CreatePowerUpHud();
+    CreatePowerUpHud(PowerUpAmmo);
     CreatePauseMenu(0.0f, kPauseMenuShift);
     HidePauseMenu();
     PlayerHealth = 10;
-    CreateScoreDisplay(-130.0f, 370.0f);
+    CreateScoreDisplay(-130.0f, 370.0f, Score);
 }
 
 // The sentinel and the wizard start as plain enemies and get their own sounds, look and behaviour.
@@ -157,7 +162,7 @@ GameObject* MakeGuardian(const std::vector<const char*>& sounds, int textureId, 
     guardian->textureId = textureId;
     if (Animation* animation = guardian->Find<Animation>()) {
         animation->SetVariant(variant);
-        animation->currentAnimation = 0;
+        animation->currentAnimation = kLoopAnimation;
         animation->currentFrame = 0;
     }
     if (AI* ai = guardian->Get<AI>()) {
@@ -239,7 +244,7 @@ void BeginLevel(const std::string& levelPath)
     PlayerObject = nullptr;
     CurrentLevel = LevelProgress{};
     if (std::ifstream(levelPath))
-        LoadLevel(levelPath);
+        TakeIntoPlay(LoadLevel(levelPath));
     else
         Log::Error("Level file %s cannot be opened; the level starts empty\n", levelPath.c_str());
     if (nextState != StateId::Editor)
@@ -260,14 +265,15 @@ bool LevelFrame(float p, float q, float m, const Vector& offset)
 {
     UpdateCursor();
     Audio_Update();
-    InputUpdate();
+    if (InputUpdate())
+        ApplyScoreKeys();
     if (windowInactive)
         return false;
     if (gamePaused) {
         if (!CurrentLevel.pauseTransition) {
             Audio_PauseMenu_Toggle(MusicSound.heldInstance);
             TogglePauseMenu();
-            SetCursorAnimation(0);
+            SetCursorAnimation(CursorAnimation::Pointer);
         }
         UpdateMenus();
         CurrentLevel.pauseTransition = true;
@@ -276,7 +282,7 @@ bool LevelFrame(float p, float q, float m, const Vector& offset)
     if (CurrentLevel.pauseTransition) {
         TogglePauseMenu();
         Audio_PauseMenu_Toggle(MusicSound.heldInstance);
-        SetCursorAnimation(2);
+        SetCursorAnimation(CursorAnimation::Crosshair);
     }
 
     Vector player(0.0f, 0.0f, 1.0f);
@@ -289,9 +295,9 @@ bool LevelFrame(float p, float q, float m, const Vector& offset)
     PlayerAutopilotStep();
     PlayerControlStep();
     PlayerUpdate();
-    UpdateHealthHud();
-    UpdatePowerUpDigits();
-    UpdateScoreDisplay();
+    UpdateHealthHud(PlayerHealth);
+    UpdatePowerUpDigits(PowerUpAmmo);
+    UpdateScoreDisplay(Score);
     CurrentLevel.pauseTransition = false;
     return true;
 }
@@ -313,7 +319,7 @@ void CreateLevelExit(int next, float angle, float fadeDistance, float x, float y
     }
     PinToScreen(fade, at);
 
-    GameObject* marker = MakeObject(ObjectType::BGO, 3, 127, transform);
+    GameObject* marker = MakeObject(ObjectType::BGO, 3, TextureSlot::ExitMarker, transform);
     if (transform) {
         transform->scale.x = 3.0f;
         transform->scale.y = 2.0f;
@@ -361,7 +367,7 @@ void UpdateLevelExit()
 void ShowAreaClear()
 {
     Transform* transform = nullptr;
-    GameObject* caption = MakeObject(ObjectType::UIElement, 6, 196, transform);
+    GameObject* caption = MakeObject(ObjectType::UIElement, 6, TextureSlot::CaptionAreaClear, transform);
     if (caption) {
         caption->fadeTime = -1.0f;
         caption->fadeDelay = 3.0f;
@@ -372,7 +378,7 @@ void ShowAreaClear()
     }
     PinToScreen(caption, Vector(0.0f, 25.0f, 1.0f));
 
-    GameObject* flash = MakeObject(ObjectType::BGO, 6, 128, transform);
+    GameObject* flash = MakeObject(ObjectType::BGO, 6, TextureSlot::FlashWhite, transform);
     if (!flash)
         return;
     flash->fadeTime = -0.1f;
@@ -436,7 +442,8 @@ void SimpleHallwayInitialize()
         if (Transform* transform = enemy->Find<Transform>())
             transform->position = away;
     }
-    for (int texture : {58, 78, 75, 155, 59}) {
+    for (int texture : {TextureSlot::VfxPlayerMuzzleFlash, TextureSlot::VfxEnemyMuzzleFlash, TextureSlot::VfxExplosion,
+                        TextureSlot::ParticleHurtSpark, TextureSlot::VfxBulletImpact}) {
         GameObject* prop = CreateObject(ObjectType::BGO);
         if (!prop)
             break;
@@ -483,7 +490,8 @@ void FinalHallInitialize()
     ResetBossState();
     GameObject* sentinel = MakeGuardian({"event:/SFX/Sentinal_Chargeup", "event:/SFX/Sentinal_Death",
                                          "event:/SFX/Sentinal_Hurt", "event:/SFX/Sentinal_Light"},
-                                        163, 11, 700.0f, 0.0f, std::make_unique<sentinal>(), 0);
+                                        TextureSlot::SentinelIdleSheet, SheetVariant::SentinelIdle, 700.0f, 0.0f,
+                                        std::make_unique<sentinal>(), AIState::Rest);
     CurrentLevel.guardian = sentinel;
     if (!sentinel) {
         RunAmbientAnimationPass();
@@ -533,14 +541,15 @@ void BossArenaInitialize()
          "event:/Boss/Wizard_Fireball", "event:/Boss/Wizard_Hurt", "event:/Boss/Wizard_Lightning",
          "event:/Boss/Wizard_Shockwave", "event:/Boss/Wizard_Warp_In", "event:/Boss/Wizard_Warp_Out",
          "event:/Boss/Wizard_Lightning_Wounded"},
-        146, 8, 890.0f, 700.0f, std::make_unique<boss>(), 7);
+        TextureSlot::WizardEntranceSheet, SheetVariant::WizardEntrance, 890.0f, 700.0f, std::make_unique<boss>(),
+        AIState::Dormant);
     if (Animation* animation = wizard ? wizard->Find<Animation>() : nullptr)
         animation->finished = true;
     CurrentLevel.guardian = wizard;
     RunAmbientAnimationPass();
 
     Transform* transform = nullptr;
-    CurrentLevel.backdrop = MakeObject(ObjectType::BGO, 1, 216, transform);
+    CurrentLevel.backdrop = MakeObject(ObjectType::BGO, 1, TextureSlot::FloorBossArena, transform);
     if (transform) {
         transform->scale = Vector(100.0f, 50.0f, 0.0f);
         transform->position = Vector(89.0f, -141.0f, 1.0f);

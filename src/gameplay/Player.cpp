@@ -6,14 +6,15 @@
 #include "audio/AudioSystem.h"
 #include "audio/Sound.h"
 #include "framework/FrameClock.h"
-#include "framework/GameGlobals.h"
 #include "framework/Input.h"
 #include "framework/Renderer.h"
 #include "framework/StateIds.h"
 #include "gameplay/Effects.h"
 #include "gameplay/Hits.h"
+#include "gameplay/PlayState.h"
 #include "objects/Archetypes.h"
 #include "objects/ObjectPool.h"
+#include "objects/TextureSlots.h"
 #include "objects/Transform.h"
 #include "particles/Effects.h"
 #include "physics/Collision.h"
@@ -76,7 +77,7 @@ void MuzzleFlashAndSound(GameObject* bullet)
 {
     if (!bullet)
         return;
-    CreateVfx(bullet, 58, 1.0f, 6, 10, 5120, 512);
+    CreateVfx(bullet, TextureSlot::VfxPlayerMuzzleFlash, 1.0f, 6, 10, 5120, 512);
     if (Sound* sound = bullet->Find<Sound>())
         sound->Play_Sound();
 }
@@ -89,7 +90,7 @@ void CreateDeathOverlay()
     overlay->GetComponent(ComponentType::UI);
     overlay->color.a = 0.0f;
     overlay->layer = 5;
-    overlay->textureId = 151;
+    overlay->textureId = TextureSlot::Black;
     if (Transform* transform = overlay->Find<Transform>())
         transform->scale = Vector(200.0f, 110.25f, 0.0f);
     DeathOverlayObject = overlay;
@@ -98,7 +99,7 @@ void CreateDeathOverlay()
 void SwingPlayerSword(Animation& animation)
 {
     CreateObject(ObjectType::Sword);
-    SetAnimation(animation, 3);
+    SetAnimation(animation, CharacterAnimation::Sword);
 }
 
 }  // namespace
@@ -143,11 +144,12 @@ void PlayerAutopilotStep()
         autopilotShots = 3;
     }
     if (autopilotChoice >= 2 && autopilotChoice <= 5)
-        SetAnimation(*anim, 1);
+        SetAnimation(*anim, CharacterAnimation::Walk);
     switch (autopilotChoice) {
     case 0:
         collision->velocity = Vector(0.0f, 0.0f, 0.0f);
-        if (anim->currentAnimation != 3 && anim->currentAnimation != 7)
+        if (anim->currentAnimation != CharacterAnimation::Sword &&
+            anim->currentAnimation != CharacterAnimation::Death)
             SwingPlayerSword(*anim);
         break;
     case 1:
@@ -172,24 +174,26 @@ void PlayerControlStep()
     Collision* collision = PlayerCollision();
     if (!anim || !collision)
         return;
-    if (anim->currentAnimation == 7) {
+    if (anim->currentAnimation == CharacterAnimation::Death) {
         collision->velocity = Vector(0.0f, 0.0f, 0.0f);
         return;
     }
     if (currentState != StateId::Editor) {
-        if (MouseReleased(0) && anim->currentAnimation != 3)
+        if (MouseReleased(0) && anim->currentAnimation != CharacterAnimation::Sword)
             SwingPlayerSword(*anim);
         if (MouseReleased(1))
             UsePowerUp(anim);
     }
+    using namespace CharacterAnimation;
     const int a = anim->currentAnimation;
-    if (collision->velocity.x == 0.0f && collision->velocity.y == 0.0f && a != 3 && a != 5 && a != 6 && a != 7)
-        SetAnimation(*anim, 0);
+    if (collision->velocity.x == 0.0f && collision->velocity.y == 0.0f && a != Sword && a != Shot && a != Hurt &&
+        a != Death)
+        SetAnimation(*anim, Idle);
     if (PlayerFrozen) {
         collision->velocity = Vector(0.0f, 0.0f, 0.0f);
         return;
     }
-    if (PlayerAutopilot || anim->currentAnimation == 7)
+    if (PlayerAutopilot || anim->currentAnimation == CharacterAnimation::Death)
         return;
 
     // W wins over S and A over D; diagonals are faster on purpose.
@@ -198,8 +202,8 @@ void PlayerControlStep()
     collision->velocity.x = vx;
     collision->velocity.y = vy;
     const int b = anim->currentAnimation;
-    if ((vx != 0.0f || vy != 0.0f) && b != 1 && b != 3 && b != 5 && b != 6)
-        SetAnimation(*anim, 1);
+    if ((vx != 0.0f || vy != 0.0f) && b != Walk && b != Sword && b != Shot && b != Hurt)
+        SetAnimation(*anim, Walk);
 }
 
 void PlayerUpdate()
@@ -247,7 +251,7 @@ void PlayerUpdate()
         if (!PlayerDead) {
             slowMotionTimer = 10.0f;
             if (Animation* anim = PlayerAnimation())
-                SetAnimation(*anim, 7);
+                SetAnimation(*anim, CharacterAnimation::Death);
             PlayerDead = true;
             CreateDeathOverlay();
             MusicSound.Stop_Sound();
@@ -278,13 +282,13 @@ void DamagePlayer(int amount)
     if (Sound* sound = PlayerSound())
         sound->Play_Sound("event:/SFX/KnightDamaged", false);
     if (Animation* anim = PlayerAnimation())
-        if (anim->currentAnimation != 6)
-            SetAnimation(*anim, 6);
+        if (anim->currentAnimation != CharacterAnimation::Hurt)
+            SetAnimation(*anim, CharacterAnimation::Hurt);
 }
 
 void UsePowerUp(Animation* animation)
 {
-    if (animation && (animation->currentAnimation == 3 || animation->currentAnimation == 7))
+    if (animation && (animation->currentAnimation == CharacterAnimation::Sword || animation->currentAnimation == CharacterAnimation::Death))
         return;
     if (PowerUpWeapon != PowerUp::None && PowerUpAmmo > 0) {
         --PowerUpAmmo;
@@ -293,9 +297,9 @@ void UsePowerUp(Animation* animation)
         else
             FireSingleShot();
         if (animation)
-            SetAnimation(*animation, 5);
+            SetAnimation(*animation, CharacterAnimation::Shot);
     } else {
-        SetPowerUpIcon(0);
+        SetPowerUpIcon(PowerUp::None);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/Math.h"
+#include "ui/Hud.h"
 
 struct GameObject;
 class Animation;
@@ -10,10 +11,6 @@ class Transform;
 extern bool PlayerHurtLock;
 // Set by the final hall and the boss arena during their endings: the knight stands still.
 extern bool PlayerFrozen;
-// The power-up weapons PowerUpWeapon can hold.
-namespace PowerUp {
-enum : int { None = 0, SingleShot = 1, SpreadShot = 2 };
-}
 
 // The player's parts, or null when there is no player (the editor after removing him, tests).
 Transform* PlayerTransform();

@@ -4,28 +4,29 @@
 #include <cstdio>
 
 #include "audio/Sound.h"
-#include "framework/GameGlobals.h"
+#include "framework/Log.h"
 #include "gameplay/Combat.h"
+#include "gameplay/Effects.h"
 #include "gameplay/EnemyKit.h"
 #include "gameplay/Hits.h"
+#include "gameplay/PlayState.h"
 #include "objects/Archetypes.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectPool.h"
+#include "objects/TextureSlots.h"
 #include "objects/Transform.h"
 #include "physics/WorldQueries.h"
-#include "gameplay/Effects.h"
 #include "render/Animation.h"
-#include "framework/Log.h"
 
 namespace {
 
 // Enemy animation set indices.
-constexpr int kIdle = 0;
-constexpr int kWalk = 1;
-constexpr int kSword = 3;
-constexpr int kShot = 5;
-constexpr int kHurt = 6;
-constexpr int kDeath = 7;
+constexpr int kIdle = CharacterAnimation::Idle;
+constexpr int kWalk = CharacterAnimation::Walk;
+constexpr int kSword = CharacterAnimation::Sword;
+constexpr int kShot = CharacterAnimation::Shot;
+constexpr int kHurt = CharacterAnimation::Hurt;
+constexpr int kDeath = CharacterAnimation::Death;
 
 constexpr float kShotSpeed = 1000.0f;
 constexpr float kShotRangeSquared = 250000.0f;   // shots only from beyond 500 units
@@ -57,7 +58,7 @@ GameObject* FireEnemyShot(GameObject* shooter)
     LaunchProjectile(bullet, kShotSpeed, spawnX, spawnY, 1.0f, aim.x, aim.y, player->position.z - self->position.z);
     if (Sound* sound = bullet->Find<Sound>())
         sound->Play_Sound();
-    CreateVfx(bullet, 78, 1.0f, 7, 5, 3585, 512);
+    CreateVfx(bullet, TextureSlot::VfxEnemyMuzzleFlash, 1.0f, 7, 5, 3585, 512);
     return bullet;
 }
 
@@ -70,10 +71,10 @@ bool gunner::DecideCommon(int& state, AI& ai, float& distanceSquared)
     if (!view.Take(ai.owner))
         return false;
     distanceSquared = view.distanceSquared;
-    if (view.animation->currentAnimation == kDeath && state != 3)
-        state = 3;
+    if (view.animation->currentAnimation == kDeath && state != AIState::Death)
+        state = AIState::Death;
     if (state > 4 || state < 0) {
-        state = 0;
+        state = AIState::Rest;
         return false;
     }
     return true;
@@ -117,24 +118,24 @@ void ranged::Decide(int& state, AI& ai)
         return;
     const Animation* animation = ai.owner->Find<Animation>();
     switch (state) {
-    case 0:
+    case AIState::Rest:
         if (d2 < aggroRange * aggroRange)
-            state = 1;
+            state = AIState::Move;
         break;
-    case 1:
+    case AIState::Move:
         if (d2 > leashRange * leashRange)
-            state = 0;
+            state = AIState::Rest;
         // A chase that ends at the leash may still fire in the same frame.
         if (ammo >= 1 && d2 > kShotRangeSquared && attackTimer > attackCooldown) {
-            state = 2;
+            state = AIState::Attack;
             attackKind = 0;
             attackTimer = 0.0f;
         }
         break;
-    case 2:
-    case 4:
+    case AIState::Attack:
+    case AIState::Hurt:
         if (animation->currentAnimation == kIdle)
-            state = 0;
+            state = AIState::Rest;
         break;
     default:
         break;
@@ -189,15 +190,15 @@ void both::Decide(int& state, AI& ai)
         return;
     const Animation* animation = ai.owner->Find<Animation>();
     switch (state) {
-    case 0:
+    case AIState::Rest:
         if (d2 < aggroRange * aggroRange)
-            state = 1;
+            state = AIState::Move;
         break;
-    case 1: {
+    case AIState::Move: {
         if (d2 > leashRange * leashRange)
-            state = 0;
+            state = AIState::Rest;
         if (d2 <= kSwordRangeSquared && attackTimer > attackCooldown) {
-            state = 2;
+            state = AIState::Attack;
             attackKind = 0;
             attackTimer = 0.0f;
         }
@@ -207,17 +208,17 @@ void both::Decide(int& state, AI& ai)
             const Transform* player = PlayerObject->Find<Transform>();
             const RayHit hit = CastRay(self->position, player->position - self->position);
             if (hit.edge == -1 || hit.object == PlayerObject) {
-                state = 2;
+                state = AIState::Attack;
                 attackKind = 1;
                 attackTimer = 0.0f;
             }
         }
         break;
     }
-    case 2:
-    case 4:
+    case AIState::Attack:
+    case AIState::Hurt:
         if (animation->currentAnimation == kIdle)
-            state = 0;
+            state = AIState::Rest;
         break;
     default:
         break;

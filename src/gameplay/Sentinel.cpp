@@ -3,32 +3,33 @@
 #include <cmath>
 #include <cstdio>
 
-#include "framework/GameGlobals.h"
+#include "framework/Log.h"
 #include "gameplay/Boss.h"
 #include "gameplay/Combat.h"
 #include "gameplay/EnemyKit.h"
 #include "gameplay/Hits.h"
+#include "gameplay/PlayState.h"
 #include "objects/Archetypes.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectPool.h"
+#include "objects/TextureSlots.h"
 #include "objects/Transform.h"
 #include "physics/Collision.h"
 #include "render/Animation.h"
-#include "framework/Log.h"
 
 Vector SentinelHome{0.0f, 0.0f, 0.0f};
 
 namespace {
 
-constexpr int kBoltVariant = 9;
-constexpr int kBeamVariant = 10;
-constexpr int kIdleVariant = 11;
-constexpr int kHurtVariant = 12;
-constexpr int kBoltTexture = 160;
-constexpr int kBeamTexture = 161;
-constexpr int kIdleTexture = 163;
-constexpr int kHurtTexture = 162;
-constexpr int kMove = 8;
+constexpr int kBoltVariant = SheetVariant::SentinelBolt;
+constexpr int kBeamVariant = SheetVariant::SentinelBeam;
+constexpr int kIdleVariant = SheetVariant::SentinelIdle;
+constexpr int kHurtVariant = SheetVariant::SentinelHurt;
+constexpr int kBoltTexture = TextureSlot::SentinelLightBoltSheet;
+constexpr int kBeamTexture = TextureSlot::SentinelBeamSheet;
+constexpr int kIdleTexture = TextureSlot::SentinelIdleSheet;
+constexpr int kHurtTexture = TextureSlot::SentinelHurtSheet;
+constexpr int kMove = kOnceAnimation;
 
 constexpr int kLightBolt = 1;
 constexpr int kChargedBeam = 2;
@@ -97,7 +98,7 @@ GameObject* FireChargedBeam(GameObject* sentinel)
     GameObject* beam = MakeShot(2.0f, 1.0f, 3, 38.0f);
     if (!beam)
         return nullptr;
-    beam->textureId = 217;
+    beam->textureId = TextureSlot::SentinelChargedBeam;
     // Where the sentinel faced when the charge began: its local +y axis, which the charge does not turn.
     const Vector facing = UnitTowards(Vector(0.0f, 0.0f, 0.0f),
                                       Vector(self->worldMatrix.m[0][1], self->worldMatrix.m[1][1], 0.0f));
@@ -117,33 +118,33 @@ void sentinal::Decide(int& state, AI& ai)
     if (!view.Take(ai.owner))
         return;
     switch (state) {
-    case 0:
+    case AIState::Rest:
         SentinelHome = view.self->position;
         if (attackTimer > attackCooldown) {
-            state = 2;
+            state = AIState::Attack;
             attackKind = attackCounter % 3 == 0 ? kChargedBeam : kLightBolt;
             ++attackCounter;
         }
         break;
-    case 2:
-        if (view.animation->currentAnimation == 0) {
+    case AIState::Attack:
+        if (view.animation->currentAnimation == kLoopAnimation) {
             view.self->position = SentinelHome;
-            state = 0;
+            state = AIState::Rest;
         }
         break;
-    case 3:
+    case AIState::Death:
         break;
-    case 4:
-        if (view.animation->currentAnimation == 0) {
+    case AIState::Hurt:
+        if (view.animation->currentAnimation == kLoopAnimation) {
             Log::Verbose("asdf\n");
             if (!hurt) {
-                ShowSheet(ai.owner, view.animation, kIdleVariant, kIdleTexture, 0);
-                state = 0;
+                ShowSheet(ai.owner, view.animation, kIdleVariant, kIdleTexture, kLoopAnimation);
+                state = AIState::Rest;
             }
         }
         break;
     default:
-        state = 0;
+        state = AIState::Rest;
         break;
     }
     if (hurt) {
@@ -163,8 +164,8 @@ void sentinal::State0(GameObject* owner)
         FacePlayer(self);
     owner->textureId = kIdleTexture;
     // Also when the object still wears another sheet (a fresh "Enemy" turned sentinel).
-    if (animation && (animation->currentAnimation != 0 || animation->variant != kIdleVariant))
-        ShowSheet(owner, animation, kIdleVariant, kIdleTexture, 0);
+    if (animation && (animation->currentAnimation != kLoopAnimation || animation->variant != kIdleVariant))
+        ShowSheet(owner, animation, kIdleVariant, kIdleTexture, kLoopAnimation);
 }
 
 void sentinal::State1(GameObject*) {}
@@ -215,7 +216,7 @@ void sentinal::State3(GameObject* owner)
         ShowSheet(owner, animation, kHurtVariant, kHurtTexture, kMove);
     }
     // The kill counts only once the death has played out.
-    if (animation->currentAnimation == 0) {
+    if (animation->currentAnimation == kLoopAnimation) {
         DestroyObject(owner);
         CountKill();
     }

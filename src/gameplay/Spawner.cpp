@@ -6,14 +6,16 @@
 
 #include <imgui.h>
 
-#include "framework/GameGlobals.h"
 #include "framework/Input.h"
 #include "framework/Renderer.h"
+#include "gameplay/PlayState.h"
+#include "objects/Archetypes.h"
 #include "objects/GameObject.h"
 #include "objects/JsonRead.h"
 #include "objects/JsonWrite.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
+#include "ui/MenuState.h"
 
 namespace {
 
@@ -82,5 +84,5 @@ void Spawner::DrawEditorPanel()
 void Spawner::ReadJson(const Json::Value& block)
 {
     rate = JsonRead::Float(block, "rate", 0.0f);
-    enemyArchetype = JsonRead::Int(block, "enemy arch", 1);
+    enemyArchetype = JsonRead::Int(block, "enemy arch", ObjectType::Enemy);
 }

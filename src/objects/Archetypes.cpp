@@ -11,6 +11,7 @@
 #include "objects/JsonRead.h"
 #include "objects/Name.h"
 #include "objects/RepeatedKeys.h"
+#include "objects/TextureSlots.h"
 
 GameObject* ArchetypeTable = nullptr;
 Json::Value JsonDocument;
@@ -118,7 +119,7 @@ int ComponentTypeFromKey(const std::string& key)
 
 void ReadObjectBlock(GameObject& object, const Json::Value& block)
 {
-    object.textureId = JsonRead::Int(block, "TexID", 4);
+    object.textureId = JsonRead::Int(block, "TexID", TextureSlot::PlaceholderMissing);
     object.layer = JsonRead::Int(block, "layer", 1);
     object.color.r = JsonRead::Float(block, "R", 1.0f);
     object.color.g = JsonRead::Float(block, "G", 1.0f);

@@ -36,7 +36,7 @@ public:
     int type;
     GameObject* owner = nullptr;
 
-    explicit Component(int type_) : type(type_) {}
+    explicit Component(int componentType) : type(componentType) {}
     virtual ~Component();
 
     virtual void Update() = 0;

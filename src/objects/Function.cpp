@@ -4,6 +4,7 @@
 
 #include "objects/GameObject.h"
 #include "objects/ObjectPool.h"
+#include "objects/TextureSlots.h"
 
 void Function::Update()
 {
@@ -28,5 +29,6 @@ void FlashAndExpire(GameObject* object)
         clock = static_cast<Function*>(object->FindComponent(ComponentType::Base));
     if (clock && clock->elapsed >= 1.0f)
         DestroyObject(object);
-    object->textureId = object->textureId == 149 ? 150 : 149;
+    object->textureId = object->textureId == TextureSlot::WizardLightningBoltA ? TextureSlot::WizardLightningBoltB
+                                                                          : TextureSlot::WizardLightningBoltA;
 }

@@ -3,24 +3,22 @@
 #include <cstdio>
 #include <sstream>
 
-#include "framework/GameGlobals.h"
 #include "framework/Log.h"
-#include "framework/PlayerFolders.h"
 #include "objects/Archetypes.h"
 #include "objects/JsonRead.h"
 #include "objects/JsonWrite.h"
 #include "objects/Name.h"
 #include "objects/ObjectPool.h"
 #include "objects/SafeFile.h"
-#include "framework/Log.h"
 
-void LoadLevel(const std::string& path)
+LevelContents LoadLevel(const std::string& path)
 {
+    LevelContents contents;
     ReadJsonFile(path);
     if (!JsonDocument.isArray()) {
         if (!JsonDocument.isNull())
             Log::Error("Level %s is not a list of objects\n", path.c_str());
-        return;
+        return contents;
     }
     // The document is shared with every other reader; keep our own copy while component readers run.
     const Json::Value level = JsonDocument;
@@ -45,15 +43,16 @@ void LoadLevel(const std::string& path)
             break;
         object->typeId = TypeIdOf(archetype);
         if (archetype == ObjectType::Enemy)
-            LiveEnemyCount += 1;
+            contents.enemies += 1;
         if (archetype == ObjectType::Player)
-            PlayerObject = object;
+            contents.player = object;
         const Json::Value& components = JsonRead::Member(element, "Components");
         if (!components.isObject())
             continue;
         for (const std::string& key : components.getMemberNames())
             ReadComponentBlockOrReport(*object, key, components[key], path, elementIndex);
     }
+    return contents;
 }
 
 namespace {
@@ -146,12 +145,3 @@ bool SaveLevelTo(const std::string& path, std::string* why)
     return true;
 }
 
-std::string LevelOutputPath() { return PlayerDataFolder() + "output.json"; }
-
-void SaveLevel()
-{
-    const std::string path = LevelOutputPath();
-    Log::Info("Saving the map to %s\n", path.c_str());
-    if (SaveLevelTo(path))
-        Log::Info("Done Saving\n");
-}

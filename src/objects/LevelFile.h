@@ -3,21 +3,25 @@
 #include <iosfwd>
 #include <string>
 
-// "output.json" in the player's data folder.
-std::string LevelOutputPath();
+struct GameObject;
 
 // Pool records a level file's objects never take: room for the level's own objects made after the
 // file (cursor, HUD, menus, effects, guardians) and for what play makes (shots, swords, pickups).
 constexpr int kLevelRecordReserve = 1000;
 
+// What a level file put in the pool that play keeps track of: the last player it placed (null for none)
+// and the number of enemies.
+struct LevelContents {
+    GameObject* player = nullptr;
+    int enemies = 0;
+};
+
 // Adds the file's objects to the pool, as many as leave kLevelRecordReserve records free; the rest
 // are left out with one line (clearing it first is the caller's job).
-void LoadLevel(const std::string& path);
-// Writes every named object of the pool to the editor's output file.
-void SaveLevel();
-// The same, to any path; returns whether the file was written, and the reason in *why when not.
+LevelContents LoadLevel(const std::string& path);
+// Writes every named object of the pool to the path; returns whether the file was written, and the reason in *why when not.
 bool SaveLevelTo(const std::string& path, std::string* why = nullptr);
-// The level text of the whole pool, as SaveLevel writes it.
+// The level text of the whole pool, as SaveLevelTo writes it.
 void WriteLevel(std::ostream& out);
 // The same, but stops at the first object holding a number that JSON cannot hold (NaN, infinity) and
 // returns false with a line naming that object and field in *problem.

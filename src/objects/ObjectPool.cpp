@@ -1,9 +1,8 @@
 #include "objects/ObjectPool.h"
 
-#include "framework/GameGlobals.h"
 #include "framework/Log.h"
 #include "objects/Archetypes.h"
-#include "framework/Log.h"
+#include "objects/TextureSlots.h"
 
 ObjectPool Pool;
 
@@ -23,6 +22,12 @@ std::vector<CreateObjectHook>& CreateObjectHooks()
 {
     static std::vector<CreateObjectHook> hooks;
     return hooks;
+}
+
+std::vector<GameObject**>& WatchedPointers()
+{
+    static std::vector<GameObject**> pointers;
+    return pointers;
 }
 
 }  // namespace
@@ -61,7 +66,7 @@ GameObject* CreateObject(int archetypeIndex)
     GameObject* object = AllocateObject();
     if (!object)
         return nullptr;
-    object->textureId = 0;
+    object->textureId = TextureSlot::BlankTransparent;
     object->layer = 0;
     object->color = Rgba{};
     object->fadeTime = 0.0f;
@@ -82,6 +87,8 @@ GameObject* CreateObject(int archetypeIndex)
     return object;
 }
 
+void ClearOnFree(GameObject** pointer) { WatchedPointers().push_back(pointer); }
+
 void DestroyObject(GameObject* object)
 {
     if (object)
@@ -93,9 +100,10 @@ void FlushDestroyedObjects()
     // Index loop: a component's destructor may queue more objects while this runs.
     for (size_t i = 0; i < Pool.killList.size(); ++i) {
         GameObject* object = Pool.killList[i];
-        // Every player step reads PlayerObject; it must never outlive the record it names.
-        if (object == PlayerObject)
-            PlayerObject = nullptr;
+        for (GameObject** pointer : WatchedPointers()) {
+            if (*pointer == object)
+                *pointer = nullptr;
+        }
         object->typeId = -1;
         object->DeleteAllComponents();
     }

@@ -29,8 +29,11 @@ using CreateObjectHook = void (*)(int archetypeIndex, GameObject* object);
 void AddCreateObjectHook(CreateObjectHook hook);
 // Queues the object; it stays live and drawable until the next flush.
 void DestroyObject(GameObject* object);
-// Frees the queued records; PlayerObject is cleared when its record is among them.
+// Frees the queued records, and nulls every pointer given to ClearOnFree that names one of them.
 void FlushDestroyedObjects();
 void ClearAllObjects();
+// For a pointer a higher layer keeps to one object across frames (the player): the flush sets it to
+// null when the record it names is freed, so it never names a free or reused record.
+void ClearOnFree(GameObject** pointer);
 // Every live object's components, in ascending type order, then the flush.
 void UpdateAllObjects();

@@ -3,6 +3,7 @@
 #include "objects/Archetypes.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectPool.h"
+#include "objects/TextureSlots.h"
 #include "objects/Transform.h"
 #include "particles/ParticleEmitter.h"
 
@@ -94,7 +95,7 @@ void ExplosionSettings(ParticleEmitter& e)
     Sparks(e);
     e.emitcount = 15;
     e.angleconevar = 0.75f;
-    e.textureId = 194;
+    e.textureId = TextureSlot::ParticleExplosionSpark;
     e.colorNodes = {{1.0f, 0.5f, 0.0f, 1.0f}};
 }
 
@@ -104,7 +105,7 @@ void HurtSettings(ParticleEmitter& e)
     e.emitcount = 50;
     e.green = 0.2f;
     e.blue = 0.0f;
-    e.textureId = 155;
+    e.textureId = TextureSlot::ParticleHurtSpark;
     e.colorNodes = {{1.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 1.0f}};
 }
 
@@ -115,7 +116,7 @@ void PowerupSettings(ParticleEmitter& e)
     e.lifetime = 0.5f;
     e.randvelcirclespeed = 200.0f;
     e.gravity = 100.0f;
-    e.textureId = 184;
+    e.textureId = TextureSlot::ParticlePowerupSparkle;
 }
 
 void SwirlInSettings(ParticleEmitter& e)
@@ -129,7 +130,7 @@ void SwirlInSettings(ParticleEmitter& e)
     e.blue = 1.0f;
     e.gravity = 200.0f;
     e.spiralspeed = 100.0f;
-    e.textureId = 187;
+    e.textureId = TextureSlot::ParticleSwirlIn;
     e.colorNodes = {{0.0f, 0.0f, 0.5f, 1.0f}, {0.0f, 0.0f, 0.0f, 1.0f}};
 }
 
@@ -143,7 +144,7 @@ void SwirlOutSettings(ParticleEmitter& e)
     e.lifetime = 0.8f;
     e.gravity = -200.0f;
     e.spiralspeed = -100.0f;
-    e.textureId = 186;
+    e.textureId = TextureSlot::ParticleSwirlOut;
     e.colorNodes = {{0.0f, 0.0f, 0.5f, 1.0f}, {0.5f, 0.0f, 1.0f, 1.0f}};
 }
 
@@ -157,7 +158,7 @@ void RingSettings(ParticleEmitter& e)
     e.randvelcirclespeed = 50.0f;
     e.scalex = e.scaley = 0.6f;
     e.growx = e.growy = -1.0f;
-    e.textureId = 191;
+    e.textureId = TextureSlot::ParticleRing;
     e.colorNodes = {{0.5f, 1.0f, 0.5f, 1.0f}, {0.0f, 1.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f, 1.0f}};
 }
 

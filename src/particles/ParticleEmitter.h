@@ -6,6 +6,7 @@
 
 #include "framework/Math.h"
 #include "objects/Component.h"
+#include "objects/TextureSlots.h"
 
 struct GameObject;
 class ParticleEmitter;
@@ -48,7 +49,7 @@ float NextRandom();
 // the origin and the save name), with its construction value.
 struct EmitterSettings {
     std::vector<ColorNode> colorNodes;
-    int textureId = 12;
+    int textureId = TextureSlot::ParticleSoftDot;
     float posz = 1.0f;            // the editor's "Information usable for draw layer"; plays no part in the draw
     float velx = 0.0f, vely = 0.0f;
     float velz = 0.0f;

@@ -6,17 +6,19 @@
 
 #include <imgui.h>
 
-#include "framework/GameGlobals.h"
 #include "framework/Input.h"
 #include "framework/Renderer.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
+#include "render/Cursor.h"
 
 namespace {
 void (*deathFadeHook)() = nullptr;
+const bool* holdFlag = nullptr;
 }  // namespace
 
 void SetDeathFadeHook(void (*hook)()) { deathFadeHook = hook; }
+void HoldAnimationsWhile(const bool* flag) { holdFlag = flag; }
 
 namespace {
 
@@ -69,9 +71,9 @@ Animation::Animation(float framesPerSecond, int set, int sheetSize, int frameSiz
     frameCounts = {0};
 }
 
-Animation::Animation(float framesPerSecond, int sheetWidth_, int sheetHeight_, int frameWidth_, int frameHeight_)
+Animation::Animation(float framesPerSecond, int width, int height, int cellWidth, int cellHeight)
     : Component(kType), startCells{0}, frameCounts{0}, frameDuration(1000.0f / framesPerSecond),
-      sheetWidth(sheetWidth_), sheetHeight(sheetHeight_), frameWidth(frameWidth_), frameHeight(frameHeight_),
+      sheetWidth(width), sheetHeight(height), frameWidth(cellWidth), frameHeight(cellHeight),
       animationSet(AnimationSet::Prop)
 {
 }
@@ -112,19 +114,19 @@ void Animation::Play(int animation) { SwitchTo(animation); }
 void Animation::EndPropOrVariant()
 {
     currentFrame = 0;
-    if (variant == 4)
-        SetVariant(5);
-    else if (variant <= 8)
-        SetVariant(3);
-    else if (variant <= 12)
-        SetVariant(11);
+    if (variant == SheetVariant::WizardWarpOut)
+        SetVariant(SheetVariant::WizardWarpIn);
+    else if (variant <= SheetVariant::WizardEntrance)
+        SetVariant(SheetVariant::WizardWalk);
+    else if (variant <= SheetVariant::SentinelHurt)
+        SetVariant(SheetVariant::SentinelIdle);
 }
 
 void Animation::Advance()
 {
     if (!HasLists() || finished || animationSet == AnimationSet::Still)
         return;
-    if (gamePaused && animationSet != AnimationSet::Cursor)
+    if (holdFlag && *holdFlag && animationSet != AnimationSet::Cursor)
         return;
     // An animation index past the lists, or one without cells, has nothing to step through.
     const int count = currentAnimation >= 0 && currentAnimation < static_cast<int>(frameCounts.size())
@@ -142,13 +144,13 @@ void Animation::Advance()
     currentFrame = (currentFrame + 1) % count;
 
     if (animationSet == AnimationSet::Cursor) {
-        if (AtLastCell(1))
-            SwitchTo(0);
-        else if (AtLastCell(3))
-            SwitchTo(2);
+        if (AtLastCell(CursorAnimation::PointerClick))
+            SwitchTo(CursorAnimation::Pointer);
+        else if (AtLastCell(CursorAnimation::CrosshairClick))
+            SwitchTo(CursorAnimation::Crosshair);
         return;
     }
-    if (AtLastCell(8)) {
+    if (AtLastCell(kOnceAnimation)) {
         if (animationSet == AnimationSet::Prop) {
             currentAnimation = 0;
             finished = true;
@@ -156,23 +158,24 @@ void Animation::Advance()
         }
         EndPropOrVariant();
     }
-    if (AtLastCell(3) || AtLastCell(5))
-        SwitchTo(0);
+    if (AtLastCell(CharacterAnimation::Sword) || AtLastCell(CharacterAnimation::Shot))
+        SwitchTo(CharacterAnimation::Idle);
     if (animationSet == AnimationSet::Effect && AtLastCell(0))
         DestroyObject(owner);
     if (animationSet == AnimationSet::Player) {
-        if (currentAnimation == 7 && frameCounts.size() > 7 && currentFrame == frameCounts[7] - 10 &&
-            deathFadeHook)
+        constexpr int kDeath = CharacterAnimation::Death;
+        if (currentAnimation == kDeath && frameCounts.size() > kDeath &&
+            currentFrame == frameCounts[kDeath] - 10 && deathFadeHook)
             deathFadeHook();
-        if (AtLastCell(7))
+        if (AtLastCell(kDeath))
             finished = true;
-        if (AtLastCell(6))
-            SwitchTo(0);
+        if (AtLastCell(CharacterAnimation::Hurt))
+            SwitchTo(CharacterAnimation::Idle);
     }
     if (animationSet == AnimationSet::Enemy) {
-        if (AtLastCell(6))
-            SwitchTo(0);
-        if (AtLastCell(7))
+        if (AtLastCell(CharacterAnimation::Hurt))
+            SwitchTo(CharacterAnimation::Idle);
+        if (AtLastCell(CharacterAnimation::Death))
             DestroyObject(owner);
     }
 }
@@ -183,12 +186,12 @@ void Animation::SetLists(int count)
     frameCounts.assign(9, count);
 }
 
-void Animation::SetVariant(int variant_)
+void Animation::SetVariant(int newVariant)
 {
     finished = false;
     startCells.assign(9, 0);
     frameCounts.assign(9, 0);
-    variant = variant_;
+    variant = newVariant;
     if (variant >= 0 && variant < kVariantCount) {
         const VariantSheet& sheet = kVariantSheets[variant];
         sheetWidth = sheet.sheetWidth;

@@ -19,6 +19,41 @@ enum : int {
 };
 }
 
+// The numbered animations of the player's and the enemies' sets. Sword, shot and hurt go back to idle
+// at their last cell; death ends an enemy (the object goes) and freezes the player on his last cell.
+namespace CharacterAnimation {
+enum : int { Idle = 0, Walk = 1, Sword = 3, Shot = 5, Hurt = 6, Death = 7 };
+}
+
+// Animation 8: a prop plays it once and then rests on animation 0; the wizard's and the sentinel's sheets
+// play each move as it, and the end of it switches them back to their resting sheet.
+constexpr int kOnceAnimation = 8;
+// Animation 0 of those sheets and props loops.
+constexpr int kLoopAnimation = 0;
+
+// The sheets SetVariant switches to: the wizard's moves (his walk loops) and the sentinel's (its idle
+// loops); variant 0 is a spare sheet of the wizard's size.
+namespace SheetVariant {
+enum : int {
+    WizardFireball = 1,
+    WizardHurt = 2,
+    WizardWalk = 3,
+    WizardWarpOut = 4,
+    WizardWarpIn = 5,
+    WizardLightning = 6,
+    WizardDeath = 7,
+    WizardEntrance = 8,
+    SentinelBolt = 9,
+    SentinelBeam = 10,
+    SentinelIdle = 11,
+    SentinelHurt = 12,
+};
+}
+
+// Every animation but the cursor's holds still while *flag is set (the game's pause, which the menus
+// keep); given once at start-up. Without one nothing holds.
+void HoldAnimationsWhile(const bool* flag);
+
 // Plays sprite-sheet animations: the object's texture is a grid of equal cells, and this component
 // picks the cell the draw pass shows.
 class Animation : public Component {
@@ -43,7 +78,7 @@ public:
     // A square sheet of square cells with the built-in lists of the set.
     Animation(float framesPerSecond, int set, int sheetSize, int frameSize);
     // Set 9 with one empty animation; the creator fills in the lists.
-    Animation(float framesPerSecond, int sheetWidth_, int sheetHeight_, int frameWidth_, int frameHeight_);
+    Animation(float framesPerSecond, int width, int height, int cellWidth, int cellHeight);
 
     void Update() override;
     std::unique_ptr<Component> Clone() const override;
@@ -54,7 +89,7 @@ public:
     // Nine animations of count cells each, all starting at cell 0.
     void SetLists(int count);
     // One of the 13 wizard and sentinel sheets, with the owner's scale fitted to its cell.
-    void SetVariant(int variant_);
+    void SetVariant(int newVariant);
     void Play(int animation);
 
     bool HasLists() const { return !startCells.empty() && !frameCounts.empty(); }

@@ -4,6 +4,7 @@
 #include "objects/Archetypes.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectPool.h"
+#include "objects/TextureSlots.h"
 #include "objects/Transform.h"
 #include "render/CursorAnimation.h"
 
@@ -23,7 +24,7 @@ void CreateCursor(int animation)
     transform->rotation = 0.0f;
     AttachCursorAnimation(CursorObject, animation);
     CursorObject->layer = 6;
-    CursorObject->textureId = 76;
+    CursorObject->textureId = TextureSlot::CursorSheet;
 }
 
 void UpdateCursor()

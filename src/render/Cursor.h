@@ -2,6 +2,16 @@
 
 struct GameObject;
 
+// The animations of the cursor's sheet (animation set 17).
+namespace CursorAnimation {
+enum : int {
+    Pointer = 0,         // menus and paused play
+    PointerClick = 1,    // back to the pointer at its end
+    Crosshair = 2,       // play
+    CrosshairClick = 3,  // either mouse button; back to the crosshair at its end
+};
+}
+
 // The pointer object of menus and levels; null while a state has none.
 extern GameObject* CursorObject;
 

@@ -333,7 +333,7 @@ void RenderFrame()
     DrawAllObjects();
     if (renderer.showColliders)
         DrawWorldTreeOutline();
-    if (editorMode && editorGuiHook)
+    if (editorGuiHook)
         editorGuiHook();
 }
 

@@ -215,8 +215,6 @@ void SetSpriteBatching(bool enabled)
     batch.enabled = enabled;
 }
 
-bool SpriteBatchingEnabled() { return batch.enabled; }
-
 bool SpriteBatchGathering() { return batch.gathering; }
 
 int SpriteDrawCalls() { return batch.drawCalls; }

@@ -9,7 +9,6 @@
 
 // Off: every quad is its own draw call, as outside the pass. On by default.
 void SetSpriteBatching(bool enabled);
-bool SpriteBatchingEnabled();
 
 // Starts gathering (when batching is on and its program could be built); the texture bound on unit 0
 // is what a quad with a texture id that stands for nothing draws with.

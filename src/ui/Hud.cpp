@@ -1,10 +1,10 @@
 #include "ui/Hud.h"
 
-#include "framework/GameGlobals.h"
 #include "framework/Renderer.h"
 #include "objects/Archetypes.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectPool.h"
+#include "objects/TextureSlots.h"
 #include "objects/Transform.h"
 #include "render/Animation.h"
 #include "ui/UI.h"
@@ -61,11 +61,12 @@ void CreateHealthHud()
 {
     const float halfWidth = renderer.width * 0.5f;
     const float halfHeight = renderer.height * 0.5f;
-    healthFrame = CreateHudPiece(-(halfWidth - 8.0f * 80.0f * 0.5f), halfHeight - 2.0f * 80.0f * 0.5f, 8.0f, 2.0f, 65);
+    healthFrame = CreateHudPiece(-(halfWidth - 8.0f * 80.0f * 0.5f), halfHeight - 2.0f * 80.0f * 0.5f, 8.0f, 2.0f,
+                                 TextureSlot::HudHealthFrame);
 
     for (int i = 0; i < kPipCount; ++i) {
         GameObject* pip = CreateHudPiece(47.5f * i - (halfWidth - 77.0f - 37.5f), halfHeight - 40.0f - 37.5f,
-                                         0.75f, 0.75f, 64);
+                                         0.75f, 0.75f, TextureSlot::HudHealthPips);
         healthPips[i] = pip;
         if (!pip)
             continue;
@@ -79,27 +80,27 @@ void CreateHealthHud()
 
     overlayBaseScale[0] = static_cast<float>(renderer.width / 80);
     overlayBaseScale[1] = static_cast<float>(renderer.height / 70);
-    damageOverlay = CreateHudPiece(0.0f, 0.0f, overlayBaseScale[0], overlayBaseScale[1], 129);
+    damageOverlay = CreateHudPiece(0.0f, 0.0f, overlayBaseScale[0], overlayBaseScale[1], TextureSlot::HudDamageVignette);
     if (damageOverlay)
         damageOverlay->layer = 4;
 }
 
-void CreatePowerUpHud()
+void CreatePowerUpHud(int ammo)
 {
-    powerUpIcon = CreateHudPiece(-700.0f, -350.0f, 2.0f, 2.0f, 117);
+    powerUpIcon = CreateHudPiece(-700.0f, -350.0f, 2.0f, 2.0f, TextureSlot::PickupSingleShot);
     if (powerUpIcon) {
         SetHomogeneous(powerUpIcon);
         powerUpIcon->layer = 5;
         powerUpIcon->color.a = 1.0f;
-        if (powerUpKind == 2)
-            powerUpIcon->textureId = 119;
-        else if (powerUpKind == 0 || PowerUpAmmo <= 0)
+        if (powerUpKind == PowerUp::SpreadShot)
+            powerUpIcon->textureId = TextureSlot::PickupSpreadShot;
+        else if (powerUpKind == PowerUp::None || ammo <= 0)
             powerUpIcon->color.a = 0.0f;
     }
 
     const float digitX[2] = {-670.0f, -650.0f};
     for (int i = 0; i < 2; ++i) {
-        GameObject* digit = CreateHudPiece(digitX[i], -390.0f, 0.3f, 0.3f, 66);
+        GameObject* digit = CreateHudPiece(digitX[i], -390.0f, 0.3f, 0.3f, TextureSlot::DigitsSheet);
         ammoDigits[i] = digit;
         if (!digit)
             continue;
@@ -111,9 +112,9 @@ void CreatePowerUpHud()
     }
 }
 
-void UpdateHealthHud()
+void UpdateHealthHud(int health)
 {
-    const int h = PlayerHealth;
+    const int h = health;
     for (int i = 0; i < kPipCount && i < h; ++i) {
         Animation* animation = AnimationOf(healthPips[i]);
         if (animation && animation->currentAnimation == kBrokenPip) {
@@ -140,9 +141,9 @@ void UpdateHealthHud()
     }
 }
 
-void UpdatePowerUpDigits()
+void UpdatePowerUpDigits(int ammo)
 {
-    const int a = PowerUpAmmo;
+    const int a = ammo;
     if (a == 0 && powerUpIcon)
         powerUpIcon->color.a = 0.0f;
     if (Animation* tens = AnimationOf(ammoDigits[0]))
@@ -156,15 +157,15 @@ void SetPowerUpIcon(int kind)
     if (!powerUpIcon)
         return;
     switch (kind) {
-    case 0:
+    case PowerUp::None:
         powerUpIcon->color.a = 0.0f;
         break;
-    case 1:
-        powerUpIcon->textureId = 117;
+    case PowerUp::SingleShot:
+        powerUpIcon->textureId = TextureSlot::PickupSingleShot;
         powerUpIcon->color.a = 1.0f;
         break;
-    case 2:
-        powerUpIcon->textureId = 119;
+    case PowerUp::SpreadShot:
+        powerUpIcon->textureId = TextureSlot::PickupSpreadShot;
         powerUpIcon->color.a = 1.0f;
         break;
     default:

@@ -10,14 +10,17 @@
 #include "framework/StateIds.h"
 #include "objects/GameObject.h"
 #include "objects/Settings.h"
+#include "objects/TextureSlots.h"
+#include "ui/MenuState.h"
 #include "ui/UI.h"
+#include "ui/UiActions.h"
 
 namespace {
 
 constexpr int kPauseButtonCount = 7;
 constexpr int kOptionsCount = 8;
-constexpr int kTickedBox = 136;
-constexpr int kEmptyBox = 137;
+constexpr int kTickedBox = TextureSlot::CheckboxTicked;
+constexpr int kEmptyBox = TextureSlot::CheckboxEmpty;
 
 GameObject* pauseBackground = nullptr;
 GameObject* pauseButtons[kPauseButtonCount] = {};
@@ -100,15 +103,29 @@ struct ButtonLook {
 void CreatePauseButtons(float x, float yShift)
 {
     // On the intro screen the pause buttons are the new menu.
+    using namespace TextureSlot;
     static const ButtonLook introLooks[kPauseButtonCount] = {
-        {0, 3}, {0, 3}, {1, 45}, {2, 39}, {7, 130}, {3, 33}, {5, 48},
+        {UiAction::Resume, ArenaSealBarrier},
+        {UiAction::Resume, ArenaSealBarrier},
+        {UiAction::NewGameOrNewMenu, ButtonNewGameNormal},
+        {UiAction::Controls, ButtonControlsNormal},
+        {UiAction::Options, ButtonOptionsNormal},
+        {UiAction::MainMenu, ButtonCreditsNormal},
+        {UiAction::Confirm, ButtonQuitNormal},
     };
     static const ButtonLook pauseLooks[kPauseButtonCount] = {
-        {0, 36}, {5, 133}, {5, 42}, {2, 39}, {7, 130}, {5, 33}, {5, 48},
+        {UiAction::Resume, ButtonResumeNormal},
+        {UiAction::Confirm, ButtonRestartNormal},
+        {UiAction::Confirm, ButtonMainMenuNormal},
+        {UiAction::Controls, ButtonControlsNormal},
+        {UiAction::Options, ButtonOptionsNormal},
+        {UiAction::Confirm, ButtonCreditsNormal},
+        {UiAction::Confirm, ButtonQuitNormal},
     };
     const bool intro = currentState == StateId::Intro;
     for (int i = 0; i < kPauseButtonCount; ++i) {
-        GameObject* button = CreateUIElement(0, 0, x, 160.0f - 100.0f * i + yShift, 6.0f, 2.0f);
+        GameObject* button =
+            CreateUIElement(UiAction::Resume, TextureSlot::BlankTransparent, x, 160.0f - 100.0f * i + yShift, 6.0f, 2.0f);
         pauseButtons[i] = button;
         if (!button)
             continue;
@@ -116,10 +133,10 @@ void CreatePauseButtons(float x, float yShift)
         UI* ui = button->Get<UI>();
         if (ui)
             ui->action = look.action;
-        if (intro && look.texture == 3) {
+        if (intro && look.texture == TextureSlot::ArenaSealBarrier) {
             // A still picture: the same texture for all three looks.
             if (ui)
-                ui->normalTexture = ui->hoverTexture = ui->pressedTexture = 3;
+                ui->normalTexture = ui->hoverTexture = ui->pressedTexture = TextureSlot::ArenaSealBarrier;
         } else {
             SetButtonTextures(button, look.texture);
         }
@@ -129,11 +146,11 @@ void CreatePauseButtons(float x, float yShift)
 
 void CreateControlsPanel()
 {
-    controlsPanel[0] = CreateUIElement(-1, 60, 0.0f, 0.0f, 20.0f, 11.25f);
-    SetStillTextures(controlsPanel[0], 60);
+    controlsPanel[0] = CreateUIElement(UiAction::None, TextureSlot::ScreenControls, 0.0f, 0.0f, 20.0f, 11.25f);
+    SetStillTextures(controlsPanel[0], TextureSlot::ScreenControls);
     UnloadFirstSound(controlsPanel[0]);
     UnloadFirstSound(controlsPanel[0]);
-    controlsPanel[1] = CreateUIElement(2, 199, -550.0f, 0.0f, 6.0f, 2.0f);
+    controlsPanel[1] = CreateUIElement(UiAction::Controls, TextureSlot::ButtonBackNormal, -550.0f, 0.0f, 6.0f, 2.0f);
     SetControlsVisible(false);
 }
 
@@ -153,24 +170,24 @@ constexpr float kBackY = kFirstRowY - 3.0f * kRowSpacing;
 
 GameObject* CreateOptionLabel(int texture, int row, float scaleX)
 {
-    GameObject* label = CreateUIElement(-1, texture, kLabelLeft + 40.0f * scaleX, kFirstRowY - kRowSpacing * row,
-                                        scaleX, 1.0f);
+    GameObject* label = CreateUIElement(UiAction::None, texture, kLabelLeft + 40.0f * scaleX,
+                                        kFirstRowY - kRowSpacing * row, scaleX, 1.0f);
     SetStillTextures(label, texture);
     return label;
 }
 
 void CreateOptionsPanel()
 {
-    optionsPanel[0] = CreateUIElement(-1, 198, 0.0f, 0.0f, 20.0f, 11.25f);
-    SetStillTextures(optionsPanel[0], 68);
-    optionsPanel[1] = CreateUIElement(7, 199, kBoxX, kBackY, 6.0f, 2.0f);
+    optionsPanel[0] = CreateUIElement(UiAction::None, TextureSlot::ScreenOptions, 0.0f, 0.0f, 20.0f, 11.25f);
+    SetStillTextures(optionsPanel[0], TextureSlot::SplashLoadingCopy);
+    optionsPanel[1] = CreateUIElement(UiAction::Options, TextureSlot::ButtonBackNormal, kBoxX, kBackY, 6.0f, 2.0f);
     fullscreen = WindowIsFullscreen();
-    optionsPanel[2] = CreateUIElement(-1, kTickedBox, kBoxX, kFirstRowY, 1.0f, 1.0f);
-    optionsPanel[3] = CreateUIElement(-1, kTickedBox, kBoxX, kFirstRowY - kRowSpacing, 1.0f, 1.0f);
-    optionsPanel[4] = CreateUIElement(-1, kTickedBox, kBoxX, kFirstRowY - 2.0f * kRowSpacing, 1.0f, 1.0f);
-    optionsPanel[5] = CreateOptionLabel(145, 2, 5.0f);
-    optionsPanel[6] = CreateOptionLabel(152, 1, 5.0f);
-    optionsPanel[7] = CreateOptionLabel(153, 0, 5.0f);
+    optionsPanel[2] = CreateUIElement(UiAction::None, kTickedBox, kBoxX, kFirstRowY, 1.0f, 1.0f);
+    optionsPanel[3] = CreateUIElement(UiAction::None, kTickedBox, kBoxX, kFirstRowY - kRowSpacing, 1.0f, 1.0f);
+    optionsPanel[4] = CreateUIElement(UiAction::None, kTickedBox, kBoxX, kFirstRowY - 2.0f * kRowSpacing, 1.0f, 1.0f);
+    optionsPanel[5] = CreateOptionLabel(TextureSlot::LabelFullScreen, 2, 5.0f);
+    optionsPanel[6] = CreateOptionLabel(TextureSlot::LabelAllSound, 1, 5.0f);
+    optionsPanel[7] = CreateOptionLabel(TextureSlot::LabelMusic, 0, 5.0f);
     for (int i = 2; i < kOptionsCount; ++i)
         Silence(optionsPanel[i]);
     ShowCheckboxes();
@@ -179,11 +196,11 @@ void CreateOptionsPanel()
 
 void CreateConfirmPanel()
 {
-    confirmPanel[0] = CreateUIElement(10, 57, 0.0f, 0.0f, 4.5f, 2.5f);
-    SetStillTextures(confirmPanel[0], 57);
+    confirmPanel[0] = CreateUIElement(UiAction::Backdrop, TextureSlot::ConfirmPanel, 0.0f, 0.0f, 4.5f, 2.5f);
+    SetStillTextures(confirmPanel[0], TextureSlot::ConfirmPanel);
     UnloadFirstSound(confirmPanel[0]);
-    confirmPanel[1] = CreateUIElement(5, 54, 90.0f, -70.0f, 3.0f, 1.0f);
-    confirmPanel[2] = CreateUIElement(4, 51, -90.0f, -70.0f, 3.0f, 1.0f);
+    confirmPanel[1] = CreateUIElement(UiAction::Confirm, TextureSlot::ButtonCancelNormal, 90.0f, -70.0f, 3.0f, 1.0f);
+    confirmPanel[2] = CreateUIElement(UiAction::Quit, TextureSlot::ButtonConfirmNormal, -90.0f, -70.0f, 3.0f, 1.0f);
     SetConfirmVisible(false);
 }
 
@@ -224,8 +241,9 @@ void HandleOptionCheckbox(int index)
 
 void CreatePauseMenu(float x, float yShift)
 {
-    pauseBackground = CreateUIElement(10, 71, 0.0f, 0.0f, renderer.width / 80.0f, renderer.height / 75.0f);
-    SetStillTextures(pauseBackground, 71);
+    pauseBackground = CreateUIElement(UiAction::Backdrop, TextureSlot::PauseBackdrop, 0.0f, 0.0f, renderer.width / 80.0f,
+                                      renderer.height / 75.0f);
+    SetStillTextures(pauseBackground, TextureSlot::PauseBackdrop);
     UnloadFirstSound(pauseBackground);
     CreatePauseButtons(x, yShift);
     if (currentState == StateId::Intro)
@@ -292,7 +310,7 @@ void OpenQuitConfirmation()
     if (!quitAsk.open)
         quitAsk = QuitAsk{true, menuMode, gamePaused};
     SetConfirmVisible(true);
-    SetConfirmAction(4);
+    SetConfirmAction(UiAction::Quit);
 }
 
 void CloseConfirmation()
@@ -421,8 +439,6 @@ void ApplyStoredMutes(bool music, bool all)
 bool MusicMuted() { return musicMuted; }
 bool AllMuted() { return allMuted; }
 bool Fullscreen() { return fullscreen; }
-
-bool ConfirmPanelExists() { return confirmPanel[2] != nullptr; }
 
 void ForgetPauseMenu()
 {

@@ -11,7 +11,7 @@ void UpdateMenus();
 
 // Shows or hides the quit confirmation panel.
 void SetConfirmVisible(bool visible);
-// The action the confirmation's yes-button carries out (4 quits the game).
+// The action the confirmation's yes-button carries out (a UiAction; Quit ends the game).
 void SetConfirmAction(int action);
 // A window close request: the confirmation asks whether to quit; cancelling it puts back the pause and
 // menu state the request found.
@@ -39,8 +39,6 @@ bool MusicMuted();
 bool AllMuted();
 bool Fullscreen();
 
-// True while a confirmation panel exists to ask with.
-bool ConfirmPanelExists();
 // Drops every menu pointer; a state calls it when it clears the pool the menu lived in.
 void ForgetPauseMenu();
 

@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "framework/GameGlobals.h"
 #include "framework/Renderer.h"
 #include "objects/Archetypes.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectPool.h"
+#include "objects/TextureSlots.h"
 #include "objects/Transform.h"
 #include "render/Animation.h"
 #include "ui/UI.h"
@@ -49,22 +49,22 @@ void ShowScore(int score)
 
 }  // namespace
 
-void CreateScoreDisplay(float x, float y)
+void CreateScoreDisplay(float x, float y, int score)
 {
-    CreateScorePiece(x + 125.0f, y + 50.0f, 3.0f, 1.0f, 85);
+    CreateScorePiece(x + 125.0f, y + 50.0f, 3.0f, 1.0f, TextureSlot::LabelScore);
     for (int k = 0; k < kDigitCount; ++k) {
-        GameObject* digit = CreateScorePiece(x + 50.0f * k, y, 0.8f, 0.8f, 66);
+        GameObject* digit = CreateScorePiece(x + 50.0f * k, y, 0.8f, 0.8f, TextureSlot::DigitsSheet);
         scoreDigits[k] = digit;
         if (digit)
             digit->AddComponent(std::make_unique<Animation>(30.0f, AnimationSet::Still, 1024, 256));
     }
-    ShowScore(Score);
+    ShowScore(score);
 }
 
-void UpdateScoreDisplay()
+void UpdateScoreDisplay(int score)
 {
-    if (Score != shownScore)
-        ShowScore(Score);
+    if (score != shownScore)
+        ShowScore(score);
 }
 
 void ForgetScoreDisplay()

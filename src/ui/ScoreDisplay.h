@@ -2,9 +2,10 @@
 
 struct GameObject;
 
-// The score label and digits at (x, y) in screen units; the update refreshes the digits when Score changed.
-void CreateScoreDisplay(float x, float y);
-void UpdateScoreDisplay();
+// The score label and digits at (x, y) in screen units showing the score; the update refreshes the
+// digits when the score differs from the one they show.
+void CreateScoreDisplay(float x, float y, int score);
+void UpdateScoreDisplay(int score);
 // Drops the display's pointers; a state calls it when it clears the pool the display lived in.
 void ForgetScoreDisplay();
 

@@ -8,20 +8,22 @@
 
 #include "audio/AudioSystem.h"
 #include "audio/Sound.h"
-#include "framework/GameGlobals.h"
 #include "framework/Input.h"
+#include "framework/Log.h"
 #include "framework/Renderer.h"
 #include "framework/StateIds.h"
 #include "objects/Archetypes.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectPool.h"
+#include "objects/TextureSlots.h"
 #include "objects/Transform.h"
 #include "render/Animation.h"
 #include "render/Cursor.h"
+#include "ui/MenuState.h"
 #include "ui/PauseMenu.h"
 #include "ui/ScoreDisplay.h"
 #include "ui/UI.h"
-#include "framework/Log.h"
+#include "ui/UiActions.h"
 
 float introTimer = 0.0f;
 bool splashStarted = false;
@@ -31,8 +33,6 @@ bool menuMusicPending = true;
 namespace {
 
 constexpr int kSlideCount = 35;
-// The state id the manager starts with: only the first intro after program start sees it.
-constexpr int kStartUpState = 13;
 constexpr float kIntroEnd = 55.0f;
 constexpr float kSplashAt = 1.125f;
 constexpr float kIntroMusicAt = 7.16666f;
@@ -50,41 +50,41 @@ struct Slide {
 
 // From the top of the stack, shown first, to the bottom.
 const Slide kSlides[kSlideCount] = {
-    {68, 20, 11.25f, 0, -0.5f},
-    {151, 200, 110.25f, 1.125f, -0.708333f},
-    {67, 20, 11.25f, 3.83333f, -0.875f},
-    {74, 20, 11.25f, 6.166666f, -0.9583333f},
-    {151, 200, 110.25f, 7.16666f, -0.75f},
-    {164, 20, 11.25f, 8.66666f, -0.001f},
-    {165, 20, 11.25f, 9.75099f, -0.001f},
-    {166, 20, 11.25f, 14.33529f, -0.001f},
-    {167, 20, 11.25f, 16.33626f, -0.001f},
-    {168, 20, 11.25f, 18.50393f, -0.041667f},
-    {128, 200, 110.25f, 18.587326f, -0.0416667f},
-    {169, 20, 11.25f, 18.670593f, -0.458333f},
-    {151, 200, 110.25f, 20.628927f, -0.7916667f},
-    {170, 20, 11.25f, 23.837294f, -0.041667f},
-    {128, 200, 110.25f, 23.893595f, -0.66667f},
-    {171, 20, 11.25f, 24.851994f, -0.001f},
-    {172, 20, 11.25f, 25.436327f, -0.001f},
-    {173, 20, 11.25f, 25.687326f, -0.8333f},
-    {151, 200, 110.25f, 26.770626f, 0.9583f},
-    {174, 20, 11.25f, 29.728928f, -0.083333f},
-    {128, 200, 110.25f, 29.853893f, -0.75f},
-    {175, 20, 11.25f, 31.06216f, -0.001f},
-    {176, 20, 11.25f, 31.563227f, -0.75f},
-    {151, 200, 110.25f, 33.56323f, -0.70833f},
-    {177, 20, 11.25f, 37.97986f, -0.041667f},
-    {128, 200, 110.25f, 38.063194f, -0.666667f},
-    {178, 20, 11.25f, 39.021492f, -0.001f},
-    {179, 20, 11.25f, 39.314194f, -1.0f},
-    {151, 200, 110.25f, 40.939228f, -0.625f},
-    {180, 20, 11.25f, 44.855892f, -0.04166667f},
-    {128, 200, 110.25f, 44.939194f, -0.583333f},
-    {181, 20, 11.25f, 46.689194f, -1.5f},
-    {151, 200, 200, 50.064228f, -0.625f},
-    {182, 20, 11.25f, 52.439228f, -1.5f},
-    {182, 20, 11.25f, 54.189228f, -0.5f},
+    {TextureSlot::SplashLoadingCopy, 20, 11.25f, 0, -0.5f},
+    {TextureSlot::Black, 200, 110.25f, 1.125f, -0.708333f},
+    {TextureSlot::SplashStudio, 20, 11.25f, 3.83333f, -0.875f},
+    {TextureSlot::SplashEngine, 20, 11.25f, 6.166666f, -0.9583333f},
+    {TextureSlot::Black, 200, 110.25f, 7.16666f, -0.75f},
+    {TextureSlot::IntroCastleNight, 20, 11.25f, 8.66666f, -0.001f},
+    {TextureSlot::IntroRiftOpens, 20, 11.25f, 9.75099f, -0.001f},
+    {TextureSlot::IntroWizardDescends, 20, 11.25f, 14.33529f, -0.001f},
+    {TextureSlot::IntroRelicStolen, 20, 11.25f, 16.33626f, -0.001f},
+    {TextureSlot::IntroKnightRises, 20, 11.25f, 18.50393f, -0.041667f},
+    {TextureSlot::FlashWhite, 200, 110.25f, 18.587326f, -0.0416667f},
+    {TextureSlot::IntroWizardEscapes, 20, 11.25f, 18.670593f, -0.458333f},
+    {TextureSlot::Black, 200, 110.25f, 20.628927f, -0.7916667f},
+    {TextureSlot::IntroFacility, 20, 11.25f, 23.837294f, -0.041667f},
+    {TextureSlot::FlashWhite, 200, 110.25f, 23.893595f, -0.66667f},
+    {TextureSlot::IntroRobotEye, 20, 11.25f, 24.851994f, -0.001f},
+    {TextureSlot::IntroRobotsTurn, 20, 11.25f, 25.436327f, -0.001f},
+    {TextureSlot::IntroShieldUp, 20, 11.25f, 25.687326f, -0.8333f},
+    {TextureSlot::Black, 200, 110.25f, 26.770626f, 0.9583f},
+    {TextureSlot::IntroSwordCut, 20, 11.25f, 29.728928f, -0.083333f},
+    {TextureSlot::FlashWhite, 200, 110.25f, 29.853893f, -0.75f},
+    {TextureSlot::IntroPowerUp, 20, 11.25f, 31.06216f, -0.001f},
+    {TextureSlot::IntroCorridorShot, 20, 11.25f, 31.563227f, -0.75f},
+    {TextureSlot::Black, 200, 110.25f, 33.56323f, -0.70833f},
+    {TextureSlot::IntroReceptionHall, 20, 11.25f, 37.97986f, -0.041667f},
+    {TextureSlot::FlashWhite, 200, 110.25f, 38.063194f, -0.666667f},
+    {TextureSlot::IntroSentinelWakes, 20, 11.25f, 39.021492f, -0.001f},
+    {TextureSlot::IntroBeam, 20, 11.25f, 39.314194f, -1.0f},
+    {TextureSlot::Black, 200, 110.25f, 40.939228f, -0.625f},
+    {TextureSlot::IntroWizardWaits, 20, 11.25f, 44.855892f, -0.04166667f},
+    {TextureSlot::FlashWhite, 200, 110.25f, 44.939194f, -0.583333f},
+    {TextureSlot::IntroFaceOff, 20, 11.25f, 46.689194f, -1.5f},
+    {TextureSlot::Black, 200, 200, 50.064228f, -0.625f},
+    {TextureSlot::IntroTitle, 20, 11.25f, 52.439228f, -1.5f},
+    {TextureSlot::IntroTitle, 20, 11.25f, 54.189228f, -0.5f},
 };
 
 GameObject* introSlides[kSlideCount] = {};
@@ -104,9 +104,15 @@ GameObject* CreateBackdrop(int layer, int texture, float x, float y, float scale
     return object;
 }
 
+// The main-menu, death and win screens' one button: back to the new menu.
+GameObject* CreateScreenButton(float x, float y)
+{
+    return CreateUIElement(UiAction::NewGameOrNewMenu, TextureSlot::ButtonMainMenuNormal, x, y, 3.9f, 1.3f);
+}
+
 void CreateMenuBackdrops()
 {
-    if (GameObject* banner = CreateBackdrop(2, 62, -420.0f, -160.0f, 5.0f, 5.0f)) {
+    if (GameObject* banner = CreateBackdrop(2, TextureSlot::MenuEmblemSheet, -420.0f, -160.0f, 5.0f, 5.0f)) {
         auto animation = std::make_unique<Animation>(30.0f, banner->typeId, 2560, 256);
         animation->SetLists(91);
         animation->Play(0);
@@ -115,8 +121,8 @@ void CreateMenuBackdrops()
 
     const float halfWidth = renderer.width * 0.5f;
     const float halfHeight = renderer.height * 0.5f;
-    CreateBackdrop(2, 63, 480.0f - halfWidth, halfHeight - 160.0f, 12.0f, 4.0f);
-    CreateBackdrop(1, 69, 0.0f, 0.0f, 20.0f, 11.25f);
+    CreateBackdrop(2, TextureSlot::TitleLogo, 480.0f - halfWidth, halfHeight - 160.0f, 12.0f, 4.0f);
+    CreateBackdrop(1, TextureSlot::ScreenNewMenu, 0.0f, 0.0f, 20.0f, 11.25f);
 }
 
 void CreateIntroSlides()
@@ -143,7 +149,8 @@ void CreateWarmUpObjects()
         if (Transform* transform = enemy->Get<Transform>())
             transform->position = Vector(kFarAway, kFarAway, 1.0f);
     }
-    for (int texture : {2, 155, 117, 119, 75}) {
+    for (int texture : {TextureSlot::PlayerBullet, TextureSlot::ParticleHurtSpark, TextureSlot::PickupSingleShot,
+                        TextureSlot::PickupSpreadShot, TextureSlot::VfxExplosion}) {
         GameObject* object = CreateObject(ObjectType::BGO);
         if (!object)
             break;
@@ -240,14 +247,12 @@ void IntroInitialize()
 {
     menuMode = true;
     CreatePauseMenu(renderer.width * 0.5f - 240.0f, 100.0f);
-    CreateCursor(1);
-    // A new game starts here.
-    Score = 0;
+    CreateCursor(CursorAnimation::PointerClick);
     MenuSound.Load_Sound("event:/Music/NewMenu");
     IntroSound.Load_Sound("event:/Music/Intro");
     SplashSound.Load_Sound("event:/Music/Splash");
     CreateMenuBackdrops();
-    if (previousState == kStartUpState) {
+    if (previousState == StateId::StartUp) {
         CreateIntroSlides();
     } else {
         MenuSound.Load_Sound("event:/SFX/MenuClick");
@@ -295,12 +300,12 @@ void IntroUnload() { MenuSound.Unload_Sound(); }
 
 void MainMenuInitialize()
 {
-    screenButton = CreateUIElement(1, 42, 400.0f, -400.0f, 3.9f, 1.3f);
+    screenButton = CreateScreenButton(400.0f, -400.0f);
     menuMode = true;
     CreateOffscreenPauseMenu();
     PlayScreenMusic("event:/Music/MainMenu");
-    CreateBackdrop(1, 61, 0.0f, 0.0f, 20.0f, 11.25f);
-    CreateCursor(1);
+    CreateBackdrop(1, TextureSlot::ScreenCredits, 0.0f, 0.0f, 20.0f, 11.25f);
+    CreateCursor(CursorAnimation::PointerClick);
 }
 
 void MainMenuUpdate()
@@ -312,44 +317,44 @@ void MainMenuUpdate()
     UpdateButton(screenButton);
 }
 
-void DeathInitialize()
+void DeathInitialize(int score)
 {
-    screenButton = CreateUIElement(1, 42, -400.0f, -300.0f, 3.9f, 1.3f);
+    screenButton = CreateScreenButton(-400.0f, -300.0f);
     menuMode = true;
     PlayScreenMusic("event:/Music/Die");
     CreateOffscreenPauseMenu();
-    CreateBackdrop(1, 70, 0.0f, 0.0f, 20.0f, 11.25f);
-    CreateScoreDisplay(-630.0f, 125.0f);
-    CreateCursor(0);
+    CreateBackdrop(1, TextureSlot::ScreenDeath, 0.0f, 0.0f, 20.0f, 11.25f);
+    CreateScoreDisplay(-630.0f, 125.0f, score);
+    CreateCursor(CursorAnimation::Pointer);
 }
 
-void WinInitialize()
+void WinInitialize(int score)
 {
     menuMode = true;
     CreateOffscreenPauseMenu();
     PlayScreenMusic("event:/Music/Win");
-    screenButton = CreateUIElement(1, 42, 400.0f, -200.0f, 3.9f, 1.3f);
-    CreateBackdrop(1, 197, 0.0f, 0.0f, 20.0f, 11.25f);
-    CreateScoreDisplay(-320.0f, -250.0f);
-    CreateCursor(0);
+    screenButton = CreateScreenButton(400.0f, -200.0f);
+    CreateBackdrop(1, TextureSlot::ScreenWin, 0.0f, 0.0f, 20.0f, 11.25f);
+    CreateScoreDisplay(-320.0f, -250.0f, score);
+    CreateCursor(CursorAnimation::Pointer);
 }
 
 namespace {
 
-void ScoreScreenUpdate()
+void ScoreScreenUpdate(int score)
 {
     UpdateMenus();
     Audio_Update();
     InputUpdate();
-    UpdateScoreDisplay();
+    UpdateScoreDisplay(score);
     UpdateCursor();
     UpdateButton(screenButton);
 }
 
 }  // namespace
 
-void DeathUpdate() { ScoreScreenUpdate(); }
-void WinUpdate() { ScoreScreenUpdate(); }
+void DeathUpdate(int score) { ScoreScreenUpdate(score); }
+void WinUpdate(int score) { ScoreScreenUpdate(score); }
 
 void ScreenFree()
 {

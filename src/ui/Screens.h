@@ -7,13 +7,13 @@ void IntroUpdate();
 void IntroFree();
 void IntroUnload();
 
-// The main-menu, death and win screens.
+// The main-menu, death and win screens; the last two show the score they are given.
 void MainMenuInitialize();
 void MainMenuUpdate();
-void DeathInitialize();
-void DeathUpdate();
-void WinInitialize();
-void WinUpdate();
+void DeathInitialize(int score);
+void DeathUpdate(int score);
+void WinInitialize(int score);
+void WinUpdate(int score);
 void ScreenFree();
 void ScreenUnload();
 

@@ -11,12 +11,15 @@
 #include "objects/Archetypes.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectPool.h"
+#include "objects/TextureSlots.h"
 #include "objects/Transform.h"
 #include "render/MeshLibrary.h"
 #include "ui/Hud.h"
+#include "ui/MenuState.h"
 #include "ui/PauseMenu.h"
 #include "ui/ScoreDisplay.h"
 #include "ui/Screens.h"
+#include "ui/UiActions.h"
 
 namespace {
 
@@ -33,13 +36,16 @@ struct Plate {
 // neighbour's plate may begin) it does not. Other pictures count as a whole.
 Plate PlateOf(int normalTexture)
 {
-    static const int kMenuButtons[] = {33, 36, 39, 42, 45, 48, 130, 133, 199};
+    using namespace TextureSlot;
+    static const int kMenuButtons[] = {ButtonCreditsNormal, ButtonResumeNormal,  ButtonControlsNormal,
+                                       ButtonMainMenuNormal, ButtonNewGameNormal, ButtonQuitNormal,
+                                       ButtonOptionsNormal, ButtonRestartNormal, ButtonBackNormal};
     for (int first : kMenuButtons)
         if (normalTexture >= first && normalTexture < first + 3)
             return {0.9f, 0.56f};
-    if ((normalTexture >= 51 && normalTexture < 57))  // confirm and cancel
+    if (normalTexture >= ButtonConfirmNormal && normalTexture <= ButtonCancelPressed)
         return {0.6f, 0.75f};
-    if (normalTexture >= 136 && normalTexture <= 138)  // checkboxes
+    if (normalTexture >= CheckboxTicked && normalTexture <= CheckboxEmptyHighlight)
         return {0.76f, 0.76f};
     return {1.0f, 1.0f};
 }
@@ -59,7 +65,11 @@ void PlaceHitShape(UI& ui, Transform* transform, float x, float y, float scaleX,
 }
 
 // Still pictures among the menu textures: the button logic leaves them alone.
-bool IsStillPicture(int textureId) { return textureId == 3 || textureId == 57 || textureId == 68; }
+bool IsStillPicture(int textureId)
+{
+    return textureId == TextureSlot::ArenaSealBarrier || textureId == TextureSlot::ConfirmPanel ||
+           textureId == TextureSlot::SplashLoadingCopy;
+}
 
 void PlayElementSound(GameObject* object, const char* path)
 {
@@ -71,36 +81,36 @@ void PlayElementSound(GameObject* object, const char* path)
 int ConfirmActionFor(int hoverTextureId)
 {
     switch (hoverTextureId) {
-    case 34: return 3;   // main-menu screen
-    case 43: return 1;   // back to the new menu
-    case 49: return 4;   // quit
-    case 134: return 8;  // restart
-    default: return -1;
+    case TextureSlot::ButtonCreditsHover: return UiAction::MainMenu;
+    case TextureSlot::ButtonMainMenuHover: return UiAction::NewGameOrNewMenu;
+    case TextureSlot::ButtonQuitHover: return UiAction::Quit;
+    case TextureSlot::ButtonRestartHover: return UiAction::RestartFromHallway;
+    default: return UiAction::None;
     }
 }
 
 void PerformAction(GameObject* object, int action)
 {
     switch (action) {
-    case 0:
+    case UiAction::Resume:
         gamePaused = false;
         menuMode = false;
         break;
-    case 1:
+    case UiAction::NewGameOrNewMenu:
         nextState = nextState == StateId::Intro ? StateId::Tutorial : StateId::Intro;
         confirmOpen = false;
         gamePaused = false;
         break;
-    case 2:
+    case UiAction::Controls:
         ToggleControlsPanel();
         break;
-    case 3:
+    case UiAction::MainMenu:
         nextState = StateId::MainMenu;
         break;
-    case 4:
+    case UiAction::Quit:
         nextState = StateId::Quit;
         break;
-    case 5:
+    case UiAction::Confirm:
         if (confirmOpen) {
             CloseConfirmation();
             break;
@@ -111,10 +121,10 @@ void PerformAction(GameObject* object, int action)
         // The button that asked now lies behind the question.
         RestButton(object);
         break;
-    case 7:
+    case UiAction::Options:
         ToggleOptionsPanel();
         break;
-    case 8:
+    case UiAction::RestartFromHallway:
         // The simple hallway restarts itself; every other level hands play back to it.
         nextState = nextState == StateId::SimpleHallway ? StateId::Restart : StateId::SimpleHallway;
         break;

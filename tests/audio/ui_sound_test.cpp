@@ -4,13 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "audio/AudioSystem.h"
-#include "framework/Input.h"
-#include "framework/Log.h"
 #include "audio/audio_test_kit.h"
 #include "engine/PlayDriver.h"
+#include "framework/Input.h"
+#include "framework/Log.h"
 #include "framework/StateIds.h"
+#include "objects/TextureSlots.h"
 #include "play/play_test_support.h"
 #include "play/ui_test_support.h"
+#include "ui/MenuState.h"
 #include "ui/PauseMenu.h"
 
 using namespace AudioTestKit;
@@ -137,27 +139,27 @@ TEST_F(MenuAudio, OptionsMuteTheMusicAndEverything)
 
     ClickOn(driver, OptionsElement(2));
     EXPECT_TRUE(MusicMuted());
-    EXPECT_EQ(OptionsElement(2)->textureId, 137);
+    EXPECT_EQ(OptionsElement(2)->textureId, TextureSlot::CheckboxEmpty);
     EXPECT_LT(Peak(Settled(0.3)), kSilence) << "music box cleared: the music is silent";
     EXPECT_GT(ClickLoudness(), kAudible) << "other sounds still play";
 
     ClickOn(driver, OptionsElement(3));
     EXPECT_TRUE(AllMuted());
     EXPECT_TRUE(MusicMuted());
-    EXPECT_EQ(OptionsElement(3)->textureId, 137);
+    EXPECT_EQ(OptionsElement(3)->textureId, TextureSlot::CheckboxEmpty);
     EXPECT_LT(ClickLoudness(), kSilence) << "all sound muted";
 
     // While everything is muted the music box does nothing.
     ClickOn(driver, OptionsElement(2));
     EXPECT_TRUE(MusicMuted());
-    EXPECT_EQ(OptionsElement(2)->textureId, 137);
+    EXPECT_EQ(OptionsElement(2)->textureId, TextureSlot::CheckboxEmpty);
     EXPECT_LT(Peak(Settled(0.3)), kSilence);
 
     // Unmuting everything brings the music back too, although it had been muted on its own before.
     ClickOn(driver, OptionsElement(3));
     EXPECT_FALSE(AllMuted());
     EXPECT_FALSE(MusicMuted());
-    EXPECT_EQ(OptionsElement(2)->textureId, 136);
+    EXPECT_EQ(OptionsElement(2)->textureId, TextureSlot::CheckboxTicked);
     EXPECT_GT(Rms(Settled(0.3)), kAudible);
     EXPECT_GT(ClickLoudness(), kAudible);
 }

@@ -6,6 +6,7 @@
 #include "gameplay_test_support.h"
 #include "json_test_support.h"
 #include "physics/Collision.h"
+#include "render/Animation.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ TEST_F(AITest, CloneCopiesStateKindAndBehaviourFields)
 {
     AI ai;
     ai.ReadJson(ParseJson(R"({"type": "Melee"})"));
-    ai.state = 1;
+    ai.state = AIState::Move;
     auto* m = static_cast<melee*>(ai.behaviour.get());
     m->patrolTimer = 3.5f;
     m->patrolDirection = -1;
@@ -95,7 +96,7 @@ TEST_F(AITest, CloneCopiesStateKindAndBehaviourFields)
     m->killUncounted = false;
     auto copy = ai.Clone();
     auto* c = static_cast<AI*>(copy.get());
-    EXPECT_EQ(c->state, 1);
+    EXPECT_EQ(c->state, AIState::Move);
     EXPECT_EQ(c->kind, AIKind::Melee);
     ASSERT_NE(c->behaviour, nullptr);
     EXPECT_NE(c->behaviour.get(), ai.behaviour.get());
@@ -133,18 +134,18 @@ TEST_F(AITest, MeleePatrolsTwoSecondsStillFiveMoving)
     renderer.frameTimeMs = 125.0;  // 6.25 units of walking per frame
     StdoutCapture capture;
     Run(15);
-    EXPECT_EQ(ai->state, 0);
+    EXPECT_EQ(ai->state, AIState::Rest);
     Run(1);  // 2.0 s reached: the same frame already walks
-    EXPECT_EQ(ai->state, 1);
+    EXPECT_EQ(ai->state, AIState::Move);
     EXPECT_FLOAT_EQ(t->position.x, 106.25f);
     Run(39);
-    EXPECT_EQ(ai->state, 1);
+    EXPECT_EQ(ai->state, AIState::Move);
     EXPECT_FLOAT_EQ(t->position.x, 350.0f);
     Run(1);  // 5.0 s of walking: turn round and stand
-    EXPECT_EQ(ai->state, 0);
+    EXPECT_EQ(ai->state, AIState::Rest);
     EXPECT_FLOAT_EQ(t->position.x, 350.0f);
     Run(16);
-    EXPECT_EQ(ai->state, 1);
+    EXPECT_EQ(ai->state, AIState::Move);
     Run(8);
     EXPECT_FLOAT_EQ(t->position.x, 350.0f - 9 * 6.25f);
     const std::string out = capture.End();
@@ -164,7 +165,7 @@ TEST_F(AITest, MeleeReturnsFromHitStatesAndNeverCountsAKill)
         StdoutCapture capture;
         Run(1);
         capture.End();
-        EXPECT_EQ(ai->state, 0) << state;
+        EXPECT_EQ(ai->state, AIState::Rest) << state;
     }
     EXPECT_EQ(KillCount, 0);
 }
@@ -174,7 +175,7 @@ TEST_F(AITest, BehavioursDecideButDoNotActOnceThePlayerIsDead)
     Log::SetVerbose(true); // reads progress lines
     GameObject* enemy = Enemy("Melee");
     AI* ai = enemy->Find<AI>();
-    ai->state = 1;
+    ai->state = AIState::Move;
     auto* m = static_cast<melee*>(ai->behaviour.get());
     PlayerDead = true;
     StdoutCapture capture;
@@ -190,9 +191,9 @@ TEST_F(AITest, NoBehaviourDoesNothing)
 {
     GameObject* enemy = Enemy("Sideways");
     AI* ai = enemy->Find<AI>();
-    ai->state = 3;
+    ai->state = AIState::Death;
     Run(5);
-    EXPECT_EQ(ai->state, 3);
+    EXPECT_EQ(ai->state, AIState::Death);
     EXPECT_EQ(KillCount, 0);
 }
 
@@ -203,28 +204,29 @@ TEST_F(AITest, CustomIsHurtStandingStillThenFightsOnAndDiesCountingOnce)
     Animation* anim = enemy->Find<Animation>();
     Collision* collision = enemy->Find<Collision>();
     Run(3);
-    EXPECT_EQ(ai->state, 0);
-    EXPECT_EQ(anim->currentAnimation, 0);  // states 0 to 2 leave everything to other components
+    EXPECT_EQ(ai->state, AIState::Rest);
+    // States Rest to Attack leave everything to other components.
+    EXPECT_EQ(anim->currentAnimation, CharacterAnimation::Idle);
 
     collision->velocity = Vector(100.0f, 0.0f, 0.0f);
-    ai->state = 4;
+    ai->state = AIState::Hurt;
     Run(1);
-    EXPECT_EQ(anim->currentAnimation, 6);
+    EXPECT_EQ(anim->currentAnimation, CharacterAnimation::Hurt);
     EXPECT_EQ(collision->velocity, Vector(0.0f, 0.0f, 0.0f));
     // The hurt animation plays out through the draw pass's clock.
-    for (int i = 0; i < 40 && anim->currentAnimation == 6; ++i) {
+    for (int i = 0; i < 40 && anim->currentAnimation == CharacterAnimation::Hurt; ++i) {
         anim->Advance();
         Run(1);
-        EXPECT_EQ(ai->state, anim->currentAnimation == 6 ? 4 : 0);
+        EXPECT_EQ(ai->state, anim->currentAnimation == CharacterAnimation::Hurt ? AIState::Hurt : AIState::Rest);
     }
-    EXPECT_EQ(anim->currentAnimation, 0);
-    EXPECT_EQ(ai->state, 0);
+    EXPECT_EQ(anim->currentAnimation, CharacterAnimation::Idle);
+    EXPECT_EQ(ai->state, AIState::Rest);
 
-    ai->state = 3;
+    ai->state = AIState::Death;
     Run(3);
-    EXPECT_EQ(anim->currentAnimation, 7);
+    EXPECT_EQ(anim->currentAnimation, CharacterAnimation::Death);
     EXPECT_EQ(KillCount, 1);
-    EXPECT_EQ(ai->state, 3);
+    EXPECT_EQ(ai->state, AIState::Death);
 }
 
 TEST_F(AITest, FacingRotationPointsTheSpriteUpAxisAlongTheDirection)

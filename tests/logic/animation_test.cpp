@@ -4,16 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/GameGlobals.h"
 #include "framework/Input.h"
 #include "framework/Renderer.h"
+#include "gameplay/Effects.h"
+#include "gameplay/PlayState.h"
 #include "objects/Archetypes.h"
 #include "objects/ComponentFactory.h"
 #include "objects/ObjectPool.h"
+#include "objects/TextureSlots.h"
 #include "objects/Transform.h"
 #include "render/Animation.h"
 #include "render/Cursor.h"
-#include "gameplay/Effects.h"
+#include "ui/MenuState.h"
 
 namespace {
 
@@ -282,21 +284,21 @@ TEST_F(AnimationTest, SetVariantFitsTheSheetAndTheScale)
     boss->AddComponent(std::make_unique<Animation>());
     Animation* a = boss->Find<Animation>();
     a->finished = true;
-    a->SetVariant(7);
+    a->SetVariant(SheetVariant::WizardDeath);
     EXPECT_FALSE(a->finished);
     EXPECT_EQ(a->sheetWidth, 3856);
     EXPECT_EQ(a->sheetHeight, 5720);
     EXPECT_EQ(a->frameWidth, 482);
     EXPECT_EQ(a->frameHeight, 440);
-    EXPECT_EQ(a->currentAnimation, 8);
+    EXPECT_EQ(a->currentAnimation, kOnceAnimation);
     EXPECT_EQ(a->frameCounts, (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0, 100}));
     const Transform* t = boss->Find<Transform>();
     EXPECT_FLOAT_EQ(t->scale.x, 482 * 2.5f / 200.0f);
     EXPECT_FLOAT_EQ(t->scale.y, 440 * 2.5f / 200.0f);
     EXPECT_EQ(t->scale.z, 0.0f);
 
-    a->SetVariant(11);
-    EXPECT_EQ(a->currentAnimation, 0);
+    a->SetVariant(SheetVariant::SentinelIdle);
+    EXPECT_EQ(a->currentAnimation, kLoopAnimation);
     EXPECT_EQ(a->frameCounts[0], 61);
     EXPECT_EQ(a->frameCounts[8], 0);
 
@@ -349,15 +351,15 @@ namespace {
 TEST_F(AnimationTest, CursorGetsItsOwnAnimationPlayingTheGivenOne)
 {
     CursorObject = nullptr;
-    CreateCursor(2);
+    CreateCursor(CursorAnimation::Crosshair);
     ASSERT_NE(CursorObject, nullptr);
     const Animation* a = CursorObject->Find<Animation>();
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->animationSet, AnimationSet::Cursor);
     EXPECT_EQ(a->sheetWidth, 640);
     EXPECT_EQ(a->frameWidth, 64);
-    EXPECT_EQ(a->currentAnimation, 2);
-    EXPECT_EQ(CursorObject->textureId, 76);
+    EXPECT_EQ(a->currentAnimation, CursorAnimation::Crosshair);
+    EXPECT_EQ(CursorObject->textureId, TextureSlot::CursorSheet);
     EXPECT_EQ(CursorObject->layer, 6);
     CursorObject = nullptr;
 }

@@ -7,7 +7,9 @@
 #include "gameplay/Combat.h"
 #include "gameplay_test_support.h"
 #include "json_test_support.h"
+#include "objects/TextureSlots.h"
 #include "physics/Collision.h"
+#include "render/Animation.h"
 
 namespace {
 
@@ -50,7 +52,7 @@ TEST_F(CombatTest, AttacksStartByTheTruncatedDistance)
         t->chasing = true;
         t->meleeReady = true;
         t->rangedReady = true;
-        AnimOf(enemy)->currentAnimation = 1;
+        AnimOf(enemy)->currentAnimation = CharacterAnimation::Walk;
         t->Update();
         EXPECT_EQ(t->distance, static_cast<int>(c.distance)) << c.distance;
         EXPECT_EQ(AnimOf(enemy)->currentAnimation, c.expectAnimation) << c.distance;
@@ -78,7 +80,7 @@ TEST_F(CombatTest, ChasesFromTheAggroRangeAndGivesUpPastTheLeash)
         TargetOf(enemy)->Update();
         EXPECT_EQ(TargetOf(enemy)->chasing, c.chasingAfter) << c.distance;
         // Neither attacking nor fleeing: the walk animation, also when standing out of range.
-        EXPECT_EQ(AnimOf(enemy)->currentAnimation, 1) << c.distance;
+        EXPECT_EQ(AnimOf(enemy)->currentAnimation, CharacterAnimation::Walk) << c.distance;
         DestroyObject(enemy);
     }
 }
@@ -145,7 +147,7 @@ TEST_F(CombatTest, StrikeWindsUpThenMakesASwordTowardsThePlayer)
 
     sword->Find<EnemySwing>()->Update();
     EXPECT_FALSE(Queued(sword));
-    AnimOf(enemy)->currentAnimation = 0;
+    AnimOf(enemy)->currentAnimation = CharacterAnimation::Idle;
     sword->Find<EnemySwing>()->Update();
     EXPECT_TRUE(Queued(sword));
 }
@@ -161,7 +163,7 @@ TEST_F(CombatTest, EnemySwordEndsWhenItsWielderIsGone)
     };
     for (const Case& c : cases) {
         GameObject* enemy = Fighter(60.0f, 0.0f);
-        AnimOf(enemy)->currentAnimation = 3;
+        AnimOf(enemy)->currentAnimation = CharacterAnimation::Sword;
         GameObject* sword = SwingEnemySword(enemy);
         ASSERT_NE(sword, nullptr);
         c.lose(enemy);
@@ -178,7 +180,7 @@ TEST_F(CombatTest, EnemySwordEndsWhenItsWielderIsGone)
 
 TEST_F(CombatTest, AfterThePlayersDeathNearEnemiesBackAwayAndOthersIdle)
 {
-    PlayerObject->Find<Animation>()->currentAnimation = 7;
+    PlayerObject->Find<Animation>()->currentAnimation = CharacterAnimation::Death;
     GameObject* near = Fighter(150.0f, 0.0f);
     GameObject* far = Fighter(300.0f, 0.0f);
     for (GameObject* e : {near, far}) {
@@ -190,9 +192,9 @@ TEST_F(CombatTest, AfterThePlayersDeathNearEnemiesBackAwayAndOthersIdle)
         TargetOf(far)->Update();
     }
     EXPECT_GE(near->Find<Transform>()->position.x, 199.0f);
-    EXPECT_EQ(AnimOf(near)->currentAnimation, 0);  // out of 200 now: it stands
+    EXPECT_EQ(AnimOf(near)->currentAnimation, CharacterAnimation::Idle);  // out of 200 now: it stands
     EXPECT_EQ(far->Find<Transform>()->position.x, 300.0f);
-    EXPECT_EQ(AnimOf(far)->currentAnimation, 0);
+    EXPECT_EQ(AnimOf(far)->currentAnimation, CharacterAnimation::Idle);
     EXPECT_EQ(CountLive(ObjectType::EnemyBullet) + CountLive(ObjectType::EnemySword), 0);
 }
 
@@ -225,7 +227,7 @@ TEST_F(CombatTest, PlayerSwordSitsBesideTheKnightWhileHisSwordAnimationPlays)
     player->position = Vector(100.0f, 100.0f, 1.0f);
     player->rotation = 0.7f;
     renderer.mouseWorld = Vector(100.0f, 400.0f, 1.0f);
-    PlayerObject->Find<Animation>()->currentAnimation = 3;
+    PlayerObject->Find<Animation>()->currentAnimation = CharacterAnimation::Sword;
     GameObject* sword = CreateObject(ObjectType::Sword);  // the set-up places it without turning it
     const Transform* t = sword->Find<Transform>();
     EXPECT_NEAR(t->position.x, 100.0f, 1e-3);
@@ -238,7 +240,7 @@ TEST_F(CombatTest, PlayerSwordSitsBesideTheKnightWhileHisSwordAnimationPlays)
     EXPECT_NEAR(t->position.y, 100.0f, 1e-3);
     EXPECT_EQ(t->rotation, 0.7f);
     EXPECT_FALSE(Queued(sword));
-    PlayerObject->Find<Animation>()->currentAnimation = 0;
+    PlayerObject->Find<Animation>()->currentAnimation = CharacterAnimation::Idle;
     sword->Find<Swing>()->Update();
     EXPECT_TRUE(Queued(sword));
 }
@@ -259,7 +261,7 @@ TEST_F(CombatTest, TargetShotLeavesFromTheLocalPointTowardsThePlayer)
     EXPECT_NEAR(v.y, 900.0f / len * 1000.0f, 1e-2);
     EXPECT_NEAR(v.z, 0.5f * 1000.0f, 1e-2);  // the player's w less the shooter's
     EXPECT_NEAR(t->rotation, FacingRotation(-50.0f, 900.0f), 1e-4);
-    EXPECT_EQ(CountLiveTexture(78), 1);  // its muzzle effect
+    EXPECT_EQ(CountLiveTexture(TextureSlot::VfxEnemyMuzzleFlash), 1);  // its muzzle effect
 }
 
 TEST_F(CombatTest, TargetBlockCarriesAnAggroRangeOnlyWhenItIsNotTheDefault)

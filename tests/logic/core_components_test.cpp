@@ -9,6 +9,7 @@
 #include "objects/Function.h"
 #include "objects/Name.h"
 #include "objects/ObjectPool.h"
+#include "objects/TextureSlots.h"
 #include "objects/Transform.h"
 
 namespace {
@@ -153,9 +154,9 @@ TEST_F(FunctionTest, CallbackSeesElapsedOfThisFrame)
 TEST_F(FunctionTest, FlashAndExpireAlternatesThenDestroysAfterOneSecond)
 {
     GameObject* bolt = AllocateObject();
-    bolt->textureId = 149;
+    bolt->textureId = TextureSlot::WizardLightningBoltA;
     bolt->AddComponent(std::make_unique<Function>(FlashAndExpire));
-    const int expected[] = {150, 149};
+    const int expected[] = {TextureSlot::WizardLightningBoltB, TextureSlot::WizardLightningBoltA};
     UpdateAllObjects();  // 0.4 s
     EXPECT_EQ(bolt->textureId, expected[0]);
     UpdateAllObjects();  // 0.8 s

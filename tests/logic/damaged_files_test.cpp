@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/Log.h"
-#include "framework/GameGlobals.h"
+#include "gameplay/PlayState.h"
 #include "objects/Archetypes.h"
 #include "objects/LevelFile.h"
 #include "objects/Name.h"

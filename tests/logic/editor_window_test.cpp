@@ -20,6 +20,7 @@
 #include "objects/Name.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
+#include "ui/MenuState.h"
 
 namespace fs = std::filesystem;
 

@@ -4,15 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/Log.h"
-#include "framework/GameGlobals.h"
 #include "framework/Input.h"
+#include "framework/Log.h"
 #include "framework/Renderer.h"
 #include "gameplay/Effects.h"
+#include "gameplay/PlayState.h"
 #include "objects/Archetypes.h"
 #include "objects/ObjectPool.h"
+#include "objects/TextureSlots.h"
 #include "objects/Transform.h"
 #include "render/Animation.h"
+#include "ui/MenuState.h"
 
 namespace {
 
@@ -74,7 +76,7 @@ TEST_F(EffectsTest, CreateVfxStartsOnOneRowOfTheSheet)
     EXPECT_EQ(t->position, from->position);
     EXPECT_FLOAT_EQ(t->rotation, 0.5f + 1.5708f);
     EXPECT_EQ(t->scale, Vector(2.0f, 2.0f, 0.0f));
-    EXPECT_EQ(effect->textureId, 75);
+    EXPECT_EQ(effect->textureId, TextureSlot::VfxExplosion);
     const Animation* a = effect->Find<Animation>();
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->animationSet, AnimationSet::Effect);

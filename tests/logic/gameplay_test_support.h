@@ -6,16 +6,17 @@
 #include <gtest/gtest.h>
 
 #include "framework/FrameClock.h"
-#include "framework/GameGlobals.h"
 #include "framework/Input.h"
 #include "framework/Renderer.h"
 #include "framework/StateIds.h"
 #include "gameplay/Effects.h"
+#include "gameplay/PlayState.h"
 #include "gameplay/Player.h"
 #include "objects/Archetypes.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
 #include "render/Animation.h"
+#include "ui/MenuState.h"
 
 // Standard output from construction to End.
 class StdoutCapture {

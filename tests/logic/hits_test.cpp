@@ -7,6 +7,7 @@
 #include "gameplay/Combat.h"
 #include "gameplay/Hits.h"
 #include "gameplay_test_support.h"
+#include "objects/TextureSlots.h"
 #include "physics/Collision.h"
 #include "physics/CollisionTables.h"
 #include "physics/World.h"
@@ -47,7 +48,7 @@ TEST_F(HitsTest, BulletsHurtThenKillOnTheHitThatFindsNoHealth)
         GameObject* bullet = Bullet();
         OnBulletHitsEnemy(bullet, enemy);
         EXPECT_TRUE(Queued(bullet)) << hit;
-        EXPECT_EQ(ai->state, 4) << hit;
+        EXPECT_EQ(ai->state, AIState::Hurt) << hit;
         EXPECT_EQ(ai->behaviour->health, 3 - hit) << hit;
         // A hurt enemy with health left takes no bullet damage, but the bullet still ends.
         if (hit < 3) {
@@ -56,15 +57,15 @@ TEST_F(HitsTest, BulletsHurtThenKillOnTheHitThatFindsNoHealth)
             EXPECT_TRUE(Queued(second));
             EXPECT_EQ(ai->behaviour->health, 3 - hit) << hit;
         }
-        ai->state = 0;  // the hurt animation ended
+        ai->state = AIState::Rest;  // the hurt animation ended
     }
     EXPECT_EQ(Score, 0);
-    EXPECT_EQ(CountLiveTexture(59), 5);
+    EXPECT_EQ(CountLiveTexture(TextureSlot::VfxBulletImpact), 5);
     OnBulletHitsEnemy(Bullet(), enemy);  // the fourth bullet kills
-    EXPECT_EQ(ai->state, 3);
+    EXPECT_EQ(ai->state, AIState::Death);
     EXPECT_EQ(Score, 50);
     EXPECT_EQ(LiveEnemyCount, 0);
-    EXPECT_EQ(CountLiveTexture(72), 1);  // the remains
+    EXPECT_EQ(CountLiveTexture(TextureSlot::VfxRemainsShot), 1);  // the remains
     EXPECT_LE(CountLive(ObjectType::PickUp), 1);
 }
 
@@ -80,13 +81,13 @@ TEST_F(HitsTest, AKillPaysOnceEvenWhenTheBehaviourLeavesItsDeathState)
         OnSwordHitsEnemy(At(ObjectType::Sword, 0, 0), patrol);
         OnBulletHitsEnemy(Bullet(), patrol);
         OnSwordHitsEnemy(At(ObjectType::Sword, 0, 0), dying);
-        AIOf(patrol)->state = 0;
+        AIOf(patrol)->state = AIState::Rest;
     }
     EXPECT_EQ(Score, 75 + 75);
     EXPECT_EQ(LiveEnemyCount, 0);
     EXPECT_LE(CountLive(ObjectType::PickUp), 2);
-    EXPECT_EQ(CountLiveTexture(73), 2);  // one sword-kill remains each
-    EXPECT_EQ(CountLiveTexture(72), 0);
+    EXPECT_EQ(CountLiveTexture(TextureSlot::VfxRemainsSlash), 2);  // one sword-kill remains each
+    EXPECT_EQ(CountLiveTexture(TextureSlot::VfxRemainsShot), 0);
 }
 
 TEST_F(HitsTest, SwordTakesTwoAndStaysAndStrikesAgainAfterTheHurt)
@@ -98,8 +99,8 @@ TEST_F(HitsTest, SwordTakesTwoAndStaysAndStrikesAgainAfterTheHurt)
     OnSwordHitsEnemy(sword, enemy);  // the same touch from the other body
     EXPECT_EQ(AIOf(enemy)->behaviour->health, 3);
     EXPECT_FALSE(Queued(sword));
-    EXPECT_EQ(CountLiveTexture(59), 0);
-    AIOf(enemy)->state = 0;
+    EXPECT_EQ(CountLiveTexture(TextureSlot::VfxBulletImpact), 0);
+    AIOf(enemy)->state = AIState::Rest;
     OnSwordHitsEnemy(sword, enemy);
     EXPECT_EQ(AIOf(enemy)->behaviour->health, 1);
 }
@@ -123,8 +124,8 @@ TEST_F(HitsTest, DropsAreEvenChancesOfTheTwoPowerUps)
         if (o.typeId != ObjectType::PickUp + 1)
             continue;
         EXPECT_EQ(o.Find<Transform>()->position, Vector(120.0f, 40.0f, 1.0f));
-        spread += o.textureId == 119;
-        single += o.textureId == 117;
+        spread += o.textureId == TextureSlot::PickupSpreadShot;
+        single += o.textureId == TextureSlot::PickupSingleShot;
     }
     EXPECT_GT(drops, 10);
     EXPECT_LT(drops, 50);
@@ -159,7 +160,7 @@ TEST_F(HitsTest, BossesTakeAtMostOneHitWhileLocked)
     EXPECT_EQ(ai->behaviour->health, 59);
     EXPECT_TRUE(ai->behaviour->hitLock);
     EXPECT_TRUE(ai->behaviour->hurt);
-    EXPECT_EQ(ai->state, 4);
+    EXPECT_EQ(ai->state, AIState::Hurt);
     EXPECT_EQ(ai->behaviour->hitTimer, 0.0f);
     ai->behaviour->hitLock = false;
     OnSwordHitsBoss(At(ObjectType::Sword, 0, 0), boss);
@@ -180,9 +181,9 @@ TEST_F(HitsTest, BossesTakeAtMostOneHitWhileLocked)
     // At 0 the next unlocked hit kills; the boss handlers never score.
     ai->behaviour->health = 0;
     ai->behaviour->hitLock = false;
-    ai->state = 1;
+    ai->state = AIState::Move;
     OnSwordHitsBoss(At(ObjectType::Sword, 0, 0), boss);
-    EXPECT_EQ(ai->state, 3);
+    EXPECT_EQ(ai->state, AIState::Death);
     EXPECT_EQ(Score, 0);
 }
 
@@ -205,7 +206,7 @@ TEST_F(HitsTest, EnemyBulletsHurtThePlayerAndAlwaysEnd)
         EXPECT_EQ(PlayerHealth, c.expectHealth) << c.name;
         EXPECT_TRUE(Queued(bullet)) << c.name;
     }
-    EXPECT_EQ(CountLiveTexture(77), 3);
+    EXPECT_EQ(CountLiveTexture(TextureSlot::VfxEnemyBulletImpact), 3);
 }
 
 TEST_F(HitsTest, WallsEndOnlyBulletsThatCarryASound)
@@ -221,8 +222,8 @@ TEST_F(HitsTest, WallsEndOnlyBulletsThatCarryASound)
     EXPECT_TRUE(Queued(bullet));
     EXPECT_TRUE(Queued(enemyBullet));
     EXPECT_FALSE(Queued(silent));
-    EXPECT_EQ(CountLiveTexture(59), 1);
-    EXPECT_EQ(CountLiveTexture(77), 1);
+    EXPECT_EQ(CountLiveTexture(TextureSlot::VfxBulletImpact), 1);
+    EXPECT_EQ(CountLiveTexture(TextureSlot::VfxEnemyBulletImpact), 1);
 }
 
 TEST_F(HitsTest, PickupsGrantTheirWeaponOnce)
@@ -231,7 +232,9 @@ TEST_F(HitsTest, PickupsGrantTheirWeaponOnce)
     MakePlayer();
     struct Case {
         int textureId, weapon, ammo;
-    } cases[] = {{117, PowerUp::SingleShot, 20}, {119, PowerUp::SpreadShot, 10}, {5, PowerUp::SingleShot, 20}};
+    } cases[] = {{TextureSlot::PickupSingleShot, PowerUp::SingleShot, 20},
+                 {TextureSlot::PickupSpreadShot, PowerUp::SpreadShot, 10},
+                 {5, PowerUp::SingleShot, 20}};  // any other picture gives the single shot
     for (const Case& c : cases) {
         DestroyObject(At(ObjectType::BGO, 0, 0));  // other objects already queued change nothing
         GameObject* pickup = At(ObjectType::PickUp, 0, 0);

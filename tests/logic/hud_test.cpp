@@ -1,10 +1,10 @@
 // The level HUD: health pips, the damage overlay, the power-up icon and its ammo digits, and the score display.
 #include <gtest/gtest.h>
 
-#include "framework/GameGlobals.h"
 #include "framework/Renderer.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectPool.h"
+#include "objects/TextureSlots.h"
 #include "objects/Transform.h"
 #include "render/Animation.h"
 #include "ui/Hud.h"
@@ -20,10 +20,8 @@ protected:
         ClearAllObjects();
         ForgetHud();
         renderer.camera.position = Vector(100.0f, -50.0f, 1.0f);
-        PlayerHealth = 10;
-        PowerUpAmmo = 0;
         CreateHealthHud();
-        CreatePowerUpHud();
+        CreatePowerUpHud(0);
     }
     void TearDown() override
     {
@@ -44,7 +42,7 @@ protected:
 
 TEST_F(Hud, PiecesSitAtTheirScreenPlacesAroundTheCamera)
 {
-    EXPECT_EQ(HealthFrame()->textureId, 65);
+    EXPECT_EQ(HealthFrame()->textureId, TextureSlot::HudHealthFrame);
     EXPECT_EQ(HealthFrame()->Find<Transform>()->position.x, -480.0f + 100.0f);
     EXPECT_EQ(HealthFrame()->Find<Transform>()->position.y, 370.0f - 50.0f);
     for (int i : {0, 9}) {
@@ -52,11 +50,11 @@ TEST_F(Hud, PiecesSitAtTheirScreenPlacesAroundTheCamera)
         EXPECT_FLOAT_EQ(ui->offset.x, 47.5f * i - 685.5f);
         EXPECT_FLOAT_EQ(ui->offset.y, 372.5f);
         EXPECT_EQ(Pip(i).animationSet, AnimationSet::Prop);
-        EXPECT_EQ(Pip(i).currentAnimation, 8);
+        EXPECT_EQ(Pip(i).currentAnimation, kOnceAnimation);
         EXPECT_TRUE(Pip(i).finished);
     }
     EXPECT_EQ(DamageOverlay()->layer, 4);
-    EXPECT_EQ(DamageOverlay()->textureId, 129);
+    EXPECT_EQ(DamageOverlay()->textureId, TextureSlot::HudDamageVignette);
 
     // The UI component keeps each piece in place when the camera moves.
     renderer.camera.position = Vector(-300.0f, 200.0f, 1.0f);
@@ -73,10 +71,9 @@ TEST_F(Hud, PipsAndOverlayFollowHealth)
     };
     for (const Case& c : cases) {
         SetUp();
-        PlayerHealth = c.health;
-        UpdateHealthHud();
+        UpdateHealthHud(c.health);
         for (int i = 0; i < 10; ++i) {
-            EXPECT_EQ(Pip(i).currentAnimation, 8) << c.health << " pip " << i;
+            EXPECT_EQ(Pip(i).currentAnimation, kOnceAnimation) << c.health << " pip " << i;
             EXPECT_EQ(Pip(i).finished, i < c.health) << c.health << " pip " << i << ": only lost pips break";
         }
         EXPECT_NEAR(DamageOverlay()->color.a, c.alpha, 1e-6) << c.health;
@@ -88,21 +85,19 @@ TEST_F(Hud, PipsAndOverlayFollowHealth)
 
 TEST_F(Hud, APipBreaksOnceStaysBrokenAndMends)
 {
-    PlayerHealth = 9;
-    UpdateHealthHud();
+    UpdateHealthHud(9);
     EXPECT_FALSE(Pip(9).finished);
     PlayOut(Pip(9));
     ASSERT_TRUE(Pip(9).finished);
-    ASSERT_EQ(Pip(9).currentAnimation, 0) << "the break ends on the broken pip";
+    ASSERT_EQ(Pip(9).currentAnimation, kLoopAnimation) << "the break ends on the broken pip";
 
-    UpdateHealthHud();
+    UpdateHealthHud(9);
     EXPECT_TRUE(Pip(9).finished) << "a broken pip does not break again";
-    EXPECT_EQ(Pip(9).currentAnimation, 0);
+    EXPECT_EQ(Pip(9).currentAnimation, kLoopAnimation);
     EXPECT_TRUE(Pip(8).finished);
 
-    PlayerHealth = 10;
-    UpdateHealthHud();
-    EXPECT_EQ(Pip(9).currentAnimation, 8) << "healing mends it";
+    UpdateHealthHud(10);
+    EXPECT_EQ(Pip(9).currentAnimation, kOnceAnimation) << "healing mends it";
     EXPECT_EQ(Pip(9).currentFrame, 0);
     EXPECT_TRUE(Pip(9).finished);
 }
@@ -110,8 +105,7 @@ TEST_F(Hud, APipBreaksOnceStaysBrokenAndMends)
 TEST_F(Hud, HealthOutsideItsRangeKeepsTheOverlay)
 {
     for (int health : {25, -5}) {
-        PlayerHealth = health;
-        UpdateHealthHud();
+        UpdateHealthHud(health);
         EXPECT_GE(DamageOverlay()->color.a, 0.0f) << health;
         EXPECT_LE(DamageOverlay()->color.a, 1.0f) << health;
     }
@@ -125,13 +119,11 @@ TEST_F(Hud, AmmoDigits)
     };
     SetPowerUpIcon(1);
     for (const Case& c : cases) {
-        PowerUpAmmo = c.ammo;
-        UpdatePowerUpDigits();
+        UpdatePowerUpDigits(c.ammo);
         EXPECT_EQ(Digit(0), c.tens) << c.ammo;
         EXPECT_EQ(Digit(1), c.units) << c.ammo;
     }
-    PowerUpAmmo = 0;
-    UpdatePowerUpDigits();
+    UpdatePowerUpDigits(0);
     EXPECT_EQ(PowerUpIcon()->color.a, 0.0f) << "no ammo hides the icon";
 }
 
@@ -161,13 +153,12 @@ TEST_F(Hud, TheIconOfTheNextLevelShowsTheKeptKindWhileAmmoLasts)
         SetPowerUpIcon(c.kind);
         ClearAllObjects();
         ForgetHud();
-        PowerUpAmmo = c.ammo;
-        CreatePowerUpHud();
+        CreatePowerUpHud(c.ammo);
         EXPECT_EQ(PowerUpIcon()->textureId, c.texture) << c.kind << " " << c.ammo;
         EXPECT_EQ(PowerUpIcon()->color.a, c.alpha) << c.kind << " " << c.ammo;
         EXPECT_EQ(Digit(0), 10);
         EXPECT_EQ(Digit(1), 10);
-        UpdatePowerUpDigits();
+        UpdatePowerUpDigits(c.ammo);
         EXPECT_EQ(PowerUpIcon()->color.a, c.alphaAfterUpdate) << c.kind << " " << c.ammo;
     }
     SetPowerUpIcon(0);
@@ -179,10 +170,8 @@ TEST(HudWithoutPieces, CallsBeforeTheHudExistsDoNothing)
     ForgetHud();
     SetPowerUpIcon(2);
     EXPECT_EQ(PowerUpKind(), 0);
-    PlayerHealth = 3;
-    PowerUpAmmo = 4;
-    UpdateHealthHud();
-    UpdatePowerUpDigits();
+    UpdateHealthHud(3);
+    UpdatePowerUpDigits(4);
     EXPECT_EQ(Pool.liveCount, 0);
 }
 
@@ -196,18 +185,15 @@ TEST(ScoreDisplay, ShowsTheScoreInSixDigitsAndFollowsIt)
         {1234567, {12, 3, 4, 5, 6, 7}},
     };
     ClearAllObjects();
-    Score = 0;
-    CreateScoreDisplay(-130.0f, 370.0f);
+    CreateScoreDisplay(-130.0f, 370.0f, 0);
     EXPECT_FLOAT_EQ(ScoreDigit(2)->Find<UI>()->offset.x, -30.0f);
     for (const Case& c : cases) {
-        Score = c.score;
-        UpdateScoreDisplay();
+        UpdateScoreDisplay(c.score);
         for (int k = 0; k < 6; ++k)
             EXPECT_EQ(ScoreDigit(k)->Find<Animation>()->currentFrame, c.digits[k]) << c.score << " digit " << k;
     }
     ClearAllObjects();
     ForgetScoreDisplay();
-    Score = 0;
 }
 
 }  // namespace

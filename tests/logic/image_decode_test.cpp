@@ -135,7 +135,7 @@ void WritePng(const std::string& path, const Layout& layout, int width, int heig
     std::fclose(file);
 }
 
-// What the texture upload read before: SDL_image's surface converted to RGBA, rows packed.
+// The reference decode: SDL_image's surface converted to RGBA, rows packed.
 std::vector<unsigned char> SdlImageRgba(const std::string& path, int& width, int& height)
 {
     SDL_Surface* loaded = IMG_Load(path.c_str());

@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
-#include "framework/GameGlobals.h"
+#include "gameplay/PlayState.h"
 #include "objects/Archetypes.h"
 #include "objects/GameObject.h"
 #include "objects/JsonRead.h"
@@ -116,7 +116,7 @@ public:
         PlayerObject = nullptr;
         ReadJsonFile(kFolder + level.file);
         document = JsonDocument;
-        LoadLevel(kFolder + level.file);
+        TakeIntoPlay(LoadLevel(kFolder + level.file));
         // Only the architecture takes part: characters and pickups keep still and out of the way.
         for (int i = 0; i < Pool.liveCount; ++i) {
             GameObject& object = Pool.records[i];

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/GameGlobals.h"
 #include "logic/json_test_support.h"
 #include "objects/Archetypes.h"
 #include "objects/LevelFile.h"
@@ -31,8 +30,6 @@ protected:
         FreeArchetypeTable();
         AllocateArchetypeTable();
         ClearAllObjects();
-        LiveEnemyCount = 0;
-        PlayerObject = nullptr;
     }
     void TearDown() override
     {
@@ -100,14 +97,14 @@ TEST_F(LevelFileTest, LoadingSetsTypesCountsEnemiesAndPicksThePlayer)
         {"Archetype": 1},
         {"Archetype": 8, "Components": {"Object": {"layer": 2, "R": 0.5}, "Unknown": 3}}
     ])");
-    LoadLevel(path);
+    const LevelContents contents = LoadLevel(path);
     ASSERT_EQ(Pool.liveCount, 4);
     const GameObject& enemy = Pool.records[0];
     EXPECT_EQ(enemy.typeId, 2);
     EXPECT_EQ(enemy.textureId, 7);
     EXPECT_EQ(enemy.layer, 1);
-    EXPECT_EQ(LiveEnemyCount, 2);
-    EXPECT_EQ(PlayerObject, &Pool.records[1]);
+    EXPECT_EQ(contents.enemies, 2);
+    EXPECT_EQ(contents.player, &Pool.records[1]);
     EXPECT_EQ(Pool.records[1].typeId, 1);
     EXPECT_STREQ(Pool.records[1].Find<Name>()->name, "Hero");
     EXPECT_FLOAT_EQ(Pool.records[3].color.r, 0.5f);

@@ -63,6 +63,28 @@ TEST_F(ObjectPoolTest, FreedRecordIsHandedOutAgain)
     EXPECT_EQ(Pool.liveCount, 2);
 }
 
+// The pool keeps the pointers for the whole run, so the ones given here must outlive the test.
+GameObject* watchedA = nullptr;
+GameObject* watchedB = nullptr;
+
+TEST_F(ObjectPoolTest, PointersGivenToClearOnFreeDropOnlyTheirFreedRecord)
+{
+    static const bool registered = (ClearOnFree(&watchedA), ClearOnFree(&watchedB), true);
+    ASSERT_TRUE(registered);
+    watchedA = AllocateObject();
+    watchedB = AllocateObject();
+    GameObject* b = watchedB;
+
+    DestroyObject(watchedA);
+    EXPECT_NE(watchedA, nullptr) << "queued is not freed";
+    FlushDestroyedObjects();
+    EXPECT_EQ(watchedA, nullptr);
+    EXPECT_EQ(watchedB, b) << "a live record keeps its pointer";
+
+    ClearAllObjects();
+    EXPECT_EQ(watchedB, nullptr) << "a clear frees every record";
+}
+
 TEST_F(ObjectPoolTest, ObjectQueuedTwiceIsCleanedOnce)
 {
     GameObject* object = AllocateObject();

@@ -8,6 +8,7 @@
 
 #include "framework/Renderer.h"
 #include "objects/GameObject.h"
+#include "objects/TextureSlots.h"
 #include "objects/Transform.h"
 #include "particles/ParticleEmitter.h"
 #include "tessark/ConvexMesh.h"
@@ -86,7 +87,7 @@ TEST_F(EmitterTest, ConstructionGivesTheDefaultsAndAPoolSizedByRateAndLife)
     EXPECT_EQ(e.lifetime, 3.0f);
     EXPECT_EQ(e.emitrate, 4.0f);
     EXPECT_EQ(e.emitcount, -1);
-    EXPECT_EQ(e.textureId, 12);
+    EXPECT_EQ(e.textureId, TextureSlot::ParticleSoftDot);
     EXPECT_EQ(e.randvelcirclespeed, 100.0f);
     EXPECT_EQ(e.angleconevar, 3.1415927f);
     EXPECT_EQ(e.bouncecoef, 1.0f);

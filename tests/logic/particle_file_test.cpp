@@ -18,6 +18,7 @@
 #include "logic/json_test_support.h"
 #include "objects/Archetypes.h"
 #include "objects/GameObject.h"
+#include "objects/TextureSlots.h"
 #include "particles/ParticleEmitter.h"
 
 namespace {
@@ -105,7 +106,7 @@ TEST(EmitterBlock, RoundTripRestoresEveryWrittenSetting)
     EXPECT_EQ(read.emitcount, 42);
     EXPECT_TRUE(read.dynamiccollision);
     // Not part of the block: the texture, the colour nodes and the fade.
-    EXPECT_EQ(read.textureId, 12);
+    EXPECT_EQ(read.textureId, TextureSlot::ParticleSoftDot);
     EXPECT_TRUE(read.colorNodes.empty());
     EXPECT_EQ(read.particleBehavior, nullptr);
 }

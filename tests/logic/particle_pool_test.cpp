@@ -4,6 +4,7 @@
 #include "objects/Archetypes.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectPool.h"
+#include "objects/TextureSlots.h"
 #include "objects/Transform.h"
 #include "particles/Effects.h"
 #include "particles/ParticleEmitter.h"
@@ -115,7 +116,7 @@ TEST_F(EmitterPoolTest, BuiltinEffectsCarryTheirSettingsAndStartHalted)
     EXPECT_EQ(explosion.emitcount, 15);
     EXPECT_EQ(explosion.lifetime, 0.3f);
     EXPECT_EQ(explosion.angleconevar, 0.75f);
-    EXPECT_EQ(explosion.textureId, 194);
+    EXPECT_EQ(explosion.textureId, TextureSlot::ParticleExplosionSpark);
     ASSERT_EQ(explosion.colorNodes.size(), 1u);
     EXPECT_EQ(explosion.colorNodes[0].g, 0.5f);
 
@@ -124,20 +125,20 @@ TEST_F(EmitterPoolTest, BuiltinEffectsCarryTheirSettingsAndStartHalted)
     EXPECT_EQ(hurt.green, 0.2f);
     EXPECT_EQ(hurt.blue, 0.0f);
     EXPECT_EQ(hurt.angleconevar, 3.1415927f);
-    EXPECT_EQ(hurt.textureId, 155);
+    EXPECT_EQ(hurt.textureId, TextureSlot::ParticleHurtSpark);
     EXPECT_EQ(hurt.colorNodes.size(), 2u);
 
     const ParticleEmitter& powerup = *PowerupBurst.emitters[0];
     EXPECT_EQ(powerup.emitrate, 30.0f);
     EXPECT_EQ(powerup.gravity, 100.0f);
-    EXPECT_EQ(powerup.textureId, 184);
+    EXPECT_EQ(powerup.textureId, TextureSlot::ParticlePowerupSparkle);
     EXPECT_TRUE(powerup.colorNodes.empty());
 
     const ParticleEmitter& in = *SwirlIn->Find<ParticleEmitter>();
     EXPECT_EQ(in.lifetime, 2.0f);
     EXPECT_EQ(in.emitcount, -1);
     EXPECT_EQ(in.spiralspeed, 100.0f);
-    EXPECT_EQ(in.textureId, 187);
+    EXPECT_EQ(in.textureId, TextureSlot::ParticleSwirlIn);
     const ParticleEmitter& out = *SwirlOut->Find<ParticleEmitter>();
     EXPECT_EQ(out.lifetime, 0.8f);
     EXPECT_EQ(out.gravity, -200.0f);

@@ -1,10 +1,13 @@
 // The player's damage, recovery, death, power-ups and shots, stepped without the window.
 #include <cmath>
 
+#include "framework/Input.h"
 #include "gameplay/AI.h"
 #include "gameplay/Hits.h"
 #include "gameplay_test_support.h"
+#include "objects/TextureSlots.h"
 #include "physics/Collision.h"
+#include "render/Animation.h"
 
 namespace {
 
@@ -29,10 +32,10 @@ TEST_F(PlayerTest, AHitStartsTheHurtLockAndTheLockRefusesEverythingElse)
     DamagePlayer(2);  // the same frame
     EXPECT_EQ(PlayerHealth, 7);
     EXPECT_TRUE(PlayerHurtLock);
-    EXPECT_EQ(Anim()->currentAnimation, 6);
-    Anim()->currentAnimation = 1;
+    EXPECT_EQ(Anim()->currentAnimation, CharacterAnimation::Hurt);
+    Anim()->currentAnimation = CharacterAnimation::Walk;
     DamagePlayer(1);  // during the lock: no animation change either
-    EXPECT_EQ(Anim()->currentAnimation, 1);
+    EXPECT_EQ(Anim()->currentAnimation, CharacterAnimation::Walk);
     EXPECT_EQ(PlayerHealth, 7);
 
     // The flicker alternates the alpha every frame, and the lock ends after half a second.
@@ -94,10 +97,10 @@ TEST_F(PlayerTest, DiesOnceIntoSlowMotionAndTheOverlayThenTheDeathScreen)
     Updates(1);
     EXPECT_EQ(PlayerHealth, 0);
     EXPECT_TRUE(PlayerDead);
-    EXPECT_EQ(Anim()->currentAnimation, 7);
+    EXPECT_EQ(Anim()->currentAnimation, CharacterAnimation::Death);
     EXPECT_EQ(slowMotionTimer, 10.0f);
     ASSERT_NE(DeathOverlayObject, nullptr);
-    EXPECT_EQ(DeathOverlayObject->textureId, 151);
+    EXPECT_EQ(DeathOverlayObject->textureId, TextureSlot::Black);
     EXPECT_EQ(DeathOverlayObject->layer, 5);
     EXPECT_EQ(DeathOverlayObject->color.a, 0.0f);
     EXPECT_EQ(DeathOverlayObject->Find<Transform>()->scale, Vector(200.0f, 110.25f, 0.0f));
@@ -147,17 +150,18 @@ TEST_F(PlayerTest, AimsTheSpriteUpAxisAtTheMouse)
 TEST_F(PlayerTest, PowerUpsFireOnlyWithAmmoAndNotDuringTheSwordOrDeath)
 {
     renderer.mouseWorld = Vector(0.0f, 500.0f, 1.0f);
+    using namespace CharacterAnimation;
     struct Case {
         const char* name;
         int weapon, ammo, animation;
         int expectBullets, expectAmmo, expectAnimation;
     } cases[] = {
-        {"single", PowerUp::SingleShot, 3, 0, 1, 2, 5},
-        {"spread", PowerUp::SpreadShot, 3, 1, 5, 2, 5},
-        {"no weapon", PowerUp::None, 3, 0, 0, 3, 0},
-        {"no ammo", PowerUp::SingleShot, 0, 1, 0, 0, 1},
-        {"during the sword", PowerUp::SingleShot, 3, 3, 0, 3, 3},
-        {"dying", PowerUp::SingleShot, 3, 7, 0, 3, 7},
+        {"single", PowerUp::SingleShot, 3, Idle, 1, 2, Shot},
+        {"spread", PowerUp::SpreadShot, 3, Walk, 5, 2, Shot},
+        {"no weapon", PowerUp::None, 3, Idle, 0, 3, Idle},
+        {"no ammo", PowerUp::SingleShot, 0, Walk, 0, 0, Walk},
+        {"during the sword", PowerUp::SingleShot, 3, Sword, 0, 3, Sword},
+        {"dying", PowerUp::SingleShot, 3, Death, 0, 3, Death},
     };
     for (const Case& c : cases) {
         const int before = CountLive(ObjectType::Bullet);
@@ -169,7 +173,7 @@ TEST_F(PlayerTest, PowerUpsFireOnlyWithAmmoAndNotDuringTheSwordOrDeath)
         EXPECT_EQ(PowerUpAmmo, c.expectAmmo) << c.name;
         EXPECT_EQ(Anim()->currentAnimation, c.expectAnimation) << c.name;
     }
-    EXPECT_EQ(CountLiveTexture(58), 2);  // one muzzle flash per firing
+    EXPECT_EQ(CountLiveTexture(TextureSlot::VfxPlayerMuzzleFlash), 2);  // one muzzle flash per firing
 }
 
 TEST_F(PlayerTest, SingleShotLeavesTheRightHandTowardsTheMouse)
@@ -205,7 +209,7 @@ TEST_F(PlayerTest, SpreadShotIsAFanFromFifteenLeftToNineRight)
     const float expected[] = {15, 9, 3, -3, -9};
     for (int i = 0; i < 5; ++i)
         EXPECT_NEAR(angles[i], expected[i], 1e-3) << i;
-    EXPECT_EQ(CountLiveTexture(58), 1);
+    EXPECT_EQ(CountLiveTexture(TextureSlot::VfxPlayerMuzzleFlash), 1);
 }
 
 TEST_F(PlayerTest, AutopilotActsOnlyWhenSwitchedOn)
@@ -224,7 +228,7 @@ TEST_F(PlayerTest, AutopilotActsOnlyWhenSwitchedOn)
         const Vector v = PlayerObject->Find<Collision>()->velocity;
         moved = moved || std::fabs(v.x) == 500.0f || std::fabs(v.y) == 500.0f;
         acted = acted || CountLive(ObjectType::Sword) > 0 || CountLive(ObjectType::Bullet) > 0;
-        Anim()->currentAnimation = 0;
+        Anim()->currentAnimation = CharacterAnimation::Idle;
     }
     EXPECT_TRUE(moved);
     EXPECT_TRUE(acted);

@@ -7,12 +7,15 @@
 #include "framework/StateIds.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectPool.h"
+#include "objects/TextureSlots.h"
 #include "objects/Transform.h"
 #include "render/DrawFrame.h"
 #include "ui/Hud.h"
+#include "ui/MenuState.h"
 #include "ui/PauseMenu.h"
 #include "ui/ScoreDisplay.h"
 #include "ui/UI.h"
+#include "ui/UiActions.h"
 #include "ui/UiVisibility.h"
 
 namespace {
@@ -21,13 +24,14 @@ TEST(UiElement, CreatePlacesTheElementAndItsHitShapeOnTheScreen)
 {
     ClearAllObjects();
     renderer.camera.position = Vector(1000.0f, 500.0f, 1.0f);
-    GameObject* element = CreateUIElement(3, 33, 560.0f, -140.0f, 6.0f, 2.0f);
+    GameObject* element =
+        CreateUIElement(UiAction::MainMenu, TextureSlot::ButtonCreditsNormal, 560.0f, -140.0f, 6.0f, 2.0f);
     const UI* ui = element->Find<UI>();
     ASSERT_TRUE(ui);
-    EXPECT_EQ(ui->action, 3);
-    EXPECT_EQ(element->textureId, 33);
-    EXPECT_EQ(ui->hoverTexture, 34);
-    EXPECT_EQ(ui->pressedTexture, 35);
+    EXPECT_EQ(ui->action, UiAction::MainMenu);
+    EXPECT_EQ(element->textureId, TextureSlot::ButtonCreditsNormal);
+    EXPECT_EQ(ui->hoverTexture, TextureSlot::ButtonCreditsHover);
+    EXPECT_EQ(ui->pressedTexture, TextureSlot::ButtonCreditsPressed);
     EXPECT_TRUE(ui->visible);
     const Transform* transform = element->Find<Transform>();
     EXPECT_EQ(transform->position.x, 1560.0f);
@@ -37,7 +41,8 @@ TEST(UiElement, CreatePlacesTheElementAndItsHitShapeOnTheScreen)
     // The drawn quad is 80 units per scale unit (480 by 160); a menu button's plate fills 90 % of its
     // width and 56 % of its height, so the hit area is 216 by 44.8 either side of the element, in screen units.
     struct Probe { const GameObject* element; float x, y; bool inside; };
-    const GameObject* plain = CreateUIElement(-1, 60, 0.0f, 0.0f, 1.0f, 1.0f);  // a picture counts whole
+    // A picture counts whole.
+    const GameObject* plain = CreateUIElement(UiAction::None, TextureSlot::ScreenControls, 0.0f, 0.0f, 1.0f, 1.0f);
     const Probe probes[] = {
         {element, 560, -140, true},  {element, 775, -96, true}, {element, 345, -184, true},
         {element, 777, -140, false}, {element, 560, -95, false}, {element, 1560, 360, false},
@@ -48,10 +53,10 @@ TEST(UiElement, CreatePlacesTheElementAndItsHitShapeOnTheScreen)
 
     EXPECT_TRUE(HitShape{}.Contains(Vector(1e6f, -1e6f, 1.0f))) << "a shape without corners holds every point";
 
-    SetButtonTextures(element, 130);
-    EXPECT_EQ(ui->normalTexture, 130);
-    EXPECT_EQ(ui->hoverTexture, 131);
-    EXPECT_EQ(ui->pressedTexture, 132);
+    SetButtonTextures(element, TextureSlot::ButtonOptionsNormal);
+    EXPECT_EQ(ui->normalTexture, TextureSlot::ButtonOptionsNormal);
+    EXPECT_EQ(ui->hoverTexture, TextureSlot::ButtonOptionsHover);
+    EXPECT_EQ(ui->pressedTexture, TextureSlot::ButtonOptionsPressed);
     renderer.camera.position = Vector(0.0f, 0.0f, 1.0f);
     ClearAllObjects();
 }
@@ -59,7 +64,7 @@ TEST(UiElement, CreatePlacesTheElementAndItsHitShapeOnTheScreen)
 TEST(UiElement, CloneKeepsTheLookOnly)
 {
     UI ui;
-    ui.action = 4;
+    ui.action = UiAction::Quit;
     ui.visible = false;
     ui.normalTexture = 1;
     ui.hoverTexture = 2;
@@ -82,7 +87,7 @@ TEST(UiElement, CloneKeepsTheLookOnly)
 TEST(UiElement, HiddenOnlyWithAUiComponentSwitchedOff)
 {
     ClearAllObjects();
-    GameObject* element = CreateUIElement(0, 36, 0, 0, 1, 1);
+    GameObject* element = CreateUIElement(UiAction::Resume, TextureSlot::ButtonResumeNormal, 0, 0, 1, 1);
     EXPECT_FALSE(UiElementHidden(*element));
     element->Find<UI>()->visible = false;
     EXPECT_TRUE(UiElementHidden(*element));
@@ -139,17 +144,18 @@ TEST_F(ButtonClick, EachActionDoesWhatItSays)
         bool menuAfter;
     };
     const Case cases[] = {
-        {"resume", 0, StateId::Tutorial, StateId::Tutorial, false, false},
-        {"new game from the new menu", 1, StateId::Intro, StateId::Tutorial, false, true},
-        {"back to the new menu", 1, StateId::Death, StateId::Intro, false, true},
-        {"main-menu screen", 3, StateId::Intro, StateId::MainMenu, true, true},
-        {"quit", 4, StateId::Reception, StateId::Quit, true, true},
+        {"resume", UiAction::Resume, StateId::Tutorial, StateId::Tutorial, false, false},
+        {"new game from the new menu", UiAction::NewGameOrNewMenu, StateId::Intro, StateId::Tutorial, false, true},
+        {"back to the new menu", UiAction::NewGameOrNewMenu, StateId::Death, StateId::Intro, false, true},
+        {"main-menu screen", UiAction::MainMenu, StateId::Intro, StateId::MainMenu, true, true},
+        {"quit", UiAction::Quit, StateId::Reception, StateId::Quit, true, true},
         {"nothing", 6, StateId::Reception, StateId::Reception, true, true},
-        {"restart in the simple hallway", 8, StateId::SimpleHallway, StateId::Restart, true, true},
-        {"restart elsewhere", 8, StateId::FinalHall, StateId::SimpleHallway, true, true},
+        {"restart in the simple hallway", UiAction::RestartFromHallway, StateId::SimpleHallway, StateId::Restart, true,
+         true},
+        {"restart elsewhere", UiAction::RestartFromHallway, StateId::FinalHall, StateId::SimpleHallway, true, true},
         {"out of range", 9, StateId::Reception, StateId::Reception, true, true},
-        {"the backgrounds' action", 10, StateId::Reception, StateId::Reception, true, true},
-        {"negative", -1, StateId::Reception, StateId::Reception, true, true},
+        {"the backgrounds' action", UiAction::Backdrop, StateId::Reception, StateId::Reception, true, true},
+        {"negative", UiAction::None, StateId::Reception, StateId::Reception, true, true},
     };
     // Carried out by the confirmation's yes-button, the one element that answers while it is open.
     GameObject* button = ConfirmElement(2);
@@ -162,7 +168,7 @@ TEST_F(ButtonClick, EachActionDoesWhatItSays)
         EXPECT_EQ(nextState, c.nextAfter) << c.name;
         EXPECT_EQ(gamePaused, c.pausedAfter) << c.name;
         EXPECT_EQ(menuMode, c.menuAfter) << c.name;
-        if (c.action == 1) {
+        if (c.action == UiAction::NewGameOrNewMenu) {
             EXPECT_FALSE(confirmOpen) << c.name;
         }
         menuMode = true;
@@ -172,9 +178,14 @@ TEST_F(ButtonClick, EachActionDoesWhatItSays)
 TEST_F(ButtonClick, ConfirmationTakesItsActionFromTheOpeningButtonsHoverTexture)
 {
     struct Case { int first; int confirmAction; };
-    const Case cases[] = {{33, 3}, {42, 1}, {48, 4}, {133, 8}, {39, -1}};
+    using namespace TextureSlot;
+    const Case cases[] = {{ButtonCreditsNormal, UiAction::MainMenu},
+                          {ButtonMainMenuNormal, UiAction::NewGameOrNewMenu},
+                          {ButtonQuitNormal, UiAction::Quit},
+                          {ButtonRestartNormal, UiAction::RestartFromHallway},
+                          {ButtonControlsNormal, UiAction::None}};
     for (const Case& c : cases) {
-        GameObject* opener = CreateUIElement(5, c.first, 0.0f, -300.0f, 6.0f, 2.0f);
+        GameObject* opener = CreateUIElement(UiAction::Confirm, c.first, 0.0f, -300.0f, 6.0f, 2.0f);
         confirmOpen = false;
         ClickElement(opener);
         EXPECT_TRUE(confirmOpen) << c.first;
@@ -192,18 +203,18 @@ TEST_F(ButtonClick, ConfirmationTakesItsActionFromTheOpeningButtonsHoverTexture)
 
 TEST_F(ButtonClick, NoClickWithoutAReleaseOverTheElement)
 {
-    GameObject* quit = CreateUIElement(4, 48, 0.0f, -300.0f, 6.0f, 2.0f);
+    GameObject* quit = CreateUIElement(UiAction::Quit, TextureSlot::ButtonQuitNormal, 0.0f, -300.0f, 6.0f, 2.0f);
     nextState = StateId::Reception;
     renderer.mouseScreen = Vector(0.0f, -200.0f, 1.0f);
     Release();
     UpdateButton(quit);
     EXPECT_EQ(nextState, StateId::Reception) << "released beside it";
-    EXPECT_EQ(quit->textureId, 48);
+    EXPECT_EQ(quit->textureId, TextureSlot::ButtonQuitNormal);
     renderer.mouseScreen = Vector(0.0f, -300.0f, 1.0f);
     InputUpdate();
     UpdateButton(quit);
     EXPECT_EQ(nextState, StateId::Reception) << "hovering is no click";
-    EXPECT_EQ(quit->textureId, 49);
+    EXPECT_EQ(quit->textureId, TextureSlot::ButtonQuitHover);
 }
 
 TEST_F(ButtonClick, PanelsTakeTheirTurnsByPriority)
@@ -256,8 +267,8 @@ TEST(UiElementLifetime, ClearingThePoolLeavesNoMenuHudOrScorePointer)
     ClearAllObjects();
     CreatePauseMenu(0.0f, 150.0f);
     CreateHealthHud();
-    CreatePowerUpHud();
-    CreateScoreDisplay(0.0f, 0.0f);
+    CreatePowerUpHud(0);
+    CreateScoreDisplay(0.0f, 0.0f, 0);
     ASSERT_TRUE(PauseButton(6) && ConfirmElement(2) && OptionsElement(7) && ControlsElement(1));
     ASSERT_TRUE(HealthPip(9) && DamageOverlay() && PowerUpIcon() && AmmoDigit(1) && ScoreDigit(5));
 
@@ -267,7 +278,7 @@ TEST(UiElementLifetime, ClearingThePoolLeavesNoMenuHudOrScorePointer)
     FlushDestroyedObjects();
     EXPECT_FALSE(ConfirmElement(2));
     EXPECT_TRUE(ConfirmElement(1));
-    SetConfirmAction(4);  // nothing to reach, and nothing else is touched
+    SetConfirmAction(UiAction::Quit);  // nothing to reach, and nothing else is touched
 
     ClearAllObjects();
     EXPECT_FALSE(PauseBackground());
@@ -284,7 +295,7 @@ TEST(UiElementLifetime, ClearingThePoolLeavesNoMenuHudOrScorePointer)
     EXPECT_FALSE(ScoreDigit(0));
 
     // A new level's objects in the same records are left alone by the old menu's calls.
-    GameObject* other = CreateUIElement(0, 36, 0.0f, 0.0f, 1.0f, 1.0f);
+    GameObject* other = CreateUIElement(UiAction::Resume, TextureSlot::ButtonResumeNormal, 0.0f, 0.0f, 1.0f, 1.0f);
     SetConfirmVisible(false);
     HidePauseMenu();
     EXPECT_TRUE(other->Find<UI>()->visible);

@@ -22,10 +22,10 @@
 #include "editor/EditorWindow.h"
 #include "engine/GameState.h"
 #include "engine/PlayDriver.h"
-#include "framework/GameGlobals.h"
 #include "framework/Input.h"
 #include "framework/Renderer.h"
 #include "gameplay/Effects.h"
+#include "gameplay/PlayState.h"
 #include "objects/Archetypes.h"
 #include "objects/Function.h"
 #include "objects/Name.h"
@@ -34,6 +34,7 @@
 #include "physics/Collision.h"
 #include "play_test_support.h"
 #include "support/text_file.h"
+#include "ui/MenuState.h"
 
 namespace fs = std::filesystem;
 

@@ -25,6 +25,7 @@
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
 #include "play_test_support.h"
+#include "ui/MenuState.h"
 
 namespace fs = std::filesystem;
 

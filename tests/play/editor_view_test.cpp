@@ -15,15 +15,16 @@
 #include "editor/EditorView.h"
 #include "editor/EditorWindow.h"
 #include "engine/PlayDriver.h"
-#include "framework/GameGlobals.h"
 #include "framework/Input.h"
 #include "framework/Renderer.h"
 #include "framework/StateIds.h"
+#include "gameplay/PlayState.h"
 #include "objects/Name.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
 #include "render/DrawFrame.h"
 #include "render/Viewport.h"
+#include "ui/MenuState.h"
 
 namespace {
 

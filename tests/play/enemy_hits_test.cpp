@@ -7,12 +7,15 @@
 #include <gtest/gtest.h>
 
 #include "enemy_support.h"
+#include "framework/Input.h"
+#include "gameplay/AI.h"
 #include "gameplay/Boss.h"
 #include "gameplay/Combat.h"
 #include "gameplay/Hits.h"
 #include "gameplay/Ranged.h"
 #include "gameplay/Sentinel.h"
 #include "physics/CollisionTables.h"
+#include "render/Animation.h"
 
 using namespace enemy_test;
 
@@ -34,21 +37,25 @@ const Moment kMoments[] = {
      [](const Target& t, const Animation&) { return t.meleePending && t.windUpTimer > 0.45f; }},
     {"swing, first cells", 90.0f,
      [](const Target& t, const Animation& a) {
-         return !t.meleePending && !t.meleeReady && a.currentAnimation == 3 && a.currentFrame < 3;
+         return !t.meleePending && !t.meleeReady && a.currentAnimation == CharacterAnimation::Sword &&
+                a.currentFrame < 3;
      }},
     {"swing, last cells", 90.0f,
      [](const Target& t, const Animation& a) {
-         return !t.meleePending && !t.meleeReady && a.currentAnimation == 3 && a.currentFrame >= 12;
+         return !t.meleePending && !t.meleeReady && a.currentAnimation == CharacterAnimation::Sword &&
+                a.currentFrame >= 12;
      }},
     {"recovery after the swing", 90.0f,
      [](const Target& t, const Animation& a) {
-         return Log().count[ObjectType::EnemySword] > 0 && !t.meleePending && !t.meleeReady && a.currentAnimation != 3;
+         return Log().count[ObjectType::EnemySword] > 0 && !t.meleePending && !t.meleeReady &&
+                a.currentAnimation != CharacterAnimation::Sword;
      }},
     {"shot wind-up, halfway", 1000.0f,
      [](const Target& t, const Animation&) { return t.rangedPending && t.windUpTimer >= 0.25f; }},
     {"shot, just fired", 1000.0f,
      [](const Target& t, const Animation& a) {
-         return Log().count[ObjectType::EnemyBullet] > 0 && !t.rangedPending && a.currentAnimation == 5;
+         return Log().count[ObjectType::EnemyBullet] > 0 && !t.rangedPending &&
+                a.currentAnimation == CharacterAnimation::Shot;
      }},
 };
 
@@ -107,46 +114,47 @@ protected:
         Strike(brawler, lethal);
         driver.Frame();
         if (lethal) {
-            EXPECT_EQ(ai->state, 3);
-            EXPECT_EQ(anim.currentAnimation, 7);
+            EXPECT_EQ(ai->state, AIState::Death);
+            EXPECT_EQ(anim.currentAnimation, CharacterAnimation::Death);
             // The death animation (16 cells at 30 a second) plays out and removes the brawler.
             ASSERT_TRUE(driver.RunUntil([&] { return brawler->typeId == -1; }, 40));
             EXPECT_EQ(KillCount, 1);
             return;
         }
-        EXPECT_EQ(ai->state, 4);
-        EXPECT_EQ(anim.currentAnimation, 6);
+        EXPECT_EQ(ai->state, AIState::Hurt);
+        EXPECT_EQ(anim.currentAnimation, CharacterAnimation::Hurt);
         EXPECT_FALSE(anim.finished);
         // The knight steps back to where the brawler only walks. Once the hurt animation has ended it
         // comes after him and attacks again, each sword or shot with its own animation: nothing is left
         // over from the attack the blow broke off.
         const Vector at = PositionOf(brawler);
         PlayerObject->Find<Transform>()->position = Vector(at.x - 300.0f, at.y, 1.0f);
-        ASSERT_TRUE(driver.RunUntil([&] { return ai->state == 0 && anim.currentAnimation != 6; }, 40));
+        ASSERT_TRUE(driver.RunUntil(
+            [&] { return ai->state == AIState::Rest && anim.currentAnimation != CharacterAnimation::Hurt; }, 40));
         int attacks = 0;
         for (int frame = 0; frame < 120; ++frame) {
             const int swords = Log().count[ObjectType::EnemySword];
             const int shots = Log().count[ObjectType::EnemyBullet];
             driver.Frame();
             if (Log().count[ObjectType::EnemySword] > swords) {
-                EXPECT_EQ(anim.currentAnimation, 3) << "a sword after " << frame << " frames";
+                EXPECT_EQ(anim.currentAnimation, CharacterAnimation::Sword) << "a sword after " << frame << " frames";
                 ++attacks;
             }
             if (Log().count[ObjectType::EnemyBullet] > shots) {
-                EXPECT_EQ(anim.currentAnimation, 5) << "a shot after " << frame << " frames";
+                EXPECT_EQ(anim.currentAnimation, CharacterAnimation::Shot) << "a shot after " << frame << " frames";
                 ++attacks;
             }
         }
         EXPECT_GT(attacks, 0);
 
         // A second blow hurts it again.
-        ASSERT_EQ(ai->state, 0);
+        ASSERT_EQ(ai->state, AIState::Rest);
         const int health = ai->behaviour->health;
         Strike(brawler, false);
         driver.Frame();
-        EXPECT_EQ(ai->state, 4);
+        EXPECT_EQ(ai->state, AIState::Hurt);
         EXPECT_EQ(ai->behaviour->health, health - 2);
-        EXPECT_TRUE(driver.RunUntil([&] { return ai->state == 0; }, 40));
+        EXPECT_TRUE(driver.RunUntil([&] { return ai->state == AIState::Rest; }, 40));
     }
 
     // Killed beside the knight, who then stands inside its body until it is gone.
@@ -168,7 +176,7 @@ protected:
         } else {
             OnSwordHitsEnemy(PlayerObject, enemy);
         }
-        ASSERT_EQ(ai->state, 3);
+        ASSERT_EQ(ai->state, AIState::Death);
         driver.Frame();
 
         const Vector at = PositionOf(enemy) + Vector(20.0f, 0.0f, 0.0f);

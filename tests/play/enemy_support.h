@@ -13,10 +13,11 @@
 
 #include "engine/PlayDriver.h"
 #include "framework/FrameClock.h"
-#include "framework/GameGlobals.h"
+#include "framework/Input.h"
 #include "framework/Math.h"
 #include "framework/StateIds.h"
 #include "gameplay/AI.h"
+#include "gameplay/PlayState.h"
 #include "gameplay/Player.h"
 #include "objects/Archetypes.h"
 #include "objects/GameObject.h"

@@ -9,16 +9,17 @@
 #include <gtest/gtest.h>
 
 #include "engine/PlayDriver.h"
-#include "framework/GameGlobals.h"
 #include "framework/Input.h"
 #include "framework/StateIds.h"
 #include "gameplay/LevelStates.h"
+#include "gameplay/PlayState.h"
 #include "objects/Archetypes.h"
 #include "objects/LevelFile.h"
 #include "objects/ObjectPool.h"
 #include "play_test_support.h"
 #include "render/Cursor.h"
 #include "ui/Hud.h"
+#include "ui/MenuState.h"
 #include "ui/PauseMenu.h"
 
 namespace fs = std::filesystem;
@@ -106,7 +107,8 @@ TEST_F(FullPool, ALevelAtThePoolsSizeAndOnePastItLoadsWithItsHudAndMenusAndPlays
             EXPECT_NE(PauseButton(i), nullptr) << "pause button " << i;
         for (int i = 0; i < 8; ++i)
             EXPECT_NE(OptionsElement(i), nullptr) << "options element " << i;
-        EXPECT_TRUE(ConfirmPanelExists());
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NE(ConfirmElement(i), nullptr) << "confirmation element " << i;
 
         // Every last record taken: swings and menus go on without any new object.
         StdoutCapture full;

@@ -12,17 +12,19 @@
 #include "engine/GameState.h"
 #include "engine/PlayDriver.h"
 #include "framework/FrameClock.h"
-#include "framework/GameGlobals.h"
+#include "framework/Input.h"
 #include "framework/Renderer.h"
 #include "framework/StateIds.h"
 #include "gameplay/AI.h"
 #include "gameplay/Combat.h"
 #include "gameplay/LevelStates.h"
+#include "gameplay/PlayState.h"
 #include "gameplay/Player.h"
 #include "objects/Archetypes.h"
 #include "objects/LevelFile.h"
 #include "objects/Name.h"
 #include "objects/ObjectPool.h"
+#include "objects/TextureSlots.h"
 #include "objects/Transform.h"
 #include "physics/Collision.h"
 #include "render/Animation.h"
@@ -197,14 +199,14 @@ TEST_F(GameplayPlay, KnightWalksFacesTheMouseSwingsAndFiresHisPowerUp)
     EXPECT_NE(KnightAnimation(), 3);
 
     // The right button fires the fan upwards; the wall ends the five bullets.
-    const int impacts = CountTexture(59);
+    const int impacts = CountTexture(TextureSlot::VfxBulletImpact);
     ClickAt(Vector(KnightAt().x, 400.0f, 1.0f), SDL_BUTTON_RIGHT);
     EXPECT_EQ(PowerUpAmmo, 9);
     EXPECT_EQ(KnightAnimation(), 5);
     EXPECT_EQ(CountLive(ObjectType::Bullet), 5);
-    EXPECT_EQ(CountTexture(58), 1);  // the muzzle flash at his side
+    EXPECT_EQ(CountTexture(TextureSlot::VfxPlayerMuzzleFlash), 1);  // the muzzle flash at his side
     ASSERT_TRUE(driver.RunUntil([] { return CountLive(ObjectType::Bullet) == 0; }, 60));
-    EXPECT_GE(CountTexture(59), impacts + 5);
+    EXPECT_GE(CountTexture(TextureSlot::VfxBulletImpact), impacts + 5);
 
     // The single-shot pickup replaces the spread shot with its full ammo.
     start = KnightAt();
@@ -230,29 +232,32 @@ TEST_F(GameplayPlay, EnemiesOfTheArchetypeChaseShootAreHurtAndDieWithTheirEffect
     const float startDistance = PositionOf(droid).x;
     driver.Frames(90);
     EXPECT_LT(PositionOf(droid).x, startDistance - 150.0f) << "it chases";
-    EXPECT_TRUE(droid->Find<AI>()->state == 1 || droid->Find<AI>()->state == 2);
+    EXPECT_TRUE(droid->Find<AI>()->state == AIState::Move || droid->Find<AI>()->state == AIState::Attack);
 
     // From beyond 500 with a clear line, they shoot.
-    ASSERT_TRUE(driver.RunUntil([] { return CountTexture(78) > 0 || CountLive(ObjectType::EnemyBullet) > 0; }, 240));
+    ASSERT_TRUE(driver.RunUntil(
+        [] { return CountTexture(TextureSlot::VfxEnemyMuzzleFlash) > 0 || CountLive(ObjectType::EnemyBullet) > 0; },
+        240));
 
     // Bullets: each hit hurts, a hurt droid takes none, and the hit that finds no health kills.
     PowerUpWeapon = PowerUp::SingleShot;
     PowerUpAmmo = 20;
-    const int remainsBefore = CountTexture(72) + CountTexture(73);
+    const int remainsBefore = CountTexture(TextureSlot::VfxRemainsShot) + CountTexture(TextureSlot::VfxRemainsSlash);
     bool sawHurt = false;
-    for (int shot = 0; shot < 16 && droid->Find<AI>()->state != 3 && !Queued(droid); ++shot) {
+    for (int shot = 0; shot < 16 && droid->Find<AI>()->state != AIState::Death && !Queued(droid); ++shot) {
         ClickAt(PositionOf(droid), SDL_BUTTON_RIGHT);
         for (int i = 0; i < 40 && droid->typeId != -1; ++i) {
             driver.Frame();
-            sawHurt = sawHurt || droid->Find<Animation>()->currentAnimation == 6;
-            if (droid->Find<AI>()->state == 3)
+            sawHurt = sawHurt || droid->Find<Animation>()->currentAnimation == CharacterAnimation::Hurt;
+            if (droid->Find<AI>()->state == AIState::Death)
                 break;
         }
     }
     EXPECT_TRUE(sawHurt);
     EXPECT_EQ(Score, 50);
     EXPECT_EQ(LiveEnemyCount, 2);
-    EXPECT_EQ(CountTexture(72) + CountTexture(73), remainsBefore + 1);
+    EXPECT_EQ(CountTexture(TextureSlot::VfxRemainsShot) + CountTexture(TextureSlot::VfxRemainsSlash),
+              remainsBefore + 1);
     // The death animation plays out, counts the kill and removes the droid.
     ASSERT_TRUE(driver.RunUntil([&] { return Named("Droid A") == nullptr; }, 120));
     EXPECT_EQ(KillCount, 1);
@@ -274,7 +279,7 @@ TEST_F(GameplayPlay, EnemiesOfTheArchetypeChaseShootAreHurtAndDieWithTheirEffect
     }
     driver.input.ReleaseAllKeys();
     ASSERT_TRUE(close) << PositionOf(other).x << "," << PositionOf(other).y << " state " << other->Find<AI>()->state;
-    for (int blow = 0; blow < 12 && other->Find<AI>()->state != 3; ++blow) {
+    for (int blow = 0; blow < 12 && other->Find<AI>()->state != AIState::Death; ++blow) {
         ClickAt(PositionOf(other), SDL_BUTTON_LEFT);
         driver.Frames(30);
     }
@@ -298,11 +303,11 @@ TEST_F(GameplayPlay, TheBrawlerWalksAndStrikesThroughTargetAndDiesThroughItsCust
     ASSERT_TRUE(driver.RunUntil([] { return PlayerHealth < 10; }, 120));
 
     PlayerInvulnerable = true;
-    for (int blow = 0; blow < 12 && brawler->Find<AI>()->state != 3; ++blow) {
+    for (int blow = 0; blow < 12 && brawler->Find<AI>()->state != AIState::Death; ++blow) {
         ClickAt(PositionOf(brawler), SDL_BUTTON_LEFT);
         driver.Frames(30);
     }
-    EXPECT_EQ(brawler->Find<AI>()->state, 3);
+    EXPECT_EQ(brawler->Find<AI>()->state, AIState::Death);
     EXPECT_EQ(Score, 75);
     EXPECT_EQ(KillCount, 1);
     ASSERT_TRUE(driver.RunUntil([&] { return brawler->typeId == -1 || std::string(brawler->Find<Name>()->name) != "Brawler"; }, 120));

@@ -9,6 +9,7 @@
 #include "framework/Input.h"
 #include "framework/InputSource.h"
 #include "framework/StateIds.h"
+#include "ui/MenuState.h"
 
 namespace {
 
@@ -202,6 +203,21 @@ TEST_F(EventInput, KeyEventsStillMarkTheFrame)
     Frame({});
     EXPECT_FALSE(keyEventSeen) << "the release that waited for this frame is no new event";
     EXPECT_TRUE(KeyReleased(SDLK_w));
+}
+
+// The editor hands its GUI the frame's events itself: every event of the pump, repeats included, in queue
+// order, and none of an earlier frame.
+TEST_F(EventInput, ThePumpedEventsAreThisFramesQueueInOrder)
+{
+    Frame({Down, Repeat, ButtonDown, Up});
+    const std::vector<SDL_Event>& pumped = PumpedEvents();
+    ASSERT_EQ(pumped.size(), 4u);
+    EXPECT_EQ(pumped[0].type, SDL_KEYDOWN);
+    EXPECT_EQ(pumped[1].key.repeat, 1);
+    EXPECT_EQ(pumped[2].type, SDL_MOUSEBUTTONDOWN);
+    EXPECT_EQ(pumped[3].type, SDL_KEYUP);
+    Frame({});
+    EXPECT_TRUE(PumpedEvents().empty());
 }
 
 // What the editor's GUI and tools read: the pointer and the key strokes as the events gave them, whatever

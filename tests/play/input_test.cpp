@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "editor/EditorState.h"
 #include "engine/GameState.h"
 #include "engine/PlayDriver.h"
-#include "framework/GameGlobals.h"
 #include "framework/Input.h"
 #include "framework/Renderer.h"
+#include "gameplay/PlayState.h"
 #include "play_test_support.h"
+#include "ui/MenuState.h"
 
 namespace {
 

@@ -1,13 +1,14 @@
 // The first intro after start-up: its pictures, its timer and music, the skip.
 #include <gtest/gtest.h>
 
-#include "framework/Log.h"
 #include "audio/AudioSystem.h"
 #include "engine/PlayDriver.h"
 #include "framework/FrameClock.h"
-#include "framework/GameGlobals.h"
+#include "framework/Input.h"
+#include "framework/Log.h"
 #include "framework/Renderer.h"
 #include "framework/StateIds.h"
+#include "gameplay/PlayState.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"

@@ -10,29 +10,31 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/Log.h"
 #include "audio/AudioSystem.h"
 #include "audio/Sound.h"
 #include "engine/PlayDriver.h"
 #include "framework/FrameClock.h"
-#include "framework/GameGlobals.h"
 #include "framework/Input.h"
+#include "framework/Log.h"
 #include "framework/Renderer.h"
 #include "framework/StateIds.h"
 #include "gameplay/AI.h"
 #include "gameplay/Boss.h"
 #include "gameplay/Hits.h"
 #include "gameplay/LevelStates.h"
+#include "gameplay/PlayState.h"
 #include "gameplay/Player.h"
 #include "objects/Archetypes.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectPool.h"
+#include "objects/TextureSlots.h"
 #include "objects/Transform.h"
 #include "particles/Effects.h"
 #include "physics/WorldQueries.h"
 #include "play_test_support.h"
 #include "render/Animation.h"
 #include "render/Cursor.h"
+#include "ui/MenuState.h"
 #include "ui/PauseMenu.h"
 #include "ui/UI.h"
 
@@ -62,7 +64,7 @@ std::vector<GameObject*> KillableEnemies()
         if (o.typeId != TypeIdOf(ObjectType::Enemy))
             continue;
         const AI* ai = o.Find<AI>();
-        if (ai && ai->behaviour && ai->state != 3 && !ai->killPaid)
+        if (ai && ai->behaviour && ai->state != AIState::Death && !ai->killPaid)
             out.push_back(&o);
     }
     return out;
@@ -136,7 +138,7 @@ protected:
             for (int i = 0; i < Pool.liveCount; ++i) {
                 const GameObject& o = Pool.records[i];
                 const AI* ai = o.Find<AI>();
-                if (o.typeId == TypeIdOf(ObjectType::Enemy) && ai && ai->state == 3)
+                if (o.typeId == TypeIdOf(ObjectType::Enemy) && ai && ai->state == AIState::Death)
                     dying = true;
             }
             if (!dying && !enemies.empty())
@@ -238,23 +240,23 @@ TEST_F(LevelFlow, SimpleHallwayTenthKillShowsOneCaptionOneFlashAndOneSound)
     StdoutCapture first;
     ASSERT_TRUE(KillUntil(9));
     EXPECT_EQ(Count(first.End(), started), 0);
-    EXPECT_EQ(CountLive(196, 6), 0);
-    EXPECT_EQ(CountLive(128, 6), 0);
+    EXPECT_EQ(CountLive(TextureSlot::CaptionAreaClear, 6), 0);
+    EXPECT_EQ(CountLive(TextureSlot::FlashWhite, 6), 0);
     EXPECT_EQ(CurrentLevel.exit.marker->color.a, 0.0f);
 
     StdoutCapture tenth;
     ASSERT_TRUE(KillUntil(10));
     EXPECT_EQ(Count(tenth.End(), started), 1);
-    EXPECT_EQ(CountLive(196, 6), 1);
-    EXPECT_EQ(CountLive(128, 6), 1);
+    EXPECT_EQ(CountLive(TextureSlot::CaptionAreaClear, 6), 1);
+    EXPECT_EQ(CountLive(TextureSlot::FlashWhite, 6), 1);
     EXPECT_EQ(CurrentLevel.exit.marker->color.a, 1.0f);
 
     // Later kills add nothing: the caption stays the one, the flash is gone, no second sound starts.
     StdoutCapture later;
     ASSERT_TRUE(KillUntil(12));
     EXPECT_EQ(Count(later.End(), started), 0);
-    EXPECT_EQ(CountLive(196, 6), 1);
-    EXPECT_EQ(CountLive(128, 6), 0);
+    EXPECT_EQ(CountLive(TextureSlot::CaptionAreaClear, 6), 1);
+    EXPECT_EQ(CountLive(TextureSlot::FlashWhite, 6), 0);
     EXPECT_EQ(SpawnCount, 10);
 }
 
@@ -276,7 +278,7 @@ TEST_F(LevelFlow, ReceptionOpensItsExitAtTheThirtiethKillAndLeadsToTheFinalHall)
 
     ASSERT_TRUE(KillUntil(30));
     EXPECT_TRUE(CurrentLevel.areaCleared);
-    EXPECT_EQ(CountLive(196, 6), 1);
+    EXPECT_EQ(CountLive(TextureSlot::CaptionAreaClear, 6), 1);
     EXPECT_EQ(CurrentLevel.exit.marker->color.a, 1.0f);
     // The two placed enemies count towards the quota: the spawners have made the other 28.
     EXPECT_EQ(SpawnCount, 28);
@@ -294,8 +296,8 @@ TEST_F(LevelFlow, FinalHallSpawnsFourThenTheSentinelsDeathOpensThePortalIntoTheB
     EXPECT_FALSE(BossDead);
     GameObject* sentinel = CurrentLevel.guardian;
     ASSERT_NE(sentinel, nullptr);
-    EXPECT_EQ(sentinel->typeId, 15);
-    EXPECT_EQ(sentinel->textureId, 163);
+    EXPECT_EQ(sentinel->typeId, TypeIdOf(ObjectType::Boss));
+    EXPECT_EQ(sentinel->textureId, TextureSlot::SentinelIdleSheet);
     EXPECT_EQ(SpawnCount, 1);
 
     ASSERT_TRUE(KillUntil(4));
@@ -327,7 +329,7 @@ TEST_F(LevelFlow, FinalHallSpawnsFourThenTheSentinelsDeathOpensThePortalIntoTheB
     EXPECT_FALSE(PlayerFrozen);
     EXPECT_FALSE(BossDead);
     ASSERT_NE(CurrentLevel.guardian, nullptr);
-    EXPECT_EQ(CurrentLevel.guardian->Find<AI>()->state, 7);
+    EXPECT_EQ(CurrentLevel.guardian->Find<AI>()->state, AIState::Dormant);
 }
 
 TEST_F(LevelFlow, BossArenaEndsInTheWinScreenAfterTheWizardsDeath)

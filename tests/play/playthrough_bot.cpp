@@ -2,8 +2,8 @@
 #include <cmath>
 
 #include "engine/PlayDriver.h"
-#include "framework/GameGlobals.h"
 #include "framework/Renderer.h"
+#include "gameplay/PlayState.h"
 #include "play/playthrough/Bot.h"
 #include "render/DrawFrame.h"
 

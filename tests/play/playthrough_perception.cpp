@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "framework/GameGlobals.h"
 #include "gameplay/AI.h"
+#include "gameplay/PlayState.h"
 #include "objects/Archetypes.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"

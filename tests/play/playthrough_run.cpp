@@ -8,11 +8,11 @@
 
 #include "audio/AudioSystem.h"
 #include "engine/GameState.h"
-#include "framework/GameGlobals.h"
 #include "framework/Input.h"
 #include "framework/Renderer.h"
 #include "framework/StateIds.h"
 #include "gameplay/LevelStates.h"
+#include "gameplay/PlayState.h"
 #include "physics/Collision.h"
 #include "play/playthrough/Run.h"
 #include "ui/Screens.h"

@@ -14,8 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/GameGlobals.h"
 #include "framework/StateIds.h"
+#include "gameplay/PlayState.h"
 #include "play/playthrough/Run.h"
 
 extern char** environ;

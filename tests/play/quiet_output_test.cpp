@@ -14,10 +14,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/PlayDriver.h"
-#include "framework/GameGlobals.h"
+#include "framework/Input.h"
 #include "framework/Log.h"
 #include "framework/StateIds.h"
 #include "gameplay/LevelStates.h"
+#include "gameplay/PlayState.h"
 #include "play_test_support.h"
 
 namespace {

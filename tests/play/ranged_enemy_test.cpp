@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "enemy_support.h"
+#include "framework/Input.h"
+#include "gameplay/AI.h"
 #include "gameplay/Ranged.h"
+#include "render/Animation.h"
 
 using namespace enemy_test;
 
@@ -66,7 +69,7 @@ TEST_F(RangedEnemies, AttackDecisionsFollowRangeAndLineOfSight)
         gunner* behaviour = Behaviour<gunner>(enemy);
         ASSERT_NE(behaviour, nullptr);
         behaviour->attackTimer = 5.0f;
-        enemy->Find<AI>()->state = 1;
+        enemy->Find<AI>()->state = AIState::Move;
         driver.Frame();
         EXPECT_EQ(enemy->Find<AI>()->state, c.state);
         EXPECT_EQ(Log().count[ObjectType::EnemyBullet], c.bullets);
@@ -77,11 +80,11 @@ TEST_F(RangedEnemies, AttackDecisionsFollowRangeAndLineOfSight)
             const Vector v = VelocityOf(bullet);
             EXPECT_NEAR(Length(v.x, v.y), 1000.0f, 1.0f);
             EXPECT_GT(v.x, 0.0f);
-            EXPECT_EQ(enemy->Find<Animation>()->currentAnimation, 5);
+            EXPECT_EQ(enemy->Find<Animation>()->currentAnimation, CharacterAnimation::Shot);
             EXPECT_LT(behaviour->attackTimer, 0.1f);
         }
         if (c.swords == 1) {
-            EXPECT_EQ(enemy->Find<Animation>()->currentAnimation, 3);
+            EXPECT_EQ(enemy->Find<Animation>()->currentAnimation, CharacterAnimation::Sword);
         }
     }
 }
@@ -93,8 +96,8 @@ TEST_F(RangedEnemies, OneShotPerAttackAndBackToIdleWhenTheAnimationEnds)
     driver.Frame();
     Log().Reset();
     Behaviour<gunner>(enemy)->attackTimer = 5.0f;
-    ASSERT_TRUE(driver.RunUntil([&] { return enemy->Find<AI>()->state == 2; }, 5));
-    ASSERT_TRUE(driver.RunUntil([&] { return enemy->Find<AI>()->state == 0; }, 100));
+    ASSERT_TRUE(driver.RunUntil([&] { return enemy->Find<AI>()->state == AIState::Attack; }, 5));
+    ASSERT_TRUE(driver.RunUntil([&] { return enemy->Find<AI>()->state == AIState::Rest; }, 100));
     EXPECT_EQ(Log().count[ObjectType::EnemyBullet], 1);
     // Standing still while it shoots.
     EXPECT_EQ(VelocityOf(enemy).x, 0.0f);
@@ -183,15 +186,15 @@ TEST_F(RangedEnemies, HurtAndDeathPlayTheirAnimationsAndTheKillCountsOnce)
     GameObject* enemy = PlaceEnemy(-300.0f, 0.0f, std::make_unique<both>(), 1);
     driver.Frame();
     // A hit while walking (an idle enemy's hurt ends at once: its animation is already 0).
-    enemy->Find<AI>()->state = 4;
+    enemy->Find<AI>()->state = AIState::Hurt;
     driver.Frame();
-    EXPECT_EQ(enemy->Find<Animation>()->currentAnimation, 6);
+    EXPECT_EQ(enemy->Find<Animation>()->currentAnimation, CharacterAnimation::Hurt);
     EXPECT_EQ(VelocityOf(enemy).x, 0.0f);
-    ASSERT_TRUE(driver.RunUntil([&] { return enemy->Find<AI>()->state == 0; }, 100));
+    ASSERT_TRUE(driver.RunUntil([&] { return enemy->Find<AI>()->state == AIState::Rest; }, 100));
 
-    enemy->Find<AI>()->state = 3;
+    enemy->Find<AI>()->state = AIState::Death;
     driver.Frame();
-    EXPECT_EQ(enemy->Find<Animation>()->currentAnimation, 7);
+    EXPECT_EQ(enemy->Find<Animation>()->currentAnimation, CharacterAnimation::Death);
     EXPECT_EQ(KillCount, 1);
     // The death animation ends by removing the enemy; the kill stays counted once.
     ASSERT_TRUE(driver.RunUntil([&] { return enemy->typeId == -1; }, 100));
@@ -208,11 +211,11 @@ TEST_F(RangedEnemies, ClonesCarryEveryField)
     original->killUncounted = false;
     AI ai;
     ai.kind = AIKind::Ranged;
-    ai.state = 4;
+    ai.state = AIState::Hurt;
     ai.SetBehaviour(std::move(original));
     const std::unique_ptr<Component> copy = ai.Clone();
     const AI* copied = static_cast<const AI*>(copy.get());
-    EXPECT_EQ(copied->state, 4);
+    EXPECT_EQ(copied->state, AIState::Hurt);
     const auto* r = dynamic_cast<const ranged*>(copied->behaviour.get());
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->attackTimer, 0.75f);

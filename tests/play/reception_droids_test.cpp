@@ -9,10 +9,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/PlayDriver.h"
-#include "framework/GameGlobals.h"
+#include "framework/Input.h"
 #include "framework/StateIds.h"
 #include "gameplay/AI.h"
 #include "gameplay/LevelStates.h"
+#include "gameplay/PlayState.h"
 #include "gameplay/Player.h"
 #include "gameplay/Ranged.h"
 #include "objects/Archetypes.h"

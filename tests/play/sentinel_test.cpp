@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "enemy_support.h"
+#include "gameplay/AI.h"
 #include "gameplay/Boss.h"
 #include "gameplay/Combat.h"
 #include "gameplay/Sentinel.h"
+#include "objects/TextureSlots.h"
+#include "render/Animation.h"
 
 using namespace enemy_test;
 
@@ -40,8 +43,8 @@ TEST_F(SentinelFight, GuardsFacingThePlayerInItsIdleLoop)
 {
     driver.Frames(2);
     EXPECT_EQ(State(), 0);
-    EXPECT_EQ(Anim()->variant, 11);
-    EXPECT_EQ(sentinel->textureId, 163);
+    EXPECT_EQ(Anim()->variant, SheetVariant::SentinelIdle);
+    EXPECT_EQ(sentinel->textureId, TextureSlot::SentinelIdleSheet);
     // Its sheet faces local +y: with the player straight up the sentinel's rotation is a whole turn.
     const float r = sentinel->Find<Transform>()->rotation;
     EXPECT_NEAR(std::cos(r), 1.0f, 1e-3f);
@@ -57,14 +60,14 @@ TEST_F(SentinelFight, BeamThenTwoBoltsThenTheBeamAgain)
     EXPECT_GT(frames * kFrameMs, 4000.0);
     EXPECT_LT(frames * kFrameMs, 4200.0);
     EXPECT_EQ(behaviour->attackKind, 2);
-    EXPECT_EQ(Anim()->variant, 10);
-    EXPECT_EQ(sentinel->textureId, 161);
+    EXPECT_EQ(Anim()->variant, SheetVariant::SentinelBeam);
+    EXPECT_EQ(sentinel->textureId, TextureSlot::SentinelBeamSheet);
 
     // The player steps aside during the charge; the beam still flies where the sentinel faced.
     PlayerObject->Find<Transform>()->position = Vector(600.0f, 0.0f, 1.0f);
     ASSERT_TRUE(driver.RunUntil([&] { return Log().count[ObjectType::EnemyBullet] == 1; }, 200));
     GameObject* beam = Log().last[ObjectType::EnemyBullet];
-    EXPECT_EQ(beam->textureId, 217);
+    EXPECT_EQ(beam->textureId, TextureSlot::SentinelChargedBeam);
     EXPECT_EQ(beam->Find<Collision>()->body->radius, 38.0f);
     ASSERT_NE(beam->Find<EnemyShooter>(), nullptr);
     EXPECT_EQ(beam->Find<EnemyShooter>()->damage, 3);
@@ -104,14 +107,14 @@ TEST_F(SentinelFight, HurtPlaysItsVariantAndReturnsToGuard)
 {
     driver.Frame();
     behaviour->hurt = true;
-    ai->state = 4;
+    ai->state = AIState::Hurt;
     driver.Frame();
-    EXPECT_EQ(Anim()->variant, 12);
-    EXPECT_EQ(sentinel->textureId, 162);
+    EXPECT_EQ(Anim()->variant, SheetVariant::SentinelHurt);
+    EXPECT_EQ(sentinel->textureId, TextureSlot::SentinelHurtSheet);
     EXPECT_FALSE(behaviour->hurt);  // the sound played once
     ASSERT_TRUE(driver.RunUntil([&] { return State() == 0; }, 100));
-    EXPECT_EQ(Anim()->variant, 11);
-    EXPECT_EQ(sentinel->textureId, 163);
+    EXPECT_EQ(Anim()->variant, SheetVariant::SentinelIdle);
+    EXPECT_EQ(sentinel->textureId, TextureSlot::SentinelIdleSheet);
 }
 
 TEST_F(SentinelFight, DeathCountsOnlyWhenItsVariantHasPlayed)
@@ -128,11 +131,11 @@ TEST_F(SentinelFight, DeathCountsOnlyWhenItsVariantHasPlayed)
         sentinel = PlaceEnemy(0.0f, 0.0f, std::make_unique<sentinal>(), 0);
         ai = sentinel->Find<AI>();
         driver.Frame();
-        ai->state = 3;
+        ai->state = AIState::Death;
         driver.Frame();
         EXPECT_TRUE(BossDead);
-        EXPECT_EQ(Anim()->variant, 12);
-        EXPECT_EQ(Anim()->currentAnimation, 8);
+        EXPECT_EQ(Anim()->variant, SheetVariant::SentinelHurt);
+        EXPECT_EQ(Anim()->currentAnimation, kOnceAnimation);
         driver.Frames(10);
         EXPECT_EQ(KillCount, 0);
         EXPECT_NE(sentinel->typeId, -1);

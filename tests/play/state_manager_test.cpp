@@ -1,15 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "framework/Log.h"
 #include "engine/GameState.h"
 #include "engine/NotesTest.h"
 #include "engine/Platform.h"
 #include "engine/PlayDriver.h"
 #include "framework/Input.h"
+#include "framework/Log.h"
 #include "objects/ObjectPool.h"
+#include "objects/TextureSlots.h"
 #include "objects/Transform.h"
 #include "play_test_support.h"
 #include "render/Cursor.h"
+#include "ui/MenuState.h"
 
 namespace {
 
@@ -53,7 +55,7 @@ TEST(StateManager, NotesSceneMovesItsNoteAtThreeHundredUnitsPerSecond)
     driver.Start(StateId::NotesTest);
     ASSERT_EQ(Notes.size(), 1u);
     GameObject* note = Notes[0];
-    EXPECT_EQ(note->textureId, 4);
+    EXPECT_EQ(note->textureId, TextureSlot::PlaceholderMissing);
     driver.Frame();  // from here on every Update sees a measured 100 ms frame
     const float start = note->Find<Transform>()->position.x;
     StdoutCapture capture;

@@ -13,21 +13,24 @@
 
 #include "audio/AudioSystem.h"
 #include "engine/GameState.h"
-#include "framework/GameGlobals.h"
 #include "framework/Input.h"
 #include "framework/StateIds.h"
+#include "gameplay/PlayState.h"
+#include "objects/Archetypes.h"
 #include "objects/ObjectPool.h"
+#include "objects/Settings.h"
+#include "objects/TextureSlots.h"
+#include "objects/Transform.h"
 #include "play_test_support.h"
 #include "render/Animation.h"
 #include "render/Cursor.h"
-#include "render/ImageDecode.h"
-#include "objects/Archetypes.h"
-#include "objects/Settings.h"
-#include "objects/Transform.h"
 #include "render/DrawFrame.h"
+#include "render/ImageDecode.h"
+#include "ui/MenuState.h"
 #include "ui/PauseMenu.h"
 #include "ui/ScoreDisplay.h"
 #include "ui/Screens.h"
+#include "ui/UiActions.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -71,18 +74,18 @@ TEST_F(NewMenu, TexturesFollowThePointerAndStillPicturesStayPut)
     GameObject* start = PauseButton(2);
     PointAt(driver, ElementX(start), ElementY(start));
     driver.Frame();
-    EXPECT_EQ(start->textureId, 46) << "hover";
+    EXPECT_EQ(start->textureId, TextureSlot::ButtonNewGameHover) << "hover";
     HoldLeft(driver);
-    EXPECT_EQ(start->textureId, 47) << "pressed";
+    EXPECT_EQ(start->textureId, TextureSlot::ButtonNewGamePressed) << "pressed";
     PointAt(driver, kOffButtons, 0);
     ReleaseLeft(driver);
-    EXPECT_EQ(start->textureId, 45) << "away";
+    EXPECT_EQ(start->textureId, TextureSlot::ButtonNewGameNormal) << "away";
     EXPECT_EQ(currentState, StateId::Intro) << "a release away from the button does nothing";
 
     GameObject* picture = PauseButton(0);
     PointAt(driver, ElementX(picture), ElementY(picture));
     driver.Frame();
-    EXPECT_EQ(picture->textureId, 3);
+    EXPECT_EQ(picture->textureId, TextureSlot::ArenaSealBarrier);
 }
 
 TEST_F(NewMenu, StartButtonFiresOnReleaseOverItWhereverThePressBegan)
@@ -113,7 +116,8 @@ TEST_F(NewMenu, QuitAsksFirstThenQuits)
     ASSERT_TRUE(confirmOpen);
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(Visible(ConfirmElement(i))) << i;
-    EXPECT_EQ(ConfirmElement(2)->Find<UI>()->action, 4) << "the quit button's hover texture chooses quitting";
+    EXPECT_EQ(ConfirmElement(2)->Find<UI>()->action, UiAction::Quit)
+        << "the quit button's hover texture chooses quitting";
     EXPECT_TRUE(driver.running());
 
     // The pause buttons are out of play while the confirmation is up.
@@ -148,7 +152,7 @@ TEST_F(NewMenu, ClosingTheWindowOpensTheQuitConfirmation)
     EXPECT_TRUE(driver.running());
     EXPECT_TRUE(confirmOpen);
     EXPECT_TRUE(Visible(ConfirmElement(2)));
-    EXPECT_EQ(ConfirmElement(2)->Find<UI>()->action, 4);
+    EXPECT_EQ(ConfirmElement(2)->Find<UI>()->action, UiAction::Quit);
     ClickOn(driver, ConfirmElement(2));
     EXPECT_FALSE(driver.running());
 }
@@ -242,13 +246,13 @@ TEST_F(NewMenu, FullScreenSwitchesOffAndBackOn)
     ASSERT_TRUE(SDL_GetWindowFlags(renderer.window) & SDL_WINDOW_FULLSCREEN) << "the game starts full screen";
     ClickOn(driver, PauseButton(4));
     ASSERT_TRUE(OptionsOpen());
-    EXPECT_EQ(OptionsElement(4)->textureId, 136);
+    EXPECT_EQ(OptionsElement(4)->textureId, TextureSlot::CheckboxTicked);
 
     ClickOn(driver, OptionsElement(4));
     driver.Frames(2);
     EXPECT_FALSE(Fullscreen());
     EXPECT_FALSE(SDL_GetWindowFlags(renderer.window) & SDL_WINDOW_FULLSCREEN);
-    EXPECT_EQ(OptionsElement(4)->textureId, 137);
+    EXPECT_EQ(OptionsElement(4)->textureId, TextureSlot::CheckboxEmpty);
     int w = 0, h = 0;
     SDL_GetWindowSize(renderer.window, &w, &h);
     EXPECT_EQ(w, 1600);
@@ -258,7 +262,7 @@ TEST_F(NewMenu, FullScreenSwitchesOffAndBackOn)
     driver.Frames(2);
     EXPECT_TRUE(Fullscreen());
     EXPECT_TRUE(SDL_GetWindowFlags(renderer.window) & SDL_WINDOW_FULLSCREEN);
-    EXPECT_EQ(OptionsElement(4)->textureId, 136);
+    EXPECT_EQ(OptionsElement(4)->textureId, TextureSlot::CheckboxTicked);
 }
 
 // Each case runs in a process of its own, so each signal meets a freshly installed handler.
@@ -298,8 +302,8 @@ TEST(LevelPauseMenu, RestartFromTheSimpleHallwayAndFromElsewhere)
         driver.Start(c.level);
         driver.Frame();
         CreatePauseMenu(0.0f, 150.0f);
-        EXPECT_EQ(PauseButton(1)->Find<UI>()->action, 5) << "restart asks first in a level";
-        EXPECT_EQ(PauseButton(1)->textureId, 133);
+        EXPECT_EQ(PauseButton(1)->Find<UI>()->action, UiAction::Confirm) << "restart asks first in a level";
+        EXPECT_EQ(PauseButton(1)->textureId, TextureSlot::ButtonRestartNormal);
         // The level's paused frames run the menu; here the test stands in for them.
         auto frameWithMenu = [&] {
             const int before = currentState;
@@ -317,7 +321,7 @@ TEST(LevelPauseMenu, RestartFromTheSimpleHallwayAndFromElsewhere)
         };
         clickMenu(PauseButton(1));
         ASSERT_TRUE(confirmOpen) << c.level;
-        EXPECT_EQ(ConfirmElement(2)->Find<UI>()->action, 8);
+        EXPECT_EQ(ConfirmElement(2)->Find<UI>()->action, UiAction::RestartFromHallway);
         StdoutCapture out;
         clickMenu(ConfirmElement(2));
         driver.Frame();
@@ -363,7 +367,7 @@ TEST(ScreenStates, DeathWinAndMainMenuButtonsReturnToTheNewMenu)
         EXPECT_EQ(currentState, StateId::Intro) << c.state;
         EXPECT_TRUE(MusicSound.events.empty()) << "leaving unloads every event of the screen's music";
         driver.Frame();
-        EXPECT_EQ(PauseButton(2)->textureId, 45) << "the new menu, without the pictures";
+        EXPECT_EQ(PauseButton(2)->textureId, TextureSlot::ButtonNewGameNormal) << "the new menu, without the pictures";
         EXPECT_FALSE(IntroSlide(0));
     }
 }
@@ -599,19 +603,19 @@ TEST_F(NewMenu, OptionsTickMeansOnWithRowsInOneSizeAndLine)
     ClickOn(driver, PauseButton(4));
     ASSERT_TRUE(OptionsOpen());
     ASSERT_FALSE(MusicMuted());
-    EXPECT_EQ(OptionsElement(2)->textureId, 136) << "music plays";
-    EXPECT_EQ(OptionsElement(3)->textureId, 136) << "sound plays";
-    EXPECT_EQ(OptionsElement(4)->textureId, 136) << "full screen";
+    EXPECT_EQ(OptionsElement(2)->textureId, TextureSlot::CheckboxTicked) << "music plays";
+    EXPECT_EQ(OptionsElement(3)->textureId, TextureSlot::CheckboxTicked) << "sound plays";
+    EXPECT_EQ(OptionsElement(4)->textureId, TextureSlot::CheckboxTicked) << "full screen";
     ClickOn(driver, OptionsElement(2));
     EXPECT_TRUE(MusicMuted());
-    EXPECT_EQ(OptionsElement(2)->textureId, 137);
+    EXPECT_EQ(OptionsElement(2)->textureId, TextureSlot::CheckboxEmpty);
     ClickOn(driver, OptionsElement(3));
     EXPECT_TRUE(AllMuted());
-    EXPECT_EQ(OptionsElement(2)->textureId, 137);
-    EXPECT_EQ(OptionsElement(3)->textureId, 137);
+    EXPECT_EQ(OptionsElement(2)->textureId, TextureSlot::CheckboxEmpty);
+    EXPECT_EQ(OptionsElement(3)->textureId, TextureSlot::CheckboxEmpty);
     ClickOn(driver, OptionsElement(3));
     EXPECT_FALSE(MusicMuted());
-    EXPECT_EQ(OptionsElement(2)->textureId, 136);
+    EXPECT_EQ(OptionsElement(2)->textureId, TextureSlot::CheckboxTicked);
 
     // Rows: box 2, 3, 4 beside labels 7, 6, 5. Each label's letters, measured in its picture, in screen units.
     struct Row { int box, label; const char* file; };

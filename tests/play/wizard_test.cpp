@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "enemy_support.h"
+#include "gameplay/AI.h"
 #include "gameplay/Boss.h"
 #include "gameplay/Combat.h"
 #include "objects/Function.h"
+#include "objects/TextureSlots.h"
+#include "render/Animation.h"
 
 using namespace enemy_test;
 
@@ -48,36 +51,36 @@ TEST_F(WizardFight, DormantUntilThePlayerComesWithin300ThenTheEntranceSealsTheAr
 {
     Begin(7, 0.0f, 600.0f);
     driver.Frames(40);
-    EXPECT_EQ(ai->state, 7);
-    EXPECT_EQ(Anim()->variant, 8);
-    EXPECT_EQ(wizard->textureId, 146);
-    EXPECT_EQ(Anim()->currentAnimation, 0);
+    EXPECT_EQ(ai->state, AIState::Dormant);
+    EXPECT_EQ(Anim()->variant, SheetVariant::WizardEntrance);
+    EXPECT_EQ(wizard->textureId, TextureSlot::WizardEntranceSheet);
+    EXPECT_EQ(Anim()->currentAnimation, kLoopAnimation);
     EXPECT_EQ(Anim()->currentFrame, 0);
     EXPECT_TRUE(Anim()->finished);
     EXPECT_EQ(wiz->health, 60);
 
     MovePlayer(0.0f, 250.0f);
     driver.Frame();
-    EXPECT_EQ(ai->state, 5);
-    EXPECT_EQ(Anim()->currentAnimation, 8);
+    EXPECT_EQ(ai->state, AIState::Entrance);
+    EXPECT_EQ(Anim()->currentAnimation, kOnceAnimation);
     EXPECT_FALSE(Anim()->finished);
     ASSERT_EQ(Log().count[ObjectType::BGOCollidable], 1);
     GameObject* seal = Log().last[ObjectType::BGOCollidable];
-    EXPECT_EQ(seal->textureId, 3);
+    EXPECT_EQ(seal->textureId, TextureSlot::ArenaSealBarrier);
     EXPECT_EQ(PositionOf(seal), Vector(920.0f, -40.0f, 1.0f));
     EXPECT_EQ(seal->Find<Transform>()->scale, Vector(5.0f, 1.0f, 0.0f));
 
     // 121 cells at 30 a second; then he walks at the player.
-    ASSERT_TRUE(driver.RunUntil([&] { return ai->state == 1; }, 200));
+    ASSERT_TRUE(driver.RunUntil([&] { return ai->state == AIState::Move; }, 200));
     EXPECT_EQ(Log().count[ObjectType::BGOCollidable], 1) << "sealed once";
-    EXPECT_EQ(Anim()->variant, 3);
-    EXPECT_EQ(wizard->textureId, 140);
+    EXPECT_EQ(Anim()->variant, SheetVariant::WizardWalk);
+    EXPECT_EQ(wizard->textureId, TextureSlot::WizardWalkSheet);
     const Vector v = VelocityOf(wizard);
     EXPECT_NEAR(v.x, 0.0f, 1.0f);
     EXPECT_NEAR(v.y, 200.0f, 1.0f);
     // The cooldown ran out long ago and the player is within 500: lightning next.
     driver.Frame();
-    EXPECT_EQ(ai->state, 2);
+    EXPECT_EQ(ai->state, AIState::Attack);
     EXPECT_EQ(wiz->attackKind, 2);
 }
 
@@ -104,15 +107,15 @@ TEST_F(WizardFight, SpellsByDistanceOnceTheCooldownHasPassed)
         wiz->attackTimer = 4.5f;
         driver.Frame();
         if (c.kind == 0) {
-            EXPECT_EQ(ai->state, 1);
+            EXPECT_EQ(ai->state, AIState::Move);
             continue;
         }
-        EXPECT_EQ(ai->state, 2);
+        EXPECT_EQ(ai->state, AIState::Attack);
         EXPECT_EQ(wiz->attackKind, c.kind);
         EXPECT_LT(wiz->attackTimer, 0.1f);
         if (c.kind == 2) {
-            EXPECT_EQ(Anim()->variant, 6);
-            EXPECT_EQ(wizard->textureId, 144);
+            EXPECT_EQ(Anim()->variant, SheetVariant::WizardLightning);
+            EXPECT_EQ(wizard->textureId, TextureSlot::WizardLightningSheet);
             ASSERT_TRUE(driver.RunUntil([&] { return Log().count[ObjectType::EnemySword] == 1; }, 100));
             GameObject* bolt = Log().last[ObjectType::EnemySword];
             EXPECT_EQ(bolt->Find<EnemySwing>(), nullptr) << "the bolt outlives the cast";
@@ -128,18 +131,18 @@ TEST_F(WizardFight, SpellsByDistanceOnceTheCooldownHasPassed)
             // It flickers for a second and is gone.
             ASSERT_TRUE(driver.RunUntil([&] { return bolt->typeId == -1; }, 60));
         } else {
-            EXPECT_EQ(Anim()->variant, 1);
-            EXPECT_EQ(wizard->textureId, 139);
+            EXPECT_EQ(Anim()->variant, SheetVariant::WizardFireball);
+            EXPECT_EQ(wizard->textureId, TextureSlot::WizardFireballSheet);
             ASSERT_TRUE(driver.RunUntil([&] { return Log().count[ObjectType::EnemyBullet] == 1; }, 100));
             GameObject* fireball = Log().last[ObjectType::EnemyBullet];
-            EXPECT_EQ(fireball->textureId, 154);
+            EXPECT_EQ(fireball->textureId, TextureSlot::WizardFireball);
             EXPECT_EQ(fireball->Find<Collision>()->body->radius, 18.0f);
             const Vector v = VelocityOf(fireball);
             EXPECT_NEAR(Length(v.x, v.y), 500.0f, 1.0f);
             EXPECT_LT(v.y, -450.0f);
         }
         // Back to the walk when the cast ends; the cooldown counts from there.
-        ASSERT_TRUE(driver.RunUntil([&] { return ai->state == 1; }, 200));
+        ASSERT_TRUE(driver.RunUntil([&] { return ai->state == AIState::Move; }, 200));
         EXPECT_LT(wiz->attackTimer, 0.2f);
     }
 }
@@ -177,17 +180,17 @@ TEST_F(WizardFight, WarpsAfterThreeSecondsCloseAndLandsShortOfWalls)
 
         // Three seconds in all within 400, not in a row: two seconds close, one away, one more close.
         driver.Frames(80);
-        EXPECT_EQ(ai->state, 1);
+        EXPECT_EQ(ai->state, AIState::Move);
         EXPECT_NEAR(wiz->closeTimer, 2.0f, 0.05f);
         MovePlayer(0.0f, 120.0f + 500.0f);
         driver.Frames(40);
-        EXPECT_EQ(ai->state, 1);
+        EXPECT_EQ(ai->state, AIState::Move);
         EXPECT_NEAR(wiz->closeTimer, 2.0f, 0.05f) << "kept while the player is away";
         MovePlayer(0.0f, 100.0f);
-        ASSERT_TRUE(driver.RunUntil([&] { return ai->state == 6; }, 50));
+        ASSERT_TRUE(driver.RunUntil([&] { return ai->state == AIState::Warp; }, 50));
         EXPECT_NEAR(wiz->closeTimer, 0.0f, 1e-6f);
-        EXPECT_EQ(Anim()->variant, 4);
-        EXPECT_EQ(wizard->textureId, 142);
+        EXPECT_EQ(Anim()->variant, SheetVariant::WizardWarpOut);
+        EXPECT_EQ(wizard->textureId, TextureSlot::WizardWarpOutSheet);
         EXPECT_FALSE(WarpedIn);
 
         const Vector start = PositionOf(wizard);
@@ -206,13 +209,13 @@ TEST_F(WizardFight, WarpsAfterThreeSecondsCloseAndLandsShortOfWalls)
         }
 
         ASSERT_TRUE(driver.RunUntil([&] { return WarpedIn; }, 200));
-        EXPECT_EQ(Anim()->variant, 5);
-        EXPECT_EQ(wizard->textureId, 143);
+        EXPECT_EQ(Anim()->variant, SheetVariant::WizardWarpIn);
+        EXPECT_EQ(wizard->textureId, TextureSlot::WizardWarpInSheet);
         driver.Frame();
         EXPECT_NEAR(PositionOf(wizard).x, start.x + offset.x, 1.0f);
         EXPECT_NEAR(PositionOf(wizard).y, start.y + offset.y, 1.0f);
         // Without the cooldown passed he returns to the walk.
-        ASSERT_TRUE(driver.RunUntil([&] { return ai->state == 1; }, 200));
+        ASSERT_TRUE(driver.RunUntil([&] { return ai->state == AIState::Move; }, 200));
     }
 }
 
@@ -242,13 +245,13 @@ TEST_F(WizardFight, DeathCountsOncePlacesThePortalAndRemovesHim)
         driver.Frame();
         wizard->Find<Transform>()->position = Vector(120.0f, -80.0f, 1.0f);
         wiz->health = 0;
-        ai->state = 3;
+        ai->state = AIState::Death;
         driver.Frame();
         EXPECT_TRUE(BossDead);
         EXPECT_EQ(KillCount, 1);
-        EXPECT_EQ(Anim()->variant, 7);
-        EXPECT_EQ(wizard->textureId, 159);
-        EXPECT_EQ(Anim()->currentAnimation, 8);
+        EXPECT_EQ(Anim()->variant, SheetVariant::WizardDeath);
+        EXPECT_EQ(wizard->textureId, TextureSlot::WizardDeathSheet);
+        EXPECT_EQ(Anim()->currentAnimation, kOnceAnimation);
         ASSERT_TRUE(driver.RunUntil([&] { return Anim()->currentFrame > 75; }, 200));
         driver.Frame();
         if (c.portal) {
@@ -269,7 +272,7 @@ TEST_F(WizardFight, ABossBlockMakesAWizardReadyToFight)
     const boss* made = dynamic_cast<const boss*>(block.behaviour.get());
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->health, 60);
-    EXPECT_EQ(block.state, 0);
+    EXPECT_EQ(block.state, AIState::Rest);
 
     boss original;
     original.closeTimer = 1.5f;

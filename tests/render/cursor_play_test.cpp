@@ -19,7 +19,7 @@ TEST(CursorPlay, ClickAnimationReturnsToThePointerAndTheCursorFollowsTheMouse)
     ASSERT_NE(CursorObject, nullptr);
     Animation* animation = CursorObject->Find<Animation>();
     ASSERT_NE(animation, nullptr);
-    EXPECT_EQ(animation->currentAnimation, 1);
+    EXPECT_EQ(animation->currentAnimation, CursorAnimation::PointerClick);
 
     driver.input.MoveMouse(1200, 225);
     // 12 shown cells at 30 a second take 0.4 s: 24 frames at 60 a second, and a few to spare.
@@ -27,7 +27,7 @@ TEST(CursorPlay, ClickAnimationReturnsToThePointerAndTheCursorFollowsTheMouse)
     ASSERT_TRUE(driver.RunUntil(
         [&] {
             ++framesToPointer;
-            return animation->currentAnimation == 0;
+            return animation->currentAnimation == CursorAnimation::Pointer;
         },
         60));
     EXPECT_GE(framesToPointer, 24);

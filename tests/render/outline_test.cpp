@@ -1,4 +1,5 @@
 #include "framework/Renderer.h"
+#include "objects/Archetypes.h"
 #include "render_test_support.h"
 
 #include "render/DebugLines.h"
@@ -42,10 +43,10 @@ TEST_F(OutlineTest, LineIsRedAndAboutTwoPixelsWide)
 TEST_F(OutlineTest, SpawnerRectangleAndUiSquareShowOnlyWithCollidersOn)
 {
     GameObject* spawner = MakeSprite(3, 0, 0, 0, 1, Rgba{0, 1, 0, 1});
-    spawner->typeId = 11;
+    spawner->typeId = TypeIdOf(ObjectType::Spawner);
     spawner->AddComponent(std::make_unique<Marker>(ComponentType::Spawner));
     GameObject* element = MakeSprite(0, 0, -300, 0, 1);
-    element->typeId = 7;
+    element->typeId = TypeIdOf(ObjectType::UIElement);
     element->AddComponent(std::make_unique<Marker>(ComponentType::UI));
     element->Find<Transform>()->Update();
 

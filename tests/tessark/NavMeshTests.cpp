@@ -365,7 +365,7 @@ std::string FanFile(int count)
 
 }  // namespace
 
-// Bad files that used to make portals for every pair of triangles on an edge (gigabytes from a few
+// Bad files that could make portals for every pair of triangles on an edge (gigabytes from a few
 // kilobytes) or work in the square of a vertex's triangle count: the portal count shows what was built.
 TEST(NavMeshFile, CrowdedEdgesAndRepeatedTrianglesStayBounded)
 {

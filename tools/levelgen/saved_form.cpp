@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "engine/Wiring.h"
-#include "framework/GameGlobals.h"
+#include "gameplay/PlayState.h"
 #include "level.h"
 #include "objects/Archetypes.h"
 #include "objects/LevelFile.h"

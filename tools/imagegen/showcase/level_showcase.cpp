@@ -19,9 +19,10 @@
 #include <vector>
 
 #include "engine/PlayDriver.h"
-#include "framework/GameGlobals.h"
+#include "framework/Input.h"
 #include "framework/Renderer.h"
 #include "framework/StateIds.h"
+#include "gameplay/PlayState.h"
 #include "render/DrawFrame.h"
 
 namespace {
