@@ -8,9 +8,13 @@
 
 #include "editor/EditorHistory.h"
 #include "editor/EditorLevels.h"
+#include "editor/EditorNavigation.h"
+#include "editor/EditorPlay.h"
 #include "editor/EditorSaves.h"
+#include "editor/EditorSelection.h"
 #include "editor/EditorState.h"
 #include "editor/EditorTools.h"
+#include "framework/GameGlobals.h"
 #include "framework/Input.h"
 #include "framework/Log.h"
 #include "framework/Renderer.h"
@@ -21,8 +25,9 @@
 
 namespace {
 
+constexpr int kFullHealth = 10;
+
 GameObject* openRequest = nullptr;
-GameObject* selected = nullptr;
 // Read when the list opens: each name is a file the list has read through.
 std::vector<std::string> levelChoices;
 
@@ -77,6 +82,14 @@ void TopControls()
     }
     LoadLevelList();
     ImGui::EndGroup();
+    if (ImGui::Button("New Level", ImVec2(100, 20)))
+        RequestEditorNewLevel();
+    ImGui::SameLine();
+    // One identity for both faces, so the control keeps its place while its label changes.
+    if (ImGui::Button(EditorPlaying() ? "Stop###PlayStop" : "Play###PlayStop", ImVec2(100, 20)))
+        ToggleEditorPlay();
+    ImGui::SameLine();
+    ImGui::TextDisabled("(F5)");
 }
 
 void OptionsHeader()
@@ -175,7 +188,7 @@ void ObjectNode(int index)
         openRequest = nullptr;
     }
     if (ImGui::IsItemClicked())
-        selected = &object;
+        SelectObject(&object);
     if (!open)
         return;
     if (ImGui::BeginPopupContextItem("Add Comp Menu")) {
@@ -227,6 +240,7 @@ void DrawEditorWindow()
         TopControls();
         DrawLevelStatus();
         OptionsHeader();
+        DrawNavigationHeader();
         if (openRequest)
             ImGui::SetNextItemOpen(true);
         ObjectList();
@@ -267,9 +281,9 @@ void RemoveEditorObject(GameObject* object)
     if (!object || object->typeId == -1)
         return;
     RecordRemoved(object);
+    if (IsSelected(object))
+        ToggleSelected(object);
     DestroyObject(object);
-    if (selected == object)
-        selected = nullptr;
 }
 
 void AddEditorComponent(GameObject* object, int type)
@@ -303,11 +317,27 @@ bool LoadEditorLevel(const char* fileName)
         return false;
     }
     ClearHistory();
-    selected = openRequest = nullptr;
+    openRequest = nullptr;
+    SetSelection({});
     StartEditorLevel(path);
     SetCurrentLevelFile(fileName);
+    LoadEditorNavigation(fileName);
     ShowEditorMessage(std::string("Loaded ") + fileName, false);
     return true;
+}
+
+void StartNewEditorLevel()
+{
+    ClearHistory();
+    openRequest = nullptr;
+    SetSelection({});
+    StartEditorLevel("");
+    ForgetEditorNavigation();
+    PlayerObject = CreateObject(ObjectType::Player);
+    PlayerHealth = kFullHealth;
+    SetCurrentLevelFile("");
+    Log::Info("Editor: a new level\n");
+    ShowEditorMessage("A new level: the knight alone", false);
 }
 
 void MoveCameraTo(const GameObject& object)
@@ -335,14 +365,19 @@ void ClearObjectListFilter() { listFilter.Clear(); }
 void OpenInList(GameObject* object)
 {
     openRequest = object;
-    selected = object;
+    SelectObject(object);
 }
 
 GameObject* SelectedObject()
 {
-    if (selected && (selected->typeId == -1 || !selected->FindComponent(ComponentType::Name)))
-        selected = nullptr;
-    return selected;
+    const std::vector<GameObject*>& members = SelectedObjects();
+    return members.empty() ? nullptr : members.back();
 }
 
-void SelectObject(GameObject* object) { selected = object; }
+void SelectObject(GameObject* object)
+{
+    if (object)
+        SetSelection({object});
+    else
+        SetSelection({});
+}

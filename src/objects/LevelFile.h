@@ -2,6 +2,11 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
+
+#include <json/json.h>
+
+struct GameObject;
 
 // "output.json" in the player's data folder.
 std::string LevelOutputPath();
@@ -13,6 +18,11 @@ constexpr int kLevelRecordReserve = 1000;
 // Adds the file's objects to the pool, as many as leave kLevelRecordReserve records free; the rest
 // are left out with one line (clearing it first is the caller's job).
 void LoadLevel(const std::string& path);
+// The file's list of objects, its own copy; an empty list, with one line, when it holds none.
+Json::Value ReadLevelList(const std::string& path);
+// The same from a parsed list of objects; source names the text in the lines it reports. Returns the
+// objects made, in list order.
+std::vector<GameObject*> LoadLevelObjects(const Json::Value& level, const std::string& source);
 // Writes every named object of the pool to the editor's output file.
 void SaveLevel();
 // The same, to any path; returns whether the file was written, and the reason in *why when not.
@@ -22,3 +32,5 @@ void WriteLevel(std::ostream& out);
 // The same, but stops at the first object holding a number that JSON cannot hold (NaN, infinity) and
 // returns false with a line naming that object and field in *problem.
 bool WriteLevelChecked(std::ostream& out, std::string* problem);
+// The same for the given objects only, in the given order (the unnamed are left out).
+bool WriteObjectsChecked(std::ostream& out, const std::vector<const GameObject*>& objects, std::string* problem);
