@@ -489,8 +489,25 @@ bool HasUnsavedChanges()
     return (h.editObject && h.editChanged) || NewestSerial() != h.savedSerial;
 }
 
-int UndoCount() { return static_cast<int>(TheHistory().undo.size()); }
-int RedoCount() { return static_cast<int>(TheHistory().redo.size()); }
+namespace {
+
+// Steps of one group count once: they are undone together.
+template <typename Steps>
+int Units(const Steps& steps)
+{
+    int units = 0;
+    int lastGroup = 0;
+    for (const Step& step : steps) {
+        units += step.group == 0 || step.group != lastGroup;
+        lastGroup = step.group;
+    }
+    return units;
+}
+
+}  // namespace
+
+int UndoCount() { return Units(TheHistory().undo); }
+int RedoCount() { return Units(TheHistory().redo); }
 
 void ClearHistory()
 {

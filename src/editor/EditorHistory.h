@@ -59,6 +59,7 @@ void RebindHistory(const std::map<GameObject*, GameObject*>& moved);
 // Returns whether a step was taken back or done again.
 bool Undo();
 bool Redo();
+// How many times Undo (Redo) can act: a group counts once.
 int UndoCount();
 int RedoCount();
 // Forgets every step (a new level, leaving the editor); the world then counts as saved.

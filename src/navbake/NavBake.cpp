@@ -189,19 +189,23 @@ void WalkableSpansOfCell(const rcCompactHeightfield& chf, int x, int y, std::vec
         if (chf.areas[i] != RC_NULL_AREA) out.push_back(i);
 }
 
-// Leaves walkable only what the walls enclose: what is reached from the grid's edge is outside, and of
-// the rest only the parts that hold a seed (all of it when no seed lands on it).
+// Leaves walkable only what the walls enclose: what is reached from the rasterised floor's own edge is
+// outside, and of the rest only the parts that hold a seed (all of it when no seed lands on it).
 bool KeepEnclosedFloor(rcCompactHeightfield& chf, const std::vector<NavPoint>& seeds)
 {
     std::vector<int> edge;
-    for (int x = 0; x < chf.width; ++x) {
-        WalkableSpansOfCell(chf, x, 0, edge);
-        WalkableSpansOfCell(chf, x, chf.height - 1, edge);
-    }
-    for (int y = 1; y + 1 < chf.height; ++y) {
-        WalkableSpansOfCell(chf, 0, y, edge);
-        WalkableSpansOfCell(chf, chf.width - 1, y, edge);
-    }
+    for (int y = 0; y < chf.height; ++y)
+        for (int x = 0; x < chf.width; ++x) {
+            const rcCompactCell& cell = chf.cells[x + y * chf.width];
+            for (int i = static_cast<int>(cell.index); i < cell.index + cell.count; ++i) {
+                bool open = chf.areas[i] != RC_NULL_AREA;
+                for (int dir = 0; dir < 4 && open; ++dir)
+                    if (rcGetCon(chf.spans[i], dir) == RC_NOT_CONNECTED) {
+                        edge.push_back(i);
+                        open = false;
+                    }
+            }
+        }
     const std::vector<int> cellOf = SpanCells(chf);
     const std::vector<char> outside = Reach(chf, cellOf, edge);
     for (int s = 0; s < chf.spanCount; ++s)
