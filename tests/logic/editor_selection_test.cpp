@@ -18,6 +18,7 @@
 #include "editor/EditorTools.h"
 #include "editor/EditorWindow.h"
 #include "editor_gui_driver.h"
+#include "support/game_world.h"
 #include "framework/GameGlobals.h"
 #include "framework/Input.h"
 #include "objects/Archetypes.h"
@@ -51,24 +52,6 @@ const char* const kYard = R"([
 
 Transform& TransformOf(GameObject* object) { return *object->Find<Transform>(); }
 
-GameObject* Named(const std::string& name)
-{
-    for (int i = 0; i < Pool.liveCount; ++i) {
-        const Name* n = Pool.records[i].Find<Name>();
-        if (n && Pool.records[i].typeId != -1 && name == n->name)
-            return &Pool.records[i];
-    }
-    return nullptr;
-}
-
-int NamedCount()
-{
-    int n = 0;
-    for (int i = 0; i < Pool.liveCount; ++i)
-        n += Pool.records[i].typeId != -1 && Pool.records[i].FindComponent(ComponentType::Name);
-    return n;
-}
-
 // An object's blocks but its Transform's, and its fields: what a copy must carry over unchanged.
 std::string AllButPlace(const GameObject& object)
 {
@@ -85,13 +68,7 @@ class EditorSelectionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (Tessark::FindMesh("SquareMesh") < 0)
-            BuildMeshLibrary();
-        BuildCollisionTables();
-        FreeArchetypeTable();
-        AllocateArchetypeTable();
-        LoadArchetypes();
-        ClearAllObjects();
+        ReadyGameArchetypes();
         ResetEditorTools();
         snapToGrid = false;
     }

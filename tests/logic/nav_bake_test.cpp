@@ -12,6 +12,7 @@
 
 #include "framework/GameGlobals.h"
 #include "navbake/NavBake.h"
+#include "support/game_world.h"
 #include "objects/Archetypes.h"
 #include "objects/JsonRead.h"
 #include "objects/LevelFile.h"
@@ -76,13 +77,7 @@ class NavBakeTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (Tessark::FindMesh("SquareMesh") < 0)
-            BuildMeshLibrary();
-        BuildCollisionTables();
-        FreeArchetypeTable();
-        AllocateArchetypeTable();
-        LoadArchetypes();
-        ClearAllObjects();
+        ReadyGameArchetypes();
     }
     void TearDown() override
     {
