@@ -1,7 +1,7 @@
 #include "editor/EditorNavigation.h"
 
+#include <array>
 #include <filesystem>
-#include <sstream>
 #include <system_error>
 
 #include <imgui.h>
@@ -14,7 +14,6 @@
 #include "navbake/NavBake.h"
 #include "objects/SafeFile.h"
 #include "physics/WorldQueries.h"
-#include "tessark/NavMesh.h"
 
 namespace {
 
@@ -22,20 +21,6 @@ namespace {
 std::string unsavedBake;
 // Whether the header was open in the last window drawn: the overlay follows it.
 bool headerOpen = false;
-
-// Builds the mesh the text describes, as the game reads a mesh file.
-void UseMeshText(const std::string& text)
-{
-    std::istringstream in(text);
-    std::vector<Tessark::Vector> vertices;
-    std::vector<Tessark::NavCorners> triangles;
-    Tessark::ReadNavMesh(in, vertices, triangles);
-    std::vector<Vector> points(vertices.begin(), vertices.end());
-    std::vector<std::vector<int>> corners;
-    for (const Tessark::NavCorners& t : triangles)
-        corners.push_back({t[0], t[1], t[2]});
-    BuildLevelNavMesh(points, corners);
-}
 
 bool WriteMesh(const std::string& levelFileName, const std::string& text)
 {
@@ -74,8 +59,8 @@ bool BakeEditorNavigation()
         ShowEditorMessage(line, true);
         return false;
     }
-    UseMeshText(text);
-    const size_t triangles = Tessark::NavMeshData.triangles.size();
+    BuildLevelNavMeshFromText(text);
+    const size_t triangles = LevelNavMeshTriangles().size();
     const std::string level = CurrentLevelFile();
     if (level.empty()) {
         unsavedBake = text;
@@ -125,7 +110,7 @@ void DrawNavigationHeader()
     if (ImGui::Button("Bake Navigation", ImVec2(130, 20)))
         BakeEditorNavigation();
     ImGui::SameLine();
-    const size_t triangles = Tessark::NavMeshData.triangles.size();
+    const size_t triangles = LevelNavMeshTriangles().size();
     if (triangles == 0)
         ImGui::TextDisabled("no navigation mesh");
     else
@@ -136,10 +121,10 @@ void AppendNavigationLines(std::vector<LineSegment>& out, const Matrix3& worldTo
 {
     if (!headerOpen)
         return;
-    for (const Tessark::NavTriangle& t : Tessark::NavMeshData.triangles) {
+    for (const std::array<Vector, 3>& t : LevelNavMeshTriangles()) {
         for (int k = 0; k < 3; ++k) {
-            const Vector a(t.vertices[k].x, t.vertices[k].y, 1.0f);
-            const Vector b(t.vertices[(k + 1) % 3].x, t.vertices[(k + 1) % 3].y, 1.0f);
+            const Vector a(t[k].x, t[k].y, 1.0f);
+            const Vector b(t[(k + 1) % 3].x, t[(k + 1) % 3].y, 1.0f);
             out.push_back({worldToNdc * a, worldToNdc * b});
         }
     }

@@ -16,7 +16,7 @@
 #include "objects/Transform.h"
 #include "physics/Collision.h"
 #include "physics/CollisionTables.h"
-#include "tessark/ConvexMesh.h"
+#include "physics/WorldQueries.h"
 
 namespace {
 
@@ -395,10 +395,10 @@ NavBakeInput NavBakeInputFromWorld()
         NavObstacle o;
         o.wall = group == CollisionGroup::BGOCollidable;
         if (collision->body->IsPolygon()) {
-            const Tessark::ConvexMesh* mesh = Tessark::MeshAt(collision->body->colliderID);
-            if (!mesh || mesh->vertices.size() < 3) continue;
+            const std::vector<Vector> mesh = ColliderMeshCorners(collision->body->colliderID);
+            if (mesh.size() < 3) continue;
             o.shape = NavObstacle::Shape::Polygon;
-            for (const Tessark::Vector& v : mesh->vertices) {
+            for (const Vector& v : mesh) {
                 const Vector p = place * Vector(v.x, v.y, 1.0f);
                 o.corners.push_back({p.x, p.y});
             }
