@@ -6,6 +6,7 @@
 
 #include "editor/EditorHistory.h"
 #include "editor/EditorPlay.h"
+#include "editor/EditorSaves.h"
 #include "editor/EditorSelection.h"
 #include "editor/EditorView.h"
 #include "editor/EditorWindow.h"
@@ -120,7 +121,8 @@ bool ShiftHeld() { return KeyHeld(SDLK_LSHIFT) || KeyHeld(SDLK_RSHIFT); }
 void RunShortcuts()
 {
     for (const KeyStroke& stroke : KeyStrokes()) {
-        if (StrokeIs(stroke, SDLK_F5)) {
+        // Over the question or "Save As..." the level stays as it is.
+        if (StrokeIs(stroke, SDLK_F5) && !SaveDialogOpen()) {
             ToggleEditorPlay();
             continue;
         }

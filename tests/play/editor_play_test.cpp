@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,7 +32,9 @@
 #include "framework/GameGlobals.h"
 #include "framework/Input.h"
 #include "framework/Renderer.h"
+#include "gameplay/AI.h"
 #include "gameplay/Effects.h"
+#include "gameplay/Ranged.h"
 #include "objects/Archetypes.h"
 #include "objects/Function.h"
 #include "objects/Name.h"
@@ -700,9 +703,9 @@ TEST_F(EditorPlay, F5PlaysTheLevelAndF5AgainPutsEveryObjectBackAsItWasSaved)
     EXPECT_EQ(currentState, StateId::Editor);
 }
 
-// The simple hallway's rooms open on the corridor through enemy doors. A droid spawned in the south room,
-// below its door, walks up to the door along the mesh; straight at the knight at the corridor's west
-// end it would set off west, into the room's wall.
+// The simple hallway's rooms open on the corridor through enemy doors. A droid of the north room, with
+// the knight at the corridor's west end, chases him along the mesh: its path leads through the room's
+// door (straight at him it would cross the room's wall), and it walks out of the room.
 TEST_F(EditorPlay, DroidsWalkTheBakedMeshOfAShippedLevelOutOfTheirRoom)
 {
     ASSERT_TRUE(LoadEditorLevelFrom("simplehallway.json"));
@@ -717,35 +720,29 @@ TEST_F(EditorPlay, DroidsWalkTheBakedMeshOfAShippedLevelOutOfTheirRoom)
     PlayerInvulnerable = true;
     driver.TapKey(SDLK_F5);
     ASSERT_TRUE(EditorPlaying());
-    auto droids = [] {
-        std::vector<GameObject*> found;
-        for (int i = 0; i < Pool.liveCount; ++i)
-            if (Pool.records[i].typeId == TypeIdOf(ObjectType::Enemy))
-                found.push_back(&Pool.records[i]);
-        return found;
+    ASSERT_NE(PlayerObject, nullptr);
+    PlayerObject->Find<Transform>()->position = Vector(-1050, 100, 1);
+    // The first droid of the north room that sets out after the knight.
+    GameObject* droid = nullptr;
+    const auto chasing = [&] {
+        for (int i = 0; i < Pool.liveCount && !droid; ++i) {
+            GameObject& o = Pool.records[i];
+            const AI* ai = o.typeId == TypeIdOf(ObjectType::Enemy) ? o.Find<AI>() : nullptr;
+            const both* mind = ai ? dynamic_cast<const both*>(ai->behaviour.get()) : nullptr;
+            if (mind && ai->state == 1 && !mind->path.empty() && o.Find<Transform>()->position.y > 420.0f)
+                droid = &o;
+        }
+        return droid != nullptr;
     };
-    GameObject* south = nullptr;
-    ASSERT_TRUE(driver.RunUntil(
-        [&] {
-            for (GameObject* droid : droids()) {
-                const Collision* c = droid->Find<Collision>();
-                if (droid->Find<Transform>()->position.y < -450.0f && c && std::hypot(c->velocity.x, c->velocity.y) > 1.0f)
-                    south = droid;
-            }
-            return south != nullptr;
-        },
-        900));
-    const Vector heading = south->Find<Collision>()->velocity;
-    EXPECT_GT(heading.y, std::fabs(heading.x)) << "heading " << heading.x << ", " << heading.y << ": not for the door";
-    const bool inTheCorridor = driver.RunUntil(
-        [&] {
-            for (GameObject* droid : droids())
-                if (std::fabs(droid->Find<Transform>()->position.y) < 200.0f)
-                    return true;
-            return false;
-        },
-        1500);
-    EXPECT_TRUE(inTheCorridor) << SpawnCount << " droids spawned, none reached the corridor";
+    ASSERT_TRUE(driver.RunUntil(chasing, 900)) << SpawnCount << " droids spawned";
+    const std::vector<Vector> path = dynamic_cast<const both*>(droid->Find<AI>()->behaviour.get())->path;
+    bool throughTheDoor = false;
+    for (const Vector& p : path)
+        throughTheDoor = throughTheDoor || (p.x > -710.0f && p.x < -390.0f && p.y > 250.0f && p.y < 410.0f);
+    EXPECT_TRUE(throughTheDoor) << path.size() << " waypoints, none in the door";
+    EXPECT_TRUE(driver.RunUntil([&] { return droid->typeId == -1 || droid->Find<Transform>()->position.y < 250.0f; }, 600))
+        << "it stayed in the room at " << droid->Find<Transform>()->position.x << ", "
+        << droid->Find<Transform>()->position.y;
 }
 
 // A designer's level from nothing: walls laid out by copy and paste, a spawner and enemies placed, the
