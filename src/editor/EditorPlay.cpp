@@ -74,9 +74,10 @@ bool StartEditorPlay()
         ShowEditorMessage("Cannot play: " + why, true);
         return false;
     }
-    played.records.assign(world.size(), nullptr);
-    for (size_t i = 0; i < world.size(); ++i)
-        played.records[i] = const_cast<GameObject*>(world[i]);
+    // The same objects, in the form's order, for the history to follow them into their new records.
+    played.records.clear();
+    for (const GameObject* object : world)
+        played.records.push_back(&Pool.records[object - Pool.records]);
     played.camera = renderer.camera.position;
     played.paused = gamePaused;
     KeepGlobals();
