@@ -336,6 +336,7 @@ void StartNewEditorLevel()
     PlayerObject = CreateObject(ObjectType::Player);
     PlayerHealth = kFullHealth;
     SetCurrentLevelFile("");
+    renderer.camera.position = Vector(0.0f, 0.0f, 1.0f);
     Log::Info("Editor: a new level\n");
     ShowEditorMessage("A new level: the knight alone", false);
 }
