@@ -91,7 +91,7 @@ case "$mode" in
       echo "$deb carries the player's files"; exit 1
     fi
     depends="$(dpkg-deb -f "$deb" Depends)"
-    for lib in libsdl2 libsdl2-image libglew libjsoncpp libopenal libsndfile1 libpng16; do
+    for lib in libsdl2 libsdl2-image libglew libjsoncpp libopenal libsndfile1 libpng16 librecast1; do
       echo "$depends" | grep -q "$lib" || { echo "$deb does not depend on $lib: $depends"; exit 1; }
     done
     echo "$deb: $(wc -l <deb-files.txt) entries; Depends: $depends"

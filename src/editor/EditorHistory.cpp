@@ -186,6 +186,7 @@ namespace {
 struct Step {
     int key = 0;
     int serial = 0;  // unique to the step, for telling where the saved world stands
+    int group = 0;   // steps of one group (not 0) are undone and redone together
     bool hasBefore = false;
     bool hasAfter = false;
     ObjectSnapshot before;
@@ -199,6 +200,10 @@ struct History {
     std::map<const GameObject*, int> keys;
     int nextKey = 1;
     int nextSerial = 1;
+    int nextGroup = 1;
+    int openGroup = 0;  // the group new steps join, 0 for none
+    int groupDepth = 0;
+    bool recording = true;
     // The newest undo step's serial when the world was last saved (0: no step), and the serial of the
     // newest step dropped off the bottom, which stands for the world under the oldest step kept.
     int savedSerial = 0;
@@ -254,6 +259,7 @@ void Push(Step step)
 {
     History& h = TheHistory();
     step.serial = h.nextSerial++;
+    step.group = h.openGroup;
     h.undo.push_back(std::move(step));
     while (h.undo.size() > static_cast<size_t>(kHistoryDepth)) {
         h.droppedSerial = h.undo.front().serial;
@@ -308,7 +314,7 @@ bool Turn(const Step& step, bool toBefore)
 
 void RecordAdded(GameObject* object)
 {
-    if (!object)
+    if (!object || !TheHistory().recording)
         return;
     CloseEdit();
     Step step;
@@ -320,7 +326,7 @@ void RecordAdded(GameObject* object)
 
 void RecordRemoved(GameObject* object)
 {
-    if (!object)
+    if (!object || !TheHistory().recording)
         return;
     CloseEdit();
     Step step;
@@ -332,7 +338,7 @@ void RecordRemoved(GameObject* object)
 
 void RecordEdit(GameObject* object, const ObjectSnapshot& before)
 {
-    if (!object)
+    if (!object || !TheHistory().recording)
         return;
     CloseEdit();
     Step step;
@@ -351,6 +357,8 @@ void RecordEdit(GameObject* object, const ObjectSnapshot& before)
 void BeginPanelEdit(GameObject* object)
 {
     History& h = TheHistory();
+    if (!h.recording)
+        return;
     h.frameObject = object;
     h.frameBefore = TakeSnapshot(*object);
 }
@@ -377,35 +385,86 @@ void CloseEditsWhenIdle(bool widgetHeld)
         CloseEdit();
 }
 
+namespace {
+
+// Takes back (or does again) the newest step of the list and the rest of its group; steps whose object
+// the game has since removed are passed over, and the next step is tried until one turns.
+template <typename From, typename To>
+bool TurnNewest(From& from, To& to, bool toBefore)
+{
+    while (!from.empty()) {
+        const int group = from.back().group;
+        bool turned = false;
+        do {
+            Step step = std::move(from.back());
+            from.pop_back();
+            if (Turn(step, toBefore)) {
+                to.push_back(std::move(step));
+                turned = true;
+            }
+        } while (group != 0 && !from.empty() && from.back().group == group);
+        if (turned)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool Undo()
 {
     CloseEdit();
     History& h = TheHistory();
-    while (!h.undo.empty()) {
-        Step step = std::move(h.undo.back());
-        h.undo.pop_back();
-        // A step whose object the game has since removed cannot be taken back; the next one is tried.
-        if (Turn(step, true)) {
-            h.redo.push_back(std::move(step));
-            return true;
-        }
-    }
-    return false;
+    return TurnNewest(h.undo, h.redo, true);
 }
 
 bool Redo()
 {
     CloseEdit();
     History& h = TheHistory();
-    while (!h.redo.empty()) {
-        Step step = std::move(h.redo.back());
-        h.redo.pop_back();
-        if (Turn(step, false)) {
-            h.undo.push_back(std::move(step));
-            return true;
-        }
+    return TurnNewest(h.redo, h.undo, false);
+}
+
+void BeginHistoryGroup()
+{
+    History& h = TheHistory();
+    if (h.groupDepth++ == 0) {
+        CloseEdit();
+        h.openGroup = h.nextGroup++;
     }
-    return false;
+}
+
+void EndHistoryGroup()
+{
+    History& h = TheHistory();
+    if (h.groupDepth > 0 && --h.groupDepth == 0)
+        h.openGroup = 0;
+}
+
+void SetHistoryRecording(bool on)
+{
+    History& h = TheHistory();
+    if (!on)
+        CloseEdit();
+    h.recording = on;
+    h.frameObject = nullptr;
+}
+
+bool HistoryRecording() { return TheHistory().recording; }
+
+void RebindHistory(const std::map<GameObject*, GameObject*>& moved)
+{
+    History& h = TheHistory();
+    h.keys.clear();
+    for (auto& [key, object] : h.objects) {
+        const auto found = moved.find(object);
+        object = found == moved.end() ? nullptr : found->second;
+        if (object)
+            h.keys[object] = key;
+    }
+    h.editObject = nullptr;
+    h.editChanged = false;
+    h.frameObject = nullptr;
 }
 
 namespace {
@@ -430,8 +489,25 @@ bool HasUnsavedChanges()
     return (h.editObject && h.editChanged) || NewestSerial() != h.savedSerial;
 }
 
-int UndoCount() { return static_cast<int>(TheHistory().undo.size()); }
-int RedoCount() { return static_cast<int>(TheHistory().redo.size()); }
+namespace {
+
+// Steps of one group count once: they are undone together.
+template <typename Steps>
+int Units(const Steps& steps)
+{
+    int units = 0;
+    int lastGroup = 0;
+    for (const Step& step : steps) {
+        units += step.group == 0 || step.group != lastGroup;
+        lastGroup = step.group;
+    }
+    return units;
+}
+
+}  // namespace
+
+int UndoCount() { return Units(TheHistory().undo); }
+int RedoCount() { return Units(TheHistory().redo); }
 
 void ClearHistory()
 {
@@ -444,4 +520,5 @@ void ClearHistory()
     h.editChanged = false;
     h.frameObject = nullptr;
     h.savedSerial = h.droppedSerial = 0;
+    h.openGroup = h.groupDepth = 0;
 }

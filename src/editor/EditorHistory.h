@@ -45,9 +45,21 @@ void BeginPanelEdit(GameObject* object);
 void EndPanelEdit(GameObject* object);
 void CloseEditsWhenIdle(bool widgetHeld);
 
+// Steps recorded between Begin and End (which may nest) are undone and redone as one: a group move,
+// deleting or pasting many objects.
+void BeginHistoryGroup();
+void EndHistoryGroup();
+// While off (the level is played), nothing the designer or the game does is recorded.
+void SetHistoryRecording(bool on);
+bool HistoryRecording();
+// The world was rebuilt from its saved text: the steps of each object follow it from its old record to its
+// new one; those of objects not in the map lose their object.
+void RebindHistory(const std::map<GameObject*, GameObject*>& moved);
+
 // Returns whether a step was taken back or done again.
 bool Undo();
 bool Redo();
+// How many times Undo (Redo) can act: a group counts once.
 int UndoCount();
 int RedoCount();
 // Forgets every step (a new level, leaving the editor); the world then counts as saved.

@@ -18,11 +18,14 @@
 
 #include "editor/EditorHistory.h"
 #include "editor/EditorMessage.h"
+#include "editor/EditorNavigation.h"
+#include "editor/EditorPlay.h"
 #include "framework/ContentPath.h"
 #include "framework/Log.h"
 #include "framework/PlayerFolders.h"
 #include "gameplay/Effects.h"
 #include "gameplay/PlayState.h"
+#include "objects/Archetypes.h"
 #include "objects/JsonRead.h"
 #include "objects/LevelFile.h"
 #include "objects/ObjectPool.h"
@@ -214,20 +217,42 @@ void StartEditorLevel(const std::string& path)
         Log::Error("Level %s lies outside %s; it is not read\n", path.c_str(), LevelFoldersNamed().c_str());
         return;
     }
-    TakeIntoPlay(LoadLevel(path));
-    std::vector<std::pair<int, float>> loaded;
+    AddLevelObjects(ReadLevelList(path), path);
+}
+
+std::vector<GameObject*> AddLevelObjects(const Json::Value& level, const std::string& source)
+{
+    const LevelContents contents = LoadLevelObjects(level, source);
+    TakeIntoPlay(contents);
+    for (GameObject* object : contents.objects) {
+        Transform* transform = object->typeId == -1 ? nullptr : object->Find<Transform>();
+        const float fileScale = transform ? transform->scale.x : 0.0f;
+        AnimateAmbientProp(*object);
+        const float factor = AmbientWidthFactor(object->textureId);
+        if (transform && factor != 1.0f)
+            FileScales()[{Bits(factor), Bits(transform->scale.x)}] = fileScale;
+    }
+    return contents.objects;
+}
+
+bool SavedFormOf(const std::vector<const GameObject*>& objects, std::string* text, std::string* why)
+{
+    const FileScalesInPlace asInTheFile;
+    std::ostringstream out;
+    if (!WriteObjectsChecked(out, objects, why))
+        return false;
+    *text = out.str();
+    return true;
+}
+
+std::vector<const GameObject*> WorldObjects()
+{
+    std::vector<const GameObject*> objects;
     for (int i = 0; i < Pool.liveCount; ++i) {
-        const GameObject& object = Pool.records[i];
-        if (const Transform* transform = object.typeId == -1 ? nullptr : object.Find<Transform>())
-            loaded.emplace_back(i, transform->scale.x);
+        if (Pool.records[i].typeId != -1 && Pool.records[i].FindComponent(ComponentType::Name))
+            objects.push_back(&Pool.records[i]);
     }
-    RunAmbientAnimationPass();
-    for (const auto& [index, fileScale] : loaded) {
-        const GameObject& object = Pool.records[index];
-        const float factor = AmbientWidthFactor(object.textureId);
-        if (factor != 1.0f)
-            FileScales()[{Bits(factor), Bits(object.Find<Transform>()->scale.x)}] = fileScale;
-    }
+    return objects;
 }
 
 bool SaveEditorLevel() { return SaveEditorLevelAs("output.json"); }
@@ -235,6 +260,11 @@ bool SaveEditorLevel() { return SaveEditorLevelAs("output.json"); }
 bool SaveEditorLevelAs(const std::string& fileName)
 {
     const std::string path = PlayerFolder() + fileName;
+    // A played level is the game's for now; what the designer made comes back with Stop.
+    if (EditorPlaying()) {
+        ShowEditorMessage("failed to export: the level is playing; Stop it first", true);
+        return false;
+    }
     Log::Info("Saving the map to %s\n", path.c_str());
     std::string why;
     bool saved = false;
@@ -248,6 +278,7 @@ bool SaveEditorLevelAs(const std::string& fileName)
     }
     Log::Info("Done Saving\n");
     MarkSaved();
+    SaveBakedNavigation(fileName);
     ShowEditorMessage("Saved " + fileName, false);
     return true;
 }

@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+#include <json/json.h>
+
+struct GameObject;
+
 // The game's levels, read-only content the editor lists and loads from, ending in a slash: the content
 // folder's "json files/" unless a test points it at a copy.
 const std::string& EditorLevelFolder();
@@ -32,6 +36,15 @@ bool ReadsAsLevel(const std::string& path, std::string* why);
 // path is given, and it lies inside a level folder) and the ambient animation pass. No built-in
 // effects are made in the editor.
 void StartEditorLevel(const std::string& path);
+
+// Adds a parsed list of level objects to the world as a level load does (the ambient animation pass for
+// them alone); source names the text in the lines it reports. Returns the objects made.
+std::vector<GameObject*> AddLevelObjects(const Json::Value& level, const std::string& source);
+// The objects' text as a save would write it (each animated prop with the scale its file gave it);
+// false, with the reason in *why, when an object holds a number JSON cannot.
+bool SavedFormOf(const std::vector<const GameObject*>& objects, std::string* text, std::string* why);
+// Every named object of the world, in record order: what a save writes.
+std::vector<const GameObject*> WorldObjects();
 
 // "Save Level": the world to "output.json" in the player's folder, through a temporary file, so a failed save
 // ("failed to export") leaves the old file as it was. Returns whether the file was written.

@@ -7,6 +7,7 @@
 #include "editor/EditorHistory.h"
 #include "editor/EditorLevels.h"
 #include "editor/EditorMessage.h"
+#include "editor/EditorPlay.h"
 #include "editor/EditorWindow.h"
 #include "framework/Input.h"
 #include "framework/StateIds.h"
@@ -19,7 +20,7 @@ constexpr const char* kSaveAs = "Save As";
 const ImVec4 kFailureColour(1.0f, 0.45f, 0.4f, 1.0f);
 const ImVec4 kDoneColour(0.55f, 0.9f, 0.55f, 1.0f);
 
-enum class Action { None, Leave, Load, Quit };
+enum class Action { None, Leave, Load, Quit, NewLevel };
 enum class Dialog { None, Question, SaveAs };
 
 struct Saves {
@@ -45,12 +46,15 @@ void Perform(Action action, const std::string& fileName)
     case Action::Leave: nextState = StateId::Intro; break;
     case Action::Load: LoadEditorLevel(fileName.c_str()); break;
     case Action::Quit: nextState = StateId::Quit; break;
+    case Action::NewLevel: StartNewEditorLevel(); break;
     case Action::None: break;
     }
 }
 
 void Ask(Action action, const std::string& fileName)
 {
+    // The question is about the level as the designer left it, not as it played.
+    StopEditorPlay();
     if (!HasUnsavedChanges()) {
         Perform(action, fileName);
         return;
@@ -192,6 +196,7 @@ std::string CheckedLevelFileName(const std::string& typed, std::string* why)
 
 void RequestEditorLeave() { Ask(Action::Leave, ""); }
 void RequestEditorLoad(const std::string& fileName) { Ask(Action::Load, fileName); }
+void RequestEditorNewLevel() { Ask(Action::NewLevel, ""); }
 
 void RequestEditorQuit()
 {

@@ -17,10 +17,12 @@ const std::string& CurrentLevelFile();
 // the archetype file's), with the reason in *why.
 std::string CheckedLevelFileName(const std::string& typed, std::string* why);
 
-// Leaving the editor (Escape), loading another level and closing the window go straight on when the
+// Leaving the editor (Escape), loading another level, "New Level" and closing the window stop a played
+// level first, then go straight on when the
 // world holds no unsaved changes, and otherwise ask "Save", "Discard" or "Cancel" first.
 void RequestEditorLeave();
 void RequestEditorLoad(const std::string& fileName);
+void RequestEditorNewLevel();
 void RequestEditorQuit();
 // Ctrl+S: the world to its own file, or "Save As..." when it has none yet.
 void SaveToCurrentFile();

@@ -6,6 +6,8 @@
 
 #include "audio/AudioSystem.h"
 #include "editor/EditorLevels.h"
+#include "editor/EditorNavigation.h"
+#include "editor/EditorPlay.h"
 #include "editor/EditorSaves.h"
 #include "editor/EditorTools.h"
 #include "editor/EditorView.h"
@@ -107,6 +109,7 @@ void EditorLoad()
     ClearAllObjects();
     panSpeed = kBasePanSpeed;
     StartEditorView();
+    ForgetEditorNavigation();
     // The game hides the system pointer behind its own cursor object, which the editor does not make.
     SDL_ShowCursor(SDL_ENABLE);
 }
@@ -144,11 +147,14 @@ void EditorUpdate()
         UpdateAllObjects();
     }
     UpdateEditorCamera();
+    FollowInPlay();
     // Escape in a text field ends the typing, and over a dialog it is the dialog's "Cancel".
     const bool typing = ImGui::GetCurrentContext() && ImGui::GetIO().WantTextInput;
     if (KeyPressed(SDLK_ESCAPE) && !typing) {
         if (SaveDialogOpen())
             CancelSaveDialogs();
+        else if (EditorPlaying())
+            StopEditorPlay();
         else
             RequestEditorLeave();
     }
@@ -178,8 +184,10 @@ void EditorUnload()
     renderer.camera.position = Vector(0.0f, 0.0f, 1.0f);
     EndEditorView();
     ReleaseBuiltinEffects();
+    ResetEditorPlay();
     ResetEditorTools();
     ResetEditorSaves();
+    ForgetEditorNavigation();
     editorMode = false;
     gamePaused = false;
     SDL_ShowCursor(SDL_DISABLE);

@@ -6,6 +6,8 @@
 
 #include <imgui.h>
 
+#include "editor/EditorNavigation.h"
+#include "editor/EditorSelection.h"
 #include "editor/EditorTools.h"
 #include "editor/EditorWindow.h"
 #include "framework/Input.h"
@@ -25,6 +27,8 @@ constexpr int kMostGridLines = 4000;
 
 const LineStyle kGridStyle{0.85f, 0.85f, 0.85f, 0.18f, 1.0f};
 const LineStyle kSelectionStyle{1.0f, 0.65f, 0.1f, 1.0f, 2.0f};
+const LineStyle kBoxStyle{0.4f, 0.75f, 1.0f, 0.9f, 1.0f};
+const LineStyle kNavigationStyle{0.2f, 0.9f, 0.45f, 0.6f, 1.0f};
 
 struct View {
     float zoom = 1.0f;
@@ -212,7 +216,7 @@ void AppendGridLines(std::vector<LineSegment>& out, const Matrix3& worldToNdc)
 
 void AppendSelectionOutline(std::vector<LineSegment>& out, const Matrix3& worldToNdc)
 {
-    if (const GameObject* selected = SelectedObject())
+    for (const GameObject* selected : SelectedObjects())
         AppendPolygonOutline(out, SpriteCorners(*selected), worldToNdc);
 }
 
@@ -225,8 +229,18 @@ void DrawEditorOverlay()
         DrawLines(lines, kGridStyle);
         lines.clear();
     }
+    AppendNavigationLines(lines, renderer.worldToNdc);
+    if (!lines.empty())
+        DrawLines(lines, kNavigationStyle);
+    lines.clear();
     AppendSelectionOutline(lines, renderer.worldToNdc);
     DrawLines(lines, kSelectionStyle);
+    Vector cornerA, cornerB;
+    if (SelectionBox(&cornerA, &cornerB)) {
+        lines.clear();
+        AppendBoxOutline(lines, cornerA, cornerB, renderer.worldToNdc);
+        DrawLines(lines, kBoxStyle);
+    }
 }
 
 void FeedGuiPointer()

@@ -39,9 +39,10 @@ void FrameObject(const GameObject& object);
 std::vector<Vector> SpriteCorners(const GameObject& object);
 // The grid's lines across the camera's view, every grid step, in NDC.
 void AppendGridLines(std::vector<LineSegment>& out, const Matrix3& worldToNdc);
-// The outline over the selected object's sprite, in NDC; nothing when none is selected.
+// The outline over every selected object's sprite, in NDC; nothing when none is selected.
 void AppendSelectionOutline(std::vector<LineSegment>& out, const Matrix3& worldToNdc);
-// Draws the grid (while snapping) and the selection outline over the world this frame drew.
+// Draws the grid (while snapping), the navigation mesh (while its header is open), the selection
+// outlines and the box being drawn over the world this frame drew.
 void DrawEditorOverlay();
 
 // Gives the GUI the pointer that the event queue reported, after its platform binding's new frame: the

@@ -8,12 +8,16 @@
 
 #include "editor/EditorHistory.h"
 #include "editor/EditorLevels.h"
+#include "editor/EditorNavigation.h"
+#include "editor/EditorPlay.h"
 #include "editor/EditorSaves.h"
+#include "editor/EditorSelection.h"
 #include "editor/EditorState.h"
 #include "editor/EditorTools.h"
 #include "framework/Input.h"
 #include "framework/Log.h"
 #include "framework/Renderer.h"
+#include "gameplay/PlayState.h"
 #include "objects/Archetypes.h"
 #include "objects/Name.h"
 #include "objects/ObjectPool.h"
@@ -23,8 +27,9 @@
 
 namespace {
 
+constexpr int kFullHealth = 10;
+
 GameObject* openRequest = nullptr;
-GameObject* selected = nullptr;
 // Read when the list opens: each name is a file the list has read through.
 std::vector<std::string> levelChoices;
 
@@ -79,6 +84,14 @@ void TopControls()
     }
     LoadLevelList();
     ImGui::EndGroup();
+    if (ImGui::Button("New Level", ImVec2(100, 20)))
+        RequestEditorNewLevel();
+    ImGui::SameLine();
+    // One identity for both faces, so the control keeps its place while its label changes.
+    if (ImGui::Button(EditorPlaying() ? "Stop###PlayStop" : "Play###PlayStop", ImVec2(100, 20)))
+        ToggleEditorPlay();
+    ImGui::SameLine();
+    ImGui::TextDisabled("(F5)");
 }
 
 void OptionsHeader()
@@ -177,7 +190,7 @@ void ObjectNode(int index)
         openRequest = nullptr;
     }
     if (ImGui::IsItemClicked())
-        selected = &object;
+        SelectObject(&object);
     if (!open)
         return;
     if (ImGui::BeginPopupContextItem("Add Comp Menu")) {
@@ -229,6 +242,7 @@ void DrawEditorWindow()
         TopControls();
         DrawLevelStatus();
         OptionsHeader();
+        DrawNavigationHeader();
         if (openRequest)
             ImGui::SetNextItemOpen(true);
         ObjectList();
@@ -269,9 +283,9 @@ void RemoveEditorObject(GameObject* object)
     if (!object || object->typeId == -1)
         return;
     RecordRemoved(object);
+    if (IsSelected(object))
+        ToggleSelected(object);
     DestroyObject(object);
-    if (selected == object)
-        selected = nullptr;
 }
 
 void AddEditorComponent(GameObject* object, int type)
@@ -305,11 +319,28 @@ bool LoadEditorLevel(const char* fileName)
         return false;
     }
     ClearHistory();
-    selected = openRequest = nullptr;
+    openRequest = nullptr;
+    SetSelection({});
     StartEditorLevel(path);
     SetCurrentLevelFile(fileName);
+    LoadEditorNavigation(fileName);
     ShowEditorMessage(std::string("Loaded ") + fileName, false);
     return true;
+}
+
+void StartNewEditorLevel()
+{
+    ClearHistory();
+    openRequest = nullptr;
+    SetSelection({});
+    StartEditorLevel("");
+    ForgetEditorNavigation();
+    PlayerObject = CreateObject(ObjectType::Player);
+    PlayerHealth = kFullHealth;
+    SetCurrentLevelFile("");
+    renderer.camera.position = Vector(0.0f, 0.0f, 1.0f);
+    Log::Info("Editor: a new level\n");
+    ShowEditorMessage("A new level: the knight alone", false);
 }
 
 void MoveCameraTo(const GameObject& object)
@@ -337,14 +368,19 @@ void ClearObjectListFilter() { listFilter.Clear(); }
 void OpenInList(GameObject* object)
 {
     openRequest = object;
-    selected = object;
+    SelectObject(object);
 }
 
 GameObject* SelectedObject()
 {
-    if (selected && (selected->typeId == -1 || !selected->FindComponent(ComponentType::Name)))
-        selected = nullptr;
-    return selected;
+    const std::vector<GameObject*>& members = SelectedObjects();
+    return members.empty() ? nullptr : members.back();
 }
 
-void SelectObject(GameObject* object) { selected = object; }
+void SelectObject(GameObject* object)
+{
+    if (object)
+        SetSelection({object});
+    else
+        SetSelection({});
+}

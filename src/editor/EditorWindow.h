@@ -22,6 +22,8 @@ bool ComponentIsRemovable(int type);
 // "Load Level": the named file of the level folder in place of the world. A file that does not read as a
 // level leaves the world as it was, says why, and gives false.
 bool LoadEditorLevel(const char* fileName);
+// "New Level" once the question is answered: an empty world with a knight, no file, no history, no mesh.
+void StartNewEditorLevel();
 // "Move to": the camera onto the object.
 void MoveCameraTo(const GameObject& object);
 

@@ -111,21 +111,24 @@ GameObject* CreateVfx(GameObject* source, int textureId, float scale, int frames
 
 void RunAmbientAnimationPass()
 {
-    for (int i = 0; i < Pool.liveCount; ++i) {
-        GameObject& object = Pool.records[i];
-        // A free record keeps the texture of its last object; it has nothing to animate.
-        const AmbientProp* prop = object.typeId == -1 ? nullptr : AmbientPropFor(object.textureId);
-        if (!prop)
-            continue;
-        auto animation = std::make_unique<Animation>(30.0f, prop->sheetWidth, prop->sheetHeight, prop->frameWidth,
-                                                     prop->frameHeight);
-        animation->SetLists(prop->cells);
-        animation->currentFrame = std::rand() % prop->cells;
-        object.AddComponent(std::move(animation));
-        if (prop->widthFactor != 1.0f)
-            if (Transform* transform = object.Find<Transform>())
-                transform->scale.x *= prop->widthFactor;
-    }
+    for (int i = 0; i < Pool.liveCount; ++i)
+        AnimateAmbientProp(Pool.records[i]);
+}
+
+void AnimateAmbientProp(GameObject& object)
+{
+    // A free record keeps the texture of its last object; it has nothing to animate.
+    const AmbientProp* prop = object.typeId == -1 ? nullptr : AmbientPropFor(object.textureId);
+    if (!prop)
+        return;
+    auto animation = std::make_unique<Animation>(30.0f, prop->sheetWidth, prop->sheetHeight, prop->frameWidth,
+                                                 prop->frameHeight);
+    animation->SetLists(prop->cells);
+    animation->currentFrame = std::rand() % prop->cells;
+    object.AddComponent(std::move(animation));
+    if (prop->widthFactor != 1.0f)
+        if (Transform* transform = object.Find<Transform>())
+            transform->scale.x *= prop->widthFactor;
 }
 
 float AmbientWidthFactor(int textureId)

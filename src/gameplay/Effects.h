@@ -15,5 +15,7 @@ GameObject* CreateVfx(GameObject* source, int textureId, float scale, int frames
 
 // Gives every animated prop of the freshly loaded level its looping animation at a random cell.
 void RunAmbientAnimationPass();
+// The same for one object (objects pasted into a level).
+void AnimateAmbientProp(GameObject& object);
 // What the pass multiplies the scale.x of a prop with this texture by (1 for every other texture).
 float AmbientWidthFactor(int textureId);

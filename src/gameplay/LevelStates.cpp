@@ -79,6 +79,21 @@ const LevelInfo kFinalHall{"../Quorlin/json files/finalHall.json", "../Quorlin/j
 const LevelInfo kBossArena{"../Quorlin/json files/bosslevel.json", "", kBossMusic, 0, 0,
                            TextureSlot::TitleBossArena};
 
+}  // namespace
+
+std::string GameLevelNavMesh(const std::string& levelFileName)
+{
+    for (const LevelInfo* info : {&kTutorial, &kSimpleHallway, &kReception, &kFinalHall, &kBossArena}) {
+        const std::string file = info->levelFile;
+        if (*info->navMesh && file.size() >= levelFileName.size() + 1 &&
+            file.compare(file.size() - levelFileName.size() - 1, std::string::npos, "/" + levelFileName) == 0)
+            return ContentPath(info->navMesh);
+    }
+    return "";
+}
+
+namespace {
+
 float FrameSecondsOfLevel() { return static_cast<float>(renderer.frameTimeMs * 0.001); }
 
 Transform* TransformOf(GameObject* object) { return object ? object->Find<Transform>() : nullptr; }

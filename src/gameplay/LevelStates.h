@@ -31,6 +31,10 @@ void BeginLevel(const std::string& levelPath);
 // the goal. A missing or unreadable file is reported and counts as none.
 void SetLevelNavMesh(const std::string& navMeshPath);
 
+// The fixed navigation mesh of the game level with this file name (in the content folder), or empty when
+// the name is no game level's or that level has none.
+std::string GameLevelNavMesh(const std::string& levelFileName);
+
 // The shared frame step with the camera weights of the level: P on the player, Q on the offset and M on
 // the mouse. False when the frame stopped early (window inactive or game paused).
 bool LevelFrame(float p, float q, float m, const Vector& offset);

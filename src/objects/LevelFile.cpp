@@ -11,36 +11,45 @@
 #include "objects/ObjectPool.h"
 #include "objects/SafeFile.h"
 
-LevelContents LoadLevel(const std::string& path)
+Json::Value ReadLevelList(const std::string& path)
 {
-    LevelContents contents;
     ReadJsonFile(path);
     if (!JsonDocument.isArray()) {
         if (!JsonDocument.isNull())
             Log::Error("Level %s is not a list of objects\n", path.c_str());
-        return contents;
+        return Json::Value(Json::arrayValue);
     }
     // The document is shared with every other reader; keep our own copy while component readers run.
-    const Json::Value level = JsonDocument;
+    return JsonDocument;
+}
+
+LevelContents LoadLevel(const std::string& path) { return LoadLevelObjects(ReadLevelList(path), path); }
+
+LevelContents LoadLevelObjects(const Json::Value& level, const std::string& source)
+{
+    LevelContents contents;
+    if (!level.isArray())
+        return contents;
     const int total = static_cast<int>(level.size());
     int index = 0;
     for (const Json::Value& element : level) {
         const int elementIndex = index++;
         if (RecordsLeft() <= kLevelRecordReserve) {
-            Log::Error("Level %s: the object pool is full; %d of its %d objects are left out\n", path.c_str(),
+            Log::Error("Level %s: the object pool is full; %d of its %d objects are left out\n", source.c_str(),
                        total - elementIndex, total);
             break;
         }
         int archetype = JsonRead::Int(element, "Archetype", 0);
         // Below -1 the type id would mark the record free; far above the table it overflows on the way back.
         if (JsonRead::OutOfRange(element, "Archetype", -1.0, kMaxTypeId - 1.0)) {
-            Log::Error("Level %s element %d: \"Archetype\" %.10g is no type; made as a plain object\n", path.c_str(),
+            Log::Error("Level %s element %d: \"Archetype\" %.10g is no type; made as a plain object\n", source.c_str(),
                         elementIndex, JsonRead::Member(element, "Archetype").asDouble());
             archetype = -1;
         }
         GameObject* object = CreateObject(archetype);
         if (!object)
             break;
+        contents.objects.push_back(object);
         object->typeId = TypeIdOf(archetype);
         if (archetype == ObjectType::Enemy)
             contents.enemies += 1;
@@ -50,7 +59,7 @@ LevelContents LoadLevel(const std::string& path)
         if (!components.isObject())
             continue;
         for (const std::string& key : components.getMemberNames())
-            ReadComponentBlockOrReport(*object, key, components[key], path, elementIndex);
+            ReadComponentBlockOrReport(*object, key, components[key], source, elementIndex);
     }
     return contents;
 }
@@ -102,22 +111,22 @@ void WriteObject(std::ostream& out, const GameObject& object, const Name& name)
 
 }  // namespace
 
-bool WriteLevelChecked(std::ostream& out, std::string* problem)
+bool WriteObjectsChecked(std::ostream& out, const std::vector<const GameObject*>& objects, std::string* problem)
 {
     out << "[" << "\n";
     bool first = true;
-    for (int i = 0; i < Pool.liveCount; ++i) {
-        const GameObject& object = Pool.records[i];
-        const Name* name = object.Find<Name>();
+    for (const GameObject* object : objects) {
+        const Name* name = object ? object->Find<Name>() : nullptr;
         if (!name)
             continue;
         // Each object is written whole before it joins the level, so a bad number is caught with its owner.
         std::ostringstream text;
-        WriteObject(text, object, *name);
+        WriteObject(text, *object, *name);
         std::string field;
         if (problem && FindNonFiniteNumber(text.str(), &field)) {
-            *problem = "object \"" + std::string(name->name) + "\" (record " + std::to_string(i) + ") has a " +
-                       "number that is not finite in \"" + field + "\"";
+            *problem = "object \"" + std::string(name->name) + "\" (record " +
+                       std::to_string(object - Pool.records) + ") has a " + "number that is not finite in \"" +
+                       field + "\"";
             return false;
         }
         if (!first)
@@ -127,6 +136,14 @@ bool WriteLevelChecked(std::ostream& out, std::string* problem)
     }
     out << "\n" << "]";
     return true;
+}
+
+bool WriteLevelChecked(std::ostream& out, std::string* problem)
+{
+    std::vector<const GameObject*> objects;
+    for (int i = 0; i < Pool.liveCount; ++i)
+        objects.push_back(&Pool.records[i]);
+    return WriteObjectsChecked(out, objects, problem);
 }
 
 void WriteLevel(std::ostream& out) { WriteLevelChecked(out, nullptr); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <utility>
 
 #include "physics/Collision.h"
@@ -366,6 +367,33 @@ void BuildLevelNavMesh(const std::vector<Vector>& vertices, const std::vector<st
     const std::vector<Tessark::Vector> points(vertices.begin(), vertices.end());
     Tessark::BuildNavMesh(points, corners, 0.0f);
     ForgetPathField();
+}
+
+void BuildLevelNavMeshFromText(const std::string& text)
+{
+    std::istringstream in(text);
+    std::vector<Tessark::Vector> vertices;
+    std::vector<Tessark::NavCorners> triangles;
+    Tessark::ReadNavMesh(in, vertices, triangles);
+    Tessark::BuildNavMesh(vertices, triangles, 0.0f);
+    ForgetPathField();
+}
+
+std::vector<std::array<Vector, 3>> LevelNavMeshTriangles()
+{
+    std::vector<std::array<Vector, 3>> triangles;
+    triangles.reserve(Tessark::NavMeshData.triangles.size());
+    for (const Tessark::NavTriangle& t : Tessark::NavMeshData.triangles)
+        triangles.push_back({Vector(t.vertices[0]), Vector(t.vertices[1]), Vector(t.vertices[2])});
+    return triangles;
+}
+
+std::vector<Vector> ColliderMeshCorners(int colliderID)
+{
+    const Tessark::ConvexMesh* mesh = Tessark::MeshAt(colliderID);
+    if (!mesh)
+        return {};
+    return std::vector<Vector>(mesh->vertices.begin(), mesh->vertices.end());
 }
 
 void SetPolygonCollider(Collision& collision, const char* meshName)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,14 @@ void LoadLevelNavMesh(const std::string& path);
 // The level's navigation mesh, built from vertex and corner lists (tests and tools); the corners of each
 // triangle are indices into the vertices, clockwise with y up.
 void BuildLevelNavMesh(const std::vector<Vector>& vertices, const std::vector<std::vector<int>>& triangles);
+
+// The same from the text of a navigation file (a baked mesh not yet written, or read back).
+void BuildLevelNavMeshFromText(const std::string& text);
+// The triangles of the level's navigation mesh as it is built, each clockwise; empty when there is none.
+std::vector<std::array<Vector, 3>> LevelNavMeshTriangles();
+
+// The corners of the named-mesh table's polygon at the index, in its own units; none for an unknown index.
+std::vector<Vector> ColliderMeshCorners(int colliderID);
 
 class Collision;
 // Turns the component's body into a polygon on the named mesh (no shape when the mesh is unknown).

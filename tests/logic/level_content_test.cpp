@@ -1,6 +1,7 @@
 // Playability of the five shipped levels, checked on the files themselves through the game's loaders and
 // its physics: walls that hold, exits that can be reached, and navigation meshes that enemies can use.
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -13,10 +14,13 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <json/json.h>
 
 #include "gameplay/PlayState.h"
+#include "navbake/NavBake.h"
 #include "objects/Archetypes.h"
 #include "objects/GameObject.h"
 #include "objects/JsonRead.h"
@@ -396,31 +400,65 @@ TEST(BossArenaGate, OpeningIsExactlyTheSealsWidth)
         EXPECT_FALSE(fixture.Free(Vector(x, -40, 0), 1.0f, walls)) << "the opening is wider at x " << x;
 }
 
-std::vector<LevelCase> MeshedLevels()
+// Each meshed level's shipped mesh, and the mesh the editor bakes from the level's objects alone.
+struct MeshCase {
+    LevelCase level;
+    bool baked;
+};
+
+void PrintTo(const MeshCase& mesh, std::ostream* out) { *out << mesh.level.name << (mesh.baked ? " baked" : ""); }
+
+std::string MeshName(const ::testing::TestParamInfo<MeshCase>& info)
 {
-    std::vector<LevelCase> meshed;
+    return std::string(info.param.level.name) + (info.param.baked ? "Baked" : "Shipped");
+}
+
+std::vector<MeshCase> MeshedLevels()
+{
+    std::vector<MeshCase> meshed;
     for (const LevelCase& level : kLevels)
-        if (*level.mesh) meshed.push_back(level);
+        if (*level.mesh)
+            for (bool baked : {false, true}) meshed.push_back({level, baked});
     return meshed;
 }
 
-class LevelMesh : public ::testing::TestWithParam<LevelCase> {
+class LevelMesh : public ::testing::TestWithParam<MeshCase> {
 protected:
     void SetUp() override
     {
+        std::string path = kFolder + Level().mesh;
+        if (GetParam().baked) {
+            path = (std::filesystem::temp_directory_path() /
+                    ("vaelmark_baked_" + std::to_string(::getpid()) + "_navmesh.txt")).string();
+            baked = path;
+            std::string error;
+            std::string text;
+            {
+                LevelFixture world(Level());
+                text = BakeNavMesh(NavBakeInputFromWorld(), &error);
+            }
+            ASSERT_FALSE(text.empty()) << error;
+            std::ofstream(path, std::ios::binary) << text;
+        }
         std::vector<Tessark::NavCorners> triangles;
-        ASSERT_TRUE(Tessark::ReadNavMeshFile(kFolder + GetParam().mesh, vertices, triangles));
+        ASSERT_TRUE(Tessark::ReadNavMeshFile(path, vertices, triangles));
         corners = triangles;
-        Tessark::LoadNavMesh(kFolder + GetParam().mesh);
+        Tessark::LoadNavMesh(path);
         ASSERT_EQ(Tessark::NavMeshData.triangles.size(), corners.size()) << "triangles were left out";
         ASSERT_FALSE(corners.empty());
     }
+    void TearDown() override
+    {
+        if (!baked.empty()) std::filesystem::remove(baked);
+    }
+    const LevelCase& Level() const { return GetParam().level; }
     static Vector Centroid(const Tessark::NavTriangle& t)
     {
         return (t.vertices[0] + t.vertices[1] + t.vertices[2]) * (1.0f / 3.0f);
     }
     std::vector<Vector> vertices;
     std::vector<Tessark::NavCorners> corners;
+    std::string baked;
 };
 
 TEST_P(LevelMesh, TrianglesAreClockwiseAndMeetAlongWholeEdges)
@@ -469,7 +507,7 @@ TEST_P(LevelMesh, TrianglesAreClockwiseAndMeetAlongWholeEdges)
 // nearer a post than its own radius stays wedged against the post.
 TEST_P(LevelMesh, KeepsAnEnemysRadiusFromWallsAndFurniture)
 {
-    LevelFixture fixture(GetParam());
+    LevelFixture fixture(Level());
     const std::set<int> blocking{CollisionGroup::BGOCollidable, CollisionGroup::Table};
     int tooClose = 0;
     for (const Vector& v : vertices)
@@ -504,7 +542,7 @@ TEST_P(LevelMesh, KeepsAnEnemysRadiusFromWallsAndFurniture)
 
 TEST_P(LevelMesh, CoversEverySpawnRectangleAndPlacedEnemy)
 {
-    LevelFixture fixture(GetParam());
+    LevelFixture fixture(Level());
     const auto spawners = fixture.Elements(ObjectType::Spawner);
     EXPECT_FALSE(spawners.empty());
     for (const Json::Value& s : spawners) {
@@ -547,6 +585,6 @@ TEST_P(LevelMesh, FindPathJoinsAnyTwoPlacesOfTheMesh)
     EXPECT_GT(checked, 20);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelMesh, ::testing::ValuesIn(MeshedLevels()), LevelName);
+INSTANTIATE_TEST_SUITE_P(Levels, LevelMesh, ::testing::ValuesIn(MeshedLevels()), MeshName);
 
 }  // namespace

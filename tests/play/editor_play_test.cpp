@@ -1,10 +1,13 @@
 // The object editor run by the real loop: its state, the camera keys, the pause box, the shortcuts, a
-// level loaded, edited, saved and loaded back, and the designer's work kept through every way out.
+// level loaded, edited, saved and loaded back, the designer's work kept through every way out, and a
+// level of the designer's own made, baked and played.
 // Levels are read from and saved to a folder of the test's own, never into the content folder.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,21 +20,29 @@
 
 #include "editor/EditorHistory.h"
 #include "editor/EditorLevels.h"
+#include "editor/EditorNavigation.h"
+#include "editor/EditorPlay.h"
 #include "editor/EditorSaves.h"
+#include "editor/EditorSelection.h"
 #include "editor/EditorState.h"
+#include "editor/EditorView.h"
 #include "editor/EditorWindow.h"
 #include "engine/GameState.h"
 #include "engine/PlayDriver.h"
 #include "framework/Input.h"
 #include "framework/Renderer.h"
+#include "gameplay/AI.h"
 #include "gameplay/Effects.h"
 #include "gameplay/PlayState.h"
+#include "gameplay/Ranged.h"
 #include "objects/Archetypes.h"
 #include "objects/Function.h"
 #include "objects/Name.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
 #include "physics/Collision.h"
+#include "physics/WorldQueries.h"
+#include "tessark/NavMesh.h"
 #include "play_test_support.h"
 #include "support/text_file.h"
 #include "ui/MenuState.h"
@@ -107,6 +118,21 @@ std::string FirstDifference(const std::string& a, const std::string& b)
     }
 }
 
+std::string SavedWorld()
+{
+    std::string text, why;
+    EXPECT_TRUE(SavedFormOf(WorldObjects(), &text, &why)) << why;
+    return text;
+}
+
+int Alive(int archetype)
+{
+    int n = 0;
+    for (int i = 0; i < Pool.liveCount; ++i)
+        n += Pool.records[i].typeId == TypeIdOf(archetype);
+    return n;
+}
+
 bool SaveToCurrentFileNow() { return SaveEditorLevelAs(CurrentLevelFile()); }
 
 bool Listed(const std::string& name)
@@ -130,6 +156,7 @@ protected:
     void TearDown() override
     {
         driver.Stop();
+        PlayerInvulnerable = false;
         SetEditorLevelFolder("../Quorlin/json files/");
         SetPlayerLevelFolder("../Quorlin/json files/");
         fs::remove_all(folder);
@@ -589,6 +616,210 @@ TEST_F(EditorPlay, TheKnightsDeathInTheEditorStopsTheWorldAndKeepsTheLevel)
     EXPECT_FALSE(PlayerDead);
     EXPECT_EQ(PlayerHealth, 10);
     EXPECT_EQ(NamedCount(), objects) << "the level is all there";
+}
+
+// A level of the designer's own: copy and paste through the system clipboard between two levels, Play
+// (F5) letting the world run and Stop putting it back in its saved form, a baked mesh the droids walk,
+// and a new level laid out, baked, played, saved under its own name and loaded again.
+
+TEST_F(EditorPlay, CtrlCAndCtrlVCarryTheSelectionToAnotherLevelThroughTheClipboard)
+{
+    ASSERT_TRUE(LoadEditorLevel("start.json"));
+    driver.Frame();
+    SetSelection({Named("Wall"), Named("Rug")});
+    HoldCtrlAndTap(SDLK_c);
+    ASSERT_TRUE(SDL_HasClipboardText());
+    char* copied = SDL_GetClipboardText();
+    const std::string text = copied;
+    SDL_free(copied);
+    EXPECT_NE(text.find("\"Wall\""), std::string::npos);
+    EXPECT_EQ(text.find("\"Knight\""), std::string::npos) << "only the selection";
+
+    ASSERT_TRUE(LoadEditorLevelFrom("bosslevel.json"));
+    const int before = NamedCount();
+    driver.input.MoveMouse(1200, 300);
+    driver.Frame();
+    const Vector at = PointerWorld();
+    HoldCtrlAndTap(SDLK_v);
+    ASSERT_EQ(NamedCount(), before + 2);
+    ASSERT_EQ(SelectedObjects().size(), 2u);
+    GameObject* crate = SelectedObjects()[0];  // the wall
+    GameObject* rug = SelectedObjects()[1];
+    // The two were 700 apart across and 320 up and down, their middle now under the pointer.
+    EXPECT_NEAR(crate->Find<Transform>()->position.x, at.x - 350.0f, 0.01f);
+    EXPECT_NEAR(rug->Find<Transform>()->position.y, at.y - 160.0f, 0.01f);
+    EXPECT_FLOAT_EQ(crate->Find<Transform>()->rotation, 0.25f);
+    HoldCtrlAndTap(SDLK_z);
+    EXPECT_EQ(NamedCount(), before) << "one undo takes the paste back";
+
+    SDL_SetClipboardText("the shopping list: eggs, milk");
+    HoldCtrlAndTap(SDLK_v);
+    EXPECT_EQ(NamedCount(), before);
+    EXPECT_NE(EditorMessage().find("Nothing pasted"), std::string::npos) << EditorMessage();
+}
+
+TEST_F(EditorPlay, F5PlaysTheLevelAndF5AgainPutsEveryObjectBackAsItWasSaved)
+{
+    ASSERT_TRUE(LoadEditorLevelFrom("reception.json"));
+    driver.Frame();
+    SetSelection({Named("Spawner North West")});
+    ASSERT_FALSE(SelectedObjects().empty());
+    DuplicateSelection();
+    driver.Frame();
+    const std::string before = SavedWorld();
+    const int steps = UndoCount();
+    const int enemies = Alive(ObjectType::Enemy);
+    PlayerInvulnerable = true;
+
+    driver.TapKey(SDLK_F5);
+    ASSERT_TRUE(EditorPlaying());
+    EXPECT_FALSE(gamePaused);
+    EXPECT_GT(Tessark::NavMeshData.triangles.size(), 100u) << "the reception's own mesh came with it";
+    // The spawners spawn and the knight's keys are his: Delete and Ctrl+Z belong to the game now.
+    ASSERT_TRUE(driver.RunUntil([&] { return Alive(ObjectType::Enemy) > enemies; }, 600));
+    driver.input.HoldKey(SDLK_d);
+    driver.Frames(20);
+    driver.input.ReleaseKey(SDLK_d);
+    driver.TapKey(SDLK_DELETE);
+    HoldCtrlAndTap(SDLK_z);
+    EXPECT_TRUE(EditorPlaying());
+    EXPECT_NE(SavedWorld(), before) << "the world ran";
+    EXPECT_EQ(UndoCount(), steps);
+
+    driver.TapKey(SDLK_F5);
+    EXPECT_FALSE(EditorPlaying());
+    EXPECT_TRUE(gamePaused);
+    EXPECT_EQ(SavedWorld(), before);
+    EXPECT_EQ(Alive(ObjectType::Enemy), enemies);
+    ASSERT_EQ(UndoCount(), steps);
+    HoldCtrlAndTap(SDLK_z);
+    EXPECT_EQ(Named("Spawner North West") != nullptr, true);
+    EXPECT_EQ(UndoCount(), steps - 1) << "the duplicate is undone on the restored world";
+
+    // Escape while playing stops, and leaves the editor only when pressed again.
+    driver.TapKey(SDLK_F5);
+    driver.Frames(5);
+    driver.TapKey(SDLK_ESCAPE);
+    EXPECT_FALSE(EditorPlaying());
+    EXPECT_EQ(currentState, StateId::Editor);
+}
+
+// The simple hallway's rooms open on the corridor through enemy doors. A droid of the north room, with
+// the knight at the corridor's west end, chases him along the mesh: its path leads through the room's
+// door (straight at him it would cross the room's wall), and it walks out of the room.
+TEST_F(EditorPlay, DroidsWalkTheBakedMeshOfAShippedLevelOutOfTheirRoom)
+{
+    ASSERT_TRUE(LoadEditorLevelFrom("simplehallway.json"));
+    BuildLevelNavMesh({}, {});  // not the level's own mesh: only the bake's
+    ASSERT_TRUE(BakeEditorNavigation());
+    const fs::path baked = folder / "simplehallway_navmesh.txt";
+    ASSERT_TRUE(fs::exists(baked)) << "written beside the level";
+    std::vector<Tessark::Vector> vertices;
+    std::vector<Tessark::NavCorners> triangles;
+    ASSERT_TRUE(Tessark::ReadNavMeshFile(baked.string(), vertices, triangles));
+    EXPECT_EQ(triangles.size(), Tessark::NavMeshData.triangles.size()) << "the mesh in use is the one written";
+    PlayerInvulnerable = true;
+    driver.TapKey(SDLK_F5);
+    ASSERT_TRUE(EditorPlaying());
+    ASSERT_NE(PlayerObject, nullptr);
+    PlayerObject->Find<Transform>()->position = Vector(-1050, 100, 1);
+    // The first droid of the north room that sets out after the knight.
+    GameObject* droid = nullptr;
+    const auto chasing = [&] {
+        for (int i = 0; i < Pool.liveCount && !droid; ++i) {
+            GameObject& o = Pool.records[i];
+            const AI* ai = o.typeId == TypeIdOf(ObjectType::Enemy) ? o.Find<AI>() : nullptr;
+            const both* mind = ai ? dynamic_cast<const both*>(ai->behaviour.get()) : nullptr;
+            if (mind && ai->state == 1 && !mind->path.empty() && o.Find<Transform>()->position.y > 420.0f)
+                droid = &o;
+        }
+        return droid != nullptr;
+    };
+    ASSERT_TRUE(driver.RunUntil(chasing, 900)) << SpawnCount << " droids spawned";
+    const std::vector<Vector> path = dynamic_cast<const both*>(droid->Find<AI>()->behaviour.get())->path;
+    bool throughTheDoor = false;
+    for (const Vector& p : path)
+        throughTheDoor = throughTheDoor || (p.x > -710.0f && p.x < -390.0f && p.y > 250.0f && p.y < 410.0f);
+    EXPECT_TRUE(throughTheDoor) << path.size() << " waypoints, none in the door";
+    EXPECT_TRUE(driver.RunUntil([&] { return droid->typeId == -1 || droid->Find<Transform>()->position.y < 250.0f; }, 600))
+        << "it stayed in the room at " << droid->Find<Transform>()->position.x << ", "
+        << droid->Find<Transform>()->position.y;
+}
+
+// A designer's level from nothing: walls laid out by copy and paste, a spawner and enemies placed, the
+// mesh baked, played and stopped, saved under its own name and loaded again with its mesh.
+TEST_F(EditorPlay, ANewLevelLaidOutBakedPlayedSavedAndLoadedAgain)
+{
+    AddPlainObject();
+    driver.Frame();
+    RequestEditorNewLevel();
+    ASSERT_TRUE(SaveDialogOpen());
+    CancelSaveDialogs();
+    ClearHistory();
+    RequestEditorNewLevel();
+    driver.Frame();
+    ASSERT_EQ(NamedCount(), 1) << "the knight alone";
+    GameObject* knight = PlayerObject;
+    ASSERT_NE(knight, nullptr);
+    knight->Find<Transform>()->position = Vector(-500, 0, 1);
+
+    // One wall, then its copies pasted round a room 1400 by 800.
+    GameObject* wall = AddArchetypeObject(ObjectType::BGOCollidable);
+    ASSERT_NE(wall, nullptr);
+    wall->Find<Transform>()->position = Vector(0, 440, 1);
+    wall->Find<Transform>()->scale = Vector(1600 / 80.0f, 1, 0);
+    SetSelection({wall});
+    std::string why;
+    const std::string horizontal = SelectionText(&why);
+    ASSERT_FALSE(horizontal.empty()) << why;
+    ASSERT_EQ(PasteText(horizontal, Vector(0, -440, 1), &why).size(), 1u) << why;
+    for (float x : {-740.0f, 740.0f}) {
+        const std::vector<GameObject*> side = PasteText(horizontal, Vector(x, 0, 1), &why);
+        ASSERT_EQ(side.size(), 1u);
+        side[0]->Find<Transform>()->rotation = 1.5707964f;
+        side[0]->Find<Transform>()->scale.x = 960 / 80.0f;
+    }
+    GameObject* table = AddArchetypeObject(ObjectType::BGOCollidable);
+    table->Find<Transform>()->position = Vector(0, 0, 1);
+    table->Find<Transform>()->scale = Vector(3, 3, 0);
+    GameObject* spawner = AddArchetypeObject(ObjectType::Spawner);
+    spawner->Find<Transform>()->position = Vector(400, -100, 1);
+    for (float y : {-250.0f, 250.0f}) {
+        GameObject* droid = AddArchetypeObject(ObjectType::Enemy);
+        droid->Find<Transform>()->position = Vector(550, y, 1);
+    }
+    driver.Frame();
+    ASSERT_TRUE(BakeEditorNavigation()) << EditorMessage();
+    EXPECT_NE(Tessark::FindNavTriangle(Vector(-500, 0, 0)), nullptr);
+    EXPECT_NE(Tessark::FindNavTriangle(Vector(550, 250, 0)), nullptr);
+    EXPECT_EQ(Tessark::FindNavTriangle(Vector(0, 0, 0)), nullptr) << "the table is cut out";
+    const std::string made = SavedWorld();
+
+    PlayerInvulnerable = true;
+    driver.TapKey(SDLK_F5);
+    const Vector start = PlayerObject->Find<Transform>()->position;
+    ASSERT_TRUE(driver.RunUntil(
+        [&] {
+            for (int i = 0; i < Pool.liveCount; ++i) {
+                const GameObject& o = Pool.records[i];
+                const Transform* t = o.typeId == TypeIdOf(ObjectType::Enemy) ? o.Find<Transform>() : nullptr;
+                if (t && std::hypot(t->position.x - start.x, t->position.y - start.y) < 500.0f)
+                    return true;
+            }
+            return false;
+        },
+        1200))
+        << "the droids came round the table for the knight";
+    driver.TapKey(SDLK_F5);
+    EXPECT_EQ(SavedWorld(), made);
+
+    ASSERT_TRUE(SaveEditorLevelAs("my room.json"));
+    EXPECT_TRUE(fs::exists(folder / "my room_navmesh.txt")) << "the mesh baked before the level had a name";
+    ASSERT_TRUE(LoadEditorLevel("start.json"));
+    EXPECT_TRUE(Tessark::NavMeshData.triangles.empty()) << "start.json has no mesh";
+    ASSERT_TRUE(LoadEditorLevel("my room.json"));
+    EXPECT_EQ(SavedWorld(), made);
+    EXPECT_NE(Tessark::FindNavTriangle(Vector(-500, 0, 0)), nullptr) << "its mesh came with it";
 }
 
 }  // namespace

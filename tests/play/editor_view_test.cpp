@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/EditorHistory.h"
+#include "editor/EditorSelection.h"
 #include "editor/EditorState.h"
 #include "editor/EditorTools.h"
 #include "editor/EditorView.h"
@@ -22,6 +23,7 @@
 #include "objects/Name.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
+#include "physics/WorldQueries.h"
 #include "render/DrawFrame.h"
 #include "render/Viewport.h"
 #include "ui/MenuState.h"
@@ -248,6 +250,50 @@ TEST_F(EditorViewPlay, FFramesTheSelection)
     const Vector before = renderer.camera.position;
     driver.TapKey(SDLK_f);
     EXPECT_EQ(renderer.camera.position.x, before.x);
+}
+
+// The navigation mesh is drawn over the world while the "Navigation" header is open, and only then; the
+// selection's outlines and the box being drawn show with it.
+TEST_F(EditorViewPlay, TheNavigationMeshIsDrawnWhileItsHeaderIsOpenAndTheBoxWhileItIsDrawn)
+{
+    BuildLevelNavMesh({Vector(-200, -100, 0), Vector(0, 200, 0), Vector(200, -100, 0)}, {{0, 1, 2}});
+    const Vector onEdge(100.0f, 50.0f, 1.0f);
+    const Vector onBase(0.0f, -100.0f, 1.0f);
+    driver.Frame();
+    RenderFrame();
+    EXPECT_EQ(DrawnAt(onEdge).g, 0) << "closed header, no mesh drawn";
+    ImGuiWindow* editor = ImGui::FindWindowByName("Editor");
+    ASSERT_NE(editor, nullptr);
+    editor->DC.StateStorage->SetInt(ImHashStr("Navigation", 0, editor->ID), 1);
+    driver.Frame();
+    RenderFrame();
+    for (const Vector& at : {onEdge, onBase}) {
+        const Rgb c = DrawnAt(at);
+        EXPECT_GT(c.g, 90) << at.x << ", " << at.y;
+        EXPECT_GT(c.g, 2 * c.r) << "green";
+    }
+    EXPECT_EQ(DrawnAt(Vector(0.0f, 20.0f, 1.0f)).g, 0) << "the inside stays clear";
+    BuildLevelNavMesh({}, {});
+
+    // Two objects selected: both outlined.
+    GameObject* left = Place(-400.0f, 300.0f);
+    GameObject* right = Place(400.0f, 300.0f);
+    left->layer = right->layer = 0;
+    SetSelection({left, right});
+    driver.Frame();
+    RenderFrame();
+    EXPECT_GT(DrawnAt(Vector(-440.0f, 300.0f, 1.0f)).r, 200);
+    EXPECT_GT(DrawnAt(Vector(440.0f, 300.0f, 1.0f)).r, 200);
+    SetSelection({});
+    // A box from a press on empty ground, drawn until the release.
+    WorldPointer(Vector(-300.0f, -300.0f, 1.0f), false, false);
+    WorldPointer(Vector(-300.0f, -300.0f, 1.0f), true, false);
+    WorldPointer(Vector(-100.0f, -200.0f, 1.0f), true, false);
+    RenderFrame();
+    EXPECT_GT(DrawnAt(Vector(-200.0f, -200.0f, 1.0f)).b, 150) << "the box's top edge";
+    WorldPointer(Vector(-100.0f, -200.0f, 1.0f), false, false);
+    RenderFrame();
+    EXPECT_EQ(DrawnAt(Vector(-200.0f, -200.0f, 1.0f)).b, 0) << "gone with the release";
 }
 
 using Stroke = std::pair<SDL_Keycode, bool>;  // key, down

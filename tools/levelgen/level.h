@@ -72,7 +72,5 @@ std::string SavedForm(const std::string& text, std::string& error);
 // The navigation mesh text; an empty string and a message in `error` when the mesh cannot be built.
 std::string NavMeshText(const Level& level, std::string& error);
 
-// An enemy body's radius: the mesh keeps this far from every wall and piece of furniture.
-constexpr float kEnemyRadius = 60.0f;
 
 }  // namespace levelgen
