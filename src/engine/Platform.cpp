@@ -12,6 +12,7 @@
 
 #include "audio/AudioSystem.h"
 #include "engine/Wiring.h"
+#include "framework/Gamepad.h"
 #include "framework/Input.h"
 #include "framework/Log.h"
 #include "framework/PlayerFolders.h"
@@ -123,6 +124,9 @@ void System_Initialize()
     LoadArchetypes();
     StartGraphics_();
     TakeKeyboardArrays();
+    // The player's own additions to SDL's pad mappings, in SDL's format.
+    const std::string mappings = PlayerConfigFolder().empty() ? std::string() : PlayerConfigFolder() + "gamecontrollerdb.txt";
+    StartGamepads(mappings.empty() ? nullptr : mappings.c_str());
     BuildCollisionTables();
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 }
@@ -132,6 +136,7 @@ void System_Exit()
     Log::Info("System:Exit\n");
     CancelTextureDecoding();
     FreeKeyboardArrays();
+    StopGamepads();
     FreeArchetypeTable();
     if (ImGui::GetCurrentContext()) {
         ImGui_ImplOpenGL3_Shutdown();

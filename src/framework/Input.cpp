@@ -11,7 +11,9 @@
 #include <imgui_impl_sdl.h>
 
 #include "framework/GameGlobals.h"
+#include "framework/Gamepad.h"
 #include "framework/InputSource.h"
+#include "framework/MenuInput.h"
 #include "framework/Renderer.h"
 #include "framework/StateIds.h"
 
@@ -321,6 +323,7 @@ void PumpEvents()
     keyStrokes.clear();
     pointer.pressed = 0;
     pointer.wheel = 0;
+    GamepadStartFrame();
     // Kept on every later pump too, so nothing in the rest of the frame can talk the quit away.
     if (quitSignal != 0)
         nextState = StateId::Quit;
@@ -329,6 +332,7 @@ void PumpEvents()
         if (editorMode && ImGui::GetCurrentContext())
             ImGui_ImplSDL2_ProcessEvent(&event);
         FollowPointer(event);
+        GamepadEvent(event);
         if (event.type == SDL_WINDOWEVENT)
             HandleWindowEvent(event.window);
         else if (event.type == SDL_QUIT)
@@ -385,7 +389,9 @@ void InputUpdate()
     if (gamePaused) {
         if (MouseReleased(0))
             SetCursorAnimation(1);
-        if ((KeyReleased(SDLK_ESCAPE) || KeyReleased(SDLK_p)) && !confirmOpen)
+        // An open panel takes Escape (and Start) to close itself; P resumes from anywhere.
+        const bool backToGame = (KeyReleased(SDLK_ESCAPE) || PadPressed(SDL_CONTROLLER_BUTTON_START)) && !MenuPanelOpen();
+        if ((backToGame || KeyReleased(SDLK_p)) && !confirmOpen)
             gamePaused = !gamePaused;
         return;
     }
@@ -393,7 +399,7 @@ void InputUpdate()
         SetCursorAnimation(3);
     if (MouseReleased(1))
         SetCursorAnimation(3);
-    if (KeyReleased(SDLK_ESCAPE))
+    if (KeyReleased(SDLK_ESCAPE) || PadPressed(SDL_CONTROLLER_BUTTON_START))
         gamePaused = !gamePaused;
     if (KeyReleased(SDLK_0))
         renderer.showColliders = !renderer.showColliders;
