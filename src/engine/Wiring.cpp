@@ -5,6 +5,7 @@
 #include "editor/EditorSaves.h"
 #include "editor/EditorState.h"
 #include "framework/Input.h"
+#include "framework/MenuInput.h"
 #include "framework/StateIds.h"
 #include "gameplay/ArchetypeExtras.h"
 #include "gameplay/Effects.h"
@@ -65,6 +66,7 @@ void InstallHooks()
     SetCursorAnimationHook(SetCursorAnimation);
     SetFocusHook(FocusChanged);
     SetQuitRequestHook(AskToQuit);
+    SetPanelOpenHook(MenuPanelIsOpen);
     // Bodies first: an archetype's extras may look at a live body.
     AddArchetypeHook(RestTemplateBody);
     AddCreateObjectHook(WakeCreatedBody);

@@ -9,6 +9,7 @@
 #include "audio/AudioSystem.h"
 #include "audio/Sound.h"
 #include "framework/GameGlobals.h"
+#include "framework/Gamepad.h"
 #include "framework/Input.h"
 #include "framework/Renderer.h"
 #include "framework/StateIds.h"
@@ -18,6 +19,7 @@
 #include "objects/Transform.h"
 #include "render/Animation.h"
 #include "render/Cursor.h"
+#include "ui/MenuFocus.h"
 #include "ui/PauseMenu.h"
 #include "ui/ScoreDisplay.h"
 #include "ui/UI.h"
@@ -209,7 +211,7 @@ void AdvanceIntro()
             menuMusicPending = false;
             MenuSound.Play_Sound("event:/Music/NewMenu", true);
         }
-    } else if (MouseReleased(0) || keyEventSeen) {
+    } else if (MouseReleased(0) || keyEventSeen || PadButtonSeen()) {
         SkipIntro();
     }
 }
@@ -298,6 +300,7 @@ void MainMenuInitialize()
     screenButton = CreateUIElement(1, 42, 400.0f, -400.0f, 3.9f, 1.3f);
     menuMode = true;
     CreateOffscreenPauseMenu();
+    SetMenuScreenButton(screenButton);
     PlayScreenMusic("event:/Music/MainMenu");
     CreateBackdrop(1, 61, 0.0f, 0.0f, 20.0f, 11.25f);
     CreateCursor(1);
@@ -309,7 +312,9 @@ void MainMenuUpdate()
     UpdateMenus();
     Audio_Update();
     InputUpdate();
-    UpdateButton(screenButton);
+    // The keyboard's or pad's focus holds the button's look while it is up.
+    if (!MenuFocusShown())
+        UpdateButton(screenButton);
 }
 
 void DeathInitialize()
@@ -318,6 +323,7 @@ void DeathInitialize()
     menuMode = true;
     PlayScreenMusic("event:/Music/Die");
     CreateOffscreenPauseMenu();
+    SetMenuScreenButton(screenButton);
     CreateBackdrop(1, 70, 0.0f, 0.0f, 20.0f, 11.25f);
     CreateScoreDisplay(-630.0f, 125.0f);
     CreateCursor(0);
@@ -329,6 +335,7 @@ void WinInitialize()
     CreateOffscreenPauseMenu();
     PlayScreenMusic("event:/Music/Win");
     screenButton = CreateUIElement(1, 42, 400.0f, -200.0f, 3.9f, 1.3f);
+    SetMenuScreenButton(screenButton);
     CreateBackdrop(1, 197, 0.0f, 0.0f, 20.0f, 11.25f);
     CreateScoreDisplay(-320.0f, -250.0f);
     CreateCursor(0);
@@ -343,7 +350,9 @@ void ScoreScreenUpdate()
     InputUpdate();
     UpdateScoreDisplay();
     UpdateCursor();
-    UpdateButton(screenButton);
+    // The keyboard's or pad's focus holds the button's look while it is up.
+    if (!MenuFocusShown())
+        UpdateButton(screenButton);
 }
 
 }  // namespace

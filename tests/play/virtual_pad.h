@@ -11,6 +11,9 @@ public:
     // Attaches the pad; the game takes it up with the connection event of its next frame.
     VirtualPad()
     {
+        // SDL drops pad events for a window without the focus; tests share one screen, and the
+        // focus goes to whichever window came last.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         SDL_VirtualJoystickDesc desc{};
         desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
         desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;

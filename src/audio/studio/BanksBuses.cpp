@@ -91,6 +91,35 @@ Result Bus::setMute(bool mute) const
     return ResultCode::Ok;
 }
 
+Result Bus::getVolume(float* volume) const
+{
+    if (!volume)
+        return ResultCode::ErrInvalidParam;
+    *volume = 1.0f;
+    SystemRecord* system = nullptr;
+    BusRecord* bus = FindLive(Objects().buses, id, &system);
+    if (!bus)
+        return ResultCode::ErrInvalidHandle;
+    *volume = bus->level;
+    return ResultCode::Ok;
+}
+
+Result Bus::setVolume(float volume) const
+{
+    // NaN fails every comparison: the clamp below would pass it through.
+    if (!(volume >= 0.0f && volume <= 1.0f))
+        return ResultCode::ErrInvalidParam;
+    SystemRecord* system = nullptr;
+    BusRecord* bus = FindLive(Objects().buses, id, &system);
+    if (!bus)
+        return ResultCode::ErrInvalidHandle;
+    if (bus->level != volume) {
+        bus->level = volume;
+        system->mixDirty = true;
+    }
+    return ResultCode::Ok;
+}
+
 bool Bus::isValid() const
 {
     SystemRecord* system = nullptr;
