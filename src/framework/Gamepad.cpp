@@ -27,7 +27,7 @@ std::vector<Pad> pads;
 bool started = false;
 bool padInCharge = false;
 bool buttonSeen = false;
-bool pointerSeen = false;
+unsigned pointerEvents = 0;
 
 const char* PadName(SDL_GameController* controller)
 {
@@ -159,7 +159,6 @@ void StopGamepads()
 void GamepadStartFrame()
 {
     buttonSeen = false;
-    pointerSeen = false;
     for (Pad& pad : pads) {
         std::fill(std::begin(pad.pressed), std::end(pad.pressed), false);
         std::copy(std::begin(pad.axes), std::end(pad.axes), std::begin(pad.axesBefore));
@@ -197,7 +196,7 @@ void GamepadEvent(const SDL_Event& event)
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
         padInCharge = false;
-        pointerSeen = true;
+        ++pointerEvents;
         break;
     default:
         break;
@@ -231,7 +230,7 @@ bool PadTriggerPressed(SDL_GameControllerAxis trigger)
 
 bool PadButtonSeen() { return buttonSeen; }
 
-bool PointerEventSeen() { return pointerSeen; }
+unsigned PointerEventCount() { return pointerEvents; }
 
 StickPosition PadStick(int stick)
 {

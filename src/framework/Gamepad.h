@@ -27,8 +27,9 @@ bool PadPressed(SDL_GameControllerButton button);
 bool PadTriggerPressed(SDL_GameControllerAxis trigger);
 // A pad button went down in this frame's pump.
 bool PadButtonSeen();
-// The mouse moved or a mouse button went down in this frame's pump.
-bool PointerEventSeen();
+// Mouse motions and button presses taken so far: a reader that keeps the last count it saw learns of
+// the mouse's use whenever it looks, before or after the frame's pump.
+unsigned PointerEventCount();
 
 // A stick (0 left, 1 right) with its dead zone taken out: x to the right, y up, length 0 to 1, zero
 // inside the dead zone; the pad whose stick lies farthest out gives it.

@@ -15,6 +15,7 @@ constexpr float kLift = 1.3f;
 
 bool shown = false;
 const GameObject* focused = nullptr;
+unsigned pointerEventsSeen = 0;
 
 int IndexOf(const std::vector<FocusControl>& controls, const GameObject* object)
 {
@@ -48,8 +49,10 @@ FocusAnswer StepMenuFocus(const std::vector<FocusControl>& controls, const GameO
 {
     FocusAnswer answer;
     const MenuCommands commands = ReadMenuCommands();
-    if (PointerEventSeen())
+    if (PointerEventCount() != pointerEventsSeen) {
+        pointerEventsSeen = PointerEventCount();
         shown = false;
+    }
     answer.back = commands.back;
     answer.backFromPad = commands.backFromPad;
 
