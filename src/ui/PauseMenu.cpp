@@ -51,6 +51,7 @@ constexpr int kVolumeStepPercent = 10;
 constexpr float kTrackLeft = 280.0f;
 constexpr float kTrackWidth = 190.0f;
 constexpr float kTrackThickness = 0.35f;
+constexpr float kBoxPlate = 0.76f;
 constexpr float kKnobScale = 0.45f;
 // The knob can be caught a little past the track's ends and above and below it.
 constexpr float kGrabMargin = 24.0f;
@@ -217,8 +218,9 @@ void CreateVolumeSliders()
 {
     // Drawn with the checkbox pictures: an empty box drawn out into a track, a lit one for the knob.
     for (int slider = 0; slider < kVolumeSliderCount; ++slider) {
+        // The box's plate fills 0.76 of its picture: drawn out so the plate spans the track.
         volumeSliders[slider].track = CreateStillElement(kEmptyBox, kTrackLeft + kTrackWidth * 0.5f, SliderY(slider),
-                                                         kTrackWidth / 80.0f, kTrackThickness);
+                                                         kTrackWidth / 80.0f / kBoxPlate, kTrackThickness);
         volumeSliders[slider].knob = CreateStillElement(kEmptyBox + 1, kTrackLeft, SliderY(slider), kKnobScale,
                                                         kKnobScale);
         PlaceKnob(slider);
