@@ -249,4 +249,4 @@ StickPosition PadStick(int stick)
 
 bool PadInCharge() { return padInCharge; }
 
-void GivePointerCharge() { padInCharge = false; }
+void GivePadCharge() { padInCharge = true; }

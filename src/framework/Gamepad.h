@@ -43,6 +43,6 @@ constexpr float kStickDeadZone = 0.25f;
 
 // Which device the player used last, to say who aims and whether the pointer shows: mouse motion and
 // buttons give it to the pointer, the pad's buttons, sticks and triggers to the pad. The keyboard
-// leaves it as it is.
+// leaves it as it is, except for the keys that aim as the right stick does (GivePadCharge).
 bool PadInCharge();
-void GivePointerCharge();
+void GivePadCharge();

@@ -200,9 +200,11 @@ void PlayerControlStep()
         return;
     }
     if (currentState != StateId::Editor) {
-        const bool swing = MouseReleased(0) || PadPressed(SDL_CONTROLLER_BUTTON_A) ||
+        // Space and Enter are the keyboard's sword and power-up, for a player without a mouse.
+        const bool swing = MouseReleased(0) || KeyPressed(SDLK_SPACE) || PadPressed(SDL_CONTROLLER_BUTTON_A) ||
                            PadTriggerPressed(SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
-        const bool fire = MouseReleased(1) || PadPressed(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) ||
+        const bool fire = MouseReleased(1) || KeyPressed(SDLK_RETURN) || KeyPressed(SDLK_KP_ENTER) ||
+                          PadPressed(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) ||
                           PadTriggerPressed(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
         if (swing && anim->currentAnimation != 3)
             SwingPlayerSword(*anim);
@@ -244,7 +246,16 @@ void PlayerUpdate()
         if (Transform* ring = RingBurst->Find<Transform>())
             ring->position = player->position;
 
-    const StickPosition stick = PadStick(1);
+    StickPosition stick = PadStick(1);
+    // The arrow keys aim like the right stick, in eight directions; the editor pans its view with them.
+    if (currentState != StateId::Editor) {
+        const float kx = (KeyHeld(SDLK_RIGHT) ? 1.0f : 0.0f) - (KeyHeld(SDLK_LEFT) ? 1.0f : 0.0f);
+        const float ky = (KeyHeld(SDLK_UP) ? 1.0f : 0.0f) - (KeyHeld(SDLK_DOWN) ? 1.0f : 0.0f);
+        if (kx != 0.0f || ky != 0.0f) {
+            stick = StickPosition{kx, ky};
+            GivePadCharge();
+        }
+    }
     if (stick.x != 0.0f || stick.y != 0.0f) {
         const float length = std::sqrt(stick.x * stick.x + stick.y * stick.y);
         padAimX = stick.x / length;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -253,6 +254,43 @@ TEST_F(GamepadPlay, StartPausesAndResumesAndAPulledOutPadOpensThePauseMenu)
     const Vector at = KnightAt();
     driver.Frames(10);
     EXPECT_EQ(KnightAt().x, at.x);
+}
+
+// A keyboard alone plays as well: the arrow keys aim as the right stick does, Space swings, Enter fires.
+TEST_F(GamepadPlay, WithoutAMouseTheArrowsAimAndSpaceAndEnterStrike)
+{
+    driver.input.MoveMouse(800, 100);
+    driver.Frames(2);
+    ASSERT_FALSE(PadInCharge());
+    struct Case {
+        const char* name;
+        std::vector<SDL_Keycode> keys;
+        float rotation;
+    };
+    const Case cases[] = {{"right", {SDLK_RIGHT}, -1.570795f},
+                          {"down", {SDLK_DOWN}, 3.14159f},
+                          {"up and left", {SDLK_UP, SDLK_LEFT}, 0.785398f}};
+    for (const Case& c : cases) {
+        for (SDL_Keycode key : c.keys)
+            driver.input.HoldKey(key);
+        driver.Frames(2);
+        for (SDL_Keycode key : c.keys)
+            driver.input.ReleaseKey(key);
+        driver.Frames(3);
+        EXPECT_NEAR(knight->Find<Transform>()->rotation, c.rotation, 0.01f) << c.name << ", kept once let go";
+        EXPECT_NEAR(std::hypot(AimPoint().x - KnightAt().x, AimPoint().y - KnightAt().y), kPadAimReach, 0.5f) << c.name;
+    }
+    EXPECT_EQ(CursorAlpha(), 0.0f) << "no pointer while the keys aim";
+
+    driver.TapKey(SDLK_SPACE);
+    EXPECT_EQ(CountLive(ObjectType::Sword), 1);
+    ASSERT_TRUE(driver.RunUntil([] { return CountLive(ObjectType::Sword) == 0; }, 60));
+    driver.Frames(5);
+    PowerUpWeapon = 1;  // a single shot
+    PowerUpAmmo = 3;
+    driver.TapKey(SDLK_RETURN);
+    EXPECT_EQ(PowerUpAmmo, 2);
+    EXPECT_EQ(CountLive(ObjectType::Bullet), 1);
 }
 
 }  // namespace
