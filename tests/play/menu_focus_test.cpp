@@ -216,6 +216,21 @@ TEST_P(MenuFocus, AConfirmationAnswersNoByDefaultAndYesWhenChosen)
     EXPECT_EQ(currentState, StateId::SimpleHallway) << "yes: play goes on from the simple hallway";
 }
 
+TEST_P(MenuFocus, ALevelIsLeftForTheNewMenu)
+{
+    Enter(StateId::Tutorial);
+    Pause();
+    Give(Command::Down, 3);
+    ASSERT_EQ(FocusedControl(), PauseButton(2)) << "back to the new menu";
+    Give(Command::Confirm);
+    ASSERT_TRUE(confirmOpen);
+    Give(Command::Left);
+    Give(Command::Confirm);
+    driver.Frame();
+    EXPECT_EQ(currentState, StateId::Intro);
+    EXPECT_FALSE(gamePaused);
+}
+
 TEST_P(MenuFocus, TheDeathScreensButtonTakesTheFocusToo)
 {
     Enter(StateId::Death);

@@ -60,9 +60,9 @@ void controls(cairo_t* cr) {
     std::vector<std::string> pad;  // "A", "B": face buttons; others: caps
   };
   const Row rows[] = {{"Move", {"W", "A", "S", "D"}, {"LEFT STICK"}},
-                      {"Aim", {"MOUSE"}, {"RIGHT STICK"}},
-                      {"Sword", {"LEFT CLICK"}, {"A", "RT"}},
-                      {"Fire power-up", {"RIGHT CLICK"}, {"RB", "LT"}},
+                      {"Aim", {"MOUSE", "ARROWS"}, {"RIGHT STICK"}},
+                      {"Sword", {"LEFT CLICK", "SPACE"}, {"A", "RT"}},
+                      {"Fire power-up", {"RIGHT CLICK", "ENTER"}, {"RB", "LT"}},
                       {"Pause / resume", {"ESC"}, {"START"}},
                       {"Resume", {"P"}, {"B"}},
                       {"Menus", {"ARROWS", "ENTER"}, {"D-PAD", "A"}},
