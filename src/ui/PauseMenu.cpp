@@ -25,6 +25,7 @@ constexpr int kPauseButtonCount = 7;
 constexpr int kOptionsCount = 8;
 constexpr int kTickedBox = 136;
 constexpr int kEmptyBox = 137;
+constexpr int kLitEmptyBox = 138;
 
 GameObject* pauseBackground = nullptr;
 GameObject* pauseButtons[kPauseButtonCount] = {};
@@ -221,7 +222,7 @@ void CreateVolumeSliders()
         // The box's plate fills 0.76 of its picture: drawn out so the plate spans the track.
         volumeSliders[slider].track = CreateStillElement(kEmptyBox, kTrackLeft + kTrackWidth * 0.5f, SliderY(slider),
                                                          kTrackWidth / 80.0f / kBoxPlate, kTrackThickness);
-        volumeSliders[slider].knob = CreateStillElement(kEmptyBox + 1, kTrackLeft, SliderY(slider), kKnobScale,
+        volumeSliders[slider].knob = CreateStillElement(kLitEmptyBox, kTrackLeft, SliderY(slider), kKnobScale,
                                                         kKnobScale);
         PlaceKnob(slider);
     }
@@ -362,7 +363,7 @@ std::vector<FocusControl> FocusControls()
     } else {
         for (GameObject* button : pauseButtons) {
             const UI* ui = button ? button->Find<UI>() : nullptr;
-            if (ui && ui->visible && !(button->textureId == 3 && ui->normalTexture == 3))
+            if (ui && ui->visible && !IsStillPictureElement(button))
                 controls.push_back({button, FocusKind::Button});
         }
         const UI* ui = screenButton ? screenButton->Find<UI>() : nullptr;

@@ -232,6 +232,8 @@ void PressButton(GameObject* object)
     PerformAction(object, ui->action);
 }
 
+bool IsStillPictureElement(const GameObject* object) { return object && IsStillPicture(object->textureId); }
+
 void PlayHoverSound(GameObject* object)
 {
     if (object)

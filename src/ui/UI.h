@@ -52,6 +52,8 @@ void UpdateButton(GameObject* object);
 void PressButton(GameObject* object);
 // The hover sound the pointer plays on arriving, for the focus arriving from the keyboard or pad.
 void PlayHoverSound(GameObject* object);
+// A still picture among the menu elements (a button's place kept empty); the button logic leaves it be.
+bool IsStillPictureElement(const GameObject* object);
 // The element's plain look, as when the pointer is away; still pictures keep theirs.
 void RestButton(GameObject* object);
 // Nulls every menu, HUD and screen pointer to the object.

@@ -257,6 +257,7 @@ TEST(MenuFocusStick, TheLeftStickStepsAndRepeats)
     driver.Start(StateId::MainMenu);
     nextState = StateId::Intro;
     driver.Frames(2);
+    PointAt(driver, -600.0f, 0.0f);  // the pointer in charge, whatever an earlier case left
     pad.SetStick(0, 0.0f, -1.0f);
     driver.Frame();
     pad.SetStick(0, 0.0f, 0.0f);
