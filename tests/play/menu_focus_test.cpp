@@ -115,6 +115,19 @@ TEST_P(MenuFocus, TheNewMenuAndItsQuitQuestion)
     EXPECT_EQ(FocusedControl(), PauseButton(6));
     EXPECT_TRUE(driver.running());
 
+    // The controls panel: its one button takes the focus, and back closes it.
+    Give(Command::Up, 3);
+    ASSERT_EQ(FocusedControl(), PauseButton(3));
+    Give(Command::Confirm);
+    ASSERT_TRUE(ControlsOpen());
+    EXPECT_EQ(FocusedControl(), ControlsElement(1));
+    EXPECT_EQ(ControlsElement(1)->textureId, 200);
+    Give(Command::Back);
+    EXPECT_FALSE(ControlsOpen());
+    EXPECT_EQ(FocusedControl(), PauseButton(3));
+    Give(Command::Down, 3);
+    ASSERT_EQ(FocusedControl(), PauseButton(6));
+
     // Moving the mouse hands the menu back to the pointer.
     PointAt(driver, -600.0f, 0.0f);
     driver.Frame();
