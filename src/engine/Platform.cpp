@@ -125,7 +125,8 @@ void System_Initialize()
     StartGraphics_();
     TakeKeyboardArrays();
     // The player's own additions to SDL's pad mappings, in SDL's format.
-    const std::string mappings = PlayerConfigFolder().empty() ? std::string() : PlayerConfigFolder() + "gamecontrollerdb.txt";
+    const std::string& config = PlayerConfigFolder();
+    const std::string mappings = config.empty() ? std::string() : config + "gamecontrollerdb.txt";
     StartGamepads(mappings.empty() ? nullptr : mappings.c_str());
     BuildCollisionTables();
     std::srand(static_cast<unsigned>(std::time(nullptr)));

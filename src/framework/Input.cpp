@@ -390,7 +390,8 @@ void InputUpdate()
         if (MouseReleased(0))
             SetCursorAnimation(1);
         // An open panel takes Escape (and Start) to close itself; P resumes from anywhere.
-        const bool backToGame = (KeyReleased(SDLK_ESCAPE) || PadPressed(SDL_CONTROLLER_BUTTON_START)) && !MenuPanelOpen();
+        const bool backToGame =
+            (KeyReleased(SDLK_ESCAPE) || PadPressed(SDL_CONTROLLER_BUTTON_START)) && !MenuPanelOpen();
         if ((backToGame || KeyReleased(SDLK_p)) && !confirmOpen)
             gamePaused = !gamePaused;
         return;

@@ -156,7 +156,8 @@ int ScriptedInput::PollEvent(SDL_Event* event)
             if (SDL_WasInit(SDL_INIT_VIDEO)) {
                 SDL_PumpEvents();
                 SDL_Event pad;
-                while (SDL_PeepEvents(&pad, 1, SDL_GETEVENT, SDL_CONTROLLERAXISMOTION, SDL_CONTROLLERDEVICEREMAPPED) == 1)
+                while (SDL_PeepEvents(&pad, 1, SDL_GETEVENT, SDL_CONTROLLERAXISMOTION,
+                                      SDL_CONTROLLERDEVICEREMAPPED) == 1)
                     padEvents_.push_back(pad);
                 SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
             }

@@ -60,7 +60,8 @@ protected:
     void SetUp() override
     {
         driver.Start(StateId::Tutorial);
-        const fs::path file = fs::temp_directory_path() / ("vaelmark_pad_floor_" + std::to_string(::getpid()) + ".json");
+        const fs::path file =
+            fs::temp_directory_path() / ("vaelmark_pad_floor_" + std::to_string(::getpid()) + ".json");
         std::ofstream(file) << kFloor;
         EndLevel();
         PlayerDead = false;
@@ -198,7 +199,8 @@ TEST_F(GamepadPlay, ButtonsAndTriggersSwingAndFireThePowerUp)
         bool trigger;
         int input;  // a button or a trigger axis
     };
-    const Case swings[] = {{"A", false, SDL_CONTROLLER_BUTTON_A}, {"right trigger", true, SDL_CONTROLLER_AXIS_TRIGGERRIGHT}};
+    const Case swings[] = {{"A", false, SDL_CONTROLLER_BUTTON_A},
+                           {"right trigger", true, SDL_CONTROLLER_AXIS_TRIGGERRIGHT}};
     for (const Case& c : swings) {
         if (c.trigger)
             pad.Pull(driver, static_cast<SDL_GameControllerAxis>(c.input));
