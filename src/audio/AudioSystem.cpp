@@ -1,6 +1,7 @@
 #include "audio/AudioSystem.h"
 #include "framework/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "framework/ContentPath.h"
@@ -127,6 +128,13 @@ void Audio_Check(const char* label, Studio::Result result)
 void Audio_deepen_Toggle(Studio::EventInstance instance) { ToggleParameter(instance, kDeeper); }
 
 void Audio_PauseMenu_Toggle(Studio::EventInstance instance) { ToggleParameter(instance, kPauseMenu); }
+
+void Set_Bus_Volume(const char* path, float volume)
+{
+    Studio::Bus bus;
+    Audio_Check("Set_Bus_Volume: get bus failed", StudioSystem.getBus(path, &bus));
+    bus.setVolume(std::clamp(volume, 0.0f, 1.0f));
+}
 
 void Toggle_Bus(const char* path)
 {

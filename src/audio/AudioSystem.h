@@ -23,6 +23,8 @@ void Audio_deepen_Toggle(Studio::EventInstance instance);
 void Audio_PauseMenu_Toggle(Studio::EventInstance instance);
 // Flip the mute of the bus with this path ("bus:/" or "bus:/Music").
 void Toggle_Bus(const char* path);
+// The player's volume of the bus with this path, 0 to 1; a bus the banks lack is reported once.
+void Set_Bus_Volume(const char* path, float volume);
 
 // Global audio state, valid from Audio_Initialize to Audio_Exit.
 extern Studio::System StudioSystem;

@@ -12,6 +12,7 @@
 
 #include "audio/AudioSystem.h"
 #include "engine/Wiring.h"
+#include "framework/Gamepad.h"
 #include "framework/Input.h"
 #include "framework/Log.h"
 #include "framework/PlayerFolders.h"
@@ -124,6 +125,10 @@ void System_Initialize()
     LoadArchetypes();
     OpenDisplay();
     TakeKeyboardArrays();
+    // The player's own additions to SDL's pad mappings, in SDL's format.
+    const std::string& config = PlayerConfigFolder();
+    const std::string mappings = config.empty() ? std::string() : config + "gamecontrollerdb.txt";
+    StartGamepads(mappings.empty() ? nullptr : mappings.c_str());
     BuildCollisionTables();
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 }
@@ -133,6 +138,7 @@ void System_Exit()
     Log::Info("System:Exit\n");
     CancelTextureDecoding();
     FreeKeyboardArrays();
+    StopGamepads();
     FreeArchetypeTable();
     if (ImGui::GetCurrentContext()) {
         ImGui_ImplOpenGL3_Shutdown();

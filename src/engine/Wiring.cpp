@@ -5,6 +5,7 @@
 #include "editor/EditorSaves.h"
 #include "editor/EditorState.h"
 #include "framework/Input.h"
+#include "framework/MenuInput.h"
 #include "framework/StateIds.h"
 #include "gameplay/ArchetypeExtras.h"
 #include "gameplay/Effects.h"

@@ -93,6 +93,7 @@ int main(int argc, char** argv)
     InstallQuitSignalHandlers();
     System_Initialize();
     ApplyStoredMutes(settings.musicMuted, settings.allMuted);
+    ApplyStoredVolumes(settings.musicVolume, settings.effectsVolume);
     Log::Info("GSM:Initialize\n");
     GSM_Start();
     GSM_MainLoop();

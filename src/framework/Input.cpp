@@ -8,7 +8,9 @@
 
 #include <signal.h>
 
+#include "framework/Gamepad.h"
 #include "framework/InputSource.h"
+#include "framework/MenuInput.h"
 #include "framework/Renderer.h"
 #include "framework/StateIds.h"
 
@@ -308,6 +310,7 @@ void PumpEvents()
     pumpedEvents.clear();
     pointer.pressed = 0;
     pointer.wheel = 0;
+    GamepadStartFrame();
     // Kept on every later pump too, so nothing in the rest of the frame can talk the quit away.
     if (quitSignal != 0)
         nextState = StateId::Quit;
@@ -315,6 +318,7 @@ void PumpEvents()
     while (CurrentInput().PollEvent(&event)) {
         pumpedEvents.push_back(event);
         FollowPointer(event);
+        GamepadEvent(event);
         if (event.type == SDL_WINDOWEVENT)
             HandleWindowEvent(event.window);
         else if (event.type == SDL_QUIT)

@@ -150,12 +150,23 @@ void ScriptedInput::PushQuit()
 int ScriptedInput::PollEvent(SDL_Event* event)
 {
     if (events_.empty()) {
-        // The real window still posts its own events; drop them so only the script is seen.
-        if (SDL_WasInit(SDL_INIT_VIDEO)) {
-            SDL_PumpEvents();
-            SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        if (padEvents_.empty()) {
+            // The real window still posts its own events; drop them so only the script is seen. Pads
+            // are devices beside the script (a test's virtual pad), so their events go through.
+            if (SDL_WasInit(SDL_INIT_VIDEO)) {
+                SDL_PumpEvents();
+                SDL_Event pad;
+                while (SDL_PeepEvents(&pad, 1, SDL_GETEVENT, SDL_CONTROLLERAXISMOTION,
+                                      SDL_CONTROLLERDEVICEREMAPPED) == 1)
+                    padEvents_.push_back(pad);
+                SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+            }
+            if (padEvents_.empty())
+                return 0;
         }
-        return 0;
+        *event = padEvents_.front();
+        padEvents_.pop_front();
+        return 1;
     }
     *event = events_.front();
     events_.pop_front();

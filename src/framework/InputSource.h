@@ -51,6 +51,7 @@ private:
 
     std::vector<Uint8> keys_;
     std::deque<SDL_Event> events_;
+    std::deque<SDL_Event> padEvents_;
     Uint32 buttons_ = 0;
     int mouseX_ = 0;
     int mouseY_ = 0;

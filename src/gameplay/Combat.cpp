@@ -241,8 +241,9 @@ bool PlaceBesidePlayer(GameObject* sword, bool turn)
     Transform* own = sword ? sword->Find<Transform>() : nullptr;
     if (!player || !own)
         return false;
-    float x = renderer.mouseWorld.x - player->position.x;
-    float y = renderer.mouseWorld.y - player->position.y;
+    const Vector aim = AimPoint();
+    float x = aim.x - player->position.x;
+    float y = aim.y - player->position.y;
     Normalise(x, y);
     own->position.x = player->position.x + 50.0f * x;
     own->position.y = player->position.y + 50.0f * y;

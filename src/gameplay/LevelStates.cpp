@@ -303,7 +303,7 @@ bool LevelFrame(float p, float q, float m, const Vector& offset)
     Vector player(0.0f, 0.0f, 1.0f);
     if (const Transform* transform = PlayerTransform())
         player = transform->position;
-    const Vector& mouse = renderer.mouseWorld;
+    const Vector mouse = AimPoint();
     renderer.camera.position = player * p + offset * q + mouse * m;
 
     UpdateAllObjects();

@@ -6,6 +6,7 @@
 #include "audio/AudioSystem.h"
 #include "audio/Sound.h"
 #include "framework/FrameClock.h"
+#include "framework/Gamepad.h"
 #include "framework/Input.h"
 #include "framework/Renderer.h"
 #include "framework/StateIds.h"
@@ -34,6 +35,10 @@ float regenerationTimer = 0.0f;
 float autopilotTimer = 0.0f;
 int autopilotChoice = -1;  // nothing until the first draw
 int autopilotShots = 0;
+// The right stick's last direction outside its dead zone; unset until the stick is first pushed.
+bool padAimSet = false;
+float padAimX = 0.0f;
+float padAimY = 1.0f;
 
 float FrameSeconds() { return static_cast<float>(renderer.frameTimeMs * 0.001); }
 
@@ -50,8 +55,9 @@ Collision* PlayerCollision() { return PlayerObject ? PlayerObject->Find<Collisio
 // The unit vector from the player to the mouse (zero when the mouse is on him), and its angle.
 Vector AimDirection(const Transform& player)
 {
-    float x = renderer.mouseWorld.x - player.position.x;
-    float y = renderer.mouseWorld.y - player.position.y;
+    const Vector aim = AimPoint();
+    float x = aim.x - player.position.x;
+    float y = aim.y - player.position.y;
     const float length = std::sqrt(x * x + y * y);
     if (length > 0.0f) {
         x /= length;
@@ -126,7 +132,24 @@ void ResetPlayerState()
     autopilotTimer = 0.0f;
     autopilotChoice = -1;
     autopilotShots = 0;
+    padAimSet = false;
     DeathOverlayObject = nullptr;
+}
+
+Vector AimPoint()
+{
+    const Transform* player = PlayerTransform();
+    if (!PadInCharge() || !player)
+        return renderer.mouseWorld;
+    float x = padAimX;
+    float y = padAimY;
+    if (!padAimSet) {
+        // Until the stick is pushed the knight keeps facing where he faced; his up axis is his front.
+        x = -std::sin(player->rotation);
+        y = std::cos(player->rotation);
+    }
+    return Vector(player->position.x + kPadAimReach * x, player->position.y + kPadAimReach * y,
+                  renderer.mouseWorld.z);
 }
 
 void PlayerAutopilotStep()
@@ -179,9 +202,15 @@ void PlayerControlStep()
         return;
     }
     if (currentState != StateId::Editor) {
-        if (MouseReleased(0) && anim->currentAnimation != CharacterAnimation::Sword)
+        // Space and Enter are the keyboard's sword and power-up, for a player without a mouse.
+        const bool swing = MouseReleased(0) || KeyPressed(SDLK_SPACE) || PadPressed(SDL_CONTROLLER_BUTTON_A) ||
+                           PadTriggerPressed(SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+        const bool fire = MouseReleased(1) || KeyPressed(SDLK_RETURN) || KeyPressed(SDLK_KP_ENTER) ||
+                          PadPressed(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) ||
+                          PadTriggerPressed(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
+        if (swing && anim->currentAnimation != CharacterAnimation::Sword)
             SwingPlayerSword(*anim);
-        if (MouseReleased(1))
+        if (fire)
             UsePowerUp(anim);
     }
     using namespace CharacterAnimation;
@@ -197,8 +226,14 @@ void PlayerControlStep()
         return;
 
     // W wins over S and A over D; diagonals are faster on purpose.
-    const float vy = KeyHeld(SDLK_w) ? kWalkSpeed : KeyHeld(SDLK_s) ? -kWalkSpeed : 0.0f;
-    const float vx = KeyHeld(SDLK_a) ? -kWalkSpeed : KeyHeld(SDLK_d) ? kWalkSpeed : 0.0f;
+    float vy = KeyHeld(SDLK_w) ? kWalkSpeed : KeyHeld(SDLK_s) ? -kWalkSpeed : 0.0f;
+    float vx = KeyHeld(SDLK_a) ? -kWalkSpeed : KeyHeld(SDLK_d) ? kWalkSpeed : 0.0f;
+    // The left stick fills an axis the keys leave free, its speed in proportion to its push.
+    const StickPosition stick = PadStick(0);
+    if (vx == 0.0f)
+        vx = stick.x * kWalkSpeed;
+    if (vy == 0.0f)
+        vy = stick.y * kWalkSpeed;
     collision->velocity.x = vx;
     collision->velocity.y = vy;
     const int b = anim->currentAnimation;
@@ -215,7 +250,24 @@ void PlayerUpdate()
         if (Transform* ring = RingBurst->Find<Transform>())
             ring->position = player->position;
 
-    float aim = std::atan2(renderer.mouseWorld.y - player->position.y, renderer.mouseWorld.x - player->position.x);
+    StickPosition stick = PadStick(1);
+    // The arrow keys aim like the right stick, in eight directions; the editor pans its view with them.
+    if (currentState != StateId::Editor) {
+        const float kx = (KeyHeld(SDLK_RIGHT) ? 1.0f : 0.0f) - (KeyHeld(SDLK_LEFT) ? 1.0f : 0.0f);
+        const float ky = (KeyHeld(SDLK_UP) ? 1.0f : 0.0f) - (KeyHeld(SDLK_DOWN) ? 1.0f : 0.0f);
+        if (kx != 0.0f || ky != 0.0f) {
+            stick = StickPosition{kx, ky};
+            GivePadCharge();
+        }
+    }
+    if (stick.x != 0.0f || stick.y != 0.0f) {
+        const float length = std::sqrt(stick.x * stick.x + stick.y * stick.y);
+        padAimX = stick.x / length;
+        padAimY = stick.y / length;
+        padAimSet = true;
+    }
+    const Vector target = AimPoint();
+    float aim = std::atan2(target.y - player->position.y, target.x - player->position.x);
     if (aim < 0.0f)
         aim += 6.28318f;
     aim -= 1.570795f;
@@ -309,7 +361,7 @@ void FireSingleShot()
     if (!player)
         return;
     const Vector v = AimDirection(*player);
-    GameObject* bullet = LaunchPlayerBullet(*player, v.x, v.y, renderer.mouseWorld.z - player->position.z);
+    GameObject* bullet = LaunchPlayerBullet(*player, v.x, v.y, AimPoint().z - player->position.z);
     MuzzleFlashAndSound(bullet);
 }
 

@@ -18,6 +18,11 @@ Animation* PlayerAnimation();
 // The player's position; false (and out untouched) when there is no player or he has no Transform.
 bool PlayerPosition(Vector& out);
 
+// Where the knight aims: the pointer, or while the pad is in charge a point kPadAimReach in front of
+// him in the right stick's direction (the last one held once the stick is let go).
+Vector AimPoint();
+constexpr float kPadAimReach = 300.0f;
+
 // The three player steps of a level frame, in this order after the component pass.
 void PlayerAutopilotStep();
 void PlayerControlStep();

@@ -25,6 +25,16 @@ const Key kKeys[] = {
     {"fullscreen", &Settings::fullscreen},
 };
 
+struct PercentKey {
+    const char* name;
+    int Settings::*field;
+};
+
+const PercentKey kPercentKeys[] = {
+    {"musicVolume", &Settings::musicVolume},
+    {"effectsVolume", &Settings::effectsVolume},
+};
+
 std::string& File()
 {
     static std::string file;
@@ -52,6 +62,14 @@ std::string Parse(const std::string& text, Settings* settings)
         if (!value.isBool())
             return std::string("\"") + key.name + "\" is not true or false";
         read.*key.field = value.asBool();
+    }
+    for (const PercentKey& key : kPercentKeys) {
+        const Json::Value& value = root[key.name];
+        if (value.isNull())
+            continue;
+        if (!value.isIntegral() || value.asInt64() < 0 || value.asInt64() > 100)
+            return std::string("\"") + key.name + "\" is not a whole number from 0 to 100";
+        read.*key.field = value.asInt();
     }
     *settings = read;
     return std::string();
@@ -85,6 +103,8 @@ bool WriteSettings(const std::string& path, const Settings& settings, std::strin
 {
     Json::Value root(Json::objectValue);
     for (const Key& key : kKeys)
+        root[key.name] = settings.*key.field;
+    for (const PercentKey& key : kPercentKeys)
         root[key.name] = settings.*key.field;
     Json::StreamWriterBuilder builder;
     builder["indentation"] = "  ";

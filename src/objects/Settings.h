@@ -3,12 +3,15 @@
 #include <string>
 
 // The options a player sets in the menus, kept between runs in "settings.json" of the player's config
-// folder: a JSON object with "musicMuted", "allMuted" and "fullscreen" (true or false). A key that is
-// missing keeps its default; any other key is passed over.
+// folder: a JSON object with "musicMuted", "allMuted" and "fullscreen" (true or false), and
+// "musicVolume" and "effectsVolume" (whole percent, 0 to 100). A key that is missing keeps its default;
+// any other key is passed over.
 struct Settings {
     bool musicMuted = false;
     bool allMuted = false;
     bool fullscreen = true;
+    int musicVolume = 100;
+    int effectsVolume = 100;
 };
 
 // The settings in the file; the defaults when it does not exist, and also, after one line naming the

@@ -1,5 +1,6 @@
 #include "render/Cursor.h"
 
+#include "framework/Gamepad.h"
 #include "framework/Renderer.h"
 #include "objects/Archetypes.h"
 #include "objects/GameObject.h"
@@ -34,6 +35,8 @@ void UpdateCursor()
     auto* transform = CursorObject->Get<Transform>();
     transform->position.x = renderer.mouseWorld.x;
     transform->position.y = renderer.mouseWorld.y;
+    // While the pad is in charge the pointer points at nothing: it shows again when the mouse moves.
+    CursorObject->color.a = PadInCharge() ? 0.0f : 1.0f;
 }
 
 void SetCursorAnimation(int animation)

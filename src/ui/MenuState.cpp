@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "framework/Gamepad.h"
 #include "framework/Input.h"
 #include "framework/Renderer.h"
 #include "framework/StateIds.h"
@@ -10,6 +11,26 @@
 bool gamePaused = false;
 bool menuMode = false;
 bool confirmOpen = false;
+bool optionsOpen = false;
+bool controlsOpen = false;
+
+namespace {
+
+bool InALevel()
+{
+    switch (currentState) {
+    case StateId::SimpleHallway:
+    case StateId::Reception:
+    case StateId::FinalHall:
+    case StateId::Tutorial:
+    case StateId::BossArena: return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+bool MenuPanelIsOpen() { return confirmOpen || controlsOpen || optionsOpen; }
 
 bool InputUpdate()
 {
@@ -22,10 +43,16 @@ bool InputUpdate()
     if (nextState == StateId::Editor)
         return false;
 
+    // The knight must not walk on unattended: a pad pulled out mid-fight pauses the game.
+    if (PadPulledOut() && InALevel())
+        gamePaused = true;
     if (gamePaused) {
         if (MouseReleased(0))
             SetCursorAnimation(CursorAnimation::PointerClick);
-        if ((KeyReleased(SDLK_ESCAPE) || KeyReleased(SDLK_p)) && !confirmOpen)
+        // An open panel takes Escape (and Start) to close itself; P resumes from anywhere.
+        const bool backToGame =
+            (KeyReleased(SDLK_ESCAPE) || PadPressed(SDL_CONTROLLER_BUTTON_START)) && !MenuPanelIsOpen();
+        if ((backToGame || KeyReleased(SDLK_p)) && !confirmOpen)
             gamePaused = !gamePaused;
         return false;
     }
@@ -33,7 +60,7 @@ bool InputUpdate()
         SetCursorAnimation(CursorAnimation::CrosshairClick);
     if (MouseReleased(1))
         SetCursorAnimation(CursorAnimation::CrosshairClick);
-    if (KeyReleased(SDLK_ESCAPE))
+    if (KeyReleased(SDLK_ESCAPE) || PadPressed(SDL_CONTROLLER_BUTTON_START))
         gamePaused = !gamePaused;
     if (KeyReleased(SDLK_0))
         renderer.showColliders = !renderer.showColliders;

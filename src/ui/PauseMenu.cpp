@@ -2,15 +2,22 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "audio/AudioSystem.h"
 #include "audio/Sound.h"
 #include "framework/Input.h"
+#include "framework/InputSource.h"
 #include "framework/Log.h"
 #include "framework/Renderer.h"
 #include "framework/StateIds.h"
 #include "objects/GameObject.h"
+#include "objects/Transform.h"
 #include "objects/Settings.h"
 #include "objects/TextureSlots.h"
+#include "ui/MenuFocus.h"
 #include "ui/MenuState.h"
 #include "ui/UI.h"
 #include "ui/UiActions.h"
@@ -21,14 +28,13 @@ constexpr int kPauseButtonCount = 7;
 constexpr int kOptionsCount = 8;
 constexpr int kTickedBox = TextureSlot::CheckboxTicked;
 constexpr int kEmptyBox = TextureSlot::CheckboxEmpty;
+constexpr int kLitEmptyBox = TextureSlot::CheckboxEmptyHighlight;
 
 GameObject* pauseBackground = nullptr;
 GameObject* pauseButtons[kPauseButtonCount] = {};
 GameObject* confirmPanel[3] = {};
 GameObject* optionsPanel[kOptionsCount] = {};
 GameObject* controlsPanel[2] = {};
-bool optionsOpen = false;
-bool controlsOpen = false;
 // What a window close request interrupted, put back when its confirmation is cancelled.
 struct QuitAsk {
     bool open = false;
@@ -39,6 +45,31 @@ QuitAsk quitAsk;
 bool musicMuted = false;
 bool allMuted = false;
 bool fullscreen = false;
+
+// The volume sliders beside the music and all-sound boxes: music, then effects (every sound that is
+// not music). Each is a track and a knob that sits along it at the volume.
+enum VolumeSlider { kMusicVolume = 0, kEffectsVolume = 1, kVolumeSliderCount = 2 };
+constexpr int kVolumeStepPercent = 10;
+constexpr float kTrackLeft = 280.0f;
+constexpr float kTrackWidth = 190.0f;
+constexpr float kTrackThickness = 0.35f;
+constexpr float kBoxPlate = 0.76f;
+constexpr float kKnobScale = 0.45f;
+// The knob can be caught a little past the track's ends and above and below it.
+constexpr float kGrabMargin = 24.0f;
+const char* const kMusicBus = "bus:/Music";
+const char* const kEffectsBuses[] = {"bus:/SFX", "bus:/UI"};
+struct SliderParts {
+    GameObject* track = nullptr;
+    GameObject* knob = nullptr;
+};
+SliderParts volumeSliders[kVolumeSliderCount];
+int volumePercent[kVolumeSliderCount] = {100, 100};
+int draggedSlider = -1;
+// The screen's own button (main menu, death, win), which the focus reaches like the menu's.
+GameObject* screenButton = nullptr;
+// The button that opened a panel, where the focus goes back when the panel closes.
+const GameObject* returnFocus = nullptr;
 
 // A tick means on, as a player reads a box beside "MUSIC": music playing, sound playing, full screen.
 void ShowCheckboxes()
@@ -176,6 +207,53 @@ GameObject* CreateOptionLabel(int texture, int row, float scaleX)
     return label;
 }
 
+float SliderY(int slider) { return kFirstRowY - kRowSpacing * slider; }
+
+void PlaceKnob(int slider)
+{
+    GameObject* knob = volumeSliders[slider].knob;
+    if (!knob)
+        return;
+    const float x = kTrackLeft + kTrackWidth * volumePercent[slider] / 100.0f;
+    if (UI* ui = knob->Find<UI>())
+        ui->offset.x = x;
+    // Screens run no component pass to carry the element along, so it is moved here too.
+    if (Transform* transform = knob->Find<Transform>())
+        transform->position.x = renderer.camera.position.x + x;
+}
+
+GameObject* CreateStillElement(int texture, float x, float y, float scaleX, float scaleY)
+{
+    GameObject* element = CreateUIElement(-1, texture, x, y, scaleX, scaleY);
+    SetStillTextures(element, texture);
+    Silence(element);
+    return element;
+}
+
+void CreateVolumeSliders()
+{
+    // Drawn with the checkbox pictures: an empty box drawn out into a track, a lit one for the knob.
+    for (int slider = 0; slider < kVolumeSliderCount; ++slider) {
+        // The box's plate fills 0.76 of its picture: drawn out so the plate spans the track.
+        volumeSliders[slider].track = CreateStillElement(kEmptyBox, kTrackLeft + kTrackWidth * 0.5f, SliderY(slider),
+                                                         kTrackWidth / 80.0f / kBoxPlate, kTrackThickness);
+        volumeSliders[slider].knob = CreateStillElement(kLitEmptyBox, kTrackLeft, SliderY(slider), kKnobScale,
+                                                        kKnobScale);
+        PlaceKnob(slider);
+    }
+}
+
+void ApplyVolume(int slider)
+{
+    const float level = volumePercent[slider] / 100.0f;
+    if (slider == kMusicVolume) {
+        Set_Bus_Volume(kMusicBus, level);
+    } else {
+        for (const char* bus : kEffectsBuses)
+            Set_Bus_Volume(bus, level);
+    }
+}
+
 void CreateOptionsPanel()
 {
     optionsPanel[0] = CreateUIElement(UiAction::None, TextureSlot::ScreenOptions, 0.0f, 0.0f, 20.0f, 11.25f);
@@ -190,6 +268,7 @@ void CreateOptionsPanel()
     optionsPanel[7] = CreateOptionLabel(TextureSlot::LabelMusic, 0, 5.0f);
     for (int i = 2; i < kOptionsCount; ++i)
         Silence(optionsPanel[i]);
+    CreateVolumeSliders();
     ShowCheckboxes();
     SetOptionsVisible(false);
 }
@@ -212,29 +291,156 @@ void StoreOptions()
     settings.musicMuted = musicMuted;
     settings.allMuted = allMuted;
     settings.fullscreen = fullscreen;
+    settings.musicVolume = volumePercent[kMusicVolume];
+    settings.effectsVolume = volumePercent[kEffectsVolume];
     std::string why;
     if (!WriteSettings(SettingsFile(), settings, &why))
         Log::Error("Settings not saved: %s\n", why.c_str());
 }
 
+void FlipOption(int index)
+{
+    if (index == 2) {
+        // While everything is muted the music box has nothing to say.
+        if (!allMuted) {
+            Toggle_Bus("bus:/Music");
+            musicMuted = !musicMuted;
+        }
+    } else if (index == 3) {
+        ToggleAllSound();
+    } else {
+        ToggleFullscreen();
+    }
+    StoreOptions();
+}
+
 void HandleOptionCheckbox(int index)
 {
     GameObject* box = optionsPanel[index];
-    if (box && PointerOver(box) && MouseReleased(0)) {
-        if (index == 2) {
-            // While everything is muted the music box has nothing to say.
-            if (!allMuted) {
-                Toggle_Bus("bus:/Music");
-                musicMuted = !musicMuted;
-            }
-        } else if (index == 3) {
-            ToggleAllSound();
-        } else {
-            ToggleFullscreen();
-        }
+    if (box && PointerOver(box) && MouseReleased(0))
+        FlipOption(index);
+    ShowCheckboxes();
+}
+
+void SetVolume(int slider, int percent)
+{
+    percent = std::clamp(percent, 0, 100);
+    if (percent == volumePercent[slider])
+        return;
+    volumePercent[slider] = percent;
+    ApplyVolume(slider);
+    PlaceKnob(slider);
+}
+
+bool OnSlider(int slider)
+{
+    const Vector& p = renderer.mouseScreen;
+    return p.x >= kTrackLeft - kGrabMargin && p.x <= kTrackLeft + kTrackWidth + kGrabMargin &&
+           std::fabs(p.y - SliderY(slider)) <= kGrabMargin;
+}
+
+// The mouse takes a knob where the left button goes down on its slider and drags it until the button
+// comes up; the volume is stored then.
+void HandleVolumeDrag()
+{
+    const bool held = (CurrentInput().MouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+    if (draggedSlider < 0 && held && (PumpedPointer().pressed & SDL_BUTTON_LMASK)) {
+        for (int slider = 0; slider < kVolumeSliderCount; ++slider)
+            if (volumeSliders[slider].knob && OnSlider(slider))
+                draggedSlider = slider;
+    }
+    if (draggedSlider < 0)
+        return;
+    const float share = (renderer.mouseScreen.x - kTrackLeft) / kTrackWidth;
+    SetVolume(draggedSlider, static_cast<int>(std::lround(share * 100.0f)));
+    if (!held) {
+        draggedSlider = -1;
         StoreOptions();
     }
-    ShowCheckboxes();
+}
+
+// The open panel's controls in screen order, top to bottom and left to right.
+std::vector<FocusControl> FocusControls()
+{
+    std::vector<FocusControl> controls;
+    if (confirmOpen) {
+        controls.push_back({confirmPanel[2], FocusKind::Button});
+        controls.push_back({confirmPanel[1], FocusKind::Button});
+    } else if (controlsOpen) {
+        controls.push_back({controlsPanel[1], FocusKind::Button});
+    } else if (optionsOpen) {
+        for (int row = 0; row < 3; ++row) {
+            controls.push_back({optionsPanel[2 + row], FocusKind::Toggle, 1.0f});
+            if (row < kVolumeSliderCount)
+                controls.push_back({volumeSliders[row].knob, FocusKind::Slider, kKnobScale});
+        }
+        controls.push_back({optionsPanel[1], FocusKind::Button});
+    } else {
+        for (GameObject* button : pauseButtons) {
+            const UI* ui = button ? button->Find<UI>() : nullptr;
+            if (ui && ui->visible && !IsStillPictureElement(button))
+                controls.push_back({button, FocusKind::Button});
+        }
+        const UI* ui = screenButton ? screenButton->Find<UI>() : nullptr;
+        if (ui && ui->visible)
+            controls.push_back({screenButton, FocusKind::Button});
+    }
+    return controls;
+}
+
+// No is where the focus starts on a question; a closed panel gives it back to the button that opened it.
+const GameObject* PreferredFocus()
+{
+    if (confirmOpen)
+        return confirmPanel[1];
+    if (controlsOpen || optionsOpen)
+        return nullptr;
+    return returnFocus;
+}
+
+void GoBack(bool fromPad)
+{
+    if (confirmOpen)
+        CloseConfirmation();
+    else if (controlsOpen)
+        PressButton(controlsPanel[1]);
+    else if (optionsOpen)
+        PressButton(optionsPanel[1]);
+    // B leaves the pause menu as Start and Escape do; the input layer takes Escape itself.
+    else if (fromPad && gamePaused && !menuMode)
+        gamePaused = false;
+}
+
+void Press(GameObject* control)
+{
+    for (int i = 2; i <= 4; ++i)
+        if (control == optionsPanel[i]) {
+            FlipOption(i);
+            ShowCheckboxes();
+            return;
+        }
+    const bool panelBefore = confirmOpen || controlsOpen || optionsOpen;
+    PressButton(control);
+    if (!panelBefore)
+        returnFocus = control;
+}
+
+// The keyboard's and pads' part of the frame; true while the focus is up, so the pointer's part rests.
+bool UpdateMenuFocus()
+{
+    const FocusAnswer answer = StepMenuFocus(FocusControls(), PreferredFocus());
+    if (answer.back)
+        GoBack(answer.backFromPad);
+    else if (answer.pressed)
+        Press(answer.pressed);
+    else if (answer.slid) {
+        for (int slider = 0; slider < kVolumeSliderCount; ++slider)
+            if (answer.slid == volumeSliders[slider].knob) {
+                SetVolume(slider, volumePercent[slider] + answer.slide * kVolumeStepPercent);
+                StoreOptions();
+            }
+    }
+    return MenuFocusShown();
 }
 
 }  // namespace
@@ -255,6 +461,8 @@ void CreatePauseMenu(float x, float yShift)
     optionsOpen = false;
     controlsOpen = false;
     quitAsk = QuitAsk{};
+    returnFocus = nullptr;
+    ForgetMenuFocus();
 }
 
 void HidePauseMenu()
@@ -273,6 +481,11 @@ void TogglePauseMenu()
 
 void UpdateMenus()
 {
+    if (UpdateMenuFocus()) {
+        if (optionsOpen)
+            ShowCheckboxes();
+        return;
+    }
     // One panel at a time: the confirmation over controls, controls over options, options over the buttons.
     if (confirmOpen) {
         // What lies behind the confirmation shows its plain look and takes no click.
@@ -292,6 +505,7 @@ void UpdateMenus()
         UpdateButton(optionsPanel[1]);
         for (int i = 2; i <= 4; ++i)
             HandleOptionCheckbox(i);
+        HandleVolumeDrag();
         return;
     }
     for (GameObject* button : pauseButtons)
@@ -348,6 +562,9 @@ bool DrawnOverEverything(const GameObject* object)
     for (GameObject* element : controlsPanel)
         if (object == element)
             return true;
+    for (const SliderParts& slider : volumeSliders)
+        if (object == slider.track || object == slider.knob)
+            return true;
     return false;
 }
 
@@ -363,6 +580,11 @@ void SetOptionsVisible(bool visible)
 {
     for (GameObject* element : optionsPanel)
         SetVisible(element, visible);
+    for (const SliderParts& slider : volumeSliders) {
+        SetVisible(slider.track, visible);
+        SetVisible(slider.knob, visible);
+    }
+    draggedSlider = -1;
 }
 
 void SetControlsVisible(bool visible)
@@ -436,6 +658,26 @@ void ApplyStoredMutes(bool music, bool all)
     }
 }
 
+void ApplyStoredVolumes(int musicPercent, int effectsPercent)
+{
+    volumePercent[kMusicVolume] = std::clamp(musicPercent, 0, 100);
+    volumePercent[kEffectsVolume] = std::clamp(effectsPercent, 0, 100);
+    for (int slider = 0; slider < kVolumeSliderCount; ++slider) {
+        ApplyVolume(slider);
+        PlaceKnob(slider);
+    }
+}
+
+int MusicVolume() { return volumePercent[kMusicVolume]; }
+int EffectsVolume() { return volumePercent[kEffectsVolume]; }
+GameObject* VolumeKnob(int slider)
+{
+    return slider >= 0 && slider < kVolumeSliderCount ? volumeSliders[slider].knob : nullptr;
+}
+
+void SetMenuScreenButton(GameObject* button) { screenButton = button; }
+
+
 bool MusicMuted() { return musicMuted; }
 bool AllMuted() { return allMuted; }
 bool Fullscreen() { return fullscreen; }
@@ -451,6 +693,12 @@ void ForgetPauseMenu()
         element = nullptr;
     for (GameObject*& element : controlsPanel)
         element = nullptr;
+    for (SliderParts& slider : volumeSliders)
+        slider = SliderParts{};
+    screenButton = nullptr;
+    returnFocus = nullptr;
+    draggedSlider = -1;
+    ForgetMenuFocus();
     confirmOpen = false;
     optionsOpen = false;
     controlsOpen = false;
@@ -486,4 +734,9 @@ void ForgetMenuElement(const GameObject* object)
         Forget(element, object);
     for (GameObject*& element : controlsPanel)
         Forget(element, object);
+    for (SliderParts& slider : volumeSliders) {
+        Forget(slider.track, object);
+        Forget(slider.knob, object);
+    }
+    Forget(screenButton, object);
 }

@@ -35,6 +35,16 @@ void ToggleFullscreen();
 // Start-up, once the audio has started (every bus playing) and the window is open: the mute flags a
 // stored Settings gives (full screen is the window's own, see System_SetFullscreen).
 void ApplyStoredMutes(bool musicMuted, bool allMuted);
+// Start-up, with the audio running: the volumes (percent) a stored Settings gives, on their buses.
+void ApplyStoredVolumes(int musicPercent, int effectsPercent);
+// The sliders' volumes in percent: the music bus, and the effects (every bus but the music's).
+int MusicVolume();
+int EffectsVolume();
+// A slider's knob (0 music, 1 effects); null where none exists.
+GameObject* VolumeKnob(int slider);
+// The one button of a screen (main menu, death, win), which the keyboard and pads reach like the
+// menu's own.
+void SetMenuScreenButton(GameObject* button);
 bool MusicMuted();
 bool AllMuted();
 bool Fullscreen();

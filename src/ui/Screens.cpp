@@ -8,6 +8,7 @@
 
 #include "audio/AudioSystem.h"
 #include "audio/Sound.h"
+#include "framework/Gamepad.h"
 #include "framework/Input.h"
 #include "framework/Log.h"
 #include "framework/Renderer.h"
@@ -19,6 +20,7 @@
 #include "objects/Transform.h"
 #include "render/Animation.h"
 #include "render/Cursor.h"
+#include "ui/MenuFocus.h"
 #include "ui/MenuState.h"
 #include "ui/PauseMenu.h"
 #include "ui/ScoreDisplay.h"
@@ -216,7 +218,7 @@ void AdvanceIntro()
             menuMusicPending = false;
             MenuSound.Play_Sound("event:/Music/NewMenu", true);
         }
-    } else if (MouseReleased(0) || keyEventSeen) {
+    } else if (MouseReleased(0) || keyEventSeen || PadButtonSeen()) {
         SkipIntro();
     }
 }
@@ -303,6 +305,7 @@ void MainMenuInitialize()
     screenButton = CreateScreenButton(400.0f, -400.0f);
     menuMode = true;
     CreateOffscreenPauseMenu();
+    SetMenuScreenButton(screenButton);
     PlayScreenMusic("event:/Music/MainMenu");
     CreateBackdrop(1, TextureSlot::ScreenCredits, 0.0f, 0.0f, 20.0f, 11.25f);
     CreateCursor(CursorAnimation::PointerClick);
@@ -314,7 +317,9 @@ void MainMenuUpdate()
     UpdateMenus();
     Audio_Update();
     InputUpdate();
-    UpdateButton(screenButton);
+    // The keyboard's or pad's focus holds the button's look while it is up.
+    if (!MenuFocusShown())
+        UpdateButton(screenButton);
 }
 
 void DeathInitialize(int score)
@@ -323,6 +328,7 @@ void DeathInitialize(int score)
     menuMode = true;
     PlayScreenMusic("event:/Music/Die");
     CreateOffscreenPauseMenu();
+    SetMenuScreenButton(screenButton);
     CreateBackdrop(1, TextureSlot::ScreenDeath, 0.0f, 0.0f, 20.0f, 11.25f);
     CreateScoreDisplay(-630.0f, 125.0f, score);
     CreateCursor(CursorAnimation::Pointer);
@@ -334,6 +340,7 @@ void WinInitialize(int score)
     CreateOffscreenPauseMenu();
     PlayScreenMusic("event:/Music/Win");
     screenButton = CreateScreenButton(400.0f, -200.0f);
+    SetMenuScreenButton(screenButton);
     CreateBackdrop(1, TextureSlot::ScreenWin, 0.0f, 0.0f, 20.0f, 11.25f);
     CreateScoreDisplay(-320.0f, -250.0f, score);
     CreateCursor(CursorAnimation::Pointer);
@@ -348,7 +355,9 @@ void ScoreScreenUpdate(int score)
     InputUpdate();
     UpdateScoreDisplay(score);
     UpdateCursor();
-    UpdateButton(screenButton);
+    // The keyboard's or pad's focus holds the button's look while it is up.
+    if (!MenuFocusShown())
+        UpdateButton(screenButton);
 }
 
 }  // namespace

@@ -231,6 +231,25 @@ void SetButtonTextures(GameObject* object, int first)
     }
 }
 
+void PressButton(GameObject* object)
+{
+    UI* ui = object ? object->Find<UI>() : nullptr;
+    if (!ui || IsStillPicture(object->textureId))
+        return;
+    // The confirmation reads which button asked from its look.
+    object->textureId = ui->hoverTexture;
+    PlayElementSound(object, "event:/SFX/MenuClick");
+    PerformAction(object, ui->action);
+}
+
+bool IsStillPictureElement(const GameObject* object) { return object && IsStillPicture(object->textureId); }
+
+void PlayHoverSound(GameObject* object)
+{
+    if (object)
+        PlayElementSound(object, "event:/SFX/MenuHover");
+}
+
 void RestButton(GameObject* object)
 {
     if (!object)

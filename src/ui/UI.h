@@ -48,6 +48,12 @@ void SetButtonTextures(GameObject* object, int first);
 // visible: callers pass only elements that are shown or out of the pointer's reach. While the
 // confirmation is open, only its own elements answer.
 void UpdateButton(GameObject* object);
+// The keyboard's or pad's press of an element: its click sound and its action, as a click gives them.
+void PressButton(GameObject* object);
+// The hover sound the pointer plays on arriving, for the focus arriving from the keyboard or pad.
+void PlayHoverSound(GameObject* object);
+// A still picture among the menu elements (a button's place kept empty); the button logic leaves it be.
+bool IsStillPictureElement(const GameObject* object);
 // The element's plain look, as when the pointer is away; still pictures keep theirs.
 void RestButton(GameObject* object);
 // Nulls every menu, HUD and screen pointer to the object.

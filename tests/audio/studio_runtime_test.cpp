@@ -148,6 +148,37 @@ TEST_F(StudioRuntime, MutedBusIsSilentAndComesBack)
     }
 }
 
+TEST_F(StudioRuntime, BusVolumeScalesItsBusAndItsChildrenAndRefusesBadLevels)
+{
+    Start("event:/Music/Loop");
+    Render(system, kTwoBuffers);
+    const double full = Rms(Render(system, 1.0));
+    ASSERT_GT(full, kAudible);
+    struct Case { const char* bus; float level; double share; };
+    // The music's own bus, its parent on top, a sibling that leaves it alone, both back to full.
+    const Case cases[] = {{"bus:/Music", 0.5f, 0.5}, {"bus:/", 0.5f, 0.25}, {"bus:/SFX", 0.0f, 0.25},
+                          {"bus:/Music", 1.0f, 0.5}, {"bus:/", 1.0f, 1.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bus);
+        Studio::Bus bus = BusAt(c.bus);
+        ASSERT_EQ(Ok, bus.setVolume(c.level));
+        float level = -1.0f;
+        ASSERT_EQ(Ok, bus.getVolume(&level));
+        EXPECT_EQ(level, c.level);
+        Render(system, kTwoBuffers);
+        EXPECT_NEAR(Rms(Render(system, 1.0)) / full, c.share, 0.03);
+    }
+    Studio::Bus music = BusAt("bus:/Music");
+    ASSERT_EQ(Ok, music.setVolume(0.3f));
+    for (float bad : {-0.1f, 1.5f, std::nanf("")})
+        EXPECT_EQ(Studio::ResultCode::ErrInvalidParam, music.setVolume(bad)) << bad;
+    float level = -1.0f;
+    music.getVolume(&level);
+    EXPECT_EQ(level, 0.3f) << "a refused level changes nothing";
+    EXPECT_EQ(ErrInvalidHandle, Studio::Bus{}.setVolume(0.5f));
+    EXPECT_EQ(Studio::ResultCode::ErrInvalidParam, music.getVolume(nullptr));
+}
+
 TEST_F(StudioRuntime, PausedMasterGroupIsSilentIncludingLaterStartsAndResumes)
 {
     Studio::CoreSystem core;

@@ -12,6 +12,7 @@
 #include "objects/TextureSlots.h"
 #include "play/play_test_support.h"
 #include "play/ui_test_support.h"
+#include "ui/MenuFocus.h"
 #include "ui/MenuState.h"
 #include "ui/PauseMenu.h"
 
@@ -217,6 +218,67 @@ TEST_F(MenuAudio, PanelsClickWithoutErrorsInTheNewMenuAndInEveryLevel)
             }
         }
     }
+}
+
+// The focus of the keyboard plays the same sounds as the pointer: the hover sound once per arrival, the
+// click with the press.
+TEST_F(MenuAudio, TheKeyboardsFocusHoversAndClicksAsThePointerDoes)
+{
+    Log::SetVerbose(true); // reads progress lines
+    PointAt(driver, -600.0f, 0.0f);
+    Render(StudioSystem, 0.25);
+    const int hovers = Instances("event:/SFX/MenuHover");
+    driver.TapKey(SDLK_DOWN);
+    EXPECT_EQ(Instances("event:/SFX/MenuHover"), hovers + 1) << "the focus arrives on start";
+    driver.Frames(10);
+    EXPECT_EQ(Instances("event:/SFX/MenuHover"), hovers + 1) << "staying";
+    driver.TapKey(SDLK_DOWN);
+    EXPECT_EQ(Instances("event:/SFX/MenuHover"), hovers + 2) << "on to controls";
+    Render(StudioSystem, 0.25);
+    ASSERT_EQ(Instances("event:/SFX/MenuClick"), 0);
+    driver.TapKey(SDLK_SPACE);
+    EXPECT_TRUE(ControlsOpen());
+    EXPECT_EQ(Instances("event:/SFX/MenuClick"), 1);
+}
+
+// The sliders set their buses' volume: the music slider scales the music and leaves the effects alone,
+// the effects slider the other way round; keys step them by a tenth, the mouse drags them.
+TEST_F(MenuAudio, VolumeSlidersScaleTheirBusesOnTheMix)
+{
+    ASSERT_GT(Rms(Settled(0.3)), kAudible) << "the new-menu music plays";
+    ClickOn(driver, PauseButton(4));
+    ASSERT_TRUE(OptionsOpen());
+    ASSERT_EQ(MusicVolume(), 100);
+    ASSERT_EQ(EffectsVolume(), 100);
+
+    // By the mouse: the music knob dragged to the left end of its track silences the music alone.
+    GameObject* knob = VolumeKnob(0);
+    PressAndRelease(driver, ElementX(knob), ElementY(knob), ElementX(knob) - 400.0f, ElementY(knob));
+    EXPECT_EQ(MusicVolume(), 0);
+    EXPECT_LT(Peak(Settled(0.3)), kSilence) << "no music at 0 %";
+    const double fullClick = ClickLoudness();
+    EXPECT_GT(fullClick, kAudible) << "the effects keep their own volume";
+
+    // By keys: the focus shows on the music box; then its slider, the all-sound box, the effects slider.
+    for (int i = 0; i < 4; ++i) {
+        driver.TapKey(SDLK_DOWN);
+        driver.Frame();
+    }
+    ASSERT_EQ(FocusedControl(), VolumeKnob(1));
+    for (int i = 0; i < 5; ++i) {
+        driver.TapKey(SDLK_LEFT);
+        driver.Frame();
+    }
+    ASSERT_EQ(EffectsVolume(), 50);
+    EXPECT_NEAR(ClickLoudness() / fullClick, 0.5, 0.02) << "half the effects volume, half the click";
+    EXPECT_LT(Peak(Settled(0.3)), kSilence) << "the music is not an effect";
+
+    // Half way back along the music track: the music plays again, the effects stay at half.
+    PressAndRelease(driver, ElementX(knob), ElementY(knob), ElementX(knob) + 95.0f, ElementY(knob));
+    EXPECT_FALSE(MenuFocusShown()) << "the mouse took the menu back";
+    EXPECT_EQ(MusicVolume(), 50);
+    EXPECT_EQ(EffectsVolume(), 50);
+    EXPECT_GT(Rms(Settled(0.3)), kAudible);
 }
 
 }  // namespace

@@ -136,12 +136,23 @@ TEST_F(TempFolder, SettingsComeBackAndDamagedOnesGiveTheDefaults)
     Settings changed;
     changed.musicMuted = true;
     changed.fullscreen = false;
+    changed.musicVolume = 40;
+    changed.effectsVolume = 0;
     std::string why;
     ASSERT_TRUE(WriteSettings(file, changed, &why)) << why;
     const Settings read = ReadSettings(file);
     EXPECT_TRUE(read.musicMuted);
     EXPECT_FALSE(read.allMuted);
     EXPECT_FALSE(read.fullscreen);
+    EXPECT_EQ(read.musicVolume, 40);
+    EXPECT_EQ(read.effectsVolume, 0);
+
+    // A file from before the volumes: its options, and both volumes full.
+    std::ofstream(file, std::ios::trunc) << "{\"musicMuted\": true, \"allMuted\": false, \"fullscreen\": false}";
+    const Settings older = ReadSettings(file);
+    EXPECT_TRUE(older.musicMuted);
+    EXPECT_EQ(older.musicVolume, 100);
+    EXPECT_EQ(older.effectsVolume, 100);
 
     const struct {
         const char* text;
@@ -151,6 +162,8 @@ TEST_F(TempFolder, SettingsComeBackAndDamagedOnesGiveTheDefaults)
         {"[true, false]", "not a JSON object"},
         {"{\"fullscreen\": \"no\"}", "\"fullscreen\" is not true or false"},
         {"", "not valid JSON"},
+        {"{\"musicVolume\": 120}", "\"musicVolume\" is not a whole number from 0 to 100"},
+        {"{\"effectsVolume\": 5.5}", "\"effectsVolume\" is not a whole number from 0 to 100"},
     };
     for (const auto& d : damaged) {
         std::ofstream(file, std::ios::trunc) << d.text;
@@ -160,7 +173,9 @@ TEST_F(TempFolder, SettingsComeBackAndDamagedOnesGiveTheDefaults)
         EXPECT_FALSE(fallback.musicMuted) << d.text;
         EXPECT_FALSE(fallback.allMuted) << d.text;
         EXPECT_TRUE(fallback.fullscreen) << d.text;
-        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+        EXPECT_EQ(fallback.musicVolume, 100) << d.text;
+        EXPECT_EQ(fallback.effectsVolume, 100) << d.text;
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << d.text << out;
         EXPECT_NE(out.find(d.reason), std::string::npos) << out;
     }
     // No file yet: the defaults, and nothing to say.

@@ -95,11 +95,15 @@ TEST_F(LevelInput, CloseButtonOpensTheConfirmationAndKeepsRunning)
     EXPECT_TRUE(confirmOpen);
     EXPECT_EQ(driver.Frames(3), 3);
     EXPECT_EQ(currentState, StateId::Tutorial);
-    // Escape and P do not dismiss a confirmation.
+    // P does not dismiss a confirmation; Escape answers no, which puts back the game the request found.
     menuMode = false;
     driver.TapKey(SDLK_p);
-    driver.TapKey(SDLK_ESCAPE);
     EXPECT_TRUE(gamePaused);
+    EXPECT_TRUE(confirmOpen);
+    driver.TapKey(SDLK_ESCAPE);
+    EXPECT_FALSE(confirmOpen);
+    EXPECT_FALSE(gamePaused);
+    EXPECT_EQ(currentState, StateId::Tutorial);
 }
 
 TEST_F(LevelInput, EscapePausesAndPOnlyResumes)

@@ -13,9 +13,11 @@
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
 #include "play_test_support.h"
+#include "ui/MenuFocus.h"
 #include "ui/PauseMenu.h"
 #include "ui/Screens.h"
 #include "ui_test_support.h"
+#include "virtual_pad.h"
 
 namespace {
 
@@ -108,6 +110,24 @@ TEST_F(FirstIntro, AKeyAlsoSkips)
     driver.TapKey(SDLK_SPACE);
     driver.Frame();
     EXPECT_EQ(introTimer, 999.0f);
+}
+
+// A pad button skips too; the press that skips only brings up the menu's focus, on the start button,
+// and the next one starts the game.
+TEST_F(FirstIntro, APadButtonAlsoSkipsAndOnlyTheNextPressStarts)
+{
+    VirtualPad pad;
+    ASSERT_TRUE(pad.attached()) << SDL_GetError();
+    driver.Frame();
+    pad.Tap(driver, SDL_CONTROLLER_BUTTON_A);
+    driver.Frame();
+    EXPECT_EQ(introTimer, 999.0f);
+    EXPECT_EQ(LiveSlides(), 0);
+    EXPECT_EQ(currentState, StateId::Intro);
+    EXPECT_EQ(FocusedControl(), PauseButton(2));
+    pad.Tap(driver, SDL_CONTROLLER_BUTTON_A);
+    driver.Frame();
+    EXPECT_EQ(currentState, StateId::Tutorial);
 }
 
 TEST_F(FirstIntro, LongFramesDoNotAdvanceTheTimer)

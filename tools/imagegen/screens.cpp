@@ -27,35 +27,69 @@ void loading(cairo_t* cr) {
   drawText(cr, "LOADING", 800, 620, st);
 }
 
+// A pad's face button: a round cap in its colour with its letter.
+void padFaceButton(cairo_t* cr, double cx, double cy, double r, const std::string& letter, Rgba face) {
+  circlePath(cr, cx, cy + r * 0.08, r);
+  setColor(cr, hex(0x05080C));
+  cairo_fill(cr);
+  circlePath(cr, cx, cy, r);
+  fillLinear(cr, 0, cy - r, 0, cy + r, hex(0x5A6B85), hex(0x2E3A4F));
+  circlePath(cr, cx, cy, r);
+  setColor(cr, face);
+  cairo_set_line_width(cr, r * 0.14);
+  cairo_stroke(cr);
+  TextStyle st{Font::CondensedBold, r * 0.95, face, hex(pal::outline), r * 0.04};
+  drawText(cr, letter, cx, cy - r * 0.04, st);
+}
+
+// Both layouts side by side: what each control does, then its keys and mouse, then its pad inputs.
 void controls(cairo_t* cr) {
   facilityBackdrop(cr, 60, hex(pal::cyan));
   cairo_rectangle(cr, 0, 0, 1600, 900);
   setColor(cr, {0.02, 0.03, 0.06, 0.55});
   cairo_fill(cr);
-  drawPanel(cr, 560, 160, 960, 660, 24);
-  screenTitle(cr, "CONTROLS", 95, 76, hex(pal::cyan, 0.6));
+  drawPanel(cr, 560, 150, 990, 700, 24);
+  screenTitle(cr, "CONTROLS", 85, 76, hex(pal::cyan, 0.6));
+  constexpr double kKeysX = 870, kPadX = 1230, kCapH = 50, kGap = 8;
+  TextStyle head{Font::CondensedBold, 30, hex(pal::cyan), kLine, 1.2, {0, 0, 0, 0}, 0, 0.12};
+  drawText(cr, "KEYBOARD & MOUSE", kKeysX + 140, 200, head);
+  drawText(cr, "GAMEPAD", kPadX + 130, 200, head);
   struct Row {
-    std::vector<std::string> keys;
     const char* what;
+    std::vector<std::string> keys;
+    std::vector<std::string> pad;  // "A", "B": face buttons; others: caps
   };
-  const Row rows[] = {{{"W", "A", "S", "D"}, "Move"},
-                      {{"MOUSE"}, "Aim"},
-                      {{"LEFT CLICK"}, "Sword"},
-                      {{"RIGHT CLICK"}, "Fire power-up"},
-                      {{"ESC"}, "Pause / resume"},
-                      {{"P"}, "Resume"}};
-  TextStyle st{Font::CondensedBold, 38, hex(0xE6ECF5), kLine, 1.5};
-  double y = 240;
+  const Row rows[] = {{"Move", {"W", "A", "S", "D"}, {"LEFT STICK"}},
+                      {"Aim", {"MOUSE", "ARROWS"}, {"RIGHT STICK"}},
+                      {"Sword", {"LEFT CLICK", "SPACE"}, {"A", "RT"}},
+                      {"Fire power-up", {"RIGHT CLICK", "ENTER"}, {"RB", "LT"}},
+                      {"Pause / resume", {"ESC"}, {"START"}},
+                      {"Resume", {"P"}, {"B"}},
+                      {"Menus", {"ARROWS", "ENTER"}, {"D-PAD", "A"}},
+                      {"Back", {"ESC"}, {"B"}}};
+  TextStyle st{Font::CondensedBold, 34, hex(0xE6ECF5), kLine, 1.5};
+  auto capWidth = [](const std::string& k) { return k.size() <= 1 ? kCapH : 28 + 16.0 * k.size(); };
+  double y = 262;
   for (const Row& r : rows) {
-    double x = 620;
+    drawText(cr, r.what, 595, y, fitText(cr, r.what, st, 255), -1);
+    double x = kKeysX;
     for (const std::string& k : r.keys) {
-      double kw = k.size() == 1 ? 64 : 40 + 20.0 * k.size();
-      drawKeycap(cr, x + kw / 2, y, kw, 64, k);
-      x += kw + 10;
+      const double kw = capWidth(k);
+      drawKeycap(cr, x + kw / 2, y, kw, kCapH, k);
+      x += kw + kGap;
     }
-    drawText(cr, "—", 1060, y, st);
-    drawText(cr, r.what, 1100, y, st, -1);
-    y += 98;
+    x = kPadX;
+    for (const std::string& k : r.pad) {
+      if (k == "A" || k == "B") {
+        padFaceButton(cr, x + kCapH / 2, y, kCapH / 2, k, k == "A" ? hex(0x5FD37A) : hex(0xE0605A));
+        x += kCapH + kGap;
+        continue;
+      }
+      const double kw = capWidth(k);
+      drawKeycap(cr, x + kw / 2, y, kw, kCapH, k);
+      x += kw + kGap;
+    }
+    y += 76;
   }
 }
 

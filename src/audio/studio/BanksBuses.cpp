@@ -65,18 +65,26 @@ bool Bank::isValid() const
     return FindLive(Objects().banks, id, &system) != nullptr;
 }
 
-Result Bus::getMute(bool* mute) const
+namespace {
+
+// One of a live bus's fields into *out; *out holds the fallback when the bus is gone.
+template <class T>
+Result ReadBusField(decltype(Bus::id) id, T* out, T fallback, T BusRecord::*field)
 {
-    if (!mute)
+    if (!out)
         return ResultCode::ErrInvalidParam;
-    *mute = false;
+    *out = fallback;
     SystemRecord* system = nullptr;
     BusRecord* bus = FindLive(Objects().buses, id, &system);
     if (!bus)
         return ResultCode::ErrInvalidHandle;
-    *mute = bus->mute;
+    *out = bus->*field;
     return ResultCode::Ok;
 }
+
+}  // namespace
+
+Result Bus::getMute(bool* mute) const { return ReadBusField(id, mute, false, &BusRecord::mute); }
 
 Result Bus::setMute(bool mute) const
 {
@@ -87,6 +95,24 @@ Result Bus::setMute(bool mute) const
     if (bus->mute != mute) {
         bus->mute = mute;
         system->mixDirty = true; // applied to every voice at the next update
+    }
+    return ResultCode::Ok;
+}
+
+Result Bus::getVolume(float* volume) const { return ReadBusField(id, volume, 1.0f, &BusRecord::level); }
+
+Result Bus::setVolume(float volume) const
+{
+    // NaN fails every comparison: the clamp below would pass it through.
+    if (!(volume >= 0.0f && volume <= 1.0f))
+        return ResultCode::ErrInvalidParam;
+    SystemRecord* system = nullptr;
+    BusRecord* bus = FindLive(Objects().buses, id, &system);
+    if (!bus)
+        return ResultCode::ErrInvalidHandle;
+    if (bus->level != volume) {
+        bus->level = volume;
+        system->mixDirty = true;
     }
     return ResultCode::Ok;
 }

@@ -111,6 +111,9 @@ class Bus {
 public:
     Result getMute(bool* mute) const;
     Result setMute(bool mute) const;
+    // The player's level for the bus, 0 to 1, over the volume its bank gives it; 1 at load.
+    Result getVolume(float* volume) const;
+    Result setVolume(float volume) const;
     bool isValid() const;
     HandleId id;
 };

@@ -61,6 +61,7 @@ struct BusRecord {
     HandleId system, bank, parent;
     std::string path;
     float volume = 1.0f;
+    float level = 1.0f; // the player's, set through Bus::setVolume
     bool mute = false;
 };
 

@@ -22,7 +22,7 @@ float BusGain(SystemRecord& system, HandleId busId)
         }
         if (bus->mute)
             return 0.0f;
-        gain *= bus->volume;
+        gain *= bus->volume * bus->level;
         if (busId == system.rootBus)
             break;
         busId = bus->parent;
