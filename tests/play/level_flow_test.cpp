@@ -182,7 +182,7 @@ TEST_F(LevelFlow, TutorialExitDarkensWithTheStepsPastItAndChangesTheLevel)
     EXPECT_EQ(currentState, StateId::SimpleHallway);
     EXPECT_EQ(KillQuota, 10);
     ASSERT_NE(PlayerObject, nullptr);
-    EXPECT_NEAR(PlayerAt().x, -1050.0f, 1.0f);
+    EXPECT_NEAR(PlayerAt().x, -750.0f, 1.0f);
 }
 
 TEST_F(LevelFlow, TutorialBrawlersWaitInTheirBayUntilTheKnightComesNothingHurtsHimAtTheStart)
