@@ -2,11 +2,16 @@
 
 struct GameObject;
 
-// The score label and digits at (x, y) in screen units; the update refreshes the digits when Score changed.
-void CreateScoreDisplay(float x, float y);
+// The score label and digits at (x, y) in screen units, the first digit's centre; the update refreshes the
+// digits when Score changed. With `plate` a dark panel with a cyan rim lies under label and digits, so
+// they read over bright walls (the levels).
+void CreateScoreDisplay(float x, float y, bool plate = false);
 void UpdateScoreDisplay();
 // Drops the display's pointers; a state calls it when it clears the pool the display lived in.
 void ForgetScoreDisplay();
+
+// The plate under the display (its inner panel), or null.
+GameObject* ScorePlate();
 
 // Digit k of the display, most significant first (0 to 5); null where none exists.
 GameObject* ScoreDigit(int k);

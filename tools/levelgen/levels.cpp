@@ -119,7 +119,7 @@ Level SimpleHallway()
     // Corridor inner faces: x -870..1250, y -250..250: the knight starts and fights within 770 of the
     // middle, where this camera keeps him well inside the view. Rooms (inner faces): A x -800..-300 and
     // B x 250..750 above (y 410..730), C x -550..-50 and D x 450..950 below (y -730..-410). The droids
-    // climb out of hatches in front of the doors of A and C.
+    // climb out of hatches in front of the doors of B and D, across the corridor from the start.
     b.Floor({-950, -330, 1330, 330}, 14, 2280, 660);
     b.Floor({-880, 330, -220, 810}, 15, 600, 600);
     b.Floor({170, 330, 830, 810}, 15, 600, 600, store);
@@ -138,7 +138,7 @@ Level SimpleHallway()
     b.Decal(112, 900, -170, 140, 140, 2.1f);
     b.Decal(111, -760, -180, 150, 150, 1.2f);
     b.Decal(82, 1200, 0, 400, 100, kQuarterTurn);
-    for (float x : {-650.0f, 80.0f, 640.0f}) b.Decal(110, x + 15, (x == 80.0f ? 130.0f : -115.0f) - 15, 200, 200);
+    for (float x : {-650.0f, 80.0f, 420.0f}) b.Decal(110, x + 15, (x == 80.0f ? 130.0f : -115.0f) - 15, 200, 200);
     // Room A: the first spawn room, with a console.
     b.Decal(109, -550, 570, 380, 380).color = blue;
     b.Decal(107, -500, 460, 300, 75, 0.1f);
@@ -159,7 +159,7 @@ Level SimpleHallway()
     // Cover in the corridor and dressing along its walls.
     b.Round(100, -650, -115, 130, 60);
     b.Solid(101, 80, 130, 130, 130);
-    b.Round(100, 640, -115, 130, 60);
+    b.Round(100, 420, -120, 130, 60);
     b.Round(202, -800, 190, 130, 45);
     b.Round(202, -800, -190, 130, 45);
     b.Solid(105, 1190, 190, 110, 110);
@@ -205,10 +205,10 @@ Level SimpleHallway()
     b.Prop(30, 1080, 0, 500, 250, kQuarterTurn);
     b.Prop(31, 1330, 0, 400, 160, kQuarterTurn);
 
-    b.Spawner("Spawner North", -550, 80, 160, 100, 2.5f);
-    b.Spawner("Spawner South", -380, -190, 160, 100, 2.5f);
-    b.Brawler(-180, 120, kHalfTurn);
-    b.Brawler(330, -140, kHalfTurn);
+    b.Spawner("Spawner North", 425, 85, 150, 90, 2.5f);
+    b.Spawner("Spawner South", 600, -180, 160, 100, 2.5f);
+    b.Brawler(120, -150, kHalfTurn);
+    b.Brawler(250, 150, kHalfTurn);
     b.Brawler(700, 100, kHalfTurn);
     b.Player(-750, 0);
     return b.Finish();
