@@ -59,9 +59,9 @@ void CreateScoreDisplay(float x, float y, bool plate)
         // Label and digits span x - 32 .. x + 282 and y - 32 .. y + 76 (the word's capitals); the plate
         // keeps a margin round them, a cyan rim first and the dark panel over it.
         const float middleX = x + 125.0f, middleY = y + 19.0f;
-        if (GameObject* rim = CreateScorePiece(middleX, middleY, 366.0f / 80.0f, 142.0f / 80.0f, kPlainWhite))
+        if (GameObject* rim = CreateScorePiece(middleX, middleY, 346.0f / 80.0f, 142.0f / 80.0f, kPlainWhite))
             rim->color = {0.22f, 0.84f, 1.0f, 0.55f};
-        scorePlate = CreateScorePiece(middleX, middleY, 360.0f / 80.0f, 136.0f / 80.0f, kPlainWhite);
+        scorePlate = CreateScorePiece(middleX, middleY, 340.0f / 80.0f, 136.0f / 80.0f, kPlainWhite);
         if (scorePlate)
             scorePlate->color = {0.055f, 0.08f, 0.125f, 0.88f};
     }

@@ -221,13 +221,14 @@ TEST(ScoreDisplay, TheLevelsPlateHoldsLabelAndDigitsInsideTheScreen)
     ClearAllObjects();
     ForgetScoreDisplay();
     renderer.camera.position = Vector(0.0f, 0.0f, 1.0f);
-    CreateScoreDisplay(-130.0f, 340.0f, true);
+    CreateScoreDisplay(-105.0f, 340.0f, true);
     ASSERT_NE(ScorePlate(), nullptr);
     const Vector at = ScorePlate()->Find<UI>()->offset;
     const Vector scale = ScorePlate()->Find<Transform>()->scale;
     const float left = at.x - scale.x * 40, right = at.x + scale.x * 40;
     const float bottom = at.y - scale.y * 40, top = at.y + scale.y * 40;
     EXPECT_LE(top, renderer.height * 0.5f - 16.0f) << "the plate touches the screen's top";
+    EXPECT_GE(left, -renderer.width * 0.5f + 640.0f) << "the plate runs under the health frame";
     EXPECT_LT(ScorePlate()->color.r + ScorePlate()->color.g + ScorePlate()->color.b, 0.5f) << "a dark plate";
     for (int k = 0; k < 6; ++k) {
         const Vector digit = ScoreDigit(k)->Find<UI>()->offset;
@@ -237,8 +238,8 @@ TEST(ScoreDisplay, TheLevelsPlateHoldsLabelAndDigitsInsideTheScreen)
         EXPECT_LE(digit.y + 32, top) << k;
     }
     // The label's word: centred 125 right of the first digit, its capitals 40 to 76 above it.
-    EXPECT_LE(-130.0f + 125 + 100, right);
-    EXPECT_GE(-130.0f + 125 - 100, left);
+    EXPECT_LE(-105.0f + 125 + 100, right);
+    EXPECT_GE(-105.0f + 125 - 100, left);
     EXPECT_LE(340.0f + 76, top);
     ClearAllObjects();
     ForgetScoreDisplay();

@@ -120,7 +120,7 @@ void post(cairo_t* cr, double x, double y, double w, double h, Rgba body, Rgba l
 // The short wall plate (26): a mid-grey steel top, darker than the floors' brightest things once tinted,
 // with a recessed centre panel, two vent grilles and rivets, so a run of plates reads as built walling.
 void shortPlate(cairo_t* cr, int w, int h) {
-  wallTop(cr, w, h, hex(0x7C8490), {0, 0, 0, 0}, true);
+  wallTop(cr, w, h, hex(0x666E7A), {0, 0, 0, 0}, true);
   // A seam across the middle and a grille either side of it.
   stripe(cr, w * 0.5, h * 0.27, w * 0.5, h * 0.73, withAlpha(kLine, 0.8), h * 0.035);
   for (double cx : {w * 0.27, w * 0.73}) {
@@ -148,14 +148,14 @@ void cornerPost(cairo_t* cr, int w, int h) {
   }
   const double b0 = w * 0.1, bw = w * 0.8;
   roundRect(cr, b0, b0, bw, bw, w * 0.05);
-  fillRadial(cr, w * 0.5, h * 0.5, w * 0.6, hex(0x8A929E), hex(0x4C535E), kLine, w * 0.025);
+  fillRadial(cr, w * 0.5, h * 0.5, w * 0.6, hex(0x747C88), hex(0x40464F), kLine, w * 0.025);
   // Bevel: the four sloping faces between the rim and the cap, each its own shade.
   const double c0 = w * 0.27, c1 = w * 0.73, r0 = w * 0.13, r1 = w * 0.87;
   const double faces[4][8] = {{r0, r0, r1, r0, c1, c0, c0, c0},
                               {r1, r0, r1, r1, c1, c1, c1, c0},
                               {r1, r1, r0, r1, c0, c1, c1, c1},
                               {r0, r1, r0, r0, c0, c0, c0, c1}};
-  const Rgba shades[4] = {hex(0x7A828E), hex(0x666D78), hex(0x5A616B), hex(0x6E7581)};
+  const Rgba shades[4] = {hex(0x68707C), hex(0x555C66), hex(0x4A5059), hex(0x5D646E)};
   for (int f = 0; f < 4; ++f) {
     cairo_move_to(cr, faces[f][0], faces[f][1]);
     for (int k = 2; k < 8; k += 2) cairo_line_to(cr, faces[f][k], faces[f][k + 1]);
@@ -431,20 +431,22 @@ void runnerFinal(cairo_t* cr, int w, int h) {
 void runeCircle(cairo_t* cr, int w, int h) {
   const double c = w / 2.0, r = w * 0.46;
   (void)h;
-  glow(cr, c, c, r * 1.05, withAlpha(hex(pal::violet), 0.35));
-  runeRing(cr, c, c, r * 0.9, r * 0.14, hex(pal::lightViolet), 24, 20);
-  runeRing(cr, c, c, r * 0.6, r * 0.1, hex(pal::violet), 16, 21);
+  // Dim enough that the violet-robed wizard standing on it stays the brighter thing.
+  const Rgba light = mix(hex(pal::lightViolet), hex(pal::navy), 0.4), deep = mix(hex(pal::violet), hex(pal::navy), 0.4);
+  glow(cr, c, c, r * 1.05, withAlpha(hex(pal::violet), 0.14));
+  runeRing(cr, c, c, r * 0.9, r * 0.14, light, 24, 20);
+  runeRing(cr, c, c, r * 0.6, r * 0.1, deep, 16, 21);
   polygonPath(cr, c, c, r * 0.48, 6, 0);
   polygonPath(cr, c, c, r * 0.48, 6, kPi / 6);
-  setColor(cr, withAlpha(hex(pal::lightViolet), 0.7));
+  setColor(cr, withAlpha(light, 0.6));
   cairo_set_line_width(cr, w * 0.004);
   cairo_stroke(cr);
   for (int k = 0; k < 8; ++k) {
     double a = k * kPi / 4;
     stripe(cr, c + r * 0.25 * std::cos(a), c + r * 0.25 * std::sin(a), c + r * 0.5 * std::cos(a),
-           c + r * 0.5 * std::sin(a), hex(pal::lightViolet, 0.7), w * 0.003);
+           c + r * 0.5 * std::sin(a), withAlpha(light, 0.6), w * 0.003);
   }
-  glow(cr, c, c, r * 0.3, withAlpha(hex(pal::lightViolet), 0.4));
+  glow(cr, c, c, r * 0.3, withAlpha(light, 0.2));
 }
 
 // The boss arena's wall top: courses of cracked dark stone held between two riveted metal rails,
@@ -733,7 +735,7 @@ void columnTop(cairo_t* cr, Rgba body, Rgba accent) {
     cairo_line_to(cr, 50 + 27 * std::cos(a0), 50 + 27 * std::sin(a0));
     cairo_close_path(cr);
     const double lit = 0.5 - 0.5 * std::sin((a0 + a1) / 2);  // faces toward the picture's top are lit
-    setColor(cr, mix(darken(body, 0.2), lighten(body, 0.35), lit));
+    setColor(cr, mix(darken(body, 0.3), lighten(body, 0.2), lit));
     cairo_fill(cr);
   }
   polygonPath(cr, 50, 50, 39, 8, kPi / 8);
@@ -1296,7 +1298,7 @@ void prop(cairo_t* cr, int id, double W) {
       }
       hazardStripes(cr, 30, 88, 40, 4, 5, hex(0x1A1A1A), amber);
       break;
-    case 123: columnTop(cr, hex(0x4A3A40), withAlpha(red, 0.95)); break;
+    case 123: columnTop(cr, hex(0x3A2C32), withAlpha(red, 0.95)); break;
     case 124:
       glow(cr, 50, 50, 48, withAlpha(hex(pal::violet), 0.35));
       polygonPath(cr, 50, 50, 26, 4, kPi / 4);
