@@ -252,16 +252,24 @@ void floorRoom(cairo_t* cr, int w, int h) {
 }
 
 void floorReception(cairo_t* cr, int w, int h) {
-  tiles(cr, w, h, 4, 4, hex(0xC8BCA8), hex(0x9A8C76), 0.06, 16, w / 400.0);
+  tiles(cr, w, h, 4, 4, hex(0xB8AC98), hex(0x8E8068), 0.06, 16, w / 400.0);
+  // Faint marble veins: long, thin, each wandering its own way across a tile or two.
   Rng rng(160);
-  for (int k = 0; k < 18; ++k) {
+  for (int k = 0; k < 10; ++k) {
     double x = rng.range(0, w), y = rng.range(0, h);
+    const double heading = rng.range(0, 2 * kPi), length = rng.range(0.2, 0.35) * w;
+    double pts[6];
+    for (int p = 0; p < 3; ++p) {
+      const double t = (p + 1) / 3.0, bend = rng.range(-0.06, 0.06) * w;
+      pts[2 * p] = x + std::cos(heading) * length * t - std::sin(heading) * bend;
+      pts[2 * p + 1] = y + std::sin(heading) * length * t + std::cos(heading) * bend;
+    }
     wrapped(w, h, [&](double ox, double oy) {
       cairo_move_to(cr, x + ox, y + oy);
-      cairo_curve_to(cr, x + ox + w * 0.05, y + oy + h * 0.02, x + ox + w * 0.08, y + oy - h * 0.03, x + ox + w * 0.14, y + oy + h * 0.01);
+      cairo_curve_to(cr, pts[0] + ox, pts[1] + oy, pts[2] + ox, pts[3] + oy, pts[4] + ox, pts[5] + oy);
     });
-    setColor(cr, {0.55, 0.42, 0.3, 0.25});
-    cairo_set_line_width(cr, w / 600.0);
+    setColor(cr, {0.5, 0.42, 0.34, 0.1});
+    cairo_set_line_width(cr, w / 900.0);
     cairo_stroke(cr);
   }
   for (int k = 0; k < 4; ++k) {

@@ -213,15 +213,17 @@ void Builder::WallPanels(float x0, float x1, float c, float thickness, int textu
     }
 }
 
-void Builder::WallH(float x0, float x1, float y, float thickness, int texture, float aspect, Color color, int ends)
+void Builder::WallH(float x0, float x1, float y, float thickness, int texture, float aspect, Color color, int ends,
+                    float under0, float under1)
 {
-    WallPanels(x0, x1, y, thickness, texture, aspect, color, false);
+    WallPanels(x0 - under0, x1 + under1, y, thickness, texture, aspect, color, false);
     WallBody(x0, x1, y, thickness, ends, false);
 }
 
-void Builder::WallV(float y0, float y1, float x, float thickness, int texture, float aspect, Color color, int ends)
+void Builder::WallV(float y0, float y1, float x, float thickness, int texture, float aspect, Color color, int ends,
+                    float under0, float under1)
 {
-    WallPanels(y0, y1, x, thickness, texture, aspect, color, true);
+    WallPanels(y0 - under0, y1 + under1, x, thickness, texture, aspect, color, true);
     WallBody(y0, y1, x, thickness, ends, true);
 }
 

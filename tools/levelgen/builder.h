@@ -44,12 +44,13 @@ public:
     // do not fill the wall, short plates (26, 2:1) and at most one pilaster (27, 1:1) at its middle.
     // Its body is one piece: bodies that merely meet let a fast body that strikes the seam slip through
     // sideways. At a corner the body runs on over the other wall's half; an end at an opening stops
-    // where it is given.
+    // where it is given. `under0` and `under1` let the pieces run on that far under the post at the
+    // start or the end, where a wall's own length has no fill of whole pieces.
     enum Ends { kCorners = 0, kOpenStart = 1, kOpenEnd = 2, kOpenBoth = 3 };
     void WallH(float x0, float x1, float y, float thickness, int texture, float aspect = 8, Color color = {},
-               int ends = kCorners);
+               int ends = kCorners, float under0 = 0, float under1 = 0);
     void WallV(float y0, float y1, float x, float thickness, int texture, float aspect = 8, Color color = {},
-               int ends = kCorners);
+               int ends = kCorners, float under0 = 0, float under1 = 0);
     // A corner post over a wall joint.
     void Post(float x, float y, float size, Color color);
     // An enemy door across an opening: stops the knight and his shots, lets enemies through.

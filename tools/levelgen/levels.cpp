@@ -289,6 +289,13 @@ Level Reception()
     b.Table(114, 900, -930, 360, 120);
     b.Prop(102, -1420, -920, 110, 110);
     b.Prop(102, 1420, -920, 110, 110);
+    // The waiting corner where the knight comes in: the brass emblem, a bench and a cooler by the wall.
+    b.Decal(121, -1200, -800, 260, 260);
+    b.Decal(110, -950, -935, 420, 170);
+    b.Table(114, -950, -930, 360, 120);
+    b.Prop(102, -720, -930, 100, 100);
+    b.Decal(110, -1440, -760, 150, 150);
+    b.Table(113, -1440, -760, 100, 100);
     b.Prop(102, -200, -920, 110, 110);
     // The gallery: planters as a balustrade that shots fly over, furniture along the top wall.
     for (float x : {-1140.0f, -900.0f, -380.0f, -140.0f, 620.0f, 1140.0f}) b.Table(103, x, 620, 240, 120);
@@ -414,7 +421,7 @@ Level BossArena()
     const Color violet{0.8f, 0.55f, 1.0f, 1.0f};
     b.WallTrim(post);
 
-    // Arena inner faces: x 210..1630, y 0..1400; the corridor x 700..1140, y -500..-160; the gate opening
+    // Arena inner faces: x 250..1550, y 0..1400; the corridor x 720..1120, y -500..-160; the gate opening
     // between them is exactly 400 wide around x 920, where the seal closes it.
     // The code's floor covers layer 1, so everything here lies on layer 2.
     b.Decal(20, 890, 700, 800, 800, 0, 2);
@@ -433,19 +440,19 @@ Level BossArena()
     b.Round(208, 360, 560, 240, 95);
     b.Round(208, 1440, 560, 240, 95);
 
-    b.WallV(-80, 1480, 130, 160, 25);
-    b.WallV(-80, 1480, 1710, 160, 25);
-    b.WallH(130, 1710, 1480, 160, 25);
-    b.WallH(130, 720, -80, 160, 25, 8, kNoTint, Builder::kOpenEnd);
-    b.WallH(1120, 1710, -80, 160, 25, 8, kNoTint, Builder::kOpenStart);
-    b.WallV(-580, -80, 620, 160, 25);
-    b.WallV(-580, -80, 1220, 160, 25);
-    b.WallH(620, 1220, -580, 160, 25);
-    for (const auto& p : {std::pair<float, float>{130, -80}, {1710, -80}, {130, 1480}, {1710, 1480}, {620, -580},
-                          {1220, -580}})
+    b.WallV(-80, 1480, 170, 160, 25);
+    b.WallV(-80, 1480, 1630, 160, 25);
+    b.WallH(170, 1630, 1480, 160, 25);
+    b.WallH(170, 720, -80, 160, 25, 8, kNoTint, Builder::kOpenEnd, 40);
+    b.WallH(1120, 1630, -80, 160, 25, 8, kNoTint, Builder::kOpenStart);
+    b.WallV(-580, -80, 640, 160, 25);
+    b.WallV(-580, -80, 1200, 160, 25);
+    b.WallH(640, 1200, -580, 160, 25, 8, kNoTint, Builder::kCorners, 20, 20);
+    for (const auto& p : {std::pair<float, float>{170, -80}, {1630, -80}, {170, 1480}, {1630, 1480}, {640, -580},
+                          {1200, -580}})
         b.Post(p.first, p.second, 200, post);
-    b.Post(620, -80, 160, post);
-    b.Post(1220, -80, 160, post);
+    b.Post(640, -80, 160, post);
+    b.Post(1200, -80, 160, post);
     b.Prop(214, 920, -40, 480, 160);
 
     b.Player(920, -350);
