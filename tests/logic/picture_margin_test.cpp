@@ -37,6 +37,8 @@ const MarginCase kCases[] = {
     {115, 1, 1, 1, 1, 1},                  // filing cabinet
     {116, 1, 1, 1, 1, 1},                  // tablet dock
     {123, 1, 1, 1, 1, 1},                  // final-hall pillar
+    {125, 1, 1, 1, 1, 1},                  // arena crystals
+    {126, 1, 1, 1, 1, 1},                  // arena rubble
     {84, 1, 1, 1, 1, 1},                   // move sign
     {86, 1, 1, 1, 1, 1},                   // aim sign
     {95, 1, 1, 1, 1, 1},                   // conference table

@@ -1,6 +1,7 @@
 // Floors, walls, doors, props and decals of the five levels, and the animated props.
 #include <algorithm>
 #include <utility>
+#include <tuple>
 #include <vector>
 
 #include "painters.h"
@@ -424,11 +425,25 @@ void floorFinal(cairo_t* cr, int w, int h) {
     for (int i = 0; i <= n; ++i) glow(cr, i * tw, j * th, w * 0.012, withAlpha(red, 0.6));
 }
 
+// The final hall's runner: it ends at both ends in a gold-bound edge with a fringe, so it lies down on
+// the floor before the dais rather than being cut off.
 void runnerFinal(cairo_t* cr, int w, int h) {
-  cairo_rectangle(cr, 0, h * 0.05, w, h * 0.9);
+  const double end = h * 0.16;
+  cairo_rectangle(cr, end, h * 0.05, w - 2 * end, h * 0.9);
   fillLinear(cr, 0, h * 0.05, 0, h * 0.95, hex(0x5A0E12), hex(0x3A060A));
-  for (double y : {h * 0.12, h * 0.88}) stripe(cr, 0, y, w, y, hex(pal::gold), h * 0.035);
-  for (double x = h * 0.25; x < w; x += h * 0.5) {
+  for (double y : {h * 0.12, h * 0.88}) stripe(cr, end, y, w - end, y, hex(pal::gold), h * 0.035);
+  for (double x : {end, w - end}) {
+    stripe(cr, x, h * 0.05, x, h * 0.95, hex(pal::gold), h * 0.04);
+    const double out = x < w / 2 ? -1 : 1;
+    for (double y = h * 0.08; y < h * 0.93; y += h * 0.045) {
+      cairo_move_to(cr, x, y);
+      cairo_line_to(cr, x + out * end * 0.85, y + h * 0.01);
+    }
+    setColor(cr, withAlpha(hex(0xC89A40), 0.8));
+    cairo_set_line_width(cr, h * 0.012);
+    cairo_stroke(cr);
+  }
+  for (double x = h * 0.25 + end; x < w - end - h * 0.1; x += h * 0.5) {
     polygonPath(cr, x, h * 0.5, h * 0.14, 4, 0);
     setColor(cr, withAlpha(hex(pal::gold), 0.4));
     cairo_set_line_width(cr, h * 0.015);
@@ -1054,11 +1069,22 @@ void prop(cairo_t* cr, int id, double W) {
       fillOutlined(cr, hex(0x3A4250), kLine, 2);
       break;
     case 107: {
+      // A bundle of cables lying on the floor between two sockets, with their shadow under them.
       Rng rng(107);
+      for (double x : {6.0, W - 22.0}) {
+        roundRect(cr, x, 30, 16, 40, 3);
+        fillOutlined(cr, hex(0x3A4250), kLine, 2.5);
+      }
       for (int k = 0; k < 4; ++k) {
-        double y0 = rng.range(30, 70);
-        cairo_move_to(cr, 0, y0);
-        cairo_curve_to(cr, W * 0.3, y0 + rng.range(-30, 30), W * 0.7, y0 + rng.range(-30, 30), W, rng.range(30, 70));
+        double y0 = 38 + k * 8;
+        const double c1 = y0 + rng.range(-14, 14), c2 = y0 + rng.range(-14, 14), y1 = 38 + k * 8;
+        cairo_move_to(cr, 20, y0 + 4);
+        cairo_curve_to(cr, W * 0.3, c1 + 4, W * 0.7, c2 + 4, W - 20, y1 + 4);
+        setColor(cr, {0, 0, 0, 0.35});
+        cairo_set_line_width(cr, 12);
+        cairo_stroke(cr);
+        cairo_move_to(cr, 20, y0);
+        cairo_curve_to(cr, W * 0.3, c1, W * 0.7, c2, W - 20, y1);
         setColor(cr, kLine);
         cairo_set_line_width(cr, 11);
         cairo_stroke_preserve(cr);
@@ -1160,10 +1186,12 @@ void prop(cairo_t* cr, int id, double W) {
       furnitureTop(cr, 14, 12, 72, 76, 9, hex(0xE6EAF0), hex(0x9AA2AE));
       circlePath(cr, 48, 46, 27);
       fillRadial(cr, 42, 40, 32, {0.7, 0.9, 1, 0.95}, {0.12, 0.42, 0.78, 0.95}, kLine, 2);
-      for (double r : {20.0, 13.0}) {
-        circlePath(cr, 48, 46, r);
-        setColor(cr, {0.85, 0.96, 1, 0.45});
-        cairo_set_line_width(cr, 1.5);
+      // Air bubbles in the water.
+      for (const auto& [bx, by, br] : {std::tuple{36.0, 54.0, 3.0}, {58.0, 36.0, 2.2}, {40.0, 34.0, 1.6},
+                                       {60.0, 56.0, 2.6}}) {
+        circlePath(cr, bx, by, br);
+        setColor(cr, {0.9, 0.98, 1, 0.75});
+        cairo_set_line_width(cr, 1);
         cairo_stroke(cr);
       }
       circlePath(cr, 48, 46, 5);
@@ -1316,37 +1344,85 @@ void prop(cairo_t* cr, int id, double W) {
       runeRing(cr, 50, 50, 34, 8, hex(pal::lightViolet), 10, 124);
       break;
     case 125: {
+      // A cluster of violet crystals grown out of a dark rock: long hexagonal prisms pointing outward,
+      // each lit on one face and in shadow on the other, a soft glow round them.
       Rng rng(125);
-      glow(cr, 50, 50, 46, withAlpha(hex(pal::violet), 0.4));
-      for (int k = 0; k < 7; ++k) {
-        double a = rng.range(0, 2 * kPi), d = rng.range(0, 20), len = rng.range(16, 30);
-        double x = 50 + d * std::cos(a), y = 50 + d * std::sin(a), b = rng.range(0, 2 * kPi);
-        cairo_move_to(cr, x + len * std::cos(b), y + len * std::sin(b));
-        cairo_line_to(cr, x + 7 * std::cos(b + 1.7), y + 7 * std::sin(b + 1.7));
-        cairo_line_to(cr, x - 5 * std::cos(b), y - 5 * std::sin(b));
-        cairo_line_to(cr, x + 7 * std::cos(b - 1.7), y + 7 * std::sin(b - 1.7));
+      glow(cr, 50, 50, 46, withAlpha(hex(pal::violet), 0.3));
+      polygonPath(cr, 50, 52, 15, 7, 0.3);
+      fillOutlined(cr, hex(0x2A2432), kLine, 2);
+      for (int k = 0; k < 6; ++k) {
+        const double a = k * kPi / 3 + rng.range(-0.35, 0.35), len = rng.range(26, 40), hw = rng.range(6, 9);
+        cairo_save(cr);
+        cairo_translate(cr, 50 + 6 * std::cos(a), 50 + 6 * std::sin(a));
+        cairo_rotate(cr, a);
+        cairo_move_to(cr, 0, -hw * 0.8);
+        cairo_line_to(cr, len * 0.72, -hw);
+        cairo_line_to(cr, len, 0);
+        cairo_line_to(cr, len * 0.72, hw);
+        cairo_line_to(cr, 0, hw * 0.8);
         cairo_close_path(cr);
-        fillRadial(cr, x, y, len, hex(0xF0D8FF), hex(0x6A20C0), kLine, 1.5);
+        fillOutlined(cr, hex(0x5A22A8), kLine, 1.8);
+        cairo_move_to(cr, 0, -hw * 0.8);
+        cairo_line_to(cr, len * 0.72, -hw);
+        cairo_line_to(cr, len, 0);
+        cairo_line_to(cr, 0, 0);
+        cairo_close_path(cr);
+        fillLinear(cr, 0, -hw, 0, 0, hex(0xE8D0FF), hex(0xA070F0));
+        stripe(cr, len * 0.15, -hw * 0.45, len * 0.6, -hw * 0.6, {1, 1, 1, 0.7}, 1.2);
+        cairo_restore(cr);
       }
       break;
     }
     case 126: {
+      // Broken concrete slabs tipped over one another, rusty rebar sticking out of the breaks and grit
+      // round them: top-lit faces, dark cracks.
       Rng rng(126);
       glowEllipse(cr, W / 2, 55, W * 0.45, 38, {0, 0, 0, 0.5});
-      for (int k = 0; k < 16; ++k) {
-        double x = rng.range(20, W - 20), y = rng.range(25, 75), s = rng.range(8, 20);
-        polygonPath(cr, x, y, s, 3 + rng.below(3), rng.range(0, kPi));
-        fillOutlined(cr, mix(hex(0x6A6E78), hex(0x3A3E46), rng.next()), kLine, 2);
+      for (int k = 0; k < 26; ++k) {
+        const double x = rng.range(10, W - 10), y = rng.range(18, 84);
+        circlePath(cr, x, y, rng.range(1.2, 2.6));
+        setColor(cr, mix(hex(0x5A5E66), hex(0x2A2E34), rng.next()));
+        cairo_fill(cr);
       }
-      for (int k = 0; k < 3; ++k) {
-        cairo_move_to(cr, rng.range(10, W * 0.4), rng.range(20, 80));
-        cairo_curve_to(cr, W * 0.4, rng.range(10, 90), W * 0.6, rng.range(10, 90), rng.range(W * 0.6, W - 10), rng.range(20, 80));
-        setColor(cr, kLine);
-        cairo_set_line_width(cr, 9);
-        cairo_stroke_preserve(cr);
-        setColor(cr, hex(0x8A929E));
-        cairo_set_line_width(cr, 5);
+      for (int k = 0; k < 6; ++k) {
+        const double x = W * (0.15 + 0.14 * k) + rng.range(-6, 6), y = rng.range(38, 62);
+        const double sw = rng.range(16, 26), sh = rng.range(12, 20), tilt = rng.range(-0.6, 0.6);
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_rotate(cr, tilt);
+        // Rebar first, so the slab lies over its root.
+        for (int r = 0; r < 2; ++r) {
+          const double rx = rng.range(-sw * 0.5, sw * 0.5), ang = rng.range(-2.6, -0.5), rl = rng.range(16, 24);
+          cairo_move_to(cr, rx, 0);
+          cairo_line_to(cr, rx + rl * std::cos(ang), rl * std::sin(ang));
+          setColor(cr, kLine);
+          cairo_set_line_width(cr, 3.2);
+          cairo_stroke_preserve(cr);
+          setColor(cr, hex(0x9A5A30));
+          cairo_set_line_width(cr, 1.6);
+          cairo_stroke(cr);
+        }
+        // An irregular broken slab: six corners at wandering radii.
+        for (int c = 0; c < 6; ++c) {
+          const double ang = c * kPi / 3 + rng.range(-0.3, 0.3), rr = rng.range(0.65, 1.0);
+          const double px = std::cos(ang) * sw * rr, py = std::sin(ang) * sh * rr;
+          if (c == 0) cairo_move_to(cr, px, py);
+          else cairo_line_to(cr, px, py);
+        }
+        cairo_close_path(cr);
+        fillLinear(cr, 0, -sh, 0, sh, mix(hex(0x9AA0A8), hex(0x7A808A), rng.next()), hex(0x4A4E56));
+        // A jagged crack running across it.
+        double cx = -sw * 0.7, cy = rng.range(-sh * 0.4, sh * 0.4);
+        cairo_move_to(cr, cx, cy);
+        for (int c = 0; c < 4; ++c) {
+          cx += sw * 0.35;
+          cy += rng.range(-sh * 0.35, sh * 0.35);
+          cairo_line_to(cr, cx, cy);
+        }
+        setColor(cr, withAlpha(kLine, 0.75));
+        cairo_set_line_width(cr, 1.2);
         cairo_stroke(cr);
+        cairo_restore(cr);
       }
       break;
     }
@@ -1505,18 +1581,25 @@ void propCell(cairo_t* cr, int id, int i, int n) {
       glow(cr, 0, 0, 16, {1, 1, 1, 0.6 + 0.2 * std::sin(a * 3)});
       break;
     }
-    case 206: {  // droid charging pod with a pulsing ring
+    case 206: {  // droid charging pod: a hexagonal cradle, four clamps and a pulsing amber charge lamp
       cairo_scale(cr, kDiscScale, kDiscScale);
+      const Rgba amber = hex(pal::amber);
       const double pulse = 0.5 + 0.5 * std::sin(a);
-      circlePath(cr, 0, 0, 84);
-      fillRadial(cr, -20, -20, 110, hex(0x5A6476), hex(0x1A1E26), kLine, 5);
-      glow(cr, 0, 0, 80, withAlpha(cyan, 0.2 + 0.3 * pulse));
-      circlePath(cr, 0, 0, 66);
-      setColor(cr, withAlpha(lighten(cyan, 0.3 * pulse), 0.5 + 0.5 * pulse));
-      cairo_set_line_width(cr, 6);
-      cairo_stroke(cr);
-      circlePath(cr, 0, 0, 44);
-      fillRadial(cr, -10, -10, 56, hex(0x3A4252), hex(0x10141A), kLine, 3);
+      polygonPath(cr, 0, 0, 86, 6, kPi / 6);
+      fillRadial(cr, -20, -20, 110, hex(0x4A5262), hex(0x181C24), kLine, 5);
+      polygonPath(cr, 0, 0, 62, 6, kPi / 6);
+      fillRadial(cr, 0, 0, 70, hex(0x262B34), hex(0x0E1116), kLine, 3);
+      for (int k = 0; k < 4; ++k) {
+        cairo_save(cr);
+        cairo_rotate(cr, kPi / 4 + k * kPi / 2);
+        roundRect(cr, 36, -9, 34, 18, 4);
+        fillOutlined(cr, hex(0x6A7280), kLine, 3);
+        hazardStripes(cr, 48, -6, 18, 12, 8, hex(0x1A1A1A), withAlpha(amber, 0.8));
+        cairo_restore(cr);
+      }
+      glow(cr, 0, 0, 44, withAlpha(amber, 0.15 + 0.35 * pulse));
+      roundRect(cr, -22, -7, 44, 14, 5);
+      fillOutlined(cr, mix(hex(0x5A3A10), amber, 0.4 + 0.6 * pulse), kLine, 2.5);
       break;
     }
     case 207: {  // holo table with a turning wire-frame map (398 x 402 cells)

@@ -406,8 +406,8 @@ Level FinalHall()
     for (float x : {-950.0f, 1180.0f})
         for (float y : {-560.0f, 560.0f}) b.Post(x, y, 200, post);
 
-    b.Spawner("Spawner North", 480, 280, 140, 80, 4.0f);
-    b.Spawner("Spawner South", 500, -380, 140, 80, 4.0f);
+    b.Spawner("Spawner North", 520, 270, 140, 80, 4.0f);
+    b.Spawner("Spawner South", 520, -370, 140, 80, 4.0f);
     b.Player(-750, 0);
     return b.Finish();
 }
