@@ -147,7 +147,7 @@ void CommonInitialize(const LevelInfo& info, bool areaClearSound)
     CreatePauseMenu(0.0f, kPauseMenuShift);
     HidePauseMenu();
     PlayerHealth = 10;
-    CreateScoreDisplay(-130.0f, 370.0f, Score);
+    CreateScoreDisplay(-105.0f, 340.0f, Score, true);
 }
 
 // The sentinel and the wizard start as plain enemies and get their own sounds, look and behaviour.

@@ -15,6 +15,9 @@ constexpr int kPipCount = 10;
 constexpr int kWholePip = 8;   // animation 8 breaks the pip once, animation 0 is the broken pip
 constexpr int kBrokenPip = 0;
 constexpr int kBlankDigit = 10;
+constexpr int kPlainWhite = 128;
+constexpr float kAmmoX = -640.0f, kAmmoY = -392.0f;  // the tens digit's centre
+constexpr float kAmmoPlateAlpha = 0.85f;
 
 GameObject* healthFrame = nullptr;
 GameObject* healthPips[kPipCount] = {};
@@ -22,6 +25,7 @@ GameObject* damageOverlay = nullptr;
 float overlayBaseScale[2] = {0.0f, 0.0f};
 GameObject* powerUpIcon = nullptr;
 GameObject* ammoDigits[2] = {};
+GameObject* ammoPlate = nullptr;
 int powerUpKind = 0;
 
 // A plain HUD piece at a fixed screen place (x, y), moved by the camera like every UI element.
@@ -98,9 +102,15 @@ void CreatePowerUpHud(int ammo)
             powerUpIcon->color.a = 0.0f;
     }
 
-    const float digitX[2] = {-670.0f, -650.0f};
+    // The ammo count on a dark plate of its own over the icon's lower right, its digits 48 units tall.
+    ammoPlate = CreateHudPiece(kAmmoX + 20.0f, kAmmoY, 112.0f / 80.0f, 64.0f / 80.0f, kPlainWhite);
+    if (ammoPlate) {
+        SetHomogeneous(ammoPlate);
+        ammoPlate->layer = 5;
+        ammoPlate->color = {0.055f, 0.08f, 0.125f, 0.0f};
+    }
     for (int i = 0; i < 2; ++i) {
-        GameObject* digit = CreateHudPiece(digitX[i], -390.0f, 0.3f, 0.3f, TextureSlot::DigitsSheet);
+        GameObject* digit = CreateHudPiece(kAmmoX + 40.0f * i, kAmmoY, 0.6f, 0.6f, TextureSlot::DigitsSheet);
         ammoDigits[i] = digit;
         if (!digit)
             continue;
@@ -146,10 +156,15 @@ void UpdatePowerUpDigits(int ammo)
     const int a = ammo;
     if (a == 0 && powerUpIcon)
         powerUpIcon->color.a = 0.0f;
+    // The count belongs to the weapon its icon shows: ammo without a weapon to fire it (the autopilot's
+    // shots leave some) shows nothing, so digits never stand beside an empty place.
+    const bool armed = a > 0 && powerUpIcon && powerUpIcon->color.a > 0.0f;
     if (Animation* tens = AnimationOf(ammoDigits[0]))
-        tens->currentFrame = a > 9 ? a / 10 : kBlankDigit;
+        tens->currentFrame = armed && a > 9 ? a / 10 : kBlankDigit;
     if (Animation* units = AnimationOf(ammoDigits[1]))
-        units->currentFrame = a == 0 ? kBlankDigit : a % 10;
+        units->currentFrame = armed ? a % 10 : kBlankDigit;
+    if (ammoPlate)
+        ammoPlate->color.a = armed ? kAmmoPlateAlpha : 0.0f;
 }
 
 void SetPowerUpIcon(int kind)
@@ -182,6 +197,7 @@ void ForgetHud()
     damageOverlay = nullptr;
     powerUpIcon = nullptr;
     ammoDigits[0] = ammoDigits[1] = nullptr;
+    ammoPlate = nullptr;
 }
 
 GameObject* HealthPip(int index) { return index >= 0 && index < kPipCount ? healthPips[index] : nullptr; }
@@ -189,6 +205,7 @@ GameObject* HealthFrame() { return healthFrame; }
 GameObject* DamageOverlay() { return damageOverlay; }
 GameObject* PowerUpIcon() { return powerUpIcon; }
 GameObject* AmmoDigit(int index) { return index >= 0 && index < 2 ? ammoDigits[index] : nullptr; }
+GameObject* AmmoPlate() { return ammoPlate; }
 int PowerUpKind() { return powerUpKind; }
 
 void ForgetHudElement(const GameObject* object)
@@ -205,4 +222,6 @@ void ForgetHudElement(const GameObject* object)
     for (GameObject*& digit : ammoDigits)
         if (digit == object)
             digit = nullptr;
+    if (ammoPlate == object)
+        ammoPlate = nullptr;
 }

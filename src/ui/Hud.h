@@ -24,6 +24,7 @@ GameObject* HealthFrame();
 GameObject* DamageOverlay();
 GameObject* PowerUpIcon();
 GameObject* AmmoDigit(int index);  // 0 tens, 1 units
+GameObject* AmmoPlate();
 int PowerUpKind();
 
 // Nulls the HUD's pointers to the object (its UI component is going).

@@ -15,7 +15,10 @@ namespace {
 
 constexpr int kDigitCount = 6;
 
+constexpr int kPlainWhite = 128;
+
 GameObject* scoreDigits[kDigitCount] = {};
+GameObject* scorePlate = nullptr;
 int shownScore = 0;
 
 GameObject* CreateScorePiece(float x, float y, float scaleX, float scaleY, int texture)
@@ -49,8 +52,19 @@ void ShowScore(int score)
 
 }  // namespace
 
-void CreateScoreDisplay(float x, float y, int score)
+void CreateScoreDisplay(float x, float y, int score, bool plate)
 {
+    scorePlate = nullptr;
+    if (plate) {
+        // Label and digits span x - 32 .. x + 282 and y - 32 .. y + 76 (the word's capitals); the plate
+        // keeps a margin round them, a cyan rim first and the dark panel over it.
+        const float middleX = x + 125.0f, middleY = y + 19.0f;
+        if (GameObject* rim = CreateScorePiece(middleX, middleY, 346.0f / 80.0f, 142.0f / 80.0f, kPlainWhite))
+            rim->color = {0.22f, 0.84f, 1.0f, 0.55f};
+        scorePlate = CreateScorePiece(middleX, middleY, 340.0f / 80.0f, 136.0f / 80.0f, kPlainWhite);
+        if (scorePlate)
+            scorePlate->color = {0.055f, 0.08f, 0.125f, 0.88f};
+    }
     CreateScorePiece(x + 125.0f, y + 50.0f, 3.0f, 1.0f, TextureSlot::LabelScore);
     for (int k = 0; k < kDigitCount; ++k) {
         GameObject* digit = CreateScorePiece(x + 50.0f * k, y, 0.8f, 0.8f, TextureSlot::DigitsSheet);
@@ -71,7 +85,10 @@ void ForgetScoreDisplay()
 {
     for (GameObject*& digit : scoreDigits)
         digit = nullptr;
+    scorePlate = nullptr;
 }
+
+GameObject* ScorePlate() { return scorePlate; }
 
 GameObject* ScoreDigit(int k) { return k >= 0 && k < kDigitCount ? scoreDigits[k] : nullptr; }
 
@@ -80,4 +97,6 @@ void ForgetScoreElement(const GameObject* object)
     for (GameObject*& digit : scoreDigits)
         if (digit == object)
             digit = nullptr;
+    if (scorePlate == object)
+        scorePlate = nullptr;
 }

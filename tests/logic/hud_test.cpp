@@ -117,11 +117,12 @@ TEST_F(Hud, AmmoDigits)
     const Case cases[] = {
         {0, 10, 10}, {7, 10, 7}, {9, 10, 9}, {10, 1, 0}, {42, 4, 2}, {99, 9, 9},
     };
-    SetPowerUpIcon(1);
     for (const Case& c : cases) {
+        SetPowerUpIcon(1);  // a pickup sets the weapon and its ammo together
         UpdatePowerUpDigits(c.ammo);
         EXPECT_EQ(Digit(0), c.tens) << c.ammo;
         EXPECT_EQ(Digit(1), c.units) << c.ammo;
+        EXPECT_EQ(AmmoPlate()->color.a > 0.0f, c.ammo > 0) << c.ammo << ": the plate shows with the digits";
     }
     UpdatePowerUpDigits(0);
     EXPECT_EQ(PowerUpIcon()->color.a, 0.0f) << "no ammo hides the icon";
@@ -160,6 +161,8 @@ TEST_F(Hud, TheIconOfTheNextLevelShowsTheKeptKindWhileAmmoLasts)
         EXPECT_EQ(Digit(1), 10);
         UpdatePowerUpDigits(c.ammo);
         EXPECT_EQ(PowerUpIcon()->color.a, c.alphaAfterUpdate) << c.kind << " " << c.ammo;
+        // The digits show exactly when the icon does.
+        EXPECT_EQ(Digit(1) != 10, c.alphaAfterUpdate > 0.0f) << c.kind << " " << c.ammo;
     }
     SetPowerUpIcon(0);
 }
@@ -192,6 +195,37 @@ TEST(ScoreDisplay, ShowsTheScoreInSixDigitsAndFollowsIt)
         for (int k = 0; k < 6; ++k)
             EXPECT_EQ(ScoreDigit(k)->Find<Animation>()->currentFrame, c.digits[k]) << c.score << " digit " << k;
     }
+    ClearAllObjects();
+    ForgetScoreDisplay();
+}
+
+// In the levels the score lies on a plate of its own, a margin inside the screen's top edge, under its
+// label and every digit.
+TEST(ScoreDisplay, TheLevelsPlateHoldsLabelAndDigitsInsideTheScreen)
+{
+    ClearAllObjects();
+    ForgetScoreDisplay();
+    renderer.camera.position = Vector(0.0f, 0.0f, 1.0f);
+    CreateScoreDisplay(-105.0f, 340.0f, 0, true);
+    ASSERT_NE(ScorePlate(), nullptr);
+    const Vector at = ScorePlate()->Find<UI>()->offset;
+    const Vector scale = ScorePlate()->Find<Transform>()->scale;
+    const float left = at.x - scale.x * 40, right = at.x + scale.x * 40;
+    const float bottom = at.y - scale.y * 40, top = at.y + scale.y * 40;
+    EXPECT_LE(top, renderer.height * 0.5f - 16.0f) << "the plate touches the screen's top";
+    EXPECT_GE(left, -renderer.width * 0.5f + 640.0f) << "the plate runs under the health frame";
+    EXPECT_LT(ScorePlate()->color.r + ScorePlate()->color.g + ScorePlate()->color.b, 0.5f) << "a dark plate";
+    for (int k = 0; k < 6; ++k) {
+        const Vector digit = ScoreDigit(k)->Find<UI>()->offset;
+        EXPECT_GE(digit.x - 32, left) << k;
+        EXPECT_LE(digit.x + 32, right) << k;
+        EXPECT_GE(digit.y - 32, bottom) << k;
+        EXPECT_LE(digit.y + 32, top) << k;
+    }
+    // The label's word: centred 125 right of the first digit, its capitals 40 to 76 above it.
+    EXPECT_LE(-105.0f + 125 + 100, right);
+    EXPECT_GE(-105.0f + 125 - 100, left);
+    EXPECT_LE(340.0f + 76, top);
     ClearAllObjects();
     ForgetScoreDisplay();
 }

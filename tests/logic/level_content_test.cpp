@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -55,9 +57,9 @@ struct LevelCase {
 // Starts and exits as the level states fix them.
 const LevelCase kLevels[] = {
     {"Tutorial", "tutoriallevel.json", "", 0, 500, 0, -1201},
-    {"SimpleHallway", "simplehallway.json", "simplehallway_navmesh.txt", -1050, 0, 1101, 0},
+    {"SimpleHallway", "simplehallway.json", "simplehallway_navmesh.txt", -750, 0, 1101, 0},
     {"Reception", "reception.json", "reception_navmesh.txt", -1200, -800, 570, 1001},
-    {"FinalHall", "finalHall.json", "navmesh_hallway.txt", -1050, 0, 700, 0},
+    {"FinalHall", "finalHall.json", "navmesh_hallway.txt", -750, 0, 700, 0},
     {"BossArena", "bosslevel.json", "", 920, -350, 890, 700},
 };
 
@@ -388,6 +390,173 @@ TEST_P(LevelPlay, TheKnightCanWalkFromTheStartToTheWayOut)
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelPlay, ::testing::ValuesIn(kLevels), LevelName);
+
+// What the camera of each level state shows. The camera stands at p x player + q x offset + m x mouse,
+// and the mouse's world point is the camera plus the pointer's place on the screen, so the camera is
+// (p x player + q x offset + m x pointer) / (1 - m).
+struct LevelView {
+    const char* file;
+    float p, q, m;
+    float offsetX, offsetY;
+    bool codeFloor;  // the boss arena's 8000 x 4000 floor at (89, -141), laid by the level state
+};
+
+const LevelView kViews[] = {
+    {"tutoriallevel.json", 0.5f, 0.2f, 0.3f, 0, 0, false},
+    {"simplehallway.json", 0.3f, 0.5f, 0.2f, 0, 0, false},
+    {"reception.json", 0.5f, 0.2f, 0.3f, 0, 0, false},
+    {"finalHall.json", 0.3f, 0.5f, 0.2f, 0, 0, false},
+    {"bosslevel.json", 0.7f, 1.0f, 0.2f, 89, 70, true},
+};
+constexpr float kViewW = 1600, kViewH = 900;
+
+struct Box {
+    float x0, y0, x1, y1;
+    bool Holds(float x, float y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+};
+
+class LevelFrame : public ::testing::TestWithParam<LevelCase> {
+protected:
+    void SetUp() override
+    {
+        for (const LevelView& v : kViews)
+            if (std::string(v.file) == GetParam().file) view = v;
+        ASSERT_NE(view.file, nullptr);
+        ASSERT_TRUE(ReadJsonFile(kFolder + GetParam().file));
+        document = JsonDocument;
+        ASSERT_TRUE(document.isArray());
+    }
+    static Box Rectangle(const Json::Value& e)
+    {
+        const Vector at = LevelFixture::Position(e), size = LevelFixture::Size(e);
+        return {at.x - size.x / 2, at.y - size.y / 2, at.x + size.x / 2, at.y + size.y / 2};
+    }
+    std::vector<Json::Value> Named(const std::string& name) const
+    {
+        std::vector<Json::Value> found;
+        for (const Json::Value& e : document)
+            if (e["Components"]["Name"].asString() == name) found.push_back(e);
+        return found;
+    }
+    // The camera's place for a player at (x, y) and the pointer at (sx, sy) from the screen's middle.
+    Vector Camera(float x, float y, float sx, float sy) const
+    {
+        return Vector((view.p * x + view.q * view.offsetX + view.m * sx) / (1 - view.m),
+                      (view.p * y + view.q * view.offsetY + view.m * sy) / (1 - view.m), 0);
+    }
+    LevelView view{};
+    Json::Value document;
+};
+
+// With the pointer in the middle, the knight at his start, every placed enemy and every corner of every
+// spawn rectangle stand at least a fifth of the view's width and height from its edges.
+TEST_P(LevelFrame, StartsSpawnsAndEnemiesStandWellInsideTheView)
+{
+    std::vector<std::pair<std::string, Vector>> places;
+    for (const Json::Value& e : document) {
+        const int archetype = JsonRead::Int(e, "Archetype", -1);
+        const std::string name = e["Components"]["Name"].asString();
+        const Vector at = LevelFixture::Position(e);
+        if (archetype == ObjectType::Player || archetype == ObjectType::Enemy) places.push_back({name, at});
+        if (archetype == ObjectType::Spawner) {
+            const Vector size = LevelFixture::Size(e);
+            for (float fx : {0.0f, 1.0f})
+                for (float fy : {0.0f, 1.0f})
+                    places.push_back({name, Vector(at.x + fx * size.x, at.y + fy * size.y, 0)});
+        }
+    }
+    ASSERT_FALSE(places.empty());
+    for (const auto& [name, at] : places) {
+        const Vector camera = Camera(at.x, at.y, 0, 0);
+        const float sx = at.x - camera.x, sy = at.y - camera.y;
+        EXPECT_LE(std::fabs(sx), 0.3f * kViewW) << name << " at (" << at.x << ", " << at.y << ")";
+        EXPECT_LE(std::fabs(sy), 0.3f * kViewH) << name << " at (" << at.x << ", " << at.y << ")";
+    }
+}
+
+// Wherever the knight stands on the level's floor and wherever he aims, every point of the view lies on a
+// floor tile or the backdrop: no frame shows the empty screen beyond the walls.
+TEST_P(LevelFrame, NoViewTheKnightCanReachShowsEmptyBackground)
+{
+    std::vector<Box> covers;
+    for (const Json::Value& e : Named("Backdrop")) covers.push_back(Rectangle(e));
+    std::vector<Box> floors;
+    for (const Json::Value& e : Named("Floor")) floors.push_back(Rectangle(e));
+    covers.insert(covers.end(), floors.begin(), floors.end());
+    if (view.codeFloor) {
+        // The level state lays the floor: the knight's centre stays half a wall and his own radius inside
+        // the walls' centre lines.
+        covers.push_back({89 - 4000, -141 - 2000, 89 + 4000, -141 + 2000});
+        Box walls{3.4e38f, 3.4e38f, -3.4e38f, -3.4e38f};
+        for (const Json::Value& e : Named("Wall Panel")) {
+            const Vector at = LevelFixture::Position(e);
+            walls = {std::min(walls.x0, at.x), std::min(walls.y0, at.y), std::max(walls.x1, at.x),
+                     std::max(walls.y1, at.y)};
+        }
+        const float keep = 80 + 50;
+        floors.push_back({walls.x0 + keep, walls.y0 + keep, walls.x1 - keep, walls.y1 - keep});
+    }
+    ASSERT_FALSE(floors.empty());
+    int bare = 0;
+    for (const Box& f : floors) {
+        const Vector low = Camera(f.x0, f.y0, -kViewW / 2, -kViewH / 2);
+        const Vector high = Camera(f.x1, f.y1, kViewW / 2, kViewH / 2);
+        const Box seen{low.x - kViewW / 2, low.y - kViewH / 2, high.x + kViewW / 2, high.y + kViewH / 2};
+        for (float x = seen.x0; x <= seen.x1 + 1; x += 40)
+            for (float y = seen.y0; y <= seen.y1 + 1; y += 40) {
+                const float px = std::min(x, seen.x1), py = std::min(y, seen.y1);
+                const bool covered =
+                    std::any_of(covers.begin(), covers.end(), [&](const Box& b) { return b.Holds(px, py); });
+                if (!covered && bare++ < 3)
+                    ADD_FAILURE() << "(" << px << ", " << py << ") is bare, seen from the floor at ("
+                                  << (f.x0 + f.x1) / 2 << ", " << (f.y0 + f.y1) / 2 << ")";
+            }
+    }
+    EXPECT_EQ(bare, 0) << GetParam().name;
+}
+
+// The width and height of a generated picture, from its PNG header; 0 x 0 when it cannot be read.
+std::pair<int, int> PictureSize(int texture)
+{
+    char prefix[8];
+    std::snprintf(prefix, sizeof prefix, "%03d_", texture);
+    const std::string folder = "../Quorlin/images/textures/";
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename().string().rfind(prefix, 0) != 0) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        unsigned char header[24] = {};
+        in.read(reinterpret_cast<char*>(header), sizeof header);
+        auto word = [&](int at) {
+            return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3];
+        };
+        if (in) return {word(16), word(20)};
+    }
+    return {0, 0};
+}
+
+// Every wall piece shows its picture at the picture's own proportions, stretched or squeezed by a tenth
+// at most.
+TEST_P(LevelFrame, WallPanelsKeepTheirPicturesProportions)
+{
+    std::map<int, float> aspects;
+    const std::vector<Json::Value> panels = Named("Wall Panel");
+    ASSERT_FALSE(panels.empty());
+    for (const Json::Value& e : panels) {
+        const int texture = e["Components"]["Object"]["TexID"].asInt();
+        if (!aspects.count(texture)) {
+            const auto [w, h] = PictureSize(texture);
+            ASSERT_GT(w * h, 0) << "no picture " << texture;
+            aspects[texture] = static_cast<float>(w) / h;
+        }
+        const Vector size = LevelFixture::Size(e);
+        const float stretch = size.x / size.y / aspects[texture];
+        const Vector at = LevelFixture::Position(e);
+        EXPECT_NEAR(stretch, 1.0f, 0.1f) << "picture " << texture << " at (" << at.x << ", " << at.y << "), "
+                                          << size.x << " x " << size.y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelFrame, ::testing::ValuesIn(kLevels), LevelName);
 
 // The wizard's seal is 400 x 80 at (920, -40): the gate it closes must be exactly that wide.
 TEST(BossArenaGate, OpeningIsExactlyTheSealsWidth)

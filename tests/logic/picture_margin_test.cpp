@@ -28,6 +28,17 @@ const MarginCase kCases[] = {
     {99, 1, 1, 1, 1, 1},                   // server rack, still
     {7, 1, 1, 1, 1, 1},                    // sword stroke
     {25, 1, 1, 1, 1, 1},                   // arena wall
+    {26, 1, 1, 1, 1, 1},                   // short wall plate
+    {27, 1, 1, 1, 1, 1},                   // corner post
+    {96, 1, 1, 1, 1, 1},                   // office chair
+    {100, 1, 1, 1, 1, 1},                  // hallway pillar
+    {113, 1, 1, 1, 1, 1},                  // water cooler
+    {114, 1, 1, 1, 1, 1},                  // bench
+    {115, 1, 1, 1, 1, 1},                  // filing cabinet
+    {116, 1, 1, 1, 1, 1},                  // tablet dock
+    {123, 1, 1, 1, 1, 1},                  // final-hall pillar
+    {125, 1, 1, 1, 1, 1},                  // arena crystals
+    {126, 1, 1, 1, 1, 1},                  // arena rubble
     {84, 1, 1, 1, 1, 1},                   // move sign
     {86, 1, 1, 1, 1, 1},                   // aim sign
     {95, 1, 1, 1, 1, 1},                   // conference table

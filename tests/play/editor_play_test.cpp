@@ -704,12 +704,16 @@ TEST_F(EditorPlay, F5PlaysTheLevelAndF5AgainPutsEveryObjectBackAsItWasSaved)
     EXPECT_EQ(currentState, StateId::Editor);
 }
 
-// The simple hallway's rooms open on the corridor through enemy doors. A droid of the north room, with
-// the knight at the corridor's west end, chases him along the mesh: its path leads through the room's
-// door (straight at him it would cross the room's wall), and it walks out of the room.
+// The simple hallway's rooms open on the corridor through doors. A droid placed in the north-west room,
+// with the knight at the corridor's west end, chases him along the mesh: its path leads through the
+// room's door (straight at him it would cross the room's wall), and it walks out of the room.
 TEST_F(EditorPlay, DroidsWalkTheBakedMeshOfAShippedLevelOutOfTheirRoom)
 {
     ASSERT_TRUE(LoadEditorLevelFrom("simplehallway.json"));
+    GameObject* placed = AddArchetypeObject(ObjectType::Enemy);
+    ASSERT_NE(placed, nullptr);
+    placed->Find<Transform>()->position = Vector(-550, 600, 1);
+    driver.Frame();
     BuildLevelNavMesh({}, {});  // not the level's own mesh: only the bake's
     ASSERT_TRUE(BakeEditorNavigation());
     const fs::path baked = folder / "simplehallway_navmesh.txt";
@@ -722,8 +726,8 @@ TEST_F(EditorPlay, DroidsWalkTheBakedMeshOfAShippedLevelOutOfTheirRoom)
     driver.TapKey(SDLK_F5);
     ASSERT_TRUE(EditorPlaying());
     ASSERT_NE(PlayerObject, nullptr);
-    PlayerObject->Find<Transform>()->position = Vector(-1050, 100, 1);
-    // The first droid of the north room that sets out after the knight.
+    PlayerObject->Find<Transform>()->position = Vector(-850, -100, 1);
+    // The droid of the north-west room once it sets out after the knight.
     GameObject* droid = nullptr;
     const auto chasing = [&] {
         for (int i = 0; i < Pool.liveCount && !droid; ++i) {
@@ -735,11 +739,11 @@ TEST_F(EditorPlay, DroidsWalkTheBakedMeshOfAShippedLevelOutOfTheirRoom)
         }
         return droid != nullptr;
     };
-    ASSERT_TRUE(driver.RunUntil(chasing, 900)) << SpawnCount << " droids spawned";
+    ASSERT_TRUE(driver.RunUntil(chasing, 900)) << "no droid of the room set out";
     const std::vector<Vector> path = dynamic_cast<const both*>(droid->Find<AI>()->behaviour.get())->path;
     bool throughTheDoor = false;
     for (const Vector& p : path)
-        throughTheDoor = throughTheDoor || (p.x > -710.0f && p.x < -390.0f && p.y > 250.0f && p.y < 410.0f);
+        throughTheDoor = throughTheDoor || (p.x > -640.0f && p.x < -300.0f && p.y > 250.0f && p.y < 410.0f);
     EXPECT_TRUE(throughTheDoor) << path.size() << " waypoints, none in the door";
     EXPECT_TRUE(driver.RunUntil([&] { return droid->typeId == -1 || droid->Find<Transform>()->position.y < 250.0f; }, 600))
         << "it stayed in the room at " << droid->Find<Transform>()->position.x << ", "

@@ -34,6 +34,7 @@
 #include "play_test_support.h"
 #include "render/Animation.h"
 #include "render/Cursor.h"
+#include "ui/Hud.h"
 #include "ui/MenuState.h"
 #include "ui/PauseMenu.h"
 #include "ui/UI.h"
@@ -184,8 +185,72 @@ TEST_F(LevelFlow, TutorialExitDarkensWithTheStepsPastItAndChangesTheLevel)
     EXPECT_EQ(currentState, StateId::SimpleHallway);
     EXPECT_EQ(KillQuota, 10);
     ASSERT_NE(PlayerObject, nullptr);
-    EXPECT_NEAR(PlayerAt().x, -1050.0f, 1.0f);
+    EXPECT_NEAR(PlayerAt().x, -750.0f, 1.0f);
 }
+
+// The power-up display after the level changes: its icon and its ammo digits show together, both of the
+// weapon the knight carries, or neither where he carries none (the autopilot's shots leave ammo without a
+// weapon), from the first frame of the new level.
+struct CarriedWeapon {
+    const char* name;
+    std::vector<float> pickups;  // x of the tutorial pads walked over, in order (y -820)
+    int leftoverAmmo;            // > 0: ammo without a weapon, as the autopilot's shots leave it
+    int texture;                 // the icon in the next level, 0 for none
+};
+
+void PrintTo(const CarriedWeapon& c, std::ostream* out) { *out << c.name; }
+
+class WeaponAcrossLevels : public LevelFlow, public ::testing::WithParamInterface<CarriedWeapon> {};
+
+TEST_P(WeaponAcrossLevels, IconAndAmmoAgreeAfterTheLevelChanges)
+{
+    const CarriedWeapon& c = GetParam();
+    PowerUpWeapon = PowerUp::None;
+    PowerUpAmmo = 0;
+    stateUnderTest = StateId::Tutorial;
+    Enter(StateId::Tutorial);
+    for (float x : c.pickups) {
+        MovePlayer(x, -820.0f);
+        driver.Frames(3);
+    }
+    if (c.leftoverAmmo > 0) {
+        PowerUpAmmo = c.leftoverAmmo;
+        SetPowerUpIcon(0);
+    }
+    const int ammo = PowerUpAmmo;
+    MovePlayer(0.0f, -1230.0f);
+    driver.Frames(2);
+    ASSERT_EQ(currentState, StateId::SimpleHallway);
+    for (int frame = 0; frame < 3; ++frame) {
+        ASSERT_NE(PowerUpIcon(), nullptr);
+        ASSERT_NE(AmmoDigit(1), nullptr);
+        const int tens = AmmoDigit(0)->Find<Animation>()->currentFrame;
+        const int units = AmmoDigit(1)->Find<Animation>()->currentFrame;
+        if (c.texture) {
+            EXPECT_EQ(PowerUpIcon()->textureId, c.texture) << "frame " << frame;
+            EXPECT_EQ(PowerUpIcon()->color.a, 1.0f) << "frame " << frame;
+            EXPECT_EQ(tens, ammo > 9 ? ammo / 10 : 10) << "frame " << frame;
+            EXPECT_EQ(units, ammo % 10) << "frame " << frame;
+        } else {
+            EXPECT_EQ(PowerUpIcon()->color.a, 0.0f) << "frame " << frame;
+            EXPECT_EQ(tens, 10) << "frame " << frame;
+            EXPECT_EQ(units, 10) << "frame " << frame << ": digits beside no icon";
+        }
+        driver.Frame();
+    }
+    PowerUpWeapon = PowerUp::None;
+    PowerUpAmmo = 0;
+    SetPowerUpIcon(0);
+}
+
+const CarriedWeapon kCarriedWeapons[] = {
+    {"SpreadThenSingle", {320.0f, -320.0f}, 0, 117},
+    {"SingleThenSpread", {-320.0f, 320.0f}, 0, 119},
+    {"AmmoWithoutAWeapon", {}, 3, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(LevelFlow, WeaponAcrossLevels, ::testing::ValuesIn(kCarriedWeapons),
+                         [](const ::testing::TestParamInfo<CarriedWeapon>& info) { return info.param.name; });
 
 TEST_F(LevelFlow, TutorialBrawlersWaitInTheirBayUntilTheKnightComesNothingHurtsHimAtTheStart)
 {

@@ -1,5 +1,5 @@
-// The reception's droids in the real loop with its own level file and mesh: every droid a spawner makes in
-// a side room finds its way through the enemy door into the lobby, where the knight waits for it.
+// The reception's droids in the real loop with its own level file and mesh: every droid a spawner makes at
+// the hatch in front of an enemy door finds its way across the lobby to where the knight waits for it.
 #include <cmath>
 #include <map>
 #include <ostream>
@@ -30,10 +30,11 @@ constexpr int kFramesToArrive = 2400;  // 60 seconds
 constexpr int kSpawningFrames = 720;   // every spawner's first five droids
   // the lobby's centre, between the holo table and the desk
 
-// The side room a droid starts in, by the quarter of the level it is in.
+// The door a droid comes from, by the quarter of the lobby its hatch is in: the south-west hatch lies
+// before the door in the bottom wall, the other three before doors in the side walls.
 std::string RoomOf(const Vector& p)
 {
-    if (p.y < -1000.0f)
+    if (p.y < -780.0f && p.x > -1000.0f)
         return "south west";
     if (p.x < 0.0f)
         return "north west";
@@ -82,7 +83,7 @@ protected:
     bool savedInvulnerable = false;
 };
 
-TEST_P(ReceptionDroids, EveryDroidLeavesItsSideRoomAndReachesTheKnightInTheLobby)
+TEST_P(ReceptionDroids, EveryDroidFromADoorsHatchReachesTheKnightInTheLobby)
 {
     const Vector waitAt(GetParam().x, GetParam().y, 1.0f);
     driver.Start(StateId::Reception);

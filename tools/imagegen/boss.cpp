@@ -381,20 +381,22 @@ void stasisCrystal(cairo_t* cr, const Wiz& p) {
   if (p.crystal > 0) {
     const double a = p.crystal;
     polygonPath(cr, 0, 4, r, 6, kPi / 6);
-    fillRadial(cr, -40, -50, r * 1.4, {0.78, 0.7, 1, 0.28 * a}, {0.28, 0.12, 0.6, 0.42 * a}, {0, 0, 0, 0}, 0);
+    // A clear, pale ice-blue prism with a dark outline, so it reads as a solid block of crystal over
+    // the violet floor with the figure seen through it.
+    fillRadial(cr, -40, -50, r * 1.4, {0.8, 0.95, 1, 0.38 * a}, {0.3, 0.5, 0.8, 0.5 * a}, kLine, 6 * a);
     polygonPath(cr, 0, -6, top, 6, kPi / 6);
-    fillRadial(cr, -30, -40, top * 1.3, {0.9, 0.88, 1, 0.22 * a}, {0.45, 0.3, 0.85, 0.18 * a}, {0, 0, 0, 0}, 0);
+    fillRadial(cr, -30, -40, top * 1.3, {0.95, 1, 1, 0.3 * a}, {0.5, 0.7, 0.95, 0.22 * a}, {0, 0, 0, 0}, 0);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     for (int k = 0; k < 6; ++k) {
       const double ang = kPi / 6 + k * kPi / 3;
       cairo_move_to(cr, top * std::cos(ang), -6 + top * std::sin(ang));
       cairo_line_to(cr, r * std::cos(ang), 4 + r * std::sin(ang));
     }
-    setColor(cr, {0.85, 0.8, 1, 0.5 * a});
-    cairo_set_line_width(cr, 2.5);
+    setColor(cr, {0.85, 0.97, 1, 0.75 * a});
+    cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
     polygonPath(cr, 0, 4, r, 6, kPi / 6);
-    setColor(cr, {0.86, 0.78, 1, 0.85 * a});
+    setColor(cr, {0.9, 1, 1, 0.95 * a});
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
     polygonPath(cr, 0, -6, top, 6, kPi / 6);
@@ -455,14 +457,19 @@ void stasisCrystal(cairo_t* cr, const Wiz& p) {
 void wizardCell(cairo_t* cr, const Wiz& p) {
   // Effects behind the figure.
   if (p.portal > 0) {
-    glow(cr, 0, 0, 170 * p.portal, {0.12, 0.02, 0.25, 0.85 * p.portal});
+    // Bright against the arena's violet floor: white and cyan rings round a dark eye.
+    glow(cr, 0, 0, 190 * p.portal, {0.75, 0.95, 1, 0.55 * p.portal});
+    glow(cr, 0, 0, 120 * p.portal, {0.05, 0.02, 0.12, 0.9 * p.portal});
     for (int k = 0; k < 4; ++k) {
       ellipsePath(cr, 0, 0, (36 + 32 * k) * p.portal, (36 + 32 * k) * p.portal);
-      setColor(cr, {0.35 + 0.12 * k, 0.12, 0.7, 0.55 * p.portal});
-      cairo_set_line_width(cr, 9);
+      setColor(cr, {0.6 + 0.1 * k, 0.9, 1, (0.9 - 0.15 * k) * p.portal});
+      cairo_set_line_width(cr, 9 - k);
       cairo_stroke(cr);
     }
   }
+  // A warm rim of light round the figure, in a colour the arena's violet floor never uses, so the
+  // violet robe stands off the runes; it dies with him.
+  glow(cr, 0, -20, 128, {1, 0.76, 0.24, 0.34 * (1 - p.grey) * (1 - p.portal)});
   if (p.burst > 0) glow(cr, 0, 0, 205 * p.burst, {0.65, 0.35, 1, 0.65 * (1 - p.burst * 0.6)});
   if (p.trail > 0) {
     // A swept arc where the staff's head travelled in the strike.
@@ -1001,43 +1008,6 @@ void rune(cairo_t* cr, int which, double size) {
   }
 }
 
-// A ring band of runes, etched dark then lit: a faint halo, a bright core line per stroke.
-void runeBand(cairo_t* cr, double r, double band, int count, uint64_t seed, Rgba c, double lineW) {
-  Rng rng(seed);
-  for (double edge : {r - band / 2, r + band / 2}) {
-    circlePath(cr, 0, 0, edge);
-    setColor(cr, withAlpha(c, 0.25));
-    cairo_set_line_width(cr, lineW * 3.5);
-    cairo_stroke_preserve(cr);
-    setColor(cr, withAlpha(lighten(c, 0.3), 0.9));
-    cairo_set_line_width(cr, lineW * 1.2);
-    cairo_stroke(cr);
-  }
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  for (int k = 0; k < count; ++k) {
-    const double a = 2 * kPi * k / count;
-    cairo_save(cr);
-    cairo_translate(cr, r * std::cos(a), r * std::sin(a));
-    cairo_rotate(cr, a + kPi / 2);
-    const int which = rng.below(12);
-    rune(cr, which, band * 0.3);
-    setColor(cr, withAlpha(c, 0.3));
-    cairo_set_line_width(cr, lineW * 3);
-    cairo_stroke(cr);
-    rune(cr, which, band * 0.3);
-    setColor(cr, withAlpha(lighten(c, 0.55), 0.95));
-    cairo_set_line_width(cr, lineW);
-    cairo_stroke(cr);
-    cairo_restore(cr);
-    // A dot between runes.
-    const double b = a + kPi / count;
-    circlePath(cr, r * std::cos(b), r * std::sin(b), lineW * 0.9);
-    setColor(cr, withAlpha(lighten(c, 0.4), 0.8));
-    cairo_fill(cr);
-  }
-}
-
 }  // namespace
 
 PAINTER(paintWizardSheet) {
@@ -1100,7 +1070,7 @@ PAINTER(paintArenaFloor) {
     }
   cairo_translate(cr, 900, 700);
   const Rgba violet = hex(pal::violet), light = hex(pal::lightViolet);
-  glow(cr, 0, 0, 1300, withAlpha(violet, 0.22));
+  glow(cr, 0, 0, 1300, withAlpha(violet, 0.12));
   // Circuit traces running in from the walls and turning into glyphs at the ring.
   Rng traces(2160);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -1113,33 +1083,30 @@ PAINTER(paintArenaFloor) {
     if (traces.next() < 0.5) cairo_line_to(cr, x1, y);
     else cairo_line_to(cr, x, y1);
     cairo_line_to(cr, x1, y1);
-    setColor(cr, withAlpha(violet, 0.25));
+    setColor(cr, withAlpha(violet, 0.14));
     cairo_set_line_width(cr, 16);
     cairo_stroke_preserve(cr);
-    setColor(cr, withAlpha(light, 0.65));
+    setColor(cr, withAlpha(light, 0.35));
     cairo_set_line_width(cr, 5);
     cairo_stroke(cr);
     circlePath(cr, x1, y1, 12);
-    setColor(cr, withAlpha(light, 0.8));
+    setColor(cr, withAlpha(light, 0.45));
     cairo_fill(cr);
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_rotate(cr, a + kPi / 2);
     rune(cr, t, 22);
-    setColor(cr, withAlpha(lighten(light, 0.4), 0.9));
+    setColor(cr, withAlpha(light, 0.5));
     cairo_set_line_width(cr, 5);
     cairo_stroke(cr);
     cairo_restore(cr);
   }
-  // The great ring round the hall's middle (outside the pillars) and a second one inside them.
-  runeBand(cr, 640, 110, 36, 217, light, 7);
-  runeBand(cr, 380, 70, 24, 218, violet, 6);
-  for (int k = 0; k < 2; ++k) {
-    polygonPath(cr, 0, 0, 585, 6, k * kPi / 6);
-    setColor(cr, withAlpha(violet, 0.45));
-    cairo_set_line_width(cr, 5);
-    cairo_stroke(cr);
-  }
+  // The traces' glyphs ring the hall's middle; the rune circle itself is the decal under the wizard, so
+  // the floor keeps only a faint etched ring round it and leaves the violet to him.
+  circlePath(cr, 0, 0, 640);
+  setColor(cr, withAlpha(violet, 0.2));
+  cairo_set_line_width(cr, 6);
+  cairo_stroke(cr);
   cairo_translate(cr, -900, -700);
   // Cracks in the plates toward the edges.
   for (int c = 0; c < 60; ++c) {

@@ -276,7 +276,7 @@ void drawDroid(cairo_t* cr, const Pose& p) {
     glowEllipse(cr, 0, 8, 70, 62, {0, 0, 0, 0.5});
     cairo_rotate(cr, p.twist);
     for (int side = -1; side <= 1; side += 2) {
-      double y = side * p.step * 18 + 4;
+      double y = side * p.step * 30 + 4;
       roundRect(cr, side * 30 - 11, y - 22, 22, 44, 10);
       fillRadial(cr, side * 30, y - 8, 30, hex(0x5C6678), hex(0x1E2430), kLine, kLw);
     }
@@ -358,7 +358,7 @@ void drawGuard(cairo_t* cr, const Pose& p) {
     glowEllipse(cr, 0, 8, 70, 56, {0, 0, 0, 0.5});
     cairo_rotate(cr, p.twist);
     for (int side = -1; side <= 1; side += 2) {
-      double y = side * p.step * 22 - 4;
+      double y = side * p.step * 34 - 4;
       ellipsePath(cr, side * 16, y, 11, 18);
       fillRadial(cr, side * 16, y - 6, 22, hex(0x4A5262), hex(0x1A1E28), kLine, kLw);
     }
@@ -422,12 +422,16 @@ Pose enemyIdle() {
   return p;
 }
 
+// Visible steps: the feet or leg pods swing well ahead and behind, the body turns and rocks from side
+// to side over the planted foot and the weapon arm swings against the stride.
 Pose enemyWalk(int i) {
   Pose p = enemyIdle();
   double a = 2 * kPi * i / 41.0;
   p.step = std::sin(a);
-  p.twist = 0.06 * std::sin(a);
-  p.weapon = -2.0 + 0.15 * std::sin(a);
+  p.twist = 0.08 * std::sin(a);
+  p.dx = 2 * std::sin(a);
+  p.bob = 0.03 * std::fabs(std::cos(a));
+  p.weapon = -2.0 + 0.3 * std::sin(a);
   return p;
 }
 

@@ -1,6 +1,7 @@
 // Floors, walls, doors, props and decals of the five levels, and the animated props.
 #include <algorithm>
 #include <utility>
+#include <tuple>
 #include <vector>
 
 #include "painters.h"
@@ -117,6 +118,75 @@ void post(cairo_t* cr, double x, double y, double w, double h, Rgba body, Rgba l
   }
 }
 
+// The short wall plate (26): a mid-grey steel top, darker than the floors' brightest things once tinted,
+// with a recessed centre panel, two vent grilles and rivets, so a run of plates reads as built walling.
+void shortPlate(cairo_t* cr, int w, int h) {
+  wallTop(cr, w, h, hex(0x666E7A), {0, 0, 0, 0}, true);
+  // A seam across the middle and a grille either side of it.
+  stripe(cr, w * 0.5, h * 0.27, w * 0.5, h * 0.73, withAlpha(kLine, 0.8), h * 0.035);
+  for (double cx : {w * 0.27, w * 0.73}) {
+    roundRect(cr, cx - h * 0.36, h * 0.36, h * 0.72, h * 0.28, h * 0.05);
+    fillLinear(cr, 0, h * 0.36, 0, h * 0.64, hex(0x2A3038), hex(0x40474F));
+    for (int i = 0; i < 5; ++i) {
+      const double x = cx - h * 0.28 + i * h * 0.14;
+      stripe(cr, x, h * 0.4, x, h * 0.6, hex(0x14181E), h * 0.04);
+    }
+  }
+  // A thin rim of light along both long edges: light falls from straight above.
+  stripe(cr, h * 0.12, h * 0.1, w - h * 0.12, h * 0.1, {1, 1, 1, 0.22}, h * 0.025);
+  stripe(cr, h * 0.12, h * 0.9, w - h * 0.12, h * 0.9, {1, 1, 1, 0.12}, h * 0.025);
+}
+
+// The corner post (27), seen from above: a soft shadow on the floor round its foot, a bevelled steel
+// column with a lit rim, a darker recessed cap held by four bolts and a slotted vent in the middle.
+// Mid greys throughout, so the level tints keep it darker than the characters.
+void cornerPost(cairo_t* cr, int w, int h) {
+  for (int i = 0; i < 6; ++i) {
+    const double inset = w * (0.02 + i * 0.012);
+    roundRect(cr, inset, inset, w - 2 * inset, h - 2 * inset, w * 0.1);
+    setColor(cr, withAlpha(kLine, 0.1));
+    cairo_fill(cr);
+  }
+  const double b0 = w * 0.1, bw = w * 0.8;
+  roundRect(cr, b0, b0, bw, bw, w * 0.05);
+  fillRadial(cr, w * 0.5, h * 0.5, w * 0.6, hex(0x747C88), hex(0x40464F), kLine, w * 0.025);
+  // Bevel: the four sloping faces between the rim and the cap, each its own shade.
+  const double c0 = w * 0.27, c1 = w * 0.73, r0 = w * 0.13, r1 = w * 0.87;
+  const double faces[4][8] = {{r0, r0, r1, r0, c1, c0, c0, c0},
+                              {r1, r0, r1, r1, c1, c1, c1, c0},
+                              {r1, r1, r0, r1, c0, c1, c1, c1},
+                              {r0, r1, r0, r0, c0, c0, c0, c1}};
+  const Rgba shades[4] = {hex(0x68707C), hex(0x555C66), hex(0x4A5059), hex(0x5D646E)};
+  for (int f = 0; f < 4; ++f) {
+    cairo_move_to(cr, faces[f][0], faces[f][1]);
+    for (int k = 2; k < 8; k += 2) cairo_line_to(cr, faces[f][k], faces[f][k + 1]);
+    cairo_close_path(cr);
+    setColor(cr, shades[f]);
+    cairo_fill(cr);
+  }
+  // The lit rim round the top of the column.
+  roundRect(cr, r0, r0, r1 - r0, r1 - r0, w * 0.03);
+  setColor(cr, {0.85, 0.9, 0.95, 0.55});
+  cairo_set_line_width(cr, w * 0.014);
+  cairo_stroke(cr);
+  // The cap, recessed and darker.
+  roundRect(cr, c0, c0, c1 - c0, c1 - c0, w * 0.025);
+  fillLinear(cr, 0, c0, 0, c1, hex(0x4A515B), hex(0x363C45));
+  roundRect(cr, c0, c0, c1 - c0, c1 - c0, w * 0.025);
+  setColor(cr, kLine);
+  cairo_set_line_width(cr, w * 0.016);
+  cairo_stroke(cr);
+  for (double bx : {w * 0.32, w * 0.68})
+    for (double by : {h * 0.32, h * 0.68}) {
+      circlePath(cr, bx, by, w * 0.022);
+      fillRadial(cr, bx - w * 0.006, by - w * 0.006, w * 0.03, hex(0xA8B0BA), hex(0x505760), kLine, w * 0.006);
+    }
+  for (int i = 0; i < 3; ++i) {
+    const double y = h * (0.44 + i * 0.06);
+    stripe(cr, w * 0.4, y, w * 0.6, y, hex(0x15191F), w * 0.022);
+  }
+}
+
 void hazardStripes(cairo_t* cr, double x, double y, double w, double h, double period, Rgba a, Rgba b) {
   cairo_save(cr);
   cairo_rectangle(cr, x, y, w, h);
@@ -183,16 +253,24 @@ void floorRoom(cairo_t* cr, int w, int h) {
 }
 
 void floorReception(cairo_t* cr, int w, int h) {
-  tiles(cr, w, h, 4, 4, hex(0xC8BCA8), hex(0x9A8C76), 0.06, 16, w / 400.0);
+  tiles(cr, w, h, 4, 4, hex(0xB8AC98), hex(0x8E8068), 0.06, 16, w / 400.0);
+  // Faint marble veins: long, thin, each wandering its own way across a tile or two.
   Rng rng(160);
-  for (int k = 0; k < 18; ++k) {
+  for (int k = 0; k < 10; ++k) {
     double x = rng.range(0, w), y = rng.range(0, h);
+    const double heading = rng.range(0, 2 * kPi), length = rng.range(0.2, 0.35) * w;
+    double pts[6];
+    for (int p = 0; p < 3; ++p) {
+      const double t = (p + 1) / 3.0, bend = rng.range(-0.06, 0.06) * w;
+      pts[2 * p] = x + std::cos(heading) * length * t - std::sin(heading) * bend;
+      pts[2 * p + 1] = y + std::sin(heading) * length * t + std::cos(heading) * bend;
+    }
     wrapped(w, h, [&](double ox, double oy) {
       cairo_move_to(cr, x + ox, y + oy);
-      cairo_curve_to(cr, x + ox + w * 0.05, y + oy + h * 0.02, x + ox + w * 0.08, y + oy - h * 0.03, x + ox + w * 0.14, y + oy + h * 0.01);
+      cairo_curve_to(cr, pts[0] + ox, pts[1] + oy, pts[2] + ox, pts[3] + oy, pts[4] + ox, pts[5] + oy);
     });
-    setColor(cr, {0.55, 0.42, 0.3, 0.25});
-    cairo_set_line_width(cr, w / 600.0);
+    setColor(cr, {0.5, 0.42, 0.34, 0.1});
+    cairo_set_line_width(cr, w / 900.0);
     cairo_stroke(cr);
   }
   for (int k = 0; k < 4; ++k) {
@@ -347,11 +425,25 @@ void floorFinal(cairo_t* cr, int w, int h) {
     for (int i = 0; i <= n; ++i) glow(cr, i * tw, j * th, w * 0.012, withAlpha(red, 0.6));
 }
 
+// The final hall's runner: it ends at both ends in a gold-bound edge with a fringe, so it lies down on
+// the floor before the dais rather than being cut off.
 void runnerFinal(cairo_t* cr, int w, int h) {
-  cairo_rectangle(cr, 0, h * 0.05, w, h * 0.9);
+  const double end = h * 0.16;
+  cairo_rectangle(cr, end, h * 0.05, w - 2 * end, h * 0.9);
   fillLinear(cr, 0, h * 0.05, 0, h * 0.95, hex(0x5A0E12), hex(0x3A060A));
-  for (double y : {h * 0.12, h * 0.88}) stripe(cr, 0, y, w, y, hex(pal::gold), h * 0.035);
-  for (double x = h * 0.25; x < w; x += h * 0.5) {
+  for (double y : {h * 0.12, h * 0.88}) stripe(cr, end, y, w - end, y, hex(pal::gold), h * 0.035);
+  for (double x : {end, w - end}) {
+    stripe(cr, x, h * 0.05, x, h * 0.95, hex(pal::gold), h * 0.04);
+    const double out = x < w / 2 ? -1 : 1;
+    for (double y = h * 0.08; y < h * 0.93; y += h * 0.045) {
+      cairo_move_to(cr, x, y);
+      cairo_line_to(cr, x + out * end * 0.85, y + h * 0.01);
+    }
+    setColor(cr, withAlpha(hex(0xC89A40), 0.8));
+    cairo_set_line_width(cr, h * 0.012);
+    cairo_stroke(cr);
+  }
+  for (double x = h * 0.25 + end; x < w - end - h * 0.1; x += h * 0.5) {
     polygonPath(cr, x, h * 0.5, h * 0.14, 4, 0);
     setColor(cr, withAlpha(hex(pal::gold), 0.4));
     cairo_set_line_width(cr, h * 0.015);
@@ -362,20 +454,22 @@ void runnerFinal(cairo_t* cr, int w, int h) {
 void runeCircle(cairo_t* cr, int w, int h) {
   const double c = w / 2.0, r = w * 0.46;
   (void)h;
-  glow(cr, c, c, r * 1.05, withAlpha(hex(pal::violet), 0.35));
-  runeRing(cr, c, c, r * 0.9, r * 0.14, hex(pal::lightViolet), 24, 20);
-  runeRing(cr, c, c, r * 0.6, r * 0.1, hex(pal::violet), 16, 21);
+  // Dim enough that the violet-robed wizard standing on it stays the brighter thing.
+  const Rgba light = mix(hex(pal::lightViolet), hex(pal::navy), 0.4), deep = mix(hex(pal::violet), hex(pal::navy), 0.4);
+  glow(cr, c, c, r * 1.05, withAlpha(hex(pal::violet), 0.14));
+  runeRing(cr, c, c, r * 0.9, r * 0.14, light, 24, 20);
+  runeRing(cr, c, c, r * 0.6, r * 0.1, deep, 16, 21);
   polygonPath(cr, c, c, r * 0.48, 6, 0);
   polygonPath(cr, c, c, r * 0.48, 6, kPi / 6);
-  setColor(cr, withAlpha(hex(pal::lightViolet), 0.7));
+  setColor(cr, withAlpha(light, 0.6));
   cairo_set_line_width(cr, w * 0.004);
   cairo_stroke(cr);
   for (int k = 0; k < 8; ++k) {
     double a = k * kPi / 4;
     stripe(cr, c + r * 0.25 * std::cos(a), c + r * 0.25 * std::sin(a), c + r * 0.5 * std::cos(a),
-           c + r * 0.5 * std::sin(a), hex(pal::lightViolet, 0.7), w * 0.003);
+           c + r * 0.5 * std::sin(a), withAlpha(light, 0.6), w * 0.003);
   }
-  glow(cr, c, c, r * 0.3, withAlpha(hex(pal::lightViolet), 0.4));
+  glow(cr, c, c, r * 0.3, withAlpha(light, 0.2));
 }
 
 // The boss arena's wall top: courses of cracked dark stone held between two riveted metal rails,
@@ -574,21 +668,6 @@ void monitor(cairo_t* cr, double x, double y, double w, Rgba screen) {
   glowEllipse(cr, x, y + 8, w * 0.6, 10, withAlpha(screen, 0.35));
 }
 
-void chair(cairo_t* cr, double x, double y, double r, Rgba seat) {
-  for (int k = 0; k < 5; ++k) {
-    double a = k * 2 * kPi / 5 - kPi / 2;
-    cairo_move_to(cr, x, y);
-    cairo_line_to(cr, x + r * 1.2 * std::cos(a), y + r * 1.2 * std::sin(a));
-  }
-  setColor(cr, hex(0x2A2E36));
-  cairo_set_line_width(cr, r * 0.18);
-  cairo_stroke(cr);
-  circlePath(cr, x, y, r * 0.85);
-  fillRadial(cr, x - r * 0.2, y - r * 0.2, r, lighten(seat, 0.3), darken(seat, 0.3), kLine, r * 0.08);
-  roundRect(cr, x - r * 0.75, y + r * 0.45, r * 1.5, r * 0.4, r * 0.15);
-  fillOutlined(cr, darken(seat, 0.2), kLine, r * 0.06);
-}
-
 void leaves(cairo_t* cr, double cx, double cy, double r, int count, Rgba c, double sway, uint64_t seed) {
   Rng rng(seed);
   for (int k = 0; k < count; ++k) {
@@ -658,6 +737,98 @@ void raggedBlot(cairo_t* cr, double cx, double cy, double r, double amp, uint64_
       cairo_line_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
   }
   cairo_close_path(cr);
+}
+
+// A column seen from above (100-unit box): its shadow on the floor, an octagonal shaft with lit bevel
+// faces, a darker cap and light slits in the accent colour, so it reads as something standing up.
+void columnTop(cairo_t* cr, Rgba body, Rgba accent) {
+  for (int i = 0; i < 5; ++i) {
+    polygonPath(cr, 51, 52, 47 - i * 1.5, 8, kPi / 8);
+    setColor(cr, withAlpha(kLine, 0.12));
+    cairo_fill(cr);
+  }
+  polygonPath(cr, 50, 50, 42, 8, kPi / 8);
+  fillRadial(cr, 50, 50, 46, lighten(body, 0.15), darken(body, 0.3), kLine, 2.5);
+  // Bevel faces between shaft and cap, lighter toward the top of the picture.
+  for (int k = 0; k < 8; ++k) {
+    const double a0 = kPi / 8 + k * kPi / 4, a1 = a0 + kPi / 4;
+    cairo_move_to(cr, 50 + 39 * std::cos(a0), 50 + 39 * std::sin(a0));
+    cairo_line_to(cr, 50 + 39 * std::cos(a1), 50 + 39 * std::sin(a1));
+    cairo_line_to(cr, 50 + 27 * std::cos(a1), 50 + 27 * std::sin(a1));
+    cairo_line_to(cr, 50 + 27 * std::cos(a0), 50 + 27 * std::sin(a0));
+    cairo_close_path(cr);
+    const double lit = 0.5 - 0.5 * std::sin((a0 + a1) / 2);  // faces toward the picture's top are lit
+    setColor(cr, mix(darken(body, 0.3), lighten(body, 0.2), lit));
+    cairo_fill(cr);
+  }
+  polygonPath(cr, 50, 50, 39, 8, kPi / 8);
+  setColor(cr, {1, 1, 1, 0.35});
+  cairo_set_line_width(cr, 1.2);
+  cairo_stroke(cr);
+  polygonPath(cr, 50, 50, 27, 8, kPi / 8);
+  fillLinear(cr, 0, 23, 0, 77, darken(body, 0.25), darken(body, 0.5));
+  polygonPath(cr, 50, 50, 27, 8, kPi / 8);
+  setColor(cr, kLine);
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
+  for (int k = 0; k < 4; ++k) {
+    const double a = k * kPi / 2;
+    stripe(cr, 50 + 30 * std::cos(a - 0.2), 50 + 30 * std::sin(a - 0.2), 50 + 30 * std::cos(a + 0.2),
+           50 + 30 * std::sin(a + 0.2), accent, 2.2);
+  }
+  for (int k = 0; k < 4; ++k) {
+    const double a = kPi / 4 + k * kPi / 2;
+    circlePath(cr, 50 + 18 * std::cos(a), 50 + 18 * std::sin(a), 2.2);
+    fillOutlined(cr, lighten(body, 0.3), kLine, 0.8);
+  }
+}
+
+// The top of a small piece of furniture (100-unit box) with its soft shadow on the floor under it.
+void furnitureTop(cairo_t* cr, double x, double y, double w, double h, double r, Rgba from, Rgba to) {
+  glow(cr, 51, 53, 46, {0, 0, 0, 0.35});
+  roundRect(cr, x, y, w, h, r);
+  fillLinear(cr, 0, y, 0, y + h, from, to);
+  roundRect(cr, x, y, w, h, r);
+  setColor(cr, kLine);
+  cairo_set_line_width(cr, 2.5);
+  cairo_stroke(cr);
+}
+
+// An office chair seen from above, its back toward +y of the picture: the five-legged base with its
+// casters showing past the seat, the cushion, two armrests and the curved backrest.
+void officeChair(cairo_t* cr, Rgba seat) {
+  glow(cr, 50, 52, 46, {0, 0, 0, 0.35});
+  for (int k = 0; k < 5; ++k) {
+    const double a = k * 2 * kPi / 5 - kPi / 2;
+    const double x = 50 + 40 * std::cos(a), y = 50 + 40 * std::sin(a);
+    stripe(cr, 50, 50, x, y, hex(0x2A2E36), 4);
+    circlePath(cr, x, y, 4);
+    fillOutlined(cr, hex(0x15181D), kLine, 1);
+  }
+  roundRect(cr, 27, 22, 46, 46, 12);
+  fillRadial(cr, 50, 42, 34, lighten(seat, 0.3), darken(seat, 0.2), kLine, 2.5);
+  roundRect(cr, 33, 28, 34, 32, 9);
+  setColor(cr, withAlpha(darken(seat, 0.4), 0.6));
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
+  for (double x : {19.0, 75.0}) {
+    roundRect(cr, x, 30, 6, 34, 3);
+    fillOutlined(cr, hex(0x2A2E36), kLine, 1.5);
+  }
+  cairo_move_to(cr, 22, 70);
+  cairo_curve_to(cr, 34, 80, 66, 80, 78, 70);
+  cairo_line_to(cr, 80, 80);
+  cairo_curve_to(cr, 66, 92, 34, 92, 20, 80);
+  cairo_close_path(cr);
+  fillLinear(cr, 0, 70, 0, 90, lighten(seat, 0.15), darken(seat, 0.45));
+  cairo_move_to(cr, 22, 70);
+  cairo_curve_to(cr, 34, 80, 66, 80, 78, 70);
+  cairo_line_to(cr, 80, 80);
+  cairo_curve_to(cr, 66, 92, 34, 92, 20, 80);
+  cairo_close_path(cr);
+  setColor(cr, kLine);
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
 }
 
 void prop(cairo_t* cr, int id, double W) {
@@ -792,7 +963,7 @@ void prop(cairo_t* cr, int id, double W) {
       }
       break;
     }
-    case 96: chair(cr, 50, 50, 34, hex(0x2A3A5A)); break;
+    case 96: officeChair(cr, hex(0x34496E)); break;
     case 97:
       roundRect(cr, 6, 10, W - 12, 80, 20);
       fillRadial(cr, W * 0.4, 30, W * 0.7, hex(0x3A62C0), hex(0x142A60), kLine, 3);
@@ -848,14 +1019,7 @@ void prop(cairo_t* cr, int id, double W) {
       }
       break;
     }
-    case 100:
-      circlePath(cr, 50, 50, 42);
-      fillRadial(cr, 38, 38, 56, hex(0xC8D0DA), hex(0x4A5464), kLine, 3);
-      circlePath(cr, 50, 50, 32);
-      setColor(cr, withAlpha(cyan, 0.8));
-      cairo_set_line_width(cr, 4);
-      cairo_stroke(cr);
-      break;
+    case 100: columnTop(cr, hex(0x5A6678), hex(0x5AB0FF, 0.9)); break;
     case 101:
       roundRect(cr, 8, 8, 84, 84, 6);
       fillRadial(cr, 35, 35, 80, hex(0xB8C0CC), hex(0x4A5262), kLine, 3);
@@ -905,11 +1069,22 @@ void prop(cairo_t* cr, int id, double W) {
       fillOutlined(cr, hex(0x3A4250), kLine, 2);
       break;
     case 107: {
+      // A bundle of cables lying on the floor between two sockets, with their shadow under them.
       Rng rng(107);
+      for (double x : {6.0, W - 22.0}) {
+        roundRect(cr, x, 30, 16, 40, 3);
+        fillOutlined(cr, hex(0x3A4250), kLine, 2.5);
+      }
       for (int k = 0; k < 4; ++k) {
-        double y0 = rng.range(30, 70);
-        cairo_move_to(cr, 0, y0);
-        cairo_curve_to(cr, W * 0.3, y0 + rng.range(-30, 30), W * 0.7, y0 + rng.range(-30, 30), W, rng.range(30, 70));
+        double y0 = 38 + k * 8;
+        const double c1 = y0 + rng.range(-14, 14), c2 = y0 + rng.range(-14, 14), y1 = 38 + k * 8;
+        cairo_move_to(cr, 20, y0 + 4);
+        cairo_curve_to(cr, W * 0.3, c1 + 4, W * 0.7, c2 + 4, W - 20, y1 + 4);
+        setColor(cr, {0, 0, 0, 0.35});
+        cairo_set_line_width(cr, 12);
+        cairo_stroke(cr);
+        cairo_move_to(cr, 20, y0);
+        cairo_curve_to(cr, W * 0.3, c1, W * 0.7, c2, W - 20, y1);
         setColor(cr, kLine);
         cairo_set_line_width(cr, 11);
         cairo_stroke_preserve(cr);
@@ -1006,47 +1181,111 @@ void prop(cairo_t* cr, int id, double W) {
       break;
     }
     case 113:
-      roundRect(cr, 20, 20, 60, 60, 8);
-      fillOutlined(cr, hex(0xE0E4EA), kLine, 3);
-      circlePath(cr, 50, 50, 22);
-      fillRadial(cr, 44, 44, 28, {0.7, 0.9, 1, 0.9}, {0.2, 0.5, 0.8, 0.9}, kLine, 2);
-      break;
-    case 114:
-      roundRect(cr, 6, 24, W - 12, 52, 8);
-      fillLinear(cr, 0, 24, 0, 76, hex(0x9A7A58), hex(0x5A422C));
-      roundRect(cr, 6, 24, W - 12, 52, 8);
-      setColor(cr, kLine);
-      cairo_set_line_width(cr, 3);
-      cairo_stroke(cr);
-      for (double x = 30; x < W - 20; x += 22) {
-        cairo_move_to(cr, x, 26);
-        cairo_line_to(cr, x, 74);
+      // A water cooler from above: its white cabinet, the upturned blue bottle with its ribs, the cup
+      // holder at one corner and the drip tray with its two taps at the front.
+      furnitureTop(cr, 14, 12, 72, 76, 9, hex(0xE6EAF0), hex(0x9AA2AE));
+      circlePath(cr, 48, 46, 27);
+      fillRadial(cr, 42, 40, 32, {0.7, 0.9, 1, 0.95}, {0.12, 0.42, 0.78, 0.95}, kLine, 2);
+      // Air bubbles in the water.
+      for (const auto& [bx, by, br] : {std::tuple{36.0, 54.0, 3.0}, {58.0, 36.0, 2.2}, {40.0, 34.0, 1.6},
+                                       {60.0, 56.0, 2.6}}) {
+        circlePath(cr, bx, by, br);
+        setColor(cr, {0.9, 0.98, 1, 0.75});
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
       }
-      setColor(cr, hex(0x4A3420, 0.6));
-      cairo_set_line_width(cr, 2);
+      circlePath(cr, 48, 46, 5);
+      fillOutlined(cr, hex(0x1A4A8A), kLine, 1);
+      cairo_arc(cr, 48, 46, 23, kPi * 1.05, kPi * 1.45);
+      setColor(cr, {1, 1, 1, 0.7});
+      cairo_set_line_width(cr, 2.5);
       cairo_stroke(cr);
-      break;
-    case 115:
-      for (int k = 0; k < 4; ++k) {
-        double x = 6 + k * (W - 12) / 4;
-        roundRect(cr, x, 10, (W - 12) / 4 - 4, 80, 4);
-        fillLinear(cr, 0, 10, 0, 90, hex(0x8A94A2), hex(0x4A525E));
-        roundRect(cr, x + 10, 70, (W - 12) / 4 - 24, 8, 3);
-        setColor(cr, hex(0x2A2E36));
-        cairo_fill(cr);
-      }
-      break;
-    case 116:
-      circlePath(cr, 50, 50, 40);
-      fillRadial(cr, 40, 40, 52, hex(0x7A8494), hex(0x2A303C), kLine, 3);
-      roundRect(cr, 34, 26, 32, 48, 5);
-      fillRadial(cr, 50, 50, 30, hex(0xB8FFD0), hex(0x1FA050), kLine, 2);
-      glow(cr, 50, 50, 34, withAlpha(hex(pal::green), 0.5));
-      cairo_rectangle(cr, 47, 36, 6, 28);
-      cairo_rectangle(cr, 38, 47, 24, 6);
-      setColor(cr, {1, 1, 1, 0.95});
+      circlePath(cr, 78, 20, 6);
+      fillOutlined(cr, hex(0xF4F6F8), kLine, 1.2);
+      roundRect(cr, 34, 76, 32, 9, 2);
+      fillOutlined(cr, hex(0x3A4250), kLine, 1.2);
+      circlePath(cr, 42, 80.5, 2.5);
+      setColor(cr, hex(0x3A8CFF));
+      cairo_fill(cr);
+      circlePath(cr, 58, 80.5, 2.5);
+      setColor(cr, red);
       cairo_fill(cr);
       break;
+    case 114:
+      // A lobby bench: slats along its length with gaps between them, resting on two steel frames that
+      // show at both ends, and a shadow under it.
+      roundRect(cr, 8, 20, W - 16, 66, 10);
+      setColor(cr, {0, 0, 0, 0.3});
+      cairo_fill(cr);
+      for (double x : {18.0, W - 30.0}) {
+        roundRect(cr, x, 14, 12, 72, 3);
+        fillOutlined(cr, hex(0x4A5262), kLine, 2);
+      }
+      for (int k = 0; k < 4; ++k) {
+        const double y = 22 + k * 14.5;
+        roundRect(cr, 8, y, W - 16, 11, 4);
+        fillLinear(cr, 0, y, 0, y + 11, hex(0xB08A60), hex(0x6A4C30));
+        roundRect(cr, 8, y, W - 16, 11, 4);
+        setColor(cr, kLine);
+        cairo_set_line_width(cr, 1.8);
+        cairo_stroke(cr);
+        stripe(cr, 14, y + 3, W - 14, y + 3, {1, 0.95, 0.85, 0.25}, 1);
+      }
+      break;
+    case 115: {
+      // A low filing cabinet from above, its drawers toward -y of the level: the steel top, one drawer
+      // pulled open with its folder tabs, the handles of the shut ones, binders and a lamp on top.
+      const double cw = (W - 12) / 4;
+      roundRect(cr, 6, 10, W - 12, 80, 5);
+      fillLinear(cr, 0, 10, 0, 90, hex(0x8A94A2), hex(0x4A525E));
+      roundRect(cr, 6, 10, W - 12, 80, 5);
+      setColor(cr, kLine);
+      cairo_set_line_width(cr, 2.5);
+      cairo_stroke(cr);
+      for (int k = 1; k < 4; ++k) stripe(cr, 6 + k * cw, 12, 6 + k * cw, 88, withAlpha(kLine, 0.7), 1.2);
+      for (int k = 0; k < 4; ++k) {
+        if (k == 1) continue;
+        roundRect(cr, 6 + k * cw + cw * 0.3, 80, cw * 0.4, 5, 2);
+        fillOutlined(cr, hex(0xC8CFD8), kLine, 1);
+      }
+      // The open drawer: a dark box of hanging folders.
+      roundRect(cr, 6 + cw + 4, 52, cw - 8, 36, 2);
+      fillOutlined(cr, hex(0x2A2E36), kLine, 1.5);
+      const Rgba tabs[3] = {hex(0xE0B040), hex(0x5AA0E0), hex(0xE06A50)};
+      for (int f = 0; f < 5; ++f) {
+        cairo_rectangle(cr, 6 + cw + 8, 56 + f * 6, cw - 16, 3);
+        setColor(cr, mix(hex(0xD8C8A0), tabs[f % 3], 0.35));
+        cairo_fill(cr);
+      }
+      for (int b = 0; b < 3; ++b) {
+        roundRect(cr, 6 + 2 * cw + 8 + b * 9, 18, 8, 28, 1.5);
+        fillOutlined(cr, tabs[b], kLine, 1);
+      }
+      circlePath(cr, 6 + 3.5 * cw, 30, 10);
+      fillRadial(cr, 6 + 3.5 * cw, 30, 12, hex(0xFFF0C0), hex(0x8A7A50), kLine, 1.5);
+      glow(cr, 6 + 3.5 * cw, 30, 18, {1, 0.9, 0.6, 0.3});
+      break;
+    }
+    case 116: {
+      // A tablet in its dock on a small side table: a square wooden top, the slanted steel cradle, the
+      // tablet's dark screen with a page of text on it and the dock's amber charge lamp.
+      furnitureTop(cr, 10, 10, 80, 80, 6, hex(0x9A7A58), hex(0x5A422C));
+      roundRect(cr, 22, 24, 56, 54, 4);
+      fillOutlined(cr, hex(0x4A5262), kLine, 1.5);
+      roundRect(cr, 27, 20, 46, 50, 4);
+      fillOutlined(cr, hex(0x14181F), kLine, 2);
+      cairo_rectangle(cr, 31, 24, 38, 42);
+      fillLinear(cr, 0, 24, 0, 66, hex(0x2A4A6A), hex(0x16263A));
+      setColor(cr, {0.75, 0.88, 1, 0.75});
+      for (int k = 0; k < 6; ++k) {
+        cairo_rectangle(cr, 34, 28 + k * 6, k % 3 == 2 ? 20 : 32, 2);
+        cairo_fill(cr);
+      }
+      roundRect(cr, 44, 72, 12, 4, 1.5);
+      setColor(cr, amber);
+      cairo_fill(cr);
+      break;
+    }
     case 118:
       circlePath(cr, 50, 50, 44);
       fillRadial(cr, 50, 50, 44, hex(0x2A3446), hex(0x10141C), kLine, 3);
@@ -1095,15 +1334,7 @@ void prop(cairo_t* cr, int id, double W) {
       }
       hazardStripes(cr, 30, 88, 40, 4, 5, hex(0x1A1A1A), amber);
       break;
-    case 123:
-      circlePath(cr, 50, 50, 42);
-      fillRadial(cr, 38, 38, 56, hex(0x3A3038), hex(0x0A080A), kLine, 3);
-      circlePath(cr, 50, 50, 32);
-      setColor(cr, withAlpha(red, 0.9));
-      cairo_set_line_width(cr, 4);
-      cairo_stroke(cr);
-      glow(cr, 50, 50, 40, withAlpha(red, 0.2));
-      break;
+    case 123: columnTop(cr, hex(0x3A2C32), withAlpha(red, 0.95)); break;
     case 124:
       glow(cr, 50, 50, 48, withAlpha(hex(pal::violet), 0.35));
       polygonPath(cr, 50, 50, 26, 4, kPi / 4);
@@ -1113,37 +1344,85 @@ void prop(cairo_t* cr, int id, double W) {
       runeRing(cr, 50, 50, 34, 8, hex(pal::lightViolet), 10, 124);
       break;
     case 125: {
+      // A cluster of violet crystals grown out of a dark rock: long hexagonal prisms pointing outward,
+      // each lit on one face and in shadow on the other, a soft glow round them.
       Rng rng(125);
-      glow(cr, 50, 50, 46, withAlpha(hex(pal::violet), 0.4));
-      for (int k = 0; k < 7; ++k) {
-        double a = rng.range(0, 2 * kPi), d = rng.range(0, 20), len = rng.range(16, 30);
-        double x = 50 + d * std::cos(a), y = 50 + d * std::sin(a), b = rng.range(0, 2 * kPi);
-        cairo_move_to(cr, x + len * std::cos(b), y + len * std::sin(b));
-        cairo_line_to(cr, x + 7 * std::cos(b + 1.7), y + 7 * std::sin(b + 1.7));
-        cairo_line_to(cr, x - 5 * std::cos(b), y - 5 * std::sin(b));
-        cairo_line_to(cr, x + 7 * std::cos(b - 1.7), y + 7 * std::sin(b - 1.7));
+      glow(cr, 50, 50, 46, withAlpha(hex(pal::violet), 0.3));
+      polygonPath(cr, 50, 52, 15, 7, 0.3);
+      fillOutlined(cr, hex(0x2A2432), kLine, 2);
+      for (int k = 0; k < 6; ++k) {
+        const double a = k * kPi / 3 + rng.range(-0.35, 0.35), len = rng.range(26, 40), hw = rng.range(6, 9);
+        cairo_save(cr);
+        cairo_translate(cr, 50 + 6 * std::cos(a), 50 + 6 * std::sin(a));
+        cairo_rotate(cr, a);
+        cairo_move_to(cr, 0, -hw * 0.8);
+        cairo_line_to(cr, len * 0.72, -hw);
+        cairo_line_to(cr, len, 0);
+        cairo_line_to(cr, len * 0.72, hw);
+        cairo_line_to(cr, 0, hw * 0.8);
         cairo_close_path(cr);
-        fillRadial(cr, x, y, len, hex(0xF0D8FF), hex(0x6A20C0), kLine, 1.5);
+        fillOutlined(cr, hex(0x5A22A8), kLine, 1.8);
+        cairo_move_to(cr, 0, -hw * 0.8);
+        cairo_line_to(cr, len * 0.72, -hw);
+        cairo_line_to(cr, len, 0);
+        cairo_line_to(cr, 0, 0);
+        cairo_close_path(cr);
+        fillLinear(cr, 0, -hw, 0, 0, hex(0xE8D0FF), hex(0xA070F0));
+        stripe(cr, len * 0.15, -hw * 0.45, len * 0.6, -hw * 0.6, {1, 1, 1, 0.7}, 1.2);
+        cairo_restore(cr);
       }
       break;
     }
     case 126: {
+      // Broken concrete slabs tipped over one another, rusty rebar sticking out of the breaks and grit
+      // round them: top-lit faces, dark cracks.
       Rng rng(126);
       glowEllipse(cr, W / 2, 55, W * 0.45, 38, {0, 0, 0, 0.5});
-      for (int k = 0; k < 16; ++k) {
-        double x = rng.range(20, W - 20), y = rng.range(25, 75), s = rng.range(8, 20);
-        polygonPath(cr, x, y, s, 3 + rng.below(3), rng.range(0, kPi));
-        fillOutlined(cr, mix(hex(0x6A6E78), hex(0x3A3E46), rng.next()), kLine, 2);
+      for (int k = 0; k < 26; ++k) {
+        const double x = rng.range(10, W - 10), y = rng.range(18, 84);
+        circlePath(cr, x, y, rng.range(1.2, 2.6));
+        setColor(cr, mix(hex(0x5A5E66), hex(0x2A2E34), rng.next()));
+        cairo_fill(cr);
       }
-      for (int k = 0; k < 3; ++k) {
-        cairo_move_to(cr, rng.range(10, W * 0.4), rng.range(20, 80));
-        cairo_curve_to(cr, W * 0.4, rng.range(10, 90), W * 0.6, rng.range(10, 90), rng.range(W * 0.6, W - 10), rng.range(20, 80));
-        setColor(cr, kLine);
-        cairo_set_line_width(cr, 9);
-        cairo_stroke_preserve(cr);
-        setColor(cr, hex(0x8A929E));
-        cairo_set_line_width(cr, 5);
+      for (int k = 0; k < 6; ++k) {
+        const double x = W * (0.15 + 0.14 * k) + rng.range(-6, 6), y = rng.range(38, 62);
+        const double sw = rng.range(16, 26), sh = rng.range(12, 20), tilt = rng.range(-0.6, 0.6);
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_rotate(cr, tilt);
+        // Rebar first, so the slab lies over its root.
+        for (int r = 0; r < 2; ++r) {
+          const double rx = rng.range(-sw * 0.5, sw * 0.5), ang = rng.range(-2.6, -0.5), rl = rng.range(16, 24);
+          cairo_move_to(cr, rx, 0);
+          cairo_line_to(cr, rx + rl * std::cos(ang), rl * std::sin(ang));
+          setColor(cr, kLine);
+          cairo_set_line_width(cr, 3.2);
+          cairo_stroke_preserve(cr);
+          setColor(cr, hex(0x9A5A30));
+          cairo_set_line_width(cr, 1.6);
+          cairo_stroke(cr);
+        }
+        // An irregular broken slab: six corners at wandering radii.
+        for (int c = 0; c < 6; ++c) {
+          const double ang = c * kPi / 3 + rng.range(-0.3, 0.3), rr = rng.range(0.65, 1.0);
+          const double px = std::cos(ang) * sw * rr, py = std::sin(ang) * sh * rr;
+          if (c == 0) cairo_move_to(cr, px, py);
+          else cairo_line_to(cr, px, py);
+        }
+        cairo_close_path(cr);
+        fillLinear(cr, 0, -sh, 0, sh, mix(hex(0x9AA0A8), hex(0x7A808A), rng.next()), hex(0x4A4E56));
+        // A jagged crack running across it.
+        double cx = -sw * 0.7, cy = rng.range(-sh * 0.4, sh * 0.4);
+        cairo_move_to(cr, cx, cy);
+        for (int c = 0; c < 4; ++c) {
+          cx += sw * 0.35;
+          cy += rng.range(-sh * 0.35, sh * 0.35);
+          cairo_line_to(cr, cx, cy);
+        }
+        setColor(cr, withAlpha(kLine, 0.75));
+        cairo_set_line_width(cr, 1.2);
         cairo_stroke(cr);
+        cairo_restore(cr);
       }
       break;
     }
@@ -1302,18 +1581,25 @@ void propCell(cairo_t* cr, int id, int i, int n) {
       glow(cr, 0, 0, 16, {1, 1, 1, 0.6 + 0.2 * std::sin(a * 3)});
       break;
     }
-    case 206: {  // droid charging pod with a pulsing ring
+    case 206: {  // droid charging pod: a hexagonal cradle, four clamps and a pulsing amber charge lamp
       cairo_scale(cr, kDiscScale, kDiscScale);
+      const Rgba amber = hex(pal::amber);
       const double pulse = 0.5 + 0.5 * std::sin(a);
-      circlePath(cr, 0, 0, 84);
-      fillRadial(cr, -20, -20, 110, hex(0x5A6476), hex(0x1A1E26), kLine, 5);
-      glow(cr, 0, 0, 80, withAlpha(cyan, 0.2 + 0.3 * pulse));
-      circlePath(cr, 0, 0, 66);
-      setColor(cr, withAlpha(lighten(cyan, 0.3 * pulse), 0.5 + 0.5 * pulse));
-      cairo_set_line_width(cr, 6);
-      cairo_stroke(cr);
-      circlePath(cr, 0, 0, 44);
-      fillRadial(cr, -10, -10, 56, hex(0x3A4252), hex(0x10141A), kLine, 3);
+      polygonPath(cr, 0, 0, 86, 6, kPi / 6);
+      fillRadial(cr, -20, -20, 110, hex(0x4A5262), hex(0x181C24), kLine, 5);
+      polygonPath(cr, 0, 0, 62, 6, kPi / 6);
+      fillRadial(cr, 0, 0, 70, hex(0x262B34), hex(0x0E1116), kLine, 3);
+      for (int k = 0; k < 4; ++k) {
+        cairo_save(cr);
+        cairo_rotate(cr, kPi / 4 + k * kPi / 2);
+        roundRect(cr, 36, -9, 34, 18, 4);
+        fillOutlined(cr, hex(0x6A7280), kLine, 3);
+        hazardStripes(cr, 48, -6, 18, 12, 8, hex(0x1A1A1A), withAlpha(amber, 0.8));
+        cairo_restore(cr);
+      }
+      glow(cr, 0, 0, 44, withAlpha(amber, 0.15 + 0.35 * pulse));
+      roundRect(cr, -22, -7, 44, 14, 5);
+      fillOutlined(cr, mix(hex(0x5A3A10), amber, 0.4 + 0.6 * pulse), kLine, 2.5);
       break;
     }
     case 207: {  // holo table with a turning wire-frame map (398 x 402 cells)
@@ -1403,13 +1689,8 @@ PAINTER(paintWall) {
       break;
     case 24: wallTop(cr, w, h, hex(0x1A1A20), withAlpha(red, 0.9), true); break;
     case 25: arenaWall(cr, w, h); break;
-    case 26: wallTop(cr, w, h, hex(0xC8CED6), {0, 0, 0, 0}, true); break;
-    case 27:
-      roundRect(cr, w * 0.05, h * 0.05, w * 0.9, h * 0.9, w * 0.06);
-      fillRadial(cr, w * 0.35, h * 0.35, w * 0.8, hex(0xE0E4EA), hex(0x8A929E), kLine, w * 0.025);
-      roundRect(cr, w * 0.2, h * 0.2, w * 0.6, h * 0.6, w * 0.04);
-      fillLinear(cr, 0, h * 0.2, 0, h * 0.8, hex(0xD0D6DE), hex(0xA8B0BC));
-      break;
+    case 26: shortPlate(cr, w, h); break;
+    case 27: cornerPost(cr, w, h); break;
     case 28:
       cairo_rectangle(cr, h * 0.1, h * 0.3, w - h * 0.2, h * 0.4);
       setColor(cr, {0.6, 0.9, 1, 0.35});

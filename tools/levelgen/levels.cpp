@@ -21,10 +21,12 @@ Level Tutorial()
     const Color post{0.92f, 0.96f, 1.0f, 1.0f};
     const Color passage{0.82f, 0.88f, 0.95f, 1.0f};
     const Color pool{0.8f, 0.95f, 1.0f, 1.0f};
+    b.WallTrim(post);
+    b.Backdrop(13, 1600, 1600, 1200, {0.2f, 0.24f, 0.3f, 1.0f});
 
-    // Inner faces: x -600..600, y -1250..700; the exit passage x -200..200 runs down to -1560.
+    // Inner faces: x -600..600, y -1250..700; the exit passage x -220..220 runs down to -1560.
     b.Floor({-680, -1330, 680, 780}, 13, 800, 800);
-    b.Floor({-280, -1640, 280, -1330}, 13, 560, 310, passage);
+    b.Floor({-300, -1640, 300, -1330}, 13, 600, 310, passage);
 
     // Bay 1: moving and aiming.
     b.Decal(109, 0, 470, 620, 620).color = pool;
@@ -74,9 +76,9 @@ Level Tutorial()
     b.WallV(-1330, 780, 680, 160, 21);
     b.WallH(-680, -200, -1330, 160, 26, 2, post, Builder::kOpenEnd);
     b.WallH(200, 680, -1330, 160, 26, 2, post, Builder::kOpenStart);
-    b.WallV(-1640, -1330, -280, 160, 26, 2, post);
-    b.WallV(-1640, -1330, 280, 160, 26, 2, post);
-    b.WallH(-280, 280, -1640, 160, 26, 2, post);
+    b.WallV(-1640, -1330, -300, 160, 26, 2, post);
+    b.WallV(-1640, -1330, 300, 160, 26, 2, post);
+    b.WallH(-300, 300, -1640, 160, 26, 2, post);
     for (float y : {200.0f, -450.0f}) {
         b.WallH(-680, -200, y, 100, 26, 2, post, Builder::kOpenEnd);
         b.WallH(200, 680, y, 100, 26, 2, post, Builder::kOpenStart);
@@ -88,10 +90,10 @@ Level Tutorial()
         b.Post(x, 780, 200, post);
         b.Post(x, -1330, 200, post);
     }
-    b.Post(-280, -1330, 160, post);
-    b.Post(280, -1330, 160, post);
-    b.Post(-280, -1640, 200, post);
-    b.Post(280, -1640, 200, post);
+    b.Post(-300, -1330, 160, post);
+    b.Post(300, -1330, 160, post);
+    b.Post(-300, -1640, 200, post);
+    b.Post(300, -1640, 200, post);
     b.Prop(30, 0, -1330, 400, 200);
     b.Prop(30, 0, -1640, 400, 200);
 
@@ -111,28 +113,32 @@ Level SimpleHallway()
     const Color post{0.55f, 0.66f, 0.85f, 1.0f};
     const Color blue{0.65f, 0.85f, 1.0f, 1.0f};
     const Color store{0.85f, 0.88f, 0.95f, 1.0f};
+    b.WallTrim(post);
+    b.Backdrop(14, 3200, 800, 1200, {0.22f, 0.26f, 0.34f, 1.0f});
 
-    // Corridor inner faces: x -1200..1250, y -250..250. Rooms (inner faces): A x -800..-300 and
-    // B x 250..750 above (y 410..730), C x -550..-50 and D x 450..950 below (y -730..-410).
-    b.Floor({-1280, -330, 1330, 330}, 14, 3200, 800);
+    // Corridor inner faces: x -870..1250, y -250..250: the knight starts and fights within 770 of the
+    // middle, where this camera keeps him well inside the view. Rooms (inner faces): A x -800..-300 and
+    // B x 250..750 above (y 410..730), C x -550..-50 and D x 450..950 below (y -730..-410). The droids
+    // climb out of hatches in front of the doors of B and D, across the corridor from the start.
+    b.Floor({-950, -330, 1330, 330}, 14, 2280, 660);
     b.Floor({-880, 330, -220, 810}, 15, 600, 600);
     b.Floor({170, 330, 830, 810}, 15, 600, 600, store);
     b.Floor({-630, -810, 30, -330}, 15, 600, 600, store);
     b.Floor({370, -810, 1030, -330}, 15, 600, 600);
 
-    for (float x : {-950.0f, -350.0f, 250.0f, 850.0f}) b.Decal(109, x, 0, 480, 480).color = blue;
+    for (float x : {-720.0f, -250.0f, 250.0f, 850.0f}) b.Decal(109, x, 0, 480, 480).color = blue;
     b.Decal(107, -420, 60, 400, 100, 0.35f);
     b.Decal(107, 960, -70, 400, 100, -0.2f);
     b.Decal(108, -100, -190, 90, 90);
     b.Decal(108, 380, 190, 90, 90);
-    b.Decal(204, -1000, -170, 120, 120);
+    b.Decal(204, -790, -170, 120, 120);
     b.Decal(111, 180, -60, 160, 160);
     b.Decal(112, -250, 150, 150, 150);
     b.Decal(112, 540, 120, 170, 170, 0.8f);
     b.Decal(112, 900, -170, 140, 140, 2.1f);
     b.Decal(111, -760, -180, 150, 150, 1.2f);
     b.Decal(82, 1200, 0, 400, 100, kQuarterTurn);
-    for (float x : {-650.0f, 80.0f, 640.0f}) b.Decal(110, x + 15, (x == 80.0f ? 130.0f : -115.0f) - 15, 200, 200);
+    for (float x : {-650.0f, 80.0f, 420.0f}) b.Decal(110, x + 15, (x == 80.0f ? 130.0f : -115.0f) - 15, 200, 200);
     // Room A: the first spawn room, with a console.
     b.Decal(109, -550, 570, 380, 380).color = blue;
     b.Decal(107, -500, 460, 300, 75, 0.1f);
@@ -153,9 +159,9 @@ Level SimpleHallway()
     // Cover in the corridor and dressing along its walls.
     b.Round(100, -650, -115, 130, 60);
     b.Solid(101, 80, 130, 130, 130);
-    b.Round(100, 640, -115, 130, 60);
-    b.Round(202, -1140, 190, 130, 45);
-    b.Round(202, -1140, -190, 130, 45);
+    b.Round(100, 420, -120, 130, 60);
+    b.Round(202, -800, 190, 130, 45);
+    b.Round(202, -800, -190, 130, 45);
     b.Solid(105, 1190, 190, 110, 110);
     b.Round(106, 1200, -190, 100, 45);
     b.Solid(79, -370, 660, 130, 130);
@@ -169,13 +175,13 @@ Level SimpleHallway()
     b.Round(106, 880, -660, 90, 40);
 
     // Walls: the corridor with its four doors, and the rooms behind them.
-    b.WallH(-1280, -710, 330, 160, 22, 8, kNoTint, Builder::kOpenEnd);
-    b.WallH(-390, 340, 330, 160, 22, 8, kNoTint, Builder::kOpenBoth);
+    b.WallH(-950, -630, 330, 160, 22, 8, kNoTint, Builder::kOpenEnd);
+    b.WallH(-310, 340, 330, 160, 22, 8, kNoTint, Builder::kOpenBoth);
     b.WallH(660, 1330, 330, 160, 22, 8, kNoTint, Builder::kOpenStart);
-    b.WallH(-1280, -460, -330, 160, 22, 8, kNoTint, Builder::kOpenEnd);
+    b.WallH(-950, -460, -330, 160, 22, 8, kNoTint, Builder::kOpenEnd);
     b.WallH(-140, 540, -330, 160, 22, 8, kNoTint, Builder::kOpenBoth);
     b.WallH(860, 1330, -330, 160, 22, 8, kNoTint, Builder::kOpenStart);
-    b.WallV(-330, 330, -1280, 160, 22);
+    b.WallV(-330, 330, -950, 160, 22);
     b.WallV(-330, 330, 1330, 160, 22);
     const float rooms[4][3] = {{-880, -220, 810}, {170, 830, 810}, {-630, 30, -810}, {370, 1030, -810}};
     for (const auto& room : rooms) {
@@ -188,23 +194,23 @@ Level SimpleHallway()
             b.Post(x, wallY, 200, post);
         }
     }
-    for (float x : {-1280.0f, 1330.0f}) {
+    for (float x : {-950.0f, 1330.0f}) {
         b.Post(x, 330, 200, post);
         b.Post(x, -330, 200, post);
     }
-    b.EnemyDoor(-550, 330, 320, 160, false);
+    b.EnemyDoor(-470, 330, 320, 160, false);
     b.EnemyDoor(500, 330, 320, 160, false);
     b.EnemyDoor(-300, -330, 320, 160, false);
     b.EnemyDoor(700, -330, 320, 160, false);
     b.Prop(30, 1080, 0, 500, 250, kQuarterTurn);
     b.Prop(31, 1330, 0, 400, 160, kQuarterTurn);
 
-    b.Spawner("Spawner North", -680, 500, 160, 120, 2.5f);
-    b.Spawner("Spawner South", 560, -640, 200, 120, 2.5f);
-    b.Brawler(-180, 120, kHalfTurn);
-    b.Brawler(330, -140, kHalfTurn);
-    b.Brawler(820, 100, kHalfTurn);
-    b.Player(-1050, 0);
+    b.Spawner("Spawner North", 425, 85, 150, 90, 2.5f);
+    b.Spawner("Spawner South", 600, -180, 160, 100, 2.5f);
+    b.Brawler(120, -150, kHalfTurn);
+    b.Brawler(250, 150, kHalfTurn);
+    b.Brawler(700, 100, kHalfTurn);
+    b.Player(-750, 0);
     return b.Finish();
 }
 
@@ -216,13 +222,17 @@ Level Reception()
     const Color post{0.86f, 0.72f, 0.55f, 1.0f};
     const Color room{0.72f, 0.72f, 0.78f, 1.0f};
     const Color warm{1.0f, 0.92f, 0.78f, 1.0f};
+    b.WallTrim(post);
+    b.Backdrop(16, 1000, 1000, 1200, {0.24f, 0.22f, 0.22f, 1.0f});
 
-    // Lobby inner faces: x -1500..1500, y -1000..1000; the exit vestibule x 420..720 above it.
+    // Lobby inner faces: x -1500..1500, y -1000..1000; the exit vestibule x 420..720 above it. The four
+    // rooms behind the enemy doors stand empty: the droids climb out of hatches in front of the doors,
+    // where the knight sees them come and this camera keeps them well inside the view.
     b.Floor({-1580, -1080, 1580, 1080}, 16, 1000, 1000);
-    b.Floor({-2140, 370, -1580, 930}, 16, 560, 560, room);
-    b.Floor({1580, 370, 2140, 930}, 16, 560, 560, room);
-    b.Floor({1580, -930, 2140, -370}, 16, 560, 560, room);
-    b.Floor({-780, -1640, -220, -1080}, 16, 560, 560, room);
+    b.Floor({-2220, 340, -1580, 980}, 16, 640, 640, room);
+    b.Floor({1580, 340, 2220, 980}, 16, 640, 640, room);
+    b.Floor({1580, -980, 2220, -340}, 16, 640, 640, room);
+    b.Floor({-820, -1720, -180, -1080}, 16, 640, 640, room);
     b.Floor({340, 1080, 800, 1460}, 16, 460, 380, warm);
 
     b.Decal(17, 0, -150, 1200, 600);
@@ -237,7 +247,7 @@ Level Reception()
     b.Decal(109, 570, 900, 460, 460);
     b.Decal(109, -640, 820, 380, 380).color = warm;
     b.Decal(109, 900, 820, 380, 380).color = warm;
-    for (const auto& c : {std::pair<float, float>{-1860, 650}, {1860, 650}, {1860, -650}, {-500, -1360}})
+    for (const auto& c : {std::pair<float, float>{-1900, 660}, {1900, 660}, {1900, -660}, {-500, -1400}})
         b.Decal(109, c.first, c.second, 360, 360);
     b.Decal(110, 0, 370, 620, 260);
     b.Decal(110, -1000, 0, 280, 280);
@@ -279,6 +289,13 @@ Level Reception()
     b.Table(114, 900, -930, 360, 120);
     b.Prop(102, -1420, -920, 110, 110);
     b.Prop(102, 1420, -920, 110, 110);
+    // The waiting corner where the knight comes in: the brass emblem, a bench and a cooler by the wall.
+    b.Decal(121, -1200, -800, 260, 260);
+    b.Decal(110, -950, -935, 420, 170);
+    b.Table(114, -950, -930, 360, 120);
+    b.Prop(102, -720, -930, 100, 100);
+    b.Decal(110, -1440, -760, 150, 150);
+    b.Table(113, -1440, -760, 100, 100);
     b.Prop(102, -200, -920, 110, 110);
     // The gallery: planters as a balustrade that shots fly over, furniture along the top wall.
     for (float x : {-1140.0f, -900.0f, -380.0f, -140.0f, 620.0f, 1140.0f}) b.Table(103, x, 620, 240, 120);
@@ -293,46 +310,46 @@ Level Reception()
     b.Prop(203, -1420, 760, 120, 120);
 
     // Walls: the lobby with its exit and four doors, the spawn rooms and the vestibule.
-    b.WallV(-1080, 490, -1580, 160, 23, 8, kNoTint, Builder::kOpenEnd);
-    b.WallV(810, 1080, -1580, 160, 23, 8, kNoTint, Builder::kOpenStart);
-    b.WallV(-1080, -810, 1580, 160, 23, 8, kNoTint, Builder::kOpenEnd);
-    b.WallV(-490, 490, 1580, 160, 23, 8, kNoTint, Builder::kOpenBoth);
-    b.WallV(810, 1080, 1580, 160, 23, 8, kNoTint, Builder::kOpenStart);
+    b.WallV(-1080, 460, -1580, 160, 23, 8, kNoTint, Builder::kOpenEnd);
+    b.WallV(780, 1080, -1580, 160, 23, 8, kNoTint, Builder::kOpenStart);
+    b.WallV(-1080, -780, 1580, 160, 23, 8, kNoTint, Builder::kOpenEnd);
+    b.WallV(-460, 460, 1580, 160, 23, 8, kNoTint, Builder::kOpenBoth);
+    b.WallV(780, 1080, 1580, 160, 23, 8, kNoTint, Builder::kOpenStart);
     b.WallH(-1580, 420, 1080, 160, 23, 8, kNoTint, Builder::kOpenEnd);
     b.WallH(720, 1580, 1080, 160, 23, 8, kNoTint, Builder::kOpenStart);
     b.WallH(-1580, -660, -1080, 160, 23, 8, kNoTint, Builder::kOpenEnd);
     b.WallH(-340, 1580, -1080, 160, 23, 8, kNoTint, Builder::kOpenStart);
     for (float side : {-1.0f, 1.0f}) {
-        b.WallV(370, 930, side * 2140, 160, 26, 2, post);
-        b.WallH(std::min(side * 1580, side * 2140), std::max(side * 1580, side * 2140), 930, 160, 23);
-        b.WallH(std::min(side * 1580, side * 2140), std::max(side * 1580, side * 2140), 370, 160, 23);
+        b.WallV(340, 980, side * 2220, 160, 26, 2, post);
+        b.WallH(std::min(side * 1580, side * 2220), std::max(side * 1580, side * 2220), 980, 160, 23);
+        b.WallH(std::min(side * 1580, side * 2220), std::max(side * 1580, side * 2220), 340, 160, 23);
     }
-    b.WallV(-930, -370, 2140, 160, 26, 2, post);
-    b.WallH(1580, 2140, -370, 160, 23);
-    b.WallH(1580, 2140, -930, 160, 23);
-    b.WallV(-1640, -1080, -780, 160, 26, 2, post);
-    b.WallV(-1640, -1080, -220, 160, 26, 2, post);
-    b.WallH(-780, -220, -1640, 160, 23);
-    b.WallV(1080, 1460, 340, 160, 28, 2.5f);
-    b.WallV(1080, 1460, 800, 160, 28, 2.5f);
+    b.WallV(-980, -340, 2220, 160, 26, 2, post);
+    b.WallH(1580, 2220, -340, 160, 23);
+    b.WallH(1580, 2220, -980, 160, 23);
+    b.WallV(-1720, -1080, -820, 160, 26, 2, post);
+    b.WallV(-1720, -1080, -180, 160, 26, 2, post);
+    b.WallH(-820, -180, -1720, 160, 23);
+    b.WallV(1080, 1460, 340, 160, 28);
+    b.WallV(1080, 1460, 800, 160, 28);
     b.WallH(340, 800, 1460, 160, 23);
-    const float posts[][2] = {{-1580, 1080}, {1580, 1080}, {-1580, -1080}, {1580, -1080}, {-2140, 930},
-                              {-2140, 370},  {-1580, 930}, {-1580, 370},   {2140, 930},   {2140, 370},
-                              {1580, 930},   {1580, 370},  {2140, -370},   {2140, -930},  {1580, -370},
-                              {1580, -930},  {-780, -1640}, {-220, -1640}, {-780, -1080}, {-220, -1080},
+    const float posts[][2] = {{-1580, 1080}, {1580, 1080}, {-1580, -1080}, {1580, -1080}, {-2220, 980},
+                              {-2220, 340},  {-1580, 980}, {-1580, 340},   {2220, 980},   {2220, 340},
+                              {1580, 980},   {1580, 340},  {2220, -340},   {2220, -980},  {1580, -340},
+                              {1580, -980},  {-820, -1720}, {-180, -1720}, {-820, -1080}, {-180, -1080},
                               {340, 1460},   {800, 1460}};
     for (const auto& p : posts) b.Post(p[0], p[1], 200, post);
-    b.EnemyDoor(-1580, 650, 320, 160, true);
-    b.EnemyDoor(1580, 650, 320, 160, true);
-    b.EnemyDoor(1580, -650, 320, 160, true);
+    b.EnemyDoor(-1580, 620, 320, 160, true);
+    b.EnemyDoor(1580, 620, 320, 160, true);
+    b.EnemyDoor(1580, -620, 320, 160, true);
     b.EnemyDoor(-500, -1080, 320, 160, false);
     b.Prop(30, 570, 1080, 400, 200);
     b.Prop(29, 570, 1460, 320, 160);
 
-    b.Spawner("Spawner North West", -1960, 560, 200, 180, 3.5f);
-    b.Spawner("Spawner North East", 1760, 560, 200, 180, 3.5f);
-    b.Spawner("Spawner South East", 1760, -740, 200, 180, 3.5f);
-    b.Spawner("Spawner South West", -600, -1460, 200, 180, 3.5f);
+    b.Spawner("Spawner North West", -1430, 540, 100, 160, 3.5f);
+    b.Spawner("Spawner North East", 1330, 540, 100, 160, 3.5f);
+    b.Spawner("Spawner South East", 1330, -700, 100, 160, 3.5f);
+    b.Spawner("Spawner South West", -580, -930, 160, 110, 3.5f);
     // Off the mesh edge that runs through (-640, 840): a point on an edge is in no triangle.
     b.Guard(-640, 830, kHalfTurn);
     b.Guard(900, 840, kHalfTurn);
@@ -347,57 +364,51 @@ Level FinalHall()
     Builder b("finalHall.json", "navmesh_hallway.txt");
     const Color post{0.5f, 0.24f, 0.24f, 1.0f};
     const Color red{1.0f, 0.45f, 0.4f, 1.0f};
+    b.WallTrim(post);
+    b.Backdrop(18, 1000, 1000, 1200, {0.28f, 0.2f, 0.2f, 1.0f});
 
-    // Hall inner faces: x -1200..1100, y -650..650. Rooms (inner faces) x 760..1100, y 370..650 and
-    // y -650..-370, their doors facing the dais.
-    b.Floor({-1280, -730, 1180, 730}, 18, 1000, 1000);
-    b.Decal(19, -410, 0, 1740, 420);
+    // Hall inner faces: x -870..1100, y -480..480: wherever the knight fights he stays within 770 and
+    // 430 of the middle, where this camera keeps him well inside the view and clear of the HUD. The two
+    // droid hatches lie beside the dais.
+    b.Floor({-950, -560, 1180, 560}, 18, 1065, 1120);
+    const std::pair<float, float> pillars[] = {{-480, 230}, {-180, -240}, {120, 220}, {380, -200}};
+    b.Decal(19, -190, 0, 1360, 340);
     b.Decal(122, 700, 0, 420, 420);
     b.Decal(109, 700, 0, 760, 760).color = red;
-    b.Decal(109, -1050, 0, 460, 460).color = red;
-    for (const auto& c : {std::pair<float, float>{-720, 250}, {-380, -270}, {-40, 230}, {260, -220}}) {
-        b.Decal(109, c.first, c.second, 380, 380).color = red;
-        b.Decal(110, c.first + 15, c.second - 15, 220, 220);
+    b.Decal(109, -750, 0, 460, 460).color = red;
+    for (const auto& [x, y] : pillars) {
+        b.Decal(109, x, y, 380, 380).color = red;
+        b.Decal(110, x + 15, y - 15, 220, 220);
     }
-    b.Decal(109, 930, 510, 300, 300).color = red;
-    b.Decal(109, 930, -510, 300, 300).color = red;
-    b.Decal(112, -200, 60, 170, 170);
-    b.Decal(112, 350, 120, 150, 150, 1.3f);
-    b.Decal(112, 100, -380, 190, 190, 2.4f);
-    b.Decal(112, -860, -420, 140, 140);
-    b.Decal(110, 500, 580, 200, 200);
-    b.Decal(110, 500, -580, 200, 200);
+    b.Decal(109, 1000, 380, 300, 300).color = red;
+    b.Decal(109, 1000, -380, 300, 300).color = red;
+    b.Decal(112, -40, 60, 170, 170);
+    b.Decal(112, 300, 100, 150, 150, 1.3f);
+    b.Decal(112, 180, -380, 190, 190, 2.4f);
+    b.Decal(112, -640, -340, 140, 140);
+    b.Decal(110, 1000, 380, 200, 200);
+    b.Decal(110, 1000, -380, 200, 200);
 
-    for (const auto& c : {std::pair<float, float>{-720, 250}, {-380, -270}, {-40, 230}, {260, -220}})
-        b.Round(123, c.first, c.second, 160, 70);
-    b.Round(208, -1080, 530, 240, 95);
-    b.Round(208, -1080, -530, 240, 95);
-    b.Round(206, -520, 580, 140, 55);
-    b.Round(206, -200, -580, 140, 55);
-    b.Round(206, 120, 580, 140, 55);
-    b.Round(206, 300, -590, 140, 55);
-    b.Solid(80, 500, 590, 150, 150);
-    b.Solid(80, 500, -590, 150, 150);
+    for (const auto& [x, y] : pillars) b.Round(123, x, y, 160, 70);
+    b.Round(208, -760, 370, 240, 95);
+    b.Round(208, -760, -370, 240, 95);
+    b.Round(206, -150, 420, 140, 55);
+    b.Round(206, -450, -420, 140, 55);
+    b.Round(206, 300, 420, 140, 55);
+    b.Round(206, 150, -420, 140, 55);
+    b.Solid(80, 1010, 390, 150, 150);
+    b.Solid(80, 1010, -390, 150, 150);
 
-    b.WallH(-1280, 1180, 730, 160, 24);
-    b.WallH(-1280, 1180, -730, 160, 24);
-    b.WallV(-730, 730, -1280, 160, 24);
-    b.WallV(-730, 730, 1180, 160, 24);
-    for (float side : {-1.0f, 1.0f}) {
-        b.WallV(std::min(side * 290, side * 730), std::max(side * 290, side * 730), 680, 160, 26, 2, post);
-        b.WallH(680, 790, side * 290, 160, 26, 1, post, Builder::kOpenEnd);
-        b.WallH(1070, 1180, side * 290, 160, 26, 1, post, Builder::kOpenStart);
-        b.EnemyDoor(930, side * 290, 280, 160, false);
-        b.Post(680, side * 290, 200, post);
-        b.Post(680, side * 730, 200, post);
-        b.Post(1180, side * 290, 200, post);
-        b.Post(-1280, side * 730, 200, post);
-        b.Post(1180, side * 730, 200, post);
-    }
+    b.WallH(-950, 1180, 560, 160, 24);
+    b.WallH(-950, 1180, -560, 160, 24);
+    b.WallV(-560, 560, -950, 160, 24);
+    b.WallV(-560, 560, 1180, 160, 24);
+    for (float x : {-950.0f, 1180.0f})
+        for (float y : {-560.0f, 560.0f}) b.Post(x, y, 200, post);
 
-    b.Spawner("Spawner North", 860, 460, 140, 80, 4.0f);
-    b.Spawner("Spawner South", 860, -540, 140, 80, 4.0f);
-    b.Player(-1050, 0);
+    b.Spawner("Spawner North", 520, 270, 140, 80, 4.0f);
+    b.Spawner("Spawner South", 520, -370, 140, 80, 4.0f);
+    b.Player(-750, 0);
     return b.Finish();
 }
 
@@ -408,6 +419,7 @@ Level BossArena()
     Builder b("bosslevel.json", "");
     const Color post{0.55f, 0.4f, 0.75f, 1.0f};
     const Color violet{0.8f, 0.55f, 1.0f, 1.0f};
+    b.WallTrim(post);
 
     // Arena inner faces: x 250..1550, y 0..1400; the corridor x 720..1120, y -500..-160; the gate opening
     // between them is exactly 400 wide around x 920, where the seal closes it.
@@ -431,11 +443,11 @@ Level BossArena()
     b.WallV(-80, 1480, 170, 160, 25);
     b.WallV(-80, 1480, 1630, 160, 25);
     b.WallH(170, 1630, 1480, 160, 25);
-    b.WallH(170, 720, -80, 160, 25, 4, kNoTint, Builder::kOpenEnd);
-    b.WallH(1120, 1630, -80, 160, 25, 4, kNoTint, Builder::kOpenStart);
-    b.WallV(-580, -80, 640, 160, 25, 4);
-    b.WallV(-580, -80, 1200, 160, 25, 4);
-    b.WallH(640, 1200, -580, 160, 25, 4);
+    b.WallH(170, 720, -80, 160, 25, 8, kNoTint, Builder::kOpenEnd, 40);
+    b.WallH(1120, 1630, -80, 160, 25, 8, kNoTint, Builder::kOpenStart);
+    b.WallV(-580, -80, 640, 160, 25);
+    b.WallV(-580, -80, 1200, 160, 25);
+    b.WallH(640, 1200, -580, 160, 25, 8, kNoTint, Builder::kCorners, 20, 20);
     for (const auto& p : {std::pair<float, float>{170, -80}, {1630, -80}, {170, 1480}, {1630, 1480}, {640, -580},
                           {1200, -580}})
         b.Post(p.first, p.second, 200, post);
