@@ -1,5 +1,6 @@
 #include "render/Graphics.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -19,7 +20,7 @@
 #include "render/DrawFrame.h"
 #include "render/ImageDecode.h"
 #include "render/ImageDecodeQueue.h"
-#include "framework/Log.h"
+#include "render/SpriteBatch.h"
 
 GraphicsPaths graphicsPaths;
 
@@ -172,6 +173,15 @@ std::vector<std::string> DecodablePaths(std::vector<std::string> lines)
     return lines;
 }
 
+// Pictures with a side this long or longer get mip levels.
+constexpr int kMipmappedSide = 3000;
+
+bool mipmapsSampled = true;
+// The textures that have mip levels, for switching their sampling.
+std::vector<GLuint> mipmappedTextures;
+
+GLint MinFilter() { return mipmapsSampled ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR; }
+
 // The upload itself; the picture is reported instead when it has no pixels or no texture can hold it.
 bool UploadDecoded(const std::string& path, const DecodedImage& image, unsigned int& texture)
 {
@@ -189,13 +199,25 @@ bool UploadDecoded(const std::string& path, const DecodedImage& image, unsigned 
     glActiveTexture(GL_TEXTURE0);
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     // Rows are packed; the GUI library's uploads may have left other unpacking settings behind.
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  image.pixels.get());
+    // The large sheets are drawn at a third to a half of their size: sampled from the full-size level
+    // alone, each minified sample would alias and miss the cache. Smaller pictures are drawn near
+    // their size or larger, where the mip levels would cost memory and sampling time for nothing.
+    const bool mipmapped = std::max(image.width, image.height) >= kMipmappedSide;
+    if (mipmapped)
+        glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? MinFilter() : GL_LINEAR);
+    // A name can come back from a deleted texture; it says only what this picture is.
+    mipmappedTextures.erase(std::remove(mipmappedTextures.begin(), mipmappedTextures.end(), texture),
+                            mipmappedTextures.end());
+    if (mipmapped)
+        mipmappedTextures.push_back(texture);
+    SetTextureOpacity(texture, image.opaque, image.clear);
     return true;
 }
 
@@ -407,3 +429,19 @@ void StartGraphics()
     }
     LoadTextureList();
 }
+
+void SetTextureMipmaps(bool sampled)
+{
+    mipmapsSampled = sampled;
+    GLint bound = 0;
+    glActiveTexture(GL_TEXTURE0);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    for (GLuint texture : mipmappedTextures)
+        if (glIsTexture(texture)) {
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinFilter());
+        }
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+}
+
+bool TextureMipmapsSampled() { return mipmapsSampled; }

@@ -36,6 +36,11 @@ void SetUpQuad();
 // cannot be loaded.
 bool UploadImage(const std::string& path, unsigned int& texture);
 void LoadTexture(const std::string& path, int slot);
+// The large sheets are uploaded with their mip levels; on (the default), they are sampled from them
+// (trilinear) where drawn smaller than their texels, off from the full-size level alone (bilinear),
+// for comparing the two. Applies to the textures already uploaded and to later ones.
+void SetTextureMipmaps(bool sampled);
+bool TextureMipmapsSampled();
 // The loading image and its three dots, drawn once; false when the loading image is missing.
 bool ShowLoadingScreen();
 // The loading image then the dots, without clearing or presenting.

@@ -33,6 +33,13 @@ int SpriteDrawCalls();
 // Quads drawn in the opaque pass since the last BeginSpriteBatch: opaque pictures with a tint of alpha
 // 1 or more, drawn nearest first with the depth test so that what they cover is never shaded.
 int OpaqueSpriteQuads();
+// Quads the pass left out since the last BeginSpriteBatch, none of which would change a pixel: wholly
+// off the screen, of a wholly clear picture, or gathered before an opaque quad (opaque picture,
+// alpha 1 or more) that covers the whole screen.
+int CulledSpriteQuads();
+// What the texture's picture was found to be while decoding: every texel of alpha 1 (opaque), every
+// texel of alpha 0 (clear), or neither. Textures never described count as neither.
+void SetTextureOpacity(unsigned int texture, bool opaque, bool clear);
 // Counts one draw of the quad-by-quad path.
 void CountSpriteDrawCall();
 
