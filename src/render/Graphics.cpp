@@ -1,10 +1,12 @@
 #include "render/Graphics.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <GL/glew.h>
@@ -173,12 +175,17 @@ std::vector<std::string> DecodablePaths(std::vector<std::string> lines)
     return lines;
 }
 
-// Pictures with a side this long or longer get mip levels.
-constexpr int kMipmappedSide = 3000;
+// A quad whose texels would cover more than this many pixels each is minified enough to alias.
+constexpr float kMinifiedTexelsPerPixel = 2.0f;
 
 bool mipmapsSampled = true;
-// The textures that have mip levels, for switching their sampling.
-std::vector<GLuint> mipmappedTextures;
+struct TextureRecord {
+    int width = 0, height = 0;
+    bool mipmapped = false;
+};
+// Every texture UploadDecoded made, by name; a name that comes back from a deleted texture is
+// described anew by its upload.
+std::unordered_map<GLuint, TextureRecord> textureRecords;
 
 GLint MinFilter() { return mipmapsSampled ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR; }
 
@@ -205,18 +212,9 @@ bool UploadDecoded(const std::string& path, const DecodedImage& image, unsigned 
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  image.pixels.get());
-    // The large sheets are drawn at a third to a half of their size: sampled from the full-size level
-    // alone, each minified sample would alias and miss the cache. Smaller pictures are drawn near
-    // their size or larger, where the mip levels would cost memory and sampling time for nothing.
-    const bool mipmapped = std::max(image.width, image.height) >= kMipmappedSide;
-    if (mipmapped)
-        glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? MinFilter() : GL_LINEAR);
-    // A name can come back from a deleted texture; it says only what this picture is.
-    mipmappedTextures.erase(std::remove(mipmappedTextures.begin(), mipmappedTextures.end(), texture),
-                            mipmappedTextures.end());
-    if (mipmapped)
-        mipmappedTextures.push_back(texture);
+    // Mip levels come when the picture is first drawn smaller than its texels (MipmapIfMinified).
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    textureRecords[texture] = TextureRecord{image.width, image.height, false};
     SetTextureOpacity(texture, image.opaque, image.clear);
     return true;
 }
@@ -436,11 +434,34 @@ void SetTextureMipmaps(bool sampled)
     GLint bound = 0;
     glActiveTexture(GL_TEXTURE0);
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    for (GLuint texture : mipmappedTextures)
-        if (glIsTexture(texture)) {
+    for (const auto& [texture, record] : textureRecords)
+        if (record.mipmapped && glIsTexture(texture)) {
             glBindTexture(GL_TEXTURE_2D, texture);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinFilter());
         }
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+}
+
+void MipmapIfMinified(unsigned int texture, const Matrix3& modelToWorld, const float* texCoords)
+{
+    const auto found = textureRecords.find(texture);
+    if (found == textureRecords.end() || found->second.mipmapped)
+        return;
+    const Matrix3 toNdc = renderer.worldToNdc * modelToWorld;
+    // The quad spans 2 x 2 model units; device units are half the viewport's pixels.
+    const float pixels = std::fabs(toNdc.m[0][0] * toNdc.m[1][1] - toNdc.m[0][1] * toNdc.m[1][0]) *
+                         static_cast<float>(renderer.viewportWidth) * static_cast<float>(renderer.viewportHeight);
+    const float texels = std::fabs((texCoords[2] - texCoords[0]) * (texCoords[5] - texCoords[3])) *
+                         static_cast<float>(found->second.width) * static_cast<float>(found->second.height);
+    if (!(texels > kMinifiedTexelsPerPixel * pixels))
+        return;
+    found->second.mipmapped = true;
+    GLint bound = 0;
+    glActiveTexture(GL_TEXTURE0);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinFilter());
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
 }
 

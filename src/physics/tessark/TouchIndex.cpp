@@ -218,7 +218,8 @@ bool TouchIndex::Gather(const EntryBox& filter)
             const Slot* end = slots_.data() + cellStart_[cell + 1];
             for (; slot != end; ++slot) {
                 out[n] = slot->rank;
-                n += filter.Touches(slot->box) & (std::max(slot->x0, range.x0) == x) & (std::max(slot->y0, range.y0) == y);
+                n += static_cast<size_t>(filter.Touches(slot->box)) & static_cast<size_t>(std::max(slot->x0, range.x0) == x) &
+                     static_cast<size_t>(std::max(slot->y0, range.y0) == y);
             }
         }
     for (const std::uint32_t rank : wide_) {
