@@ -75,6 +75,7 @@ constexpr GLint kDepthBitsNeeded = 24;
 
 struct SpriteBatch {
     bool enabled = true;
+    bool culling = true;
     bool tried = false;        // program built (or failed) for the current context
     GLuint program = 0;
     GLint worldToNdcLocation = -1;
@@ -296,6 +297,8 @@ void SetSpriteBatching(bool enabled)
 
 bool SpriteBatchingEnabled() { return batch.enabled; }
 
+void SetSpriteCulling(bool enabled) { batch.culling = enabled; }
+
 bool SpriteBatchGathering() { return batch.gathering; }
 
 int SpriteDrawCalls() { return batch.drawCalls; }
@@ -340,13 +343,13 @@ void AddBatchQuad(const Matrix3& modelToWorld, const Rgba& color, const float* t
     SpriteBatch& b = batch;
     const NdcQuad onScreen = ToNdc(modelToWorld);
     const Opacity opacity = OpacityOf(b.currentTexture);
-    if (opacity == Opacity::Clear || OffScreen(onScreen)) {
+    if (b.culling && (opacity == Opacity::Clear || OffScreen(onScreen))) {
         ++b.culledQuads;
         return;
     }
     // Only quads with a depth of their own can go to the opaque pass.
     const bool opaque = color.a >= 1.0f && b.frameQuads < kDepthQuadLimit && opacity == Opacity::Opaque;
-    if (opaque && CoversScreen(onScreen)) {
+    if (b.culling && opaque && CoversScreen(onScreen)) {
         // Every pixel of what was gathered before is replaced by this quad: none of it needs shading.
         b.culledQuads += static_cast<int>(b.vertices.size() / 6);
         b.vertices.clear();
@@ -447,7 +450,8 @@ void EndSpriteBatch()
 
 void ForgetSpriteBatch()
 {
-    const bool enabled = batch.enabled;
+    const bool enabled = batch.enabled, culling = batch.culling;
     batch = SpriteBatch{};
     batch.enabled = enabled;
+    batch.culling = culling;
 }

@@ -10,6 +10,9 @@
 // Off: every quad is its own draw call, as outside the pass. On by default.
 void SetSpriteBatching(bool enabled);
 bool SpriteBatchingEnabled();
+// Off: the batch draws every quad it is given, even those CulledSpriteQuads counts (for measuring
+// what leaving them out saves). On by default.
+void SetSpriteCulling(bool enabled);
 
 // Starts gathering (when batching is on and its program could be built); the texture bound on unit 0
 // is what a quad with a texture id that stands for nothing draws with.
