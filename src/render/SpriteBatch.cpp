@@ -394,6 +394,11 @@ void FlushSpriteBatch()
     glBindBuffer(GL_ARRAY_BUFFER, b.buffer);
     const GLint base = StreamVertices(b);
     glActiveTexture(GL_TEXTURE0);
+    // Depth is needed only up to the last opaque run: nothing drawn after it can be covered.
+    size_t lastOpaque = 0;
+    for (size_t i = 0; i < b.runs.size(); ++i)
+        if (b.runs[i].opaque)
+            lastOpaque = i;
     const bool depthOrder = b.anyOpaque && WindowHasDepth();
     if (depthOrder) {
         // Opaque quads first, nearest first: each pixel keeps the last opaque quad drawn over it,
@@ -416,9 +421,14 @@ void FlushSpriteBatch()
     }
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    for (const Run& run : b.runs)
-        if (!depthOrder || !run.opaque)
-            DrawRun(run, base);
+    for (size_t i = 0; i < b.runs.size(); ++i) {
+        if (depthOrder && b.runs[i].opaque)
+            continue;
+        // Past the last opaque run nothing can cover a quad: the depth test would pass everywhere.
+        if (depthOrder && i == lastOpaque + 1)
+            glDisable(GL_DEPTH_TEST);
+        DrawRun(b.runs[i], base);
+    }
     glDisable(GL_BLEND);
     if (depthOrder) {
         glDepthMask(GL_TRUE);
