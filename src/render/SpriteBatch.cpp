@@ -33,7 +33,7 @@ const char* const kBatchVertexSource =
     "layout(location = 6) in float depth;\n"
     "uniform mat3 WorldToNDC;\n"
     "out vec2 uv;\n"
-    "flat out vec4 tint;\n"
+    "out vec4 tint;\n"
     "void main()\n"
     "{\n"
     "    mat3 ModelToWorld = mat3(modelColumn0, modelColumn1, modelColumn2);\n"
@@ -42,11 +42,12 @@ const char* const kBatchVertexSource =
     "    uv = texCoord;\n"
     "    tint = color;\n"
     "}\n";
-// Flat: the tint is the quad's own, taken as it is rather than interpolated between equal values.
+// The tint is interpolated between the quad's equal corner values, which gives that value exactly; a
+// flat input would keep the rasteriser from its faster interpolation.
 const char* const kBatchFragmentSource =
     "#version 330 core\n"
     "in vec2 uv;\n"
-    "flat in vec4 tint;\n"
+    "in vec4 tint;\n"
     "uniform sampler2D sampler;\n"
     "out vec4 fragColor;\n"
     "void main() { fragColor = texture(sampler, uv) * tint; }\n";
