@@ -2,7 +2,7 @@
 // rasteriser's threads do nearly all of the work): CPU time of every thread over a fixed number of
 // frames, divided by the frames, and the cores that comes to at 60 frames a second. The intro, the new
 // menu (after a skipped intro) and the reception, each from a fresh start of the game. In the same
-// session, blocks of frames in turn: the draw pass as it ships, and drawing every quad it is given
+// run of the game, blocks of frames in turn: the draw pass as it ships, and drawing every quad it is given
 // from the full-size texture level alone (no quads left out, no mip levels sampled), the earlier way.
 #include <ctime>
 #include <cstdio>

@@ -76,6 +76,11 @@ bool ReadPngHeader(png_structp read, png_infop info, int& passes, png_uint_32& w
     if (setjmp(png_jmpbuf(read)))
         return false;
     png_set_user_limits(read, kLargestImageSide, kLargestImageSide);
+#ifdef PNG_IGNORE_ADLER32
+    // Every chunk's CRC already guards the compressed bytes; the stream's own checksum over the
+    // inflated ones would cost a pass over every picture for nothing more.
+    png_set_option(read, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
     png_read_info(read, info);
     const int colorType = png_get_color_type(read, info);
     png_set_expand(read);
