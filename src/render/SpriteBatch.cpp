@@ -185,6 +185,10 @@ constexpr GLsizeiptr kStreamMinVertices = 4096;
 
 void ReleaseStreamSpans(SpriteBatch& b)
 {
+    if (glDeleteSync == nullptr) {
+        b.streamSpans.clear();
+        return;
+    }
     for (const SpriteBatch::Span& span : b.streamSpans)
         glDeleteSync(span.fence);
     b.streamSpans.clear();
@@ -206,6 +210,14 @@ GLint StreamVertices(SpriteBatch& b)
         glBufferData(GL_ARRAY_BUFFER, capacity * static_cast<GLsizeiptr>(sizeof(BatchVertex)), nullptr,
                      GL_STREAM_DRAW);
         b.streamCapacity = capacity;
+        b.streamOffset = 0;
+    }
+    // Without fences (a driver below GL 3.2 and without ARB_sync) there is no knowing when a span is
+    // free again: fresh storage of the same size each time instead, which drivers recycle.
+    const bool fenced = glFenceSync != nullptr && glClientWaitSync != nullptr && glDeleteSync != nullptr;
+    if (!fenced) {
+        glBufferData(GL_ARRAY_BUFFER, b.streamCapacity * static_cast<GLsizeiptr>(sizeof(BatchVertex)), nullptr,
+                     GL_STREAM_DRAW);
         b.streamOffset = 0;
     }
     if (b.streamOffset + count > b.streamCapacity)
@@ -233,6 +245,8 @@ GLint StreamVertices(SpriteBatch& b)
 // Marks the span just drawn from, once its draws have been issued.
 void FenceStreamSpan(SpriteBatch& b, GLint base)
 {
+    if (glFenceSync == nullptr)
+        return;
     const GLsizeiptr begin = base;
     const GLsizeiptr end = begin + static_cast<GLsizeiptr>(b.vertices.size());
     b.streamSpans.push_back(SpriteBatch::Span{begin, end, glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)});
