@@ -1,8 +1,8 @@
 // Draw-pass costs under whatever GL the display offers (llvmpipe under Xvfb): frames per second
-// at 1600 x 900 for sprite counts a level can reach, the same sprites drawn by SDL_Renderer (the
+// at 1600 x 900 for sprite counts a level can reach beside the same sprites drawn by SDL_Renderer (the
 // batching 2-D renderer a player's machine would otherwise run) with the ratio of the two, particle
-// quads, the new menu's frame after a skipped intro beside the same menu entered later, and the
-// start-up time to the first intro frame with the texture list.
+// quads, and the new menu's frame after a skipped intro beside the same menu entered later. Start-up
+// is measured in bench_startup.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -11,6 +11,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -129,17 +131,6 @@ void FillSprites(int count)
     }
 }
 
-void BM_DrawFrameSprites(benchmark::State& state)
-{
-    EnsureRenderer();
-    FillSprites(static_cast<int>(state.range(0)));
-    for (auto _ : state)
-        DrawFrame();
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    ClearAllObjects();
-}
-BENCHMARK(BM_DrawFrameSprites)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
-
 // The same sprites through SDL_Renderer in a window of its own, with its own GL context: textures from
 // the same files with linear filtering and alpha blending, one SDL_RenderCopyExF per sprite in the
 // draw pass's order (layers 1 to 6, pool order within a layer), the animation cell as the source
@@ -210,22 +201,6 @@ bool EnsurePeer()
     return true;
 }
 
-void ReleasePeer()
-{
-    for (SDL_Texture*& texture : peer.textures) {
-        if (texture)
-            SDL_DestroyTexture(texture);
-        texture = nullptr;
-    }
-    if (peer.sdl)
-        SDL_DestroyRenderer(peer.sdl);
-    if (peer.window)
-        SDL_DestroyWindow(peer.window);
-    peer = SdlPeer{};
-    if (renderer.window && renderer.glContext)
-        SDL_GL_MakeCurrent(renderer.window, renderer.glContext);
-}
-
 // The source rectangle of the animation's current cell in the texture's pixels, as the draw pass
 // picks it in texture coordinates; the whole picture without a usable animation.
 SDL_Rect CellRect(Animation* animation, SDL_Point size)
@@ -284,63 +259,103 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// Frame by frame in turn, DrawFrame then the SDL_Renderer peer, so both see the same load on a shared
-// machine; each side's frame rate is taken from its median frame, and ratio is DrawFrame's rate over
-// the peer's (above 1: the game's draw pass is the faster). Second argument 0: the draw pass quad by
-// quad, one draw call per sprite as it used to be, for the comparison with the batches.
-void BM_DrawFrameBesideSdlRenderer(benchmark::State& state)
+// One side of the comparison below, run in a process of its own: the game's draw pass ("ours") or the
+// SDL_Renderer peer ("sdl") over the same sprites, its median frame printed as a line the parent reads.
+// With VAELMARK_DRAW_HEAP=freed a large block is taken from the allocator and given back first, which
+// leaves the allocator's threshold for mapping large blocks raised, as a long-running game would find it.
+constexpr size_t kLargeBlockBytes = size_t{24} << 20;  // under the allocator's largest mapping threshold
+constexpr int kSideWarmUpFrames = 10;
+constexpr int kSideFrames = 40;
+
+void BM_DrawSide(benchmark::State& state)
 {
+    const std::string side = std::getenv("VAELMARK_DRAW_SIDE");
+    const int sprites = std::atoi(std::getenv("VAELMARK_DRAW_SPRITES"));
+    const char* heap = std::getenv("VAELMARK_DRAW_HEAP");
+    if (heap && std::string(heap) == "freed") {
+        char* block = static_cast<char*>(std::malloc(kLargeBlockBytes));
+        if (block) {
+            for (size_t i = 0; i < kLargeBlockBytes; i += 4096)
+                block[i] = static_cast<char>(i);
+            benchmark::DoNotOptimize(block);
+        }
+        std::free(block);
+    }
     EnsureRenderer();
-    if (!EnsurePeer()) {
+    const bool sdl = side == "sdl";
+    if (sdl && !EnsurePeer()) {
         state.SkipWithError("no SDL_Renderer");
         return;
     }
-    FillSprites(static_cast<int>(state.range(0)));
-    SetSpriteBatching(state.range(1) != 0);
-    std::vector<double> ours, theirs;
+    FillSprites(sprites);
     using Clock = std::chrono::steady_clock;
-    // Each window is raised before its frame, so each swap shows the whole frame (a covered window's
-    // copy to the screen would be cut short), and the two go first by turns.
-    auto oursFrame = [&] {
-        SDL_RaiseWindow(renderer.window);
-        SDL_GL_MakeCurrent(renderer.window, renderer.glContext);
-        const Clock::time_point start = Clock::now();
-        DrawFrame();
-        ours.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    };
-    auto theirsFrame = [&] {
-        SDL_RaiseWindow(peer.window);
-        SDL_GL_MakeCurrent(peer.window, peer.context);
-        const Clock::time_point start = Clock::now();
-        PeerFrame();
-        theirs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    };
-    bool oursFirst = true;
+    std::vector<double> frames;
     for (auto _ : state) {
-        if (oursFirst) {
-            oursFrame();
-            theirsFrame();
-        } else {
-            theirsFrame();
-            oursFrame();
+        for (int i = 0; i < kSideWarmUpFrames + kSideFrames; ++i) {
+            const Clock::time_point start = Clock::now();
+            if (sdl)
+                PeerFrame();
+            else
+                DrawFrame();
+            if (i >= kSideWarmUpFrames)
+                frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         }
-        oursFirst = !oursFirst;
     }
-    SDL_GL_MakeCurrent(renderer.window, renderer.glContext);
-    const double oursFps = 1000.0 / Median(ours);
-    const double theirsFps = 1000.0 / Median(theirs);
+    std::printf("SIDE_FPS %.3f\n", 1000.0 / Median(frames));
+    std::fflush(stdout);
+}
+// Registered only in the child processes the comparison starts.
+const bool drawSideRegistered =
+    std::getenv("VAELMARK_DRAW_SIDE") && std::getenv("VAELMARK_DRAW_SPRITES") &&
+    benchmark::RegisterBenchmark("BM_DrawSide", BM_DrawSide)->Iterations(1)->UseRealTime() != nullptr;
+
+// One side's median frame rate from a fresh process of this program; 0 when it could not run.
+double SideFps(const char* side, long long sprites, const char* heap)
+{
+    const std::string command = std::string("VAELMARK_DRAW_SIDE=") + side + " VAELMARK_DRAW_SPRITES=" +
+                                std::to_string(sprites) + " VAELMARK_DRAW_HEAP=" + heap +
+                                " /proc/" + std::to_string(getpid()) + "/exe --benchmark_filter=^BM_DrawSide/ 2>&1";
+    FILE* child = popen(command.c_str(), "r");
+    if (!child)
+        return 0.0;
+    double fps = 0.0;
+    char line[512];
+    while (std::fgets(line, sizeof line, child))
+        std::sscanf(line, "SIDE_FPS %lf", &fps);
+    pclose(child);
+    return fps;
+}
+
+// The draw pass beside SDL_Renderer with its batching (own window and GL context, textures from the
+// same files with linear filtering and alpha blending, one SDL_RenderCopyExF each in the draw pass's
+// order), each side in a fresh process of its own so that neither inherits the other's heap or
+// driver state; median frame of each. Second argument 1: both after a large allocation and free.
+// ratio is the draw pass's rate over the peer's (above 1: the game's draw pass is the faster).
+void BM_DrawFrameBesideSdlRenderer(benchmark::State& state)
+{
+    const long long sprites = state.range(0);
+    const char* heap = state.range(1) != 0 ? "freed" : "fresh";
+    double oursFps = 0.0, theirsFps = 0.0;
+    for (auto _ : state) {
+        oursFps = SideFps("ours", sprites, heap);
+        theirsFps = SideFps("sdl", sprites, heap);
+    }
+    if (oursFps <= 0.0 || theirsFps <= 0.0) {
+        state.SkipWithError("a side did not run");
+        return;
+    }
     state.counters["DrawFrame_fps"] = oursFps;
     state.counters["SDL_Renderer_fps"] = theirsFps;
     state.counters["ratio"] = oursFps / theirsFps;
-    state.counters["draw_calls"] = SpriteDrawCalls();
-    state.counters["opaque_quads"] = OpaqueSpriteQuads();
-    std::printf("DrawFrame %s, %lld sprites: %.1f fps; SDL_Renderer %.1f fps; ratio %.2f\n",
-                state.range(1) != 0 ? "batched" : "quad by quad", static_cast<long long>(state.range(0)), oursFps,
-                theirsFps, oursFps / theirsFps);
-    SetSpriteBatching(true);
-    ClearAllObjects();
+    state.SetLabel(heap);
+    std::printf("DrawFrame, %lld sprites, %s heap: %.1f fps; SDL_Renderer %.1f fps; ratio %.2f\n", sprites, heap,
+                oursFps, theirsFps, oursFps / theirsFps);
 }
-BENCHMARK(BM_DrawFrameBesideSdlRenderer)->ArgsProduct({{500, 2000}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(6.0);
+BENCHMARK(BM_DrawFrameBesideSdlRenderer)
+    ->ArgsProduct({{500, 2000, 10000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 // Emitters draw each live particle with DrawParticle: 5000 small tinted quads per frame.
 void BM_DrawFrameParticles(benchmark::State& state)
@@ -393,30 +408,5 @@ void BM_NewMenuFrame(benchmark::State& state)
     state.SetLabel(state.range(0) == 0 ? "entered later" : "after a skip");
 }
 BENCHMARK(BM_NewMenuFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-
-// From System_Initialize to the first drawn intro frame, the whole texture list loaded behind the
-// loading screen. Arg: 0 the repository's own list (as it stands), 1 a stand-in list of 218
-// pictures of 512 x 512. Runs last: it takes the shared renderer down and up again.
-void BM_StartupToFirstIntroFrame(benchmark::State& state)
-{
-    if (state.range(0) == 1)
-        graphicsPaths.textureList = WriteTextureList("full", kTextureSlots, 512);
-    else
-        graphicsPaths = GraphicsPaths{};
-    ReleasePeer();
-    if (sharedRendererUp) {
-        System_Exit();
-        sharedRendererUp = false;
-    }
-    for (auto _ : state) {
-        PlayDriver driver;
-        driver.Start(StateId::Intro);
-        driver.Frame();
-        state.PauseTiming();
-        driver.Stop();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_StartupToFirstIntroFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 }  // namespace

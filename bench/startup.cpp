@@ -1,7 +1,9 @@
 // Start-up from System_Initialize to the first drawn intro frame, with the pictures decoded on worker
 // threads behind the loading screen, and how that time grows with the decoded size of the table and
 // with the number of decoding threads.
+#include <chrono>
 #include <cstdio>
+#include <map>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -57,7 +59,7 @@ std::vector<std::string> HeavyLines(const std::vector<std::string>& lines)
 }
 
 // Arg 0: 0 the repository's list as it stands, 1 the heavier list above. Arg 1: decoding threads, 0
-// for as many as the machine gets.
+// for as many as the machine gets; each row beside the one-thread row of its list.
 void BM_StartupToFirstIntroFrame(benchmark::State& state)
 {
     const std::vector<std::string> lines = ReadLines(kRepositoryList);
@@ -75,13 +77,34 @@ void BM_StartupToFirstIntroFrame(benchmark::State& state)
         graphicsPaths.textureList = kHeavyList;
     }
     SetImageDecodeWorkers(static_cast<int>(state.range(1)));
+    using Clock = std::chrono::steady_clock;
+    double totalMs = 0.0;
+    int runs = 0;
     for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
         PlayDriver driver;
         driver.Start(StateId::Intro);
         driver.Frame();
+        totalMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        ++runs;
         state.PauseTiming();
         driver.Stop();
         state.ResumeTiming();
+    }
+    // One decoding thread, as start-up decoded before the workers, runs first for each list: the
+    // earlier self of the rows after it.
+    const double meanMs = runs > 0 ? totalMs / runs : 0.0;
+    static std::map<long long, double> oneThreadMs;
+    if (state.range(1) == 1)
+        oneThreadMs[state.range(0)] = meanMs;
+    const auto earlier = oneThreadMs.find(state.range(0));
+    if (earlier != oneThreadMs.end() && earlier->second > 0.0) {
+        state.counters["one_thread_ms"] = earlier->second;
+        state.counters["ratio"] = meanMs / earlier->second;
+        std::printf("start-up, %s list, %lld decoding threads (0: as many as the machine gets): %.0f ms; one "
+                    "thread: %.0f ms; ratio %.2f\n",
+                    state.range(0) == 0 ? "repository's" : "heavier", static_cast<long long>(state.range(1)), meanMs,
+                    earlier->second, meanMs / earlier->second);
     }
     SetImageDecodeWorkers(0);
     graphicsPaths = GraphicsPaths{};
@@ -89,7 +112,7 @@ void BM_StartupToFirstIntroFrame(benchmark::State& state)
     state.counters["workers"] = state.range(1) > 0 ? static_cast<double>(state.range(1)) : ImageDecodeWorkers();
 }
 BENCHMARK(BM_StartupToFirstIntroFrame)
-    ->ArgsProduct({{0, 1}, {0, 2}})
+    ->ArgsProduct({{0, 1}, {1, 0, 2}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();

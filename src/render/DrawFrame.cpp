@@ -68,6 +68,9 @@ Matrix3 SpriteMatrix(float x, float y, float rotation, float scaleX, float scale
     return RotateScaleTranslate(x, y, rotation, scaleX * kHalfUnitsPerScale, scaleY * kHalfUnitsPerScale);
 }
 
+// What the last id that stood for a texture bound, batched or not.
+GLuint boundTextureName = 0;
+
 // Binds the texture an id stands for; ids that stand for nothing leave the previous binding.
 void BindTexture(int textureId)
 {
@@ -80,6 +83,7 @@ void BindTexture(int textureId)
         name = renderer.loadingTexture;
     else
         return;
+    boundTextureName = name;
     if (SpriteBatchGathering()) {
         SetBatchTexture(name);
         return;
@@ -93,6 +97,7 @@ void DrawQuad(const Matrix3& modelToWorld, const Rgba& color, const float* texCo
     // Without a sprite program (its sources were missing or broken) there is nothing to draw with.
     if (renderer.spriteProgram == 0)
         return;
+    MipmapIfMinified(boundTextureName, modelToWorld, texCoords);
     if (SpriteBatchGathering()) {
         AddBatchQuad(modelToWorld, color, texCoords);
         return;

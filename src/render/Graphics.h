@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "framework/Math.h"
+
 // Where start-up finds its resources; tests point these at their own files before start-up.
 struct GraphicsPaths {
     std::string shaderFolder = "../Quorlin/shaders/";
@@ -36,6 +38,16 @@ void SetUpQuad();
 // cannot be loaded.
 bool UploadImage(const std::string& path, unsigned int& texture);
 void LoadTexture(const std::string& path, int slot);
+// A picture drawn smaller than its texels gets mip levels the first time it is (MipmapIfMinified);
+// on (the default), such pictures are sampled from them (trilinear), off from the full-size level
+// alone (bilinear), for comparing the two. Applies to the textures already mipmapped and to later ones.
+void SetTextureMipmaps(bool sampled);
+bool TextureMipmapsSampled();
+// Called before each quad is drawn with the texture: the first time a quad of it would cover fewer
+// pixels than half its texels, the texture gets its mip levels. Pictures drawn at their size or
+// larger keep the full-size level alone, where mip levels would cost memory and sampling time for
+// nothing. Textures not uploaded from a picture are left as they are.
+void MipmapIfMinified(unsigned int texture, const Matrix3& modelToWorld, const float* texCoords);
 // The loading image and its three dots, drawn once; false when the loading image is missing.
 bool ShowLoadingScreen();
 // The loading image then the dots, without clearing or presenting.

@@ -76,6 +76,11 @@ bool ReadPngHeader(png_structp read, png_infop info, int& passes, png_uint_32& w
     if (setjmp(png_jmpbuf(read)))
         return false;
     png_set_user_limits(read, kLargestImageSide, kLargestImageSide);
+#ifdef PNG_IGNORE_ADLER32
+    // Every chunk's CRC already guards the compressed bytes; the stream's own checksum over the
+    // inflated ones would cost a pass over every picture for nothing more.
+    png_set_option(read, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
     png_read_info(read, info);
     const int colorType = png_get_color_type(read, info);
     png_set_expand(read);
@@ -93,17 +98,34 @@ bool ReadPngHeader(png_structp read, png_infop info, int& passes, png_uint_32& w
     return true;
 }
 
+// Gathers the RGBA row's alpha into the picture's: opaque while every alpha is 255, clear while every
+// alpha is 0.
+void ReadRowAlpha(const unsigned char* row, size_t pixels, DecodedImage& image)
+{
+    unsigned char all = 255, any = 0;
+    for (size_t i = 0; i < pixels; ++i) {
+        all &= row[i * 4 + 3];
+        any |= row[i * 4 + 3];
+    }
+    image.opaque = image.opaque && all == 255;
+    image.clear = image.clear && any == 0;
+}
+
+// Each row's alpha is read right after its last pass, while the row is still in the cache.
 bool ReadPngRows(png_structp read, int passes, unsigned char* pixels, png_uint_32 width, png_uint_32 height,
-                 const std::atomic<bool>* cancel)
+                 const std::atomic<bool>* cancel, DecodedImage& image)
 {
     if (setjmp(png_jmpbuf(read)))
         return false;
     const size_t stride = static_cast<size_t>(width) * 4;
+    image.opaque = image.clear = true;
     for (int pass = 0; pass < passes; ++pass) {
         for (png_uint_32 y = 0; y < height; ++y) {
             if (cancel && y % kCancelCheckRows == 0 && cancel->load(std::memory_order_relaxed))
                 png_error(read, "cancelled");
             png_read_row(read, pixels + stride * y, nullptr);
+            if (pass == passes - 1)
+                ReadRowAlpha(pixels + stride * y, width, image);
         }
     }
     // The trailing chunks say nothing about the pixels; a file cut after its image data still shows.
@@ -185,10 +207,13 @@ DecodedImage ImageFile::Decode(const std::atomic<bool>* cancel)
         image.pixels = AllocatePixels(image.bytes());
         if (image.pixels) {
             const size_t stride = static_cast<size_t>(rgba->w) * 4;
-            for (int y = 0; y < rgba->h; ++y)
-                std::memcpy(image.pixels.get() + stride * static_cast<size_t>(y),
-                            static_cast<const unsigned char*>(rgba->pixels) + static_cast<size_t>(rgba->pitch) * y,
+            image.opaque = image.clear = true;
+            for (int y = 0; y < rgba->h; ++y) {
+                unsigned char* row = image.pixels.get() + stride * static_cast<size_t>(y);
+                std::memcpy(row, static_cast<const unsigned char*>(rgba->pixels) + static_cast<size_t>(rgba->pitch) * y,
                             stride);
+                ReadRowAlpha(row, static_cast<size_t>(rgba->w), image);
+            }
         } else {
             image.error = path_ + ": not enough memory for " + std::to_string(rgba->w) + " x " +
                           std::to_string(rgba->h) + " pixels";
@@ -206,13 +231,14 @@ DecodedImage ImageFile::Decode(const std::atomic<bool>* cancel)
         image.error = path_ + ": not enough memory for " + std::to_string(width_) + " x " + std::to_string(height_) +
                       " pixels";
     } else if (!ReadPngRows(png_->read, png_->passes, image.pixels.get(), static_cast<png_uint_32>(width_),
-                            static_cast<png_uint_32>(height_), cancel)) {
+                            static_cast<png_uint_32>(height_), cancel, image)) {
         image.error = path_ + ": " + png_->message;
         image.pixels.reset();
     }
     if (!image.ok()) {
         image.width = 0;
         image.height = 0;
+        image.opaque = image.clear = false;
     }
     // Done with the file: the reader and its buffers go now, not when the ImageFile does.
     png_.reset();

@@ -23,6 +23,10 @@ struct DecodedImage {
     int width = 0;
     int height = 0;
     PixelBuffer pixels;
+    // Every pixel has alpha 255, learnt while decoding (the draw pass's opaque pictures).
+    bool opaque = false;
+    // Every pixel has alpha 0: drawn with blending, the picture changes nothing.
+    bool clear = false;
     // Why there are no pixels: one line naming the file, without a line break.
     std::string error;
 

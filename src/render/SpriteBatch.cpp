@@ -1,8 +1,11 @@
 #include "render/SpriteBatch.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
+#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -30,7 +33,7 @@ const char* const kBatchVertexSource =
     "layout(location = 6) in float depth;\n"
     "uniform mat3 WorldToNDC;\n"
     "out vec2 uv;\n"
-    "flat out vec4 tint;\n"
+    "out vec4 tint;\n"
     "void main()\n"
     "{\n"
     "    mat3 ModelToWorld = mat3(modelColumn0, modelColumn1, modelColumn2);\n"
@@ -39,11 +42,12 @@ const char* const kBatchVertexSource =
     "    uv = texCoord;\n"
     "    tint = color;\n"
     "}\n";
-// Flat: the tint is the quad's own, taken as it is rather than interpolated between equal values.
+// The tint is interpolated between the quad's equal corner values, which gives that value exactly; a
+// flat input would keep the rasteriser from its faster interpolation.
 const char* const kBatchFragmentSource =
     "#version 330 core\n"
     "in vec2 uv;\n"
-    "flat in vec4 tint;\n"
+    "in vec4 tint;\n"
     "uniform sampler2D sampler;\n"
     "out vec4 fragColor;\n"
     "void main() { fragColor = texture(sampler, uv) * tint; }\n";
@@ -72,6 +76,7 @@ constexpr GLint kDepthBitsNeeded = 24;
 
 struct SpriteBatch {
     bool enabled = true;
+    bool culling = true;
     bool tried = false;        // program built (or failed) for the current context
     GLuint program = 0;
     GLint worldToNdcLocation = -1;
@@ -90,56 +95,74 @@ struct SpriteBatch {
     int frameQuads = 0;        // quads gathered this frame, the next quad's depth order
     int opaqueQuads = 0;       // drawn in the opaque pass this frame
     bool anyOpaque = false;    // among the gathered quads
-    std::unordered_map<GLuint, bool> opaqueTextures;
-    GLuint readFramebuffer = 0;
+    int culledQuads = 0;       // left out this frame: off screen, or under a later quad over all of it
+    // The vertex stream: storage made once and grown, written in turn through unsynchronised maps, each
+    // flush's span fenced so that a span is written again only once the draws that read it are done.
+    GLsizeiptr streamCapacity = 0;
+    GLsizeiptr streamOffset = 0;
+    struct Span {
+        GLsizeiptr begin, end;
+        GLsync fence;
+    };
+    std::deque<Span> streamSpans;
 };
 SpriteBatch batch;
 
-// Whether every texel of the texture has alpha 1, read back once per texture. Drawn with a tint of
+// Whether every texel of each uploaded texture has alpha 1, as its decoder found. Drawn with a tint of
 // alpha 1 such a texture replaces what is below it exactly, so nothing drawn earlier under it shows.
-bool TextureIsOpaque(GLuint texture)
+// Kept apart from the batch: it describes the textures, which outlive a rebuilt batch program.
+// A wholly clear texture (alpha 0 everywhere) changes no pixel, blended as the pass draws it.
+enum class Opacity { Translucent, Opaque, Clear };
+std::unordered_map<GLuint, Opacity> textureOpacity;
+
+Opacity OpacityOf(GLuint texture)
 {
-    if (texture == 0)
+    const auto known = textureOpacity.find(texture);
+    return known != textureOpacity.end() ? known->second : Opacity::Translucent;
+}
+
+// Where a quad lands in normalised device coordinates: the model square's centre and its two edge
+// vectors, an affine map (the camera has no perspective).
+struct NdcQuad {
+    float a, b, c, d;  // model x and y axes: (a, c) and (b, d)
+    float x, y;        // centre
+};
+
+NdcQuad ToNdc(const Matrix3& modelToWorld)
+{
+    const Matrix3 m = renderer.worldToNdc * modelToWorld;
+    return NdcQuad{m.m[0][0], m.m[0][1], m.m[1][0], m.m[1][1], m.m[0][2], m.m[1][2]};
+}
+
+// The margin the two tests below keep, in device units, so that rounding never tips a quad that
+// touches the screen's edge over to the wrong side.
+constexpr float kNdcMargin = 1.0e-3f;
+
+// Wholly beyond one side of the screen: no pixel centre of it lies inside, so drawing it changes nothing.
+bool OffScreen(const NdcQuad& q)
+{
+    const float halfX = std::fabs(q.a) + std::fabs(q.b);
+    const float halfY = std::fabs(q.c) + std::fabs(q.d);
+    const float limit = 1.0f + kNdcMargin;
+    return q.x - halfX > limit || q.x + halfX < -limit || q.y - halfY > limit || q.y + halfY < -limit;
+}
+
+// Covers all four corners of the screen, so every pixel centre (the quad is convex).
+bool CoversScreen(const NdcQuad& q)
+{
+    const float det = q.a * q.d - q.b * q.c;
+    if (std::fabs(det) < 1.0e-12f)
         return false;
-    const auto known = batch.opaqueTextures.find(texture);
-    if (known != batch.opaqueTextures.end())
-        return known->second;
-    bool opaque = false;
-    GLint width = 0, height = 0;
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
-    glBindTexture(GL_TEXTURE_2D, batch.boundTexture);
-    if (width > 0 && height > 0) {
-        if (batch.readFramebuffer == 0)
-            glGenFramebuffers(1, &batch.readFramebuffer);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, batch.readFramebuffer);
-        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-        if (glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
-            glReadBuffer(GL_COLOR_ATTACHMENT0);
-            GLint packAlignment = 4;
-            glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
-            glPixelStorei(GL_PACK_ALIGNMENT, 1);
-            // The first row alone settles most sheets (a clear margin); then bands of rows.
-            constexpr GLint kBandRows = 128;
-            std::vector<unsigned char> band(static_cast<size_t>(width) * 4 * kBandRows);
-            opaque = true;
-            for (GLint y = 0; y < height && opaque;) {
-                const GLint rows = std::min(y == 0 ? 1 : kBandRows, height - y);
-                glReadPixels(0, y, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
-                const size_t bytes = static_cast<size_t>(width) * 4 * static_cast<size_t>(rows);
-                for (size_t i = 3; i < bytes && opaque; i += 4)
-                    opaque = band[i] == 255;
-                y += rows;
-            }
-            glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
+    const float limit = 1.0f - kNdcMargin;
+    for (const float px : {-1.0f, 1.0f})
+        for (const float py : {-1.0f, 1.0f}) {
+            const float dx = px - q.x, dy = py - q.y;
+            const float u = (q.d * dx - q.b * dy) / det;
+            const float v = (-q.c * dx + q.a * dy) / det;
+            if (std::fabs(u) > limit || std::fabs(v) > limit)
+                return false;
         }
-        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        glReadBuffer(GL_BACK);
-    }
-    batch.opaqueTextures[texture] = opaque;
-    return opaque;
+    return true;
 }
 
 bool WindowHasDepth()
@@ -157,14 +180,86 @@ bool WindowHasDepth()
     return batch.haveDepth;
 }
 
-void DrawRun(const Run& run)
+// The stream's least size in vertices; it grows to twice the largest flush it has met.
+constexpr GLsizeiptr kStreamMinVertices = 4096;
+
+void ReleaseStreamSpans(SpriteBatch& b)
+{
+    if (glDeleteSync == nullptr) {
+        b.streamSpans.clear();
+        return;
+    }
+    for (const SpriteBatch::Span& span : b.streamSpans)
+        glDeleteSync(span.fence);
+    b.streamSpans.clear();
+}
+
+// Writes the gathered vertices into the stream (bound to GL_ARRAY_BUFFER) and returns the index of
+// the first. Fresh storage only when the stream must grow; otherwise the next free span, waiting
+// first for the draws that still read an older one there (rare: a span comes round again only after
+// the stream's whole length has been written since).
+GLint StreamVertices(SpriteBatch& b)
+{
+    const GLsizeiptr count = static_cast<GLsizeiptr>(b.vertices.size());
+    if (count > b.streamCapacity) {
+        GLsizeiptr capacity = std::max(kStreamMinVertices, b.streamCapacity);
+        while (capacity < 2 * count)
+            capacity *= 2;
+        ReleaseStreamSpans(b);
+        // Draws still queued on the old storage keep it until they are done.
+        glBufferData(GL_ARRAY_BUFFER, capacity * static_cast<GLsizeiptr>(sizeof(BatchVertex)), nullptr,
+                     GL_STREAM_DRAW);
+        b.streamCapacity = capacity;
+        b.streamOffset = 0;
+    }
+    // Without fences (a driver below GL 3.2 and without ARB_sync) there is no knowing when a span is
+    // free again: fresh storage of the same size each time instead, which drivers recycle.
+    const bool fenced = glFenceSync != nullptr && glClientWaitSync != nullptr && glDeleteSync != nullptr;
+    if (!fenced) {
+        glBufferData(GL_ARRAY_BUFFER, b.streamCapacity * static_cast<GLsizeiptr>(sizeof(BatchVertex)), nullptr,
+                     GL_STREAM_DRAW);
+        b.streamOffset = 0;
+    }
+    if (b.streamOffset + count > b.streamCapacity)
+        b.streamOffset = 0;
+    const GLsizeiptr begin = b.streamOffset, end = begin + count;
+    while (!b.streamSpans.empty() && b.streamSpans.front().begin < end && b.streamSpans.front().end > begin) {
+        glClientWaitSync(b.streamSpans.front().fence, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+        glDeleteSync(b.streamSpans.front().fence);
+        b.streamSpans.pop_front();
+    }
+    const GLintptr offset = begin * static_cast<GLintptr>(sizeof(BatchVertex));
+    const GLsizeiptr bytes = count * static_cast<GLsizeiptr>(sizeof(BatchVertex));
+    void* mapped = glMapBufferRange(GL_ARRAY_BUFFER, offset, bytes,
+                                    GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+    if (mapped) {
+        std::memcpy(mapped, b.vertices.data(), static_cast<size_t>(bytes));
+        glUnmapBuffer(GL_ARRAY_BUFFER);
+    } else {
+        glBufferSubData(GL_ARRAY_BUFFER, offset, bytes, b.vertices.data());
+    }
+    b.streamOffset = end;
+    return static_cast<GLint>(begin);
+}
+
+// Marks the span just drawn from, once its draws have been issued.
+void FenceStreamSpan(SpriteBatch& b, GLint base)
+{
+    if (glFenceSync == nullptr)
+        return;
+    const GLsizeiptr begin = base;
+    const GLsizeiptr end = begin + static_cast<GLsizeiptr>(b.vertices.size());
+    b.streamSpans.push_back(SpriteBatch::Span{begin, end, glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)});
+}
+
+void DrawRun(const Run& run, GLint base)
 {
     SpriteBatch& b = batch;
     if (run.texture != b.boundTexture) {
         glBindTexture(GL_TEXTURE_2D, run.texture);
         b.boundTexture = run.texture;
     }
-    glDrawArrays(GL_TRIANGLES, run.first, run.count);
+    glDrawArrays(GL_TRIANGLES, base + run.first, run.count);
     ++b.drawCalls;
 }
 
@@ -215,11 +310,20 @@ void SetSpriteBatching(bool enabled)
     batch.enabled = enabled;
 }
 
+void SetSpriteCulling(bool enabled) { batch.culling = enabled; }
+
 bool SpriteBatchGathering() { return batch.gathering; }
 
 int SpriteDrawCalls() { return batch.drawCalls; }
 
 int OpaqueSpriteQuads() { return batch.opaqueQuads; }
+
+int CulledSpriteQuads() { return batch.culledQuads; }
+
+void SetTextureOpacity(unsigned int texture, bool opaque, bool clear)
+{
+    textureOpacity[texture] = opaque ? Opacity::Opaque : clear ? Opacity::Clear : Opacity::Translucent;
+}
 
 void CountSpriteDrawCall() { ++batch.drawCalls; }
 
@@ -231,6 +335,7 @@ void BeginSpriteBatch()
     batch.frameQuads = 0;
     batch.opaqueQuads = 0;
     batch.anyOpaque = false;
+    batch.culledQuads = 0;
     batch.vertices.clear();
     batch.runs.clear();
     batch.gathering = batch.enabled && renderer.spriteProgram != 0 && PrepareBatch();
@@ -249,8 +354,21 @@ void SetBatchTexture(unsigned int texture) { batch.currentTexture = texture; }
 void AddBatchQuad(const Matrix3& modelToWorld, const Rgba& color, const float* texCoords)
 {
     SpriteBatch& b = batch;
+    const NdcQuad onScreen = ToNdc(modelToWorld);
+    const Opacity opacity = OpacityOf(b.currentTexture);
+    if (b.culling && (opacity == Opacity::Clear || OffScreen(onScreen))) {
+        ++b.culledQuads;
+        return;
+    }
     // Only quads with a depth of their own can go to the opaque pass.
-    const bool opaque = color.a >= 1.0f && b.frameQuads < kDepthQuadLimit && TextureIsOpaque(b.currentTexture);
+    const bool opaque = color.a >= 1.0f && b.frameQuads < kDepthQuadLimit && opacity == Opacity::Opaque;
+    if (b.culling && opaque && CoversScreen(onScreen)) {
+        // Every pixel of what was gathered before is replaced by this quad: none of it needs shading.
+        b.culledQuads += static_cast<int>(b.vertices.size() / 6);
+        b.vertices.clear();
+        b.runs.clear();
+        b.anyOpaque = false;
+    }
     if (b.runs.empty() || b.runs.back().texture != b.currentTexture || b.runs.back().opaque != opaque)
         b.runs.push_back(Run{b.currentTexture, opaque, static_cast<GLint>(b.vertices.size()), 0});
     b.runs.back().count += 6;
@@ -287,11 +405,13 @@ void FlushSpriteBatch()
     glUniformMatrix3fv(b.worldToNdcLocation, 1, GL_TRUE, &renderer.worldToNdc.m[0][0]);
     glBindVertexArray(b.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, b.buffer);
-    // One upload for everything gathered; fresh storage, so draws still queued on the old contents
-    // never make the driver wait.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vertices.size() * sizeof(BatchVertex)),
-                 b.vertices.data(), GL_STREAM_DRAW);
+    const GLint base = StreamVertices(b);
     glActiveTexture(GL_TEXTURE0);
+    // Depth is needed only up to the last opaque run: nothing drawn after it can be covered.
+    size_t lastOpaque = 0;
+    for (size_t i = 0; i < b.runs.size(); ++i)
+        if (b.runs[i].opaque)
+            lastOpaque = i;
     const bool depthOrder = b.anyOpaque && WindowHasDepth();
     if (depthOrder) {
         // Opaque quads first, nearest first: each pixel keeps the last opaque quad drawn over it,
@@ -306,7 +426,7 @@ void FlushSpriteBatch()
         }
         for (auto run = b.runs.rbegin(); run != b.runs.rend(); ++run)
             if (run->opaque) {
-                DrawRun(*run);
+                DrawRun(*run, base);
                 b.opaqueQuads += run->count / 6;
             }
         // Then the rest in order, blended, where no later opaque quad covers them.
@@ -314,15 +434,21 @@ void FlushSpriteBatch()
     }
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    for (const Run& run : b.runs)
-        if (!depthOrder || !run.opaque)
-            DrawRun(run);
+    for (size_t i = 0; i < b.runs.size(); ++i) {
+        if (depthOrder && b.runs[i].opaque)
+            continue;
+        // Past the last opaque run nothing can cover a quad: the depth test would pass everywhere.
+        if (depthOrder && i == lastOpaque + 1)
+            glDisable(GL_DEPTH_TEST);
+        DrawRun(b.runs[i], base);
+    }
     glDisable(GL_BLEND);
     if (depthOrder) {
         glDepthMask(GL_TRUE);
         glDisable(GL_DEPTH_TEST);
     }
     b.anyOpaque = false;
+    FenceStreamSpan(b, base);
     glBindVertexArray(renderer.quadVertexArray);
     b.vertices.clear();
     b.runs.clear();
@@ -347,7 +473,8 @@ void EndSpriteBatch()
 
 void ForgetSpriteBatch()
 {
-    const bool enabled = batch.enabled;
+    const bool enabled = batch.enabled, culling = batch.culling;
     batch = SpriteBatch{};
     batch.enabled = enabled;
+    batch.culling = culling;
 }

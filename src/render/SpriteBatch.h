@@ -9,6 +9,9 @@
 
 // Off: every quad is its own draw call, as outside the pass. On by default.
 void SetSpriteBatching(bool enabled);
+// Off: the batch draws every quad it is given, even those CulledSpriteQuads counts (for measuring
+// what leaving them out saves). On by default.
+void SetSpriteCulling(bool enabled);
 
 // Starts gathering (when batching is on and its program could be built); the texture bound on unit 0
 // is what a quad with a texture id that stands for nothing draws with.
@@ -32,6 +35,13 @@ int SpriteDrawCalls();
 // Quads drawn in the opaque pass since the last BeginSpriteBatch: opaque pictures with a tint of alpha
 // 1 or more, drawn nearest first with the depth test so that what they cover is never shaded.
 int OpaqueSpriteQuads();
+// Quads the pass left out since the last BeginSpriteBatch, none of which would change a pixel: wholly
+// off the screen, of a wholly clear picture, or gathered before an opaque quad (opaque picture,
+// alpha 1 or more) that covers the whole screen.
+int CulledSpriteQuads();
+// What the texture's picture was found to be while decoding: every texel of alpha 1 (opaque), every
+// texel of alpha 0 (clear), or neither. Textures never described count as neither.
+void SetTextureOpacity(unsigned int texture, bool opaque, bool clear);
 // Counts one draw of the quad-by-quad path.
 void CountSpriteDrawCall();
 

@@ -198,7 +198,58 @@ TEST(ImageDecode, EveryPngLayoutGivesTheBytesSdlImageGave)
         EXPECT_EQ(image.width, width);
         EXPECT_EQ(image.height, height);
         EXPECT_EQ(Bytes(image), expected);
+        bool opaque = true, clear = true;
+        for (size_t i = 3; i < expected.size(); i += 4) {
+            opaque = opaque && expected[i] == 255;
+            clear = clear && expected[i] == 0;
+        }
+        EXPECT_EQ(image.opaque, opaque);
+        EXPECT_EQ(image.clear, clear);
     }
+}
+
+// What the draw pass learns of a picture while it is decoded: every alpha 255, every alpha 0, or
+// neither, down to a single pixel in the last row, in PNG and in the formats SDL_image reads.
+TEST(ImageDecode, OpacityIsLearntWhileDecoding)
+{
+    struct Case {
+        const char* name;
+        Uint8 alpha;        // every pixel's
+        int oddAlpha;       // -1 none; else the bottom-right pixel's
+        bool bmp;
+        bool opaque, clear;
+    };
+    const Case cases[] = {
+        {"opaque", 255, -1, false, true, false},
+        {"clear", 0, -1, false, false, true},
+        {"one pixel short of opaque", 255, 254, false, false, false},
+        {"one pixel not clear", 0, 1, false, false, false},
+        {"half alpha", 128, -1, false, false, false},
+        {"opaque bitmap", 255, -1, true, true, false},
+        {"clear bitmap", 0, -1, true, false, true},
+        {"bitmap one pixel short of opaque", 255, 0, true, false, false},
+    };
+    Folder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 37, 29, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(surface, nullptr);
+        SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 200, 100, 50, c.alpha));
+        if (c.oddAlpha >= 0) {
+            const SDL_Rect corner{36, 28, 1, 1};
+            SDL_FillRect(surface, &corner, SDL_MapRGBA(surface->format, 200, 100, 50, static_cast<Uint8>(c.oddAlpha)));
+        }
+        const std::string path = folder.File(std::string(c.name) + (c.bmp ? ".bmp" : ".png"));
+        ASSERT_EQ(c.bmp ? SDL_SaveBMP(surface, path.c_str()) : IMG_SavePNG(surface, path.c_str()), 0);
+        SDL_FreeSurface(surface);
+        const DecodedImage image = DecodeImage(path);
+        ASSERT_TRUE(image.ok()) << image.error;
+        EXPECT_EQ(image.opaque, c.opaque);
+        EXPECT_EQ(image.clear, c.clear);
+    }
+    const DecodedImage missing = DecodeImage(folder.File("missing.png"));
+    EXPECT_FALSE(missing.opaque);
+    EXPECT_FALSE(missing.clear);
 }
 
 // A transparent grey or 16-bit colour is where SDL_image's result was wrong (it does not match the

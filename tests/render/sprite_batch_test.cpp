@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "framework/Renderer.h"
 #include "render_test_support.h"
 
@@ -47,7 +49,8 @@ std::vector<Uint32> Speckle(int cells, uint32_t seed)
 class SpriteBatchTest : public RenderTest {
 protected:
     // Slot 0 a 4 x 4 sheet of 8-pixel cells, slot 1 a 2 x 2 sheet of 16-pixel cells, slot 2 a 16 x 16
-    // speckle, slot 3 translucent white; slots 4 and 5 wholly opaque: a speckle and a 3 x 3 sheet.
+    // speckle, slot 3 translucent white; slots 4 and 5 wholly opaque: a speckle and a 3 x 3 sheet; slot
+    // 6 wholly clear (bright colour at alpha 0).
     std::vector<std::string> Pictures() override
     {
         return {folder.WriteGrid("sheet4.png", 4, 4, 8, Speckle(16, 7)),
@@ -55,7 +58,8 @@ protected:
                 folder.WriteGrid("speckle.png", 16, 16, 2, Speckle(256, 5)),
                 folder.WriteSolid("glass.png", 0xFFFFFF80),
                 folder.WriteGrid("opaque.png", 16, 16, 2, Opaque(Speckle(256, 11))),
-                folder.WriteGrid("opaque_sheet.png", 3, 3, 8, Opaque(Speckle(9, 3)))};
+                folder.WriteGrid("opaque_sheet.png", 3, 3, 8, Opaque(Speckle(9, 3))),
+                folder.WriteSolid("clear.png", 0xFFC04000)};
     }
     static std::vector<Uint32> Opaque(std::vector<Uint32> colours)
     {
@@ -66,6 +70,7 @@ protected:
     void TearDown() override
     {
         SetSpriteBatching(true);
+        SetSpriteCulling(true);
         renderer.showColliders = false;
         RenderTest::TearDown();
     }
@@ -296,6 +301,81 @@ TEST_F(SpriteBatchTest, OpaqueSpriteHidesOnlyWhatCameBeforeIt)
         }
         EXPECT_EQ(pictures[0], pictures[1]);
     }
+}
+
+// Quads the batch leaves out change no pixel: the picture is the quad-by-quad one, which draws them all.
+TEST_F(SpriteBatchTest, QuadsLeftOutChangeNoPixel)
+{
+    struct Sprite {
+        int layer, texture;
+        float x, y, scaleX, scaleY, rotation, alpha;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Sprite> sprites;
+        int culled;
+    };
+    // The screen spans -800..800 by -450..450; scale 1 is 80 units across.
+    const std::vector<Sprite> background = {{1, 2, -200, 0, 2, 2, 0, 1}, {2, 3, 150, 100, 3, 1, 0.3f, 1},
+                                            {2, 0, 0, -200, 1, 1, 0, 0.8f}};
+    std::vector<Sprite> covered = background;
+    covered.push_back({3, 4, 0, 0, 21, 12, 0, 1});          // opaque, over the whole screen
+    covered.push_back({4, 2, 100, 50, 2, 2, 0.5f, 1});       // drawn over it
+    std::vector<Sprite> turned = background;
+    turned.push_back({3, 4, 0, 0, 26, 26, 0.4f, 1});        // turned, still over every corner
+    std::vector<Sprite> shortOfACorner = background;
+    shortOfACorner.push_back({3, 4, 5, 0, 20, 11.25f, 0, 1}); // five units short on the left
+    std::vector<Sprite> fading = background;
+    fading.push_back({3, 4, 0, 0, 21, 12, 0, 0.99f});
+    std::vector<Sprite> translucentCover = background;
+    translucentCover.push_back({3, 2, 0, 0, 21, 12, 0, 1});
+    const Case cases[] = {
+        {"beyond each side", {{3, 2, -845, 0, 1, 1, 0, 1}, {3, 2, 845, 0, 1, 1, 0, 1}, {3, 2, 0, 495, 1, 1, 0, 1},
+                              {3, 2, 0, -495, 1, 1, 0, 1}, {3, 2, 2000, 2000, 5, 5, 1, 1},
+                              {3, 3, 0, 0, 1, 1, 0, 1}}, 5},
+        {"touching or crossing an edge", {{3, 2, -835, 0, 1, 1, 0, 1}, {3, 2, 0, 480, 1, 1, 0.7f, 1},
+                                          {3, 2, 850, 400, 1.5f, 1.5f, 0.78f, 1}}, 0},
+        {"clear picture", {{3, 6, 0, 0, 4, 4, 0, 1}, {3, 6, 100, 0, 2, 2, 0, 0.5f}, {4, 3, 0, 0, 1, 1, 0, 1}}, 2},
+        {"opaque quad over the whole screen", covered, 3},
+        {"turned opaque quad over the whole screen", turned, 3},
+        {"opaque quad short of a corner", shortOfACorner, 0},
+        {"fading quad over the whole screen", fading, 0},
+        {"translucent picture over the whole screen", translucentCover, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<unsigned char> pictures[2];
+        for (const bool batching : {false, true}) {
+            ClearAllObjects();
+            for (const Sprite& s : c.sprites) {
+                GameObject* object = MakeSprite(s.layer, s.texture, s.x, s.y, 1, Rgba{1, 1, 1, s.alpha});
+                Transform* transform = object->Find<Transform>();
+                transform->scale = Vector(s.scaleX, s.scaleY, 0);
+                transform->rotation = s.rotation;
+                transform->Update();
+            }
+            SetSpriteBatching(batching);
+            Render();
+            pictures[batching].resize(static_cast<size_t>(renderer.width) * renderer.height * 4);
+            glReadPixels(0, 0, renderer.width, renderer.height, GL_RGBA, GL_UNSIGNED_BYTE, pictures[batching].data());
+            if (batching) {
+                EXPECT_EQ(CulledSpriteQuads(), c.culled);
+            }
+            Present();
+        }
+        EXPECT_TRUE(pictures[0] == pictures[1]);
+        // Each case shows something, or equal pictures would prove nothing.
+        EXPECT_TRUE(std::any_of(pictures[0].begin(), pictures[0].end(), [](unsigned char v) { return v != 0 && v != 255; }));
+    }
+    // Off, the batch draws every quad it is given.
+    SetSpriteCulling(false);
+    ClearAllObjects();
+    MakeSprite(3, 2, 2000, 0, 1);
+    MakeSprite(3, 6, 0, 0, 1);
+    Render();
+    EXPECT_EQ(CulledSpriteQuads(), 0);
+    EXPECT_EQ(SpriteDrawCalls(), 2);
+    Present();
 }
 
 TEST_F(SpriteBatchTest, OutlinesSplitTheBatchSoTheyStayOverTheirSprite)

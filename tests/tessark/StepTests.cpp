@@ -321,3 +321,39 @@ TEST_F(StepFixture, BodiesMadeAndEndedDuringTheStep)
     drops.clear();
     EXPECT_EQ(BodyList.size(), before - 1);
 }
+
+// The step's picture of the tree grows with the world; once the world has emptied (a level ended) it
+// does not keep the largest level's size for the next one.
+TEST(StepIndex, GivesItsMemoryBackWhenTheWorldEmpties)
+{
+    RegisterTestGroups();
+    size_t small = 0, large = 0;
+    {
+        World world;
+        for (int i = 0; i < 10; ++i) world.Circle(static_cast<float>(i) * 30.0f, 0.0f, 5.0f, 1.0f);
+        StepWorld(0.016f);
+        small = StepIndexBytes();
+    }
+    EXPECT_EQ(StepIndexBytes(), 0u);
+    {
+        World world;
+        for (int i = 0; i < 5000; ++i)
+            world.Circle(static_cast<float>(i % 100) * 30.0f, static_cast<float>(i / 100) * 30.0f, 5.0f, 1.0f);
+        StepWorld(0.016f);
+        large = StepIndexBytes();
+        EXPECT_GT(large, 50 * small);
+    }
+    EXPECT_EQ(StepIndexBytes(), 0u);
+    World world;
+    for (int i = 0; i < 10; ++i) world.Circle(static_cast<float>(i) * 30.0f, 0.0f, 5.0f, 1.0f);
+    StepWorld(0.016f);
+    // The tree keeps the Regions the large world split, which the picture walks; its entries are few.
+    EXPECT_GT(StepIndexBytes(), 0u);
+    EXPECT_LT(StepIndexBytes(), large / 10);
+    // Ended from inside a step, the last bodies leave with the step's end, and so does the picture.
+    PhysicsBody* last = world.bodies.back().get();
+    last->postStep = [&world] { world.bodies.clear(); };
+    StepWorld(0.016f);
+    EXPECT_TRUE(world.bodies.empty());
+    EXPECT_EQ(StepIndexBytes(), 0u);
+}

@@ -53,6 +53,7 @@ void FinishStepChanges(StepState& state)
     state.retiredNodes.clear();
     if (state.holes) BodyList.erase(std::remove(BodyList.begin(), BodyList.end(), nullptr), BodyList.end());
     state.holes = false;
+    if (BodyList.empty()) state.index.Release();
 }
 
 }  // namespace
@@ -77,6 +78,9 @@ PhysicsBody::~PhysicsBody()
     if (!state.running) {
         BodyList.erase(std::remove(BodyList.begin(), BodyList.end(), this), BodyList.end());
         RemoveNode(node.get());
+        // The world is gone (a level ended): its picture need not keep that level's size.
+        if (BodyList.empty())
+            state.index.Release();
         return;
     }
     std::replace(BodyList.begin(), BodyList.end(), this, static_cast<PhysicsBody*>(nullptr));
@@ -278,6 +282,8 @@ void MoveAndCollide(PhysicsBody& body, float dt, TouchIndex& index)
 }
 
 }  // namespace
+
+std::size_t StepIndexBytes() { return Step().index.HeldBytes(); }
 
 void StepWorld(float seconds)
 {

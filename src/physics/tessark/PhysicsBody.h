@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -71,6 +73,9 @@ extern Quadtree<5>& WorldTree;
 // Hooks may create bodies (they join the tree when the step ends) or end bodies other than the
 // pair being reported.
 void StepWorld(float seconds);
+// The memory the step's picture of the tree holds between steps: what the largest world since the world
+// last emptied needed.
+std::size_t StepIndexBytes();
 
 // Narrow phase and resolution of one candidate pair; exposed for tests.
 void Collide(PhysicsBody& first, PhysicsBody& second);

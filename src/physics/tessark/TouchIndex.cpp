@@ -17,6 +17,14 @@ bool FiniteValue(float v) { return std::isfinite(v); }
 
 }  // namespace
 
+std::size_t TouchIndex::HeldBytes() const
+{
+    return items_.capacity() * sizeof(Item) + regions_.capacity() * sizeof(RegionStep) +
+           (gridded_.capacity() + wide_.capacity() + cellStart_.capacity() + hits_.capacity()) * sizeof(std::uint32_t) +
+           ranges_.capacity() * sizeof(CellRange) + slots_.capacity() * sizeof(Slot) + moves_.capacity() * sizeof(Move) +
+           (xs_.capacity() + ys_.capacity() + extents_.capacity()) * sizeof(float);
+}
+
 bool TouchIndex::Finite(const Vector& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 void TouchIndex::Collect(Region& region, std::uint32_t parent, int child, float xLow, float xHigh, float yLow,
@@ -218,7 +226,8 @@ bool TouchIndex::Gather(const EntryBox& filter)
             const Slot* end = slots_.data() + cellStart_[cell + 1];
             for (; slot != end; ++slot) {
                 out[n] = slot->rank;
-                n += filter.Touches(slot->box) & (std::max(slot->x0, range.x0) == x) & (std::max(slot->y0, range.y0) == y);
+                n += static_cast<size_t>(filter.Touches(slot->box)) & static_cast<size_t>(std::max(slot->x0, range.x0) == x) &
+                     static_cast<size_t>(std::max(slot->y0, range.y0) == y);
             }
         }
     for (const std::uint32_t rank : wide_) {

@@ -62,6 +62,10 @@ public:
     }
 
     std::size_t EntryCount() const { return items_.size(); }
+    // The memory its arrays hold, which stays at the largest world it has pictured until Release.
+    std::size_t HeldBytes() const;
+    // Gives all of it back (the world it pictured is gone); the next Build starts afresh.
+    void Release() { *this = TouchIndex{}; }
 
 private:
     // One entry in visiting order, with the cell of its Region: xLow < x <= xHigh, yLow < y <= yHigh
