@@ -275,7 +275,7 @@ std::vector<int> StateInto;
 // Distances over the portal graph from a few portals on the mesh's rim, kept per portal. For any portal n
 // and any arrival g, the chain from n to g is no shorter than |d(L, n) - d(L, g)|, which bounds what is
 // left far more tightly than the straight line where walls stand between.
-constexpr int kLandmarks = 8;
+constexpr int kLandmarks = 16;
 std::vector<std::array<float, kLandmarks>> LandmarkDistance;  // infinite where a portal is out of reach
 int LandmarkCount = 0;
 // Under this the float tables' rounding can never make the bound overstate a chain.
