@@ -550,20 +550,25 @@ void FindPath(const Vector& start, const Vector& goal, std::vector<Vector>& path
     float far[kLandmarks], near[kLandmarks];
     int landmarks[kLandmarks];
     int landmarkCount = 0;
+    int arrivals[9];
+    float legs[9];
+    int arrivalCount = 0;
+    for (int j = 0; j < 3; ++j)
+        for (int k = 0; k < 3; ++k)
+            if (const NavPortal* portal = goalTriangle->portals[j][k]) {
+                arrivals[arrivalCount] = portal->index;
+                legs[arrivalCount++] = Distance2(portal->position, goal);
+            }
     for (int l = 0; l < LandmarkCount; ++l) {
         float most = -std::numeric_limits<float>::infinity(), least = std::numeric_limits<float>::infinity();
-        bool reaches = true, any = false;
-        for (int j = 0; j < 3; ++j)
-            for (int k = 0; k < 3; ++k)
-                if (const NavPortal* portal = goalTriangle->portals[j][k]) {
-                    const float d = LandmarkDistance[static_cast<size_t>(portal->index)][static_cast<size_t>(l)];
-                    reaches = reaches && d != std::numeric_limits<float>::infinity();
-                    const float leg = Distance2(portal->position, goal);
-                    most = std::max(most, d - leg);
-                    least = std::min(least, d + leg);
-                    any = true;
-                }
-        if (!reaches || !any) continue;
+        bool reaches = true;
+        for (int a = 0; a < arrivalCount; ++a) {
+            const float d = LandmarkDistance[static_cast<size_t>(arrivals[a])][static_cast<size_t>(l)];
+            reaches = reaches && d != std::numeric_limits<float>::infinity();
+            most = std::max(most, d - legs[a]);
+            least = std::min(least, d + legs[a]);
+        }
+        if (!reaches || arrivalCount == 0) continue;
         far[landmarkCount] = most + LandmarkSlack;
         near[landmarkCount] = least - LandmarkSlack;
         landmarks[landmarkCount++] = l;
