@@ -276,6 +276,7 @@ std::vector<int> StateInto;
 // and any arrival g, the chain from n to g is no shorter than |d(L, n) - d(L, g)|, which bounds what is
 // left far more tightly than the straight line where walls stand between.
 constexpr int kLandmarks = 16;
+constexpr int kActiveLandmarks = 16;  // read per search
 std::vector<std::array<float, kLandmarks>> LandmarkDistance;  // infinite where a portal is out of reach
 int LandmarkCount = 0;
 // Under this the float tables' rounding can never make the bound overstate a chain.
@@ -573,6 +574,29 @@ void FindPath(const Vector& start, const Vector& goal, std::vector<Vector>& path
         near[landmarkCount] = least - LandmarkSlack;
         landmarks[landmarkCount++] = l;
     }
+    // Only the landmarks that bound the start best are read at every node: one beside the route bounds
+    // little and costs as much.
+    const NavPortal* seed = nullptr;
+    for (int j = 0; j < 3 && !seed; ++j)
+        for (int k = 0; k < 3 && !seed; ++k) seed = startTriangle->portals[j][k];
+    if (seed && landmarkCount > kActiveLandmarks) {
+        const std::array<float, kLandmarks>& from = LandmarkDistance[static_cast<size_t>(seed->index)];
+        float strength[kLandmarks];
+        for (int l = 0; l < landmarkCount; ++l) {
+            const float d = from[static_cast<size_t>(landmarks[l])];
+            strength[l] = std::max(d - far[l], near[l] - d);
+        }
+        for (int i = 0; i < kActiveLandmarks; ++i) {
+            int best = i;
+            for (int l = i + 1; l < landmarkCount; ++l)
+                if (strength[l] > strength[best]) best = l;
+            std::swap(strength[i], strength[best]);
+            std::swap(far[i], far[best]);
+            std::swap(near[i], near[best]);
+            std::swap(landmarks[i], landmarks[best]);
+        }
+        landmarkCount = kActiveLandmarks;
+    }
     // Offers a state's portal, at (x, y), a chain of the given cost. A closed node keeps its chain, as in
     // Dijkstra's search: its cost was already the least.
     auto offer = [&](int state, int into, float x, float y, float cost, int parent) {
@@ -582,14 +606,16 @@ void FindPath(const Vector& start, const Vector& goal, std::vector<Vector>& path
         if (!fresh && (n.heapAt < 0 || !(n.cost > cost))) return;
         float rest = n.rest;
         if (fresh) {
-            const float dx = x - goal.x, dy = y - goal.y;
-            rest = std::sqrt(dx * dx + dy * dy);
             const std::array<float, kLandmarks>& from = LandmarkDistance[static_cast<size_t>(node)];
+            float around = 0.0f;
             for (int l = 0; l < landmarkCount; ++l) {
                 const float d = from[static_cast<size_t>(landmarks[l])];
-                if (d == std::numeric_limits<float>::infinity()) return;
-                rest = std::max(rest, std::max(d - far[l], near[l] - d));
+                around = std::max(around, std::max(d - far[l], near[l] - d));
             }
+            if (around == std::numeric_limits<float>::infinity()) return;
+            // The straight line only where it is the longer bound.
+            const float dx = x - goal.x, dy = y - goal.y, straight = dx * dx + dy * dy;
+            rest = around * around >= straight ? around : std::sqrt(straight);
         }
         const float estimate = cost + rest;
         // Nothing through here can beat an arrival already found.
