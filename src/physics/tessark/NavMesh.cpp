@@ -276,7 +276,6 @@ std::vector<int> StateInto;
 // and any arrival g, the chain from n to g is no shorter than |d(L, n) - d(L, g)|, which bounds what is
 // left far more tightly than the straight line where walls stand between.
 constexpr int kLandmarks = 16;
-constexpr int kActiveLandmarks = 16;  // read per search
 std::vector<std::array<float, kLandmarks>> LandmarkDistance;  // infinite where a portal is out of reach
 int LandmarkCount = 0;
 // Under this the float tables' rounding can never make the bound overstate a chain.
@@ -349,6 +348,11 @@ void FillLandmarks()
     LandmarkCount = 0;
     LandmarkSlack = 0.0f;
     if (count == 0) return;
+    // A leg too long for a float (a file with corners near its limits) would read as out of reach; such a
+    // mesh is searched by the straight line alone.
+    for (const std::array<Move, 6>& moves : Moves)
+        for (const Move& move : moves)
+            if (move.target >= 0 && !std::isfinite(move.distance)) return;
     std::vector<double> distance, nearest(count, std::numeric_limits<double>::infinity());
     double largest = 0.0;
     PortalDistances(0, distance);
@@ -368,6 +372,10 @@ void FillLandmarks()
             if (distance[p] != std::numeric_limits<double>::infinity()) largest = std::max(largest, distance[p]);
         }
         ++LandmarkCount;
+    }
+    if (!(largest < 1e37)) {
+        LandmarkCount = 0;
+        return;
     }
     LandmarkSlack = static_cast<float>(4e-6 * largest) + 1e-6f;
 }
@@ -573,29 +581,6 @@ void FindPath(const Vector& start, const Vector& goal, std::vector<Vector>& path
         far[landmarkCount] = most + LandmarkSlack;
         near[landmarkCount] = least - LandmarkSlack;
         landmarks[landmarkCount++] = l;
-    }
-    // Only the landmarks that bound the start best are read at every node: one beside the route bounds
-    // little and costs as much.
-    const NavPortal* seed = nullptr;
-    for (int j = 0; j < 3 && !seed; ++j)
-        for (int k = 0; k < 3 && !seed; ++k) seed = startTriangle->portals[j][k];
-    if (seed && landmarkCount > kActiveLandmarks) {
-        const std::array<float, kLandmarks>& from = LandmarkDistance[static_cast<size_t>(seed->index)];
-        float strength[kLandmarks];
-        for (int l = 0; l < landmarkCount; ++l) {
-            const float d = from[static_cast<size_t>(landmarks[l])];
-            strength[l] = std::max(d - far[l], near[l] - d);
-        }
-        for (int i = 0; i < kActiveLandmarks; ++i) {
-            int best = i;
-            for (int l = i + 1; l < landmarkCount; ++l)
-                if (strength[l] > strength[best]) best = l;
-            std::swap(strength[i], strength[best]);
-            std::swap(far[i], far[best]);
-            std::swap(near[i], near[best]);
-            std::swap(landmarks[i], landmarks[best]);
-        }
-        landmarkCount = kActiveLandmarks;
     }
     // Offers a state's portal, at (x, y), a chain of the given cost. A closed node keeps its chain, as in
     // Dijkstra's search: its cost was already the least.
