@@ -357,12 +357,14 @@ void FillLandmarks()
     double largest = 0.0;
     PortalDistances(0, distance);
     for (int landmark = 0; landmark < kLandmarks; ++landmark) {
-        // The farthest reachable portal from what is taken so far.
+        // The farthest portal from what is taken so far; a part of the mesh none of them reaches comes
+        // first, so that each part gets landmarks of its own.
         int pick = -1;
         double far = -1.0;
         for (size_t p = 0; p < count; ++p) {
             const double d = landmark == 0 ? distance[p] : nearest[p];
-            if (d != std::numeric_limits<double>::infinity() && d > far) far = d, pick = static_cast<int>(p);
+            if (d > far) far = d, pick = static_cast<int>(p);
+            if (d == std::numeric_limits<double>::infinity()) break;
         }
         if (pick < 0 || (landmark > 0 && far <= 0.0)) break;
         PortalDistances(pick, distance);
