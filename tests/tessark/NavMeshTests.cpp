@@ -241,9 +241,11 @@ namespace {
 // A floor of columns x rows square cells with scattered holes, so paths bend and alternatives compete;
 // jitter moves each inner vertex by up to that much, so portal lengths differ by less than the open
 // list's tolerance instead of being equal.
-void BuildHoledFloor(int columns, int rows, float cell, float clearance, float jitter)
+// Appends the floor's vertices and triangles, shifted right by offsetX.
+void AddHoledFloor(int columns, int rows, float cell, float jitter, float offsetX, std::vector<Vector>& vertices,
+                   std::vector<NavCorners>& triangles)
 {
-    std::vector<Vector> vertices;
+    const int base = static_cast<int>(vertices.size());
     unsigned seed = 11;
     auto wobble = [&seed, jitter]() {
         seed = seed * 1103515245u + 12345u;
@@ -253,16 +255,22 @@ void BuildHoledFloor(int columns, int rows, float cell, float clearance, float j
         for (int x = 0; x <= columns; ++x) {
             const bool inner = x > 0 && y > 0 && x < columns && y < rows;
             const float dx = inner ? wobble() : 0.0f, dy = inner ? wobble() : 0.0f;
-            vertices.emplace_back(cell * static_cast<float>(x) + dx, cell * static_cast<float>(y) + dy);
+            vertices.emplace_back(offsetX + cell * static_cast<float>(x) + dx, cell * static_cast<float>(y) + dy);
         }
-    std::vector<NavCorners> triangles;
     for (int y = 0; y < rows; ++y)
         for (int x = 0; x < columns; ++x) {
             if ((x * 7 + y * 13) % 9 == 0 && x % (columns - 1) != 0) continue;
-            const int a = y * (columns + 1) + x, b = (y + 1) * (columns + 1) + x;
+            const int a = base + y * (columns + 1) + x, b = base + (y + 1) * (columns + 1) + x;
             triangles.push_back({a, b, b + 1});
             triangles.push_back({a, b + 1, a + 1});
         }
+}
+
+void BuildHoledFloor(int columns, int rows, float cell, float clearance, float jitter)
+{
+    std::vector<Vector> vertices;
+    std::vector<NavCorners> triangles;
+    AddHoledFloor(columns, rows, cell, jitter, 0.0f, vertices, triangles);
     BuildNavMesh(vertices, triangles, clearance);
 }
 
@@ -305,6 +313,41 @@ TEST(NavMeshSearch, StoppingEarlyFindsTheReferenceRoute)
         EXPECT_GT(compared, 75) << c.name;  // most pairs really searched
         std::cout << c.name << ": " << identical << " of " << compared << " the very same waypoints\n";
     }
+}
+
+// Two floors that share no edge, the second far larger than the first: the search's bounds are measured
+// over the portals, so a floor out of their reach must still find its own routes and none to the other.
+TEST(NavMeshSearch, SeparateFloorsKeepTheirOwnRoutes)
+{
+    std::vector<Vector> vertices;
+    std::vector<NavCorners> triangles;
+    AddHoledFloor(6, 4, 10.0f, 0.0f, 0.0f, vertices, triangles);
+    AddHoledFloor(20, 12, 10.0f, 0.0f, 100.0f, vertices, triangles);
+    BuildNavMesh(vertices, triangles, 0.0f);
+    unsigned seed = 5;
+    auto next = [&seed](float low, float high) {
+        seed = seed * 1103515245u + 12345u;
+        return low + static_cast<float>((seed >> 8) % 10000) / 10000.0f * (high - low);
+    };
+    int within = 0, across = 0;
+    for (int i = 0; i < 120; ++i) {
+        // Start and goal each on either floor.
+        const bool startFirst = i % 2 == 0, goalFirst = i % 3 == 0;
+        const Vector start = startFirst ? Vector(next(0, 60), next(0, 40)) : Vector(next(100, 300), next(0, 120));
+        const Vector goal = goalFirst ? Vector(next(0, 60), next(0, 40)) : Vector(next(100, 300), next(0, 120));
+        const std::vector<Vector> expected = TessarkTest::WholeGraphPath(start, goal);
+        const std::vector<Vector> path = FindPath(start, goal);
+        EXPECT_TRUE(TessarkTest::SameRouteTiesAside(start, path, expected))
+            << start.x << "," << start.y << " -> " << goal.x << "," << goal.y;
+        if (startFirst != goalFirst) {
+            EXPECT_EQ(path.size(), 1u) << start.x << "," << start.y << " -> " << goal.x << "," << goal.y;
+            across += FindNavTriangle(start) && FindNavTriangle(goal);
+        } else {
+            within += expected.size() > 1;
+        }
+    }
+    EXPECT_GT(within, 40);  // routes really searched on both floors
+    EXPECT_GT(across, 30);
 }
 
 namespace {

@@ -257,17 +257,29 @@ void FillLinks(NavTriangle& triangle)
         }
 }
 
-// The ways on from a portal, per side it is entered from, copied out of the triangle's links so that a
-// search reads one short run of memory per node instead of hopping from the triangle to the portals.
+// The ways on from a portal, per side it is entered from, copied out of the triangle's links with the
+// target's position and the triangle it leads into, so that a search reads one short run of memory per
+// node instead of hopping from the triangle to the portals.
 // A state is a portal with the side it leads into: 2 x portal index, plus 1 for its second triangle.
 struct Move {
     int target = -1;  // the state reached, -1 where there is none
+    int into = -1;    // the triangle the target state leads into
     float distance = -1.0f;
+    float x = 0.0f, y = 0.0f;  // the target portal's position
 };
 // Per state; the moves that exist come first, in the order of the links, the rest are left at -1.
 std::vector<std::array<Move, 6>> Moves;
 // Per state, the index of the triangle it leads into.
 std::vector<int> StateInto;
+
+// Distances over the portal graph from a few portals on the mesh's rim, kept per portal. For any portal n
+// and any arrival g, the chain from n to g is no shorter than |d(L, n) - d(L, g)|, which bounds what is
+// left far more tightly than the straight line where walls stand between.
+constexpr int kLandmarks = 16;
+std::vector<std::array<float, kLandmarks>> LandmarkDistance;  // infinite where a portal is out of reach
+int LandmarkCount = 0;
+// Under this the float tables' rounding can never make the bound overstate a chain.
+float LandmarkSlack = 0.0f;
 
 const NavTriangle* OtherSide(const NavPortal& portal, const NavTriangle* side)
 {
@@ -292,9 +304,82 @@ void FillMoves()
                 const NavPortal* target = triangle.portals[link.edge][link.slot];
                 if (!target) continue;
                 const NavTriangle* into = OtherSide(*target, &triangle);
-                moves[count++] = {2 * target->index + (into == target->firstTriangle ? 0 : 1), link.distance};
+                moves[count++] = {2 * target->index + (into == target->firstTriangle ? 0 : 1), into->index,
+                                  link.distance, target->position.x, target->position.y};
             }
         }
+}
+
+// Distances from one portal to every other over the moves, in double so that the stored floats are the
+// exact figures rounded once.
+void PortalDistances(int from, std::vector<double>& distance)
+{
+    distance.assign(NavMeshData.portals.size(), std::numeric_limits<double>::infinity());
+    using Entry = std::pair<double, int>;
+    std::vector<Entry> heap;
+    auto later = [](const Entry& a, const Entry& b) { return a.first > b.first; };
+    distance[static_cast<size_t>(from)] = 0.0;
+    heap.emplace_back(0.0, from);
+    while (!heap.empty()) {
+        std::pop_heap(heap.begin(), heap.end(), later);
+        const auto [d, portal] = heap.back();
+        heap.pop_back();
+        if (d > distance[static_cast<size_t>(portal)]) continue;
+        for (int side = 0; side < 2; ++side)
+            for (const Move& move : Moves[2 * static_cast<size_t>(portal) + static_cast<size_t>(side)]) {
+                if (move.target < 0) break;
+                const size_t to = static_cast<size_t>(move.target >> 1);
+                const double next = d + static_cast<double>(move.distance);
+                if (next < distance[to]) {
+                    distance[to] = next;
+                    heap.emplace_back(next, static_cast<int>(to));
+                    std::push_heap(heap.begin(), heap.end(), later);
+                }
+            }
+    }
+}
+
+// Each landmark is the portal farthest from those already taken (the first from portal 0), so that they
+// spread over the rim of the mesh's largest parts.
+void FillLandmarks()
+{
+    const size_t count = NavMeshData.portals.size();
+    LandmarkDistance.assign(count, {});
+    LandmarkCount = 0;
+    LandmarkSlack = 0.0f;
+    if (count == 0) return;
+    // A leg too long for a float (a file with corners near its limits) would read as out of reach; such a
+    // mesh is searched by the straight line alone.
+    for (const std::array<Move, 6>& moves : Moves)
+        for (const Move& move : moves)
+            if (move.target >= 0 && !std::isfinite(move.distance)) return;
+    std::vector<double> distance, nearest(count, std::numeric_limits<double>::infinity());
+    double largest = 0.0;
+    PortalDistances(0, distance);
+    for (int landmark = 0; landmark < kLandmarks; ++landmark) {
+        // The farthest portal from what is taken so far; a part of the mesh none of them reaches comes
+        // first, so that each part gets landmarks of its own.
+        int pick = -1;
+        double far = -1.0;
+        for (size_t p = 0; p < count; ++p) {
+            const double d = landmark == 0 ? distance[p] : nearest[p];
+            if (d > far) far = d, pick = static_cast<int>(p);
+            if (d == std::numeric_limits<double>::infinity()) break;
+        }
+        if (pick < 0 || (landmark > 0 && far <= 0.0)) break;
+        PortalDistances(pick, distance);
+        for (size_t p = 0; p < count; ++p) {
+            LandmarkDistance[p][static_cast<size_t>(landmark)] = static_cast<float>(distance[p]);
+            nearest[p] = std::min(landmark == 0 ? distance[p] : nearest[p], distance[p]);
+            if (distance[p] != std::numeric_limits<double>::infinity()) largest = std::max(largest, distance[p]);
+        }
+        ++LandmarkCount;
+    }
+    if (!(largest < 1e37)) {
+        LandmarkCount = 0;
+        return;
+    }
+    LandmarkSlack = static_cast<float>(4e-6 * largest) + 1e-6f;
 }
 
 }  // namespace
@@ -331,6 +416,7 @@ void BuildNavMesh(const std::vector<Vector>& vertices, const std::vector<NavCorn
     StorePortals();
     for (NavTriangle& triangle : triangles) FillLinks(triangle);
     FillMoves();
+    FillLandmarks();
 }
 
 void LoadNavMesh(const std::string& path)
@@ -366,17 +452,17 @@ namespace {
 // whose stamp is not the current search's was last touched by an earlier search and counts as unreached,
 // so a search costs only what it touches instead of a sweep over every portal.
 struct SearchNode {
-    float cost;      // length of the chain from the start to this portal
-    float estimate;  // cost plus the straight distance to the goal: no chain through here is shorter
-    int parent;      // -1 for a seed
-    int heapAt;      // place in the heap while waiting, -1 once closed
+    float cost;  // length of the chain from the start to this portal
+    float rest;  // the straight distance to the goal: no chain from here is shorter
+    int parent;  // -1 for a seed
+    int heapAt;  // place in the heap while waiting, -1 once closed
     unsigned stamp;
-    int state;       // the portal with the side it leads into
+    int state;   // the portal with the side it leads into
 };
 
 // A waiting node with the keys it is ordered by, so that the heap compares within its own array.
 struct Waiting {
-    float estimate;
+    float estimate;  // cost plus the straight distance to the goal
     float cost;
     int node;
 };
@@ -451,33 +537,6 @@ SearchScratch& Scratch()
     return scratch;
 }
 
-// Offers a state's portal a chain of the given cost; returns whether it took it. A closed node keeps its
-// chain, as in Dijkstra's search: its cost was already the least.
-bool Offer(SearchScratch& search, int state, float cost, int parent, const Vector& goal, float bound)
-{
-    const int node = state >> 1;
-    SearchNode& n = search.nodes[static_cast<size_t>(node)];
-    const bool fresh = n.stamp != search.stamp;
-    if (!fresh && (n.heapAt < 0 || !(n.cost > cost))) return false;
-    const float rest =
-        fresh ? Distance2(NavMeshData.portals[static_cast<size_t>(node)].position, goal) : n.estimate - n.cost;
-    const float estimate = cost + rest;
-    // Nothing through here can beat an arrival already found.
-    if (bound >= 0.0f && !(estimate < bound)) return false;
-    n.cost = cost;
-    n.estimate = estimate;
-    n.parent = parent;
-    n.state = state;
-    if (fresh) {
-        n.stamp = search.stamp;
-        search.heap.emplace_back();
-        search.SiftUp(static_cast<int>(search.heap.size()) - 1, Waiting{estimate, cost, node});
-    } else {
-        search.SiftUp(n.heapAt, Waiting{estimate, cost, node});
-    }
-    return true;
-}
-
 }  // namespace
 
 void FindPath(const Vector& start, const Vector& goal, std::vector<Vector>& path)
@@ -496,18 +555,78 @@ void FindPath(const Vector& start, const Vector& goal, std::vector<Vector>& path
     // The cheapest arrival offered so far: a node leading into the goal triangle, whose estimate is its
     // whole route, the last leg to the goal included.
     float bound = -1.0f;
-    auto offer = [&](int state, float cost, int parent) {
-        if (Offer(search, state, cost, parent, goal, bound) && StateInto[static_cast<size_t>(state)] == goalIndex) {
-            const float total = search.nodes[static_cast<size_t>(state >> 1)].estimate;
-            if (bound < 0.0f || total < bound) bound = total;
+    // Per landmark L that reaches every portal of the goal triangle: the route left from a portal n is at
+    // least d(L, n) - far[L] and near[L] - d(L, n). A portal L cannot reach while it reaches the goal's is
+    // cut off from the goal.
+    float far[kLandmarks], near[kLandmarks];
+    int landmarks[kLandmarks];
+    int landmarkCount = 0;
+    int arrivals[9];
+    float legs[9];
+    int arrivalCount = 0;
+    for (int j = 0; j < 3; ++j)
+        for (int k = 0; k < 3; ++k)
+            if (const NavPortal* portal = goalTriangle->portals[j][k]) {
+                arrivals[arrivalCount] = portal->index;
+                legs[arrivalCount++] = Distance2(portal->position, goal);
+            }
+    for (int l = 0; l < LandmarkCount; ++l) {
+        float most = -std::numeric_limits<float>::infinity(), least = std::numeric_limits<float>::infinity();
+        bool reaches = true;
+        for (int a = 0; a < arrivalCount; ++a) {
+            const float d = LandmarkDistance[static_cast<size_t>(arrivals[a])][static_cast<size_t>(l)];
+            reaches = reaches && d != std::numeric_limits<float>::infinity();
+            most = std::max(most, d - legs[a]);
+            least = std::min(least, d + legs[a]);
         }
+        if (!reaches || arrivalCount == 0) continue;
+        far[landmarkCount] = most + LandmarkSlack;
+        near[landmarkCount] = least - LandmarkSlack;
+        landmarks[landmarkCount++] = l;
+    }
+    // Offers a state's portal, at (x, y), a chain of the given cost. A closed node keeps its chain, as in
+    // Dijkstra's search: its cost was already the least.
+    auto offer = [&](int state, int into, float x, float y, float cost, int parent) {
+        const int node = state >> 1;
+        SearchNode& n = search.nodes[static_cast<size_t>(node)];
+        const bool fresh = n.stamp != search.stamp;
+        if (!fresh && (n.heapAt < 0 || !(n.cost > cost))) return;
+        float rest = n.rest;
+        if (fresh) {
+            const std::array<float, kLandmarks>& from = LandmarkDistance[static_cast<size_t>(node)];
+            float around = 0.0f;
+            for (int l = 0; l < landmarkCount; ++l) {
+                const float d = from[static_cast<size_t>(landmarks[l])];
+                around = std::max(around, std::max(d - far[l], near[l] - d));
+            }
+            if (around == std::numeric_limits<float>::infinity()) return;
+            // The straight line only where it is the longer bound.
+            const float dx = x - goal.x, dy = y - goal.y, straight = dx * dx + dy * dy;
+            rest = around * around >= straight ? around : std::sqrt(straight);
+        }
+        const float estimate = cost + rest;
+        // Nothing through here can beat an arrival already found.
+        if (bound >= 0.0f && !(estimate < bound)) return;
+        n.cost = cost;
+        n.rest = rest;
+        n.parent = parent;
+        n.state = state;
+        if (fresh) {
+            n.stamp = search.stamp;
+            search.heap.emplace_back();
+            search.SiftUp(static_cast<int>(search.heap.size()) - 1, Waiting{estimate, cost, node});
+        } else {
+            search.SiftUp(n.heapAt, Waiting{estimate, cost, node});
+        }
+        if (into == goalIndex && (bound < 0.0f || estimate < bound)) bound = estimate;
     };
     for (int j = 0; j < 3; ++j)
         for (int k = 0; k < 3; ++k) {
             const NavPortal* portal = startTriangle->portals[j][k];
             if (!portal) continue;
             const NavTriangle* next = OtherSide(*portal, startTriangle);
-            offer(2 * portal->index + (next == portal->firstTriangle ? 0 : 1), Distance2(start, portal->position), -1);
+            offer(2 * portal->index + (next == portal->firstTriangle ? 0 : 1), next->index, portal->position.x,
+                  portal->position.y, Distance2(start, portal->position), -1);
         }
 
     // The estimate never overstates what is left (a chain of straight legs is no shorter than the straight
@@ -516,14 +635,15 @@ void FindPath(const Vector& start, const Vector& goal, std::vector<Vector>& path
     while (!search.heap.empty()) {
         const int node = search.Pop();
         const SearchNode& n = search.nodes[static_cast<size_t>(node)];
-        if (StateInto[static_cast<size_t>(n.state)] == goalIndex) {
+        const int state = n.state;
+        if (StateInto[static_cast<size_t>(state)] == goalIndex) {
             goalParent = node;
             break;
         }
         const float cost = n.cost;
-        for (const Move& move : Moves[static_cast<size_t>(n.state)]) {
+        for (const Move& move : Moves[static_cast<size_t>(state)]) {
             if (move.target < 0) break;
-            offer(move.target, cost + move.distance, node);
+            offer(move.target, move.into, move.x, move.y, cost + move.distance, node);
         }
     }
     if (goalParent < 0) {
