@@ -1619,9 +1619,11 @@ void propCell(cairo_t* cr, int id, int i, int n) {
     case 202:
     case 203: {  // potted palm and fern (195 x 190 cells)
       const bool palm = id == 202;
-      pot(cr, 0, 0, 30, palm ? hex(0xC0A080) : hex(0xE0E4EA));
-      leaves(cr, 0, 0, palm ? 80 : 70, palm ? 7 : 14, palm ? hex(0x2E8A3C) : hex(0x4AAA50),
+      pot(cr, 0, 0, palm ? 34 : 30, palm ? hex(0xC0A080) : hex(0xE0E4EA));
+      leaves(cr, 0, 0, palm ? 90 : 84, palm ? 9 : 14, palm ? hex(0x2E8A3C) : hex(0x4AAA50),
              palm ? 0.08 * std::sin(a) : 0.03 * std::sin(3 * a), id);
+      // The palm's younger fronds rise from the crown, lighter and shorter, swaying against the old.
+      if (palm) leaves(cr, 0, 0, 56, 6, hex(0x4AAA50), -0.06 * std::sin(a), id + 1);
       break;
     }
     case 204: {  // floor fan under a grate
