@@ -556,6 +556,31 @@ TEST_P(LevelFrame, WallPanelsKeepTheirPicturesProportions)
     }
 }
 
+// The animated props stay sharp at the size each level draws them: no more than two world units per
+// texel of their cell, the figure the boss art is held to. The small props' cells are 195 x 190 of
+// their sheet and the code widens them by that ratio.
+TEST_P(LevelFrame, AnimatedPropsAreSharpAtTheirDrawnSize)
+{
+    struct Grid {
+        int texture, columns, rows;
+        float widen;
+    };
+    const Grid grids[] = {{79, 10, 10, 1.0f},          {80, 10, 10, 1.0f},          {81, 10, 10, 1.0f},
+                          {202, 10, 10, 195.0f / 190}, {203, 10, 10, 195.0f / 190}, {204, 10, 10, 195.0f / 190},
+                          {205, 10, 10, 195.0f / 190}, {206, 10, 10, 195.0f / 190}};
+    for (const Json::Value& e : document)
+        for (const Grid& g : grids) {
+            if (e["Components"]["Object"]["TexID"].asInt() != g.texture) continue;
+            const auto [w, h] = PictureSize(g.texture);
+            ASSERT_GT(w * h, 0) << "no picture " << g.texture;
+            const Vector size = LevelFixture::Size(e), at = LevelFixture::Position(e);
+            EXPECT_LE(size.x * g.widen / (float(w) / g.columns), 2.0f)
+                << "picture " << g.texture << " at (" << at.x << ", " << at.y << ") across";
+            EXPECT_LE(size.y / (float(h) / g.rows), 2.0f)
+                << "picture " << g.texture << " at (" << at.x << ", " << at.y << ") down";
+        }
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, LevelFrame, ::testing::ValuesIn(kLevels), LevelName);
 
 // The wizard's seal is 400 x 80 at (920, -40): the gate it closes must be exactly that wide.

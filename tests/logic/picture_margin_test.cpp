@@ -90,17 +90,28 @@ CellReport inspectCell(const SDL_Surface* img, double x0, double y0, double x1, 
   return r;
 }
 
+// The slot's picture as RGBA32, or null with a note of why.
+SDL_Surface* loadRgba(const std::string& path, std::string& why) {
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (!loaded) {
+    why = path + ": " + IMG_GetError();
+    return nullptr;
+  }
+  SDL_Surface* img = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!img) why = path + ": " + SDL_GetError();
+  return img;
+}
+
 class PictureMargin : public ::testing::TestWithParam<MarginCase> {};
 
 TEST_P(PictureMargin, EveryCellKeepsItsBorderTransparent) {
   const MarginCase& c = GetParam();
   const std::string path = listLine(c.id);
   if (path.empty()) SKIP_UNLESS_CONTENT(std::string("no texture list at ") + kListPath);
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  ASSERT_NE(loaded, nullptr) << path << ": " << IMG_GetError();
-  SDL_Surface* img = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  ASSERT_NE(img, nullptr);
+  std::string why;
+  SDL_Surface* img = loadRgba(path, why);
+  ASSERT_NE(img, nullptr) << why;
   ASSERT_EQ(img->format->BytesPerPixel, 4);
 
   const double kx = static_cast<double>(img->w) / c.sheetW, ky = static_cast<double>(img->h) / c.sheetH;
@@ -126,5 +137,35 @@ INSTANTIATE_TEST_SUITE_P(Slots, PictureMargin, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<MarginCase>& info) {
                            return "Slot" + std::to_string(info.param.id);
                          });
+
+// The console and the server rack are square box bodies in the levels (130 to 150 units): the object
+// must fill its cell, or the knight bumps into empty floor around it.
+TEST(PictureFill, BoxPropsFillTheirCells) {
+  const MarginCase cases[] = {{79, 2560, 2560, 256, 256, 46}, {80, 2560, 2560, 256, 256, 46}};
+  for (const MarginCase& c : cases) {
+    const std::string path = listLine(c.id);
+    if (path.empty()) SKIP_UNLESS_CONTENT(std::string("no texture list at ") + kListPath);
+    std::string why;
+    SDL_Surface* img = loadRgba(path, why);
+    ASSERT_NE(img, nullptr) << why;
+    const double cw = static_cast<double>(img->w) * c.cellW / c.sheetW, ch = static_cast<double>(img->h) * c.cellH / c.sheetH;
+    const int columns = c.sheetW / c.cellW;
+    const auto* pixels = static_cast<const unsigned char*>(img->pixels);
+    for (int n = 0; n < c.cells; ++n) {
+      const int x0 = static_cast<int>(std::ceil((n % columns) * cw)), y0 = static_cast<int>(std::ceil((n / columns) * ch));
+      const int x1 = static_cast<int>((n % columns + 1) * cw), y1 = static_cast<int>((n / columns + 1) * ch);
+      int left = x1, right = x0, top = y1, bottom = y0;
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+          if (pixels[static_cast<size_t>(y) * img->pitch + x * 4 + 3] > 128) {
+            left = std::min(left, x), right = std::max(right, x + 1);
+            top = std::min(top, y), bottom = std::max(bottom, y + 1);
+          }
+      EXPECT_GE(right - left, 0.85 * cw) << "slot " << c.id << " cell " << n << " across";
+      EXPECT_GE(bottom - top, 0.85 * ch) << "slot " << c.id << " cell " << n << " down";
+    }
+    SDL_FreeSurface(img);
+  }
+}
 
 }  // namespace

@@ -117,15 +117,16 @@ TEST_F(TextureBudget, BossSheetsAreSharpAtTheSizeTheGameDrawsThem) {
   }
 }
 
-TEST_F(TextureBudget, TitleEmblemAndArenaFloorAreSharp) {
+TEST_F(TextureBudget, TitleEmblemArenaFloorAndExplosionAreSharp) {
   // Drawn sizes in world units, as the title screen (a 5 x 5 backdrop showing one cell of a
-  // 10 x 10 sheet) and the boss arena (a 100 x 50 backdrop) place them.
+  // 10 x 10 sheet), the boss arena (a 100 x 50 backdrop) and an enemy's death (160 x 160 units, one
+  // cell of a 14 x 14 sheet) place them.
   struct Drawn {
     int id;
     double unitsW, unitsH;
     int columns, rows;
     double allowed;
-  } cases[] = {{62, 400, 400, 10, 10, 2.0}, {216, 8000, 4000, 1, 1, 4.0}};
+  } cases[] = {{62, 400, 400, 10, 10, 2.0}, {216, 8000, 4000, 1, 1, 4.0}, {75, 160, 160, 14, 14, 2.0}};
   for (const Drawn& d : cases) {
     const PngSize s = sizeOf(d.id);
     ASSERT_TRUE(s.ok) << "slot " << d.id;

@@ -102,8 +102,10 @@ void explosionCell(cairo_t* cr, int row, int i) {
   const double fire = i <= 2 ? 1.0 : std::max(0.0, 1 - (t - 0.15) / 0.6);
   const double smoke = phase(t, 0.35, 0.7) * (1 - phase(t, 0.8, 1.0));
   if (i <= 2) glow(cr, 0, 0, 200 + 40 * i, {1, 1, 0.9, 1});
+  // The fire swells a fifth past the smoke's pace so the fireball fills its 160 units at its height.
+  const double fireGrow = grow * 1.2;
   for (int k = 0; k < 7; ++k) {
-    double x = ox[k] * grow, y = oy[k] * grow, r = rs[k] * grow;
+    double x = ox[k] * fireGrow, y = oy[k] * fireGrow, r = rs[k] * fireGrow;
     glow(cr, x, y, r * 1.2, {1, 0.55, 0.12, 0.9 * fire});
     glow(cr, x * 0.7, y * 0.7, r * 0.7, {1, 0.9, 0.5, fire * (1 - t)});
   }

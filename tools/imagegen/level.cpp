@@ -1180,37 +1180,58 @@ void prop(cairo_t* cr, int id, double W) {
       }
       break;
     }
-    case 113:
-      // A water cooler from above: its white cabinet, the upturned blue bottle with its ribs, the cup
-      // holder at one corner and the drip tray with its two taps at the front.
-      furnitureTop(cr, 14, 12, 72, 76, 9, hex(0xE6EAF0), hex(0x9AA2AE));
-      circlePath(cr, 48, 46, 27);
-      fillRadial(cr, 42, 40, 32, {0.7, 0.9, 1, 0.95}, {0.12, 0.42, 0.78, 0.95}, kLine, 2);
-      // Air bubbles in the water.
-      for (const auto& [bx, by, br] : {std::tuple{36.0, 54.0, 3.0}, {58.0, 36.0, 2.2}, {40.0, 34.0, 1.6},
-                                       {60.0, 56.0, 2.6}}) {
-        circlePath(cr, bx, by, br);
-        setColor(cr, {0.9, 0.98, 1, 0.75});
-        cairo_set_line_width(cr, 1);
+    case 113: {
+      // A water cooler from above: the off-white cabinet, the big upturned bottle of clear blue water
+      // filling most of it (a bright rim of clear plastic, two moulded ribs, the gloss on its curved
+      // bottom), the tube of paper cups at one side, the blue and red taps over the drip grate at the
+      // front, and a filled cup left on the grate.
+      furnitureTop(cr, 10, 8, 80, 84, 8, hex(0xF2F4F6), hex(0xB4BCC6));
+      const double bx = 44, by = 40, br = 31;
+      glow(cr, bx + 3, by + 4, br + 4, {0, 0.1, 0.25, 0.35});
+      circlePath(cr, bx, by, br);
+      fillRadial(cr, bx - 8, by - 9, br * 1.25, {0.86, 0.97, 1, 0.92}, {0.25, 0.62, 0.92, 0.92}, kLine, 2);
+      for (const double rr : {br - 5.0, br - 10.0}) {
+        circlePath(cr, bx, by, rr);
+        setColor(cr, {0.95, 1, 1, 0.55});
+        cairo_set_line_width(cr, 1.4);
         cairo_stroke(cr);
       }
-      circlePath(cr, 48, 46, 5);
-      fillOutlined(cr, hex(0x1A4A8A), kLine, 1);
-      cairo_arc(cr, 48, 46, 23, kPi * 1.05, kPi * 1.45);
-      setColor(cr, {1, 1, 1, 0.7});
-      cairo_set_line_width(cr, 2.5);
+      glowEllipse(cr, bx + 2, by + 3, br * 0.55, br * 0.45, {0.15, 0.5, 0.9, 0.35});
+      cairo_new_path(cr);
+      cairo_arc(cr, bx, by, br - 2.5, kPi * 1.0, kPi * 1.5);
+      setColor(cr, {1, 1, 1, 0.9});
+      cairo_set_line_width(cr, 3);
       cairo_stroke(cr);
-      circlePath(cr, 78, 20, 6);
-      fillOutlined(cr, hex(0xF4F6F8), kLine, 1.2);
-      roundRect(cr, 34, 76, 32, 9, 2);
-      fillOutlined(cr, hex(0x3A4250), kLine, 1.2);
-      circlePath(cr, 42, 80.5, 2.5);
-      setColor(cr, hex(0x3A8CFF));
-      cairo_fill(cr);
-      circlePath(cr, 58, 80.5, 2.5);
-      setColor(cr, red);
+      glowEllipse(cr, bx - 10, by - 11, 7, 4, {1, 1, 1, 0.8});
+      for (const auto& [px, py, pr] : {std::tuple{54.0, 50.0, 2.2}, {34.0, 50.0, 1.6}, {50.0, 28.0, 1.4}}) {
+        circlePath(cr, px, py, pr);
+        setColor(cr, {1, 1, 1, 0.85});
+        cairo_fill(cr);
+      }
+      // The cup tube along the right side, a stack of cup rims showing at its mouth.
+      roundRect(cr, 79, 14, 8, 52, 3);
+      fillLinear(cr, 79, 0, 87, 0, hex(0xFFFFFF), hex(0xC8D0DA));
+      roundRect(cr, 79, 14, 8, 52, 3);
+      setColor(cr, kLine);
+      cairo_set_line_width(cr, 1.2);
+      cairo_stroke(cr);
+      circlePath(cr, 83, 18, 3.2);
+      fillOutlined(cr, hex(0xFFFFFF), kLine, 1);
+      // The taps over the drip grate, and a paper cup of water standing on it.
+      roundRect(cr, 20, 74, 60, 14, 3);
+      fillOutlined(cr, hex(0x3A4250), kLine, 1.4);
+      for (int k = 0; k < 6; ++k) stripe(cr, 24 + k * 6, 77, 24 + k * 6, 85, hex(0x5A6272), 1.2);
+      roundRect(cr, 26, 69, 8, 9, 2);
+      fillOutlined(cr, hex(0x3A8CFF), kLine, 1.2);
+      roundRect(cr, 44, 69, 8, 9, 2);
+      fillOutlined(cr, red, kLine, 1.2);
+      circlePath(cr, 68, 81, 6.5);
+      fillOutlined(cr, hex(0xFFFFFF), kLine, 1.2);
+      circlePath(cr, 68, 81, 4.2);
+      setColor(cr, {0.45, 0.75, 1, 1});
       cairo_fill(cr);
       break;
+    }
     case 114:
       // A lobby bench: slats along its length with gaps between them, resting on two steel frames that
       // show at both ends, and a shadow under it.
@@ -1286,15 +1307,59 @@ void prop(cairo_t* cr, int id, double W) {
       cairo_fill(cr);
       break;
     }
-    case 118:
-      circlePath(cr, 50, 50, 44);
-      fillRadial(cr, 50, 50, 44, hex(0x2A3446), hex(0x10141C), kLine, 3);
-      circlePath(cr, 50, 50, 36);
-      setColor(cr, withAlpha(cyan, 0.8));
-      cairo_set_line_width(cr, 4);
+    case 118: {
+      // A pickup pad: a flat steel floor plate, bolted down at its cut corners, with a recessed well
+      // for the pickup to rest in, white alignment ticks round the well and four white lamps that show
+      // it is live. Light steel and white keep it apart from the dark, coloured-rim pickups on it.
+      glow(cr, 51, 53, 46, {0, 0, 0, 0.3});
+      auto plate = [cr] {
+        const double lo = 7, hi = 93, cut = 12;
+        const double pts[8][2] = {{lo + cut, lo}, {hi - cut, lo}, {hi, lo + cut}, {hi, hi - cut},
+                                  {hi - cut, hi}, {lo + cut, hi}, {lo, hi - cut}, {lo, lo + cut}};
+        cairo_move_to(cr, pts[0][0], pts[0][1]);
+        for (const auto& q : pts) cairo_line_to(cr, q[0], q[1]);
+        cairo_close_path(cr);
+      };
+      plate();
+      fillLinear(cr, 0, 7, 0, 93, hex(0xA8B2BE), hex(0x66707E));
+      plate();
+      setColor(cr, kLine);
+      cairo_set_line_width(cr, 2.5);
       cairo_stroke(cr);
-      glow(cr, 50, 50, 44, withAlpha(cyan, 0.2));
+      for (const auto& [ux, uy] : {std::pair{17.0, 17.0}, {83.0, 17.0}, {17.0, 83.0}, {83.0, 83.0}}) {
+        circlePath(cr, ux, uy, 3);
+        fillOutlined(cr, hex(0xD0D6DE), kLine, 1);
+      }
+      // Diagonal tread lines on the plate.
+      cairo_save(cr);
+      plate();
+      circlePath(cr, 50, 50, 44);
+      cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+      cairo_clip(cr);
+      for (int k = -9; k <= 9; ++k) stripe(cr, 50 + k * 9 - 40, 8, 50 + k * 9 + 40, 92, withAlpha(kLine, 0.3), 1.2);
+      cairo_restore(cr);
+      cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+      circlePath(cr, 50, 50, 34);
+      fillRadial(cr, 50, 46, 38, hex(0x4A525E), hex(0x262B33), kLine, 2.5);
+      circlePath(cr, 50, 50, 34);
+      setColor(cr, {1, 1, 1, 0.25});
+      cairo_set_line_width(cr, 1);
+      cairo_stroke(cr);
+      for (int k = 0; k < 16; ++k) {
+        const double ta = k * kPi / 8;
+        const double r0 = k % 4 == 0 ? 35 : 37, r1 = 42;
+        stripe(cr, 50 + r0 * std::cos(ta), 50 + r0 * std::sin(ta), 50 + r1 * std::cos(ta),
+               50 + r1 * std::sin(ta), hex(0xF4F6F8), k % 4 == 0 ? 2.6 : 1.4);
+      }
+      for (int k = 0; k < 4; ++k) {
+        const double la = kPi / 4 + k * kPi / 2;
+        const double lx = 50 + 39 * std::cos(la), ly = 50 + 39 * std::sin(la);
+        glow(cr, lx, ly, 6, {1, 1, 1, 0.55});
+        circlePath(cr, lx, ly, 2.4);
+        fillOutlined(cr, hex(0xFFFFFF), kLine, 0.8);
+      }
       break;
+    }
     case 120: {
       TextStyle st{Font::SerifBold, 46, hex(0xD8A848), hex(0x5A3A10), 1.5, {0, 0, 0, 0}, 0, 0.12};
       st = fitText(cr, "RECEPTION", st, W - 30);
@@ -1441,59 +1506,83 @@ void propCell(cairo_t* cr, int id, int i, int n) {
   const double a = 2 * kPi * t;
   const Rgba cyan = hex(pal::cyan), red = hex(pal::red);
   switch (id) {
-    case 79: {  // console with scrolling readout and blinking buttons (256 cell)
-      roundRect(cr, -110, -70, 220, 140, 14);
-      fillLinear(cr, 0, -70, 0, 70, hex(0x4A5466), hex(0x1E242E));
-      roundRect(cr, -110, -70, 220, 140, 14);
+    case 79: {  // console desk filling its square body: readout screen at the back, button deck in front
+      roundRect(cr, -116, -116, 232, 232, 16);
+      fillLinear(cr, 0, -116, 0, 116, hex(0x4A5466), hex(0x1E242E));
+      roundRect(cr, -116, -116, 232, 232, 16);
       setColor(cr, kLine);
       cairo_set_line_width(cr, 5);
       cairo_stroke(cr);
-      cairo_rectangle(cr, -90, -56, 180, 60);
+      roundRect(cr, -102, -102, 204, 104, 8);
+      fillOutlined(cr, hex(0x2A313C), kLine, 3);
+      cairo_rectangle(cr, -92, -92, 184, 84);
       setColor(cr, hex(0x06141C));
       cairo_fill(cr);
       cairo_save(cr);
-      cairo_rectangle(cr, -90, -56, 180, 60);
+      cairo_rectangle(cr, -92, -92, 184, 84);
       cairo_clip(cr);
       Rng rng(79);
-      double lens[8];
-      for (double& l : lens) l = rng.range(40, 160);
-      for (int k = -1; k < 8; ++k) {
-        double y = -52 + k * 8 + 8 * std::fmod(t * 8, 1.0) * -1 + 8;
-        cairo_rectangle(cr, -84, y, lens[(k + 8 + static_cast<int>(t * 8)) % 8], 3);
+      double lens[10];
+      for (double& l : lens) l = rng.range(50, 170);
+      const double scroll = std::fmod(t * 8, 1.0);
+      for (int k = -1; k < 10; ++k) {
+        const double y = -88 + (k + 1 - scroll) * 9;
+        cairo_rectangle(cr, -86, y, lens[(k + 10 + static_cast<int>(t * 8)) % 10], 4);
         setColor(cr, withAlpha(cyan, 0.8));
         cairo_fill(cr);
       }
       cairo_restore(cr);
-      glowEllipse(cr, 0, -26, 100, 40, withAlpha(cyan, 0.15));
-      for (int k = 0; k < 6; ++k) {
-        bool on = std::sin(a * (1 + k % 3) + k) > 0;
-        const Rgba c = k % 2 ? hex(pal::green) : hex(pal::amber);
-        roundRect(cr, -80 + k * 28, 24, 18, 14, 3);
+      glowEllipse(cr, 0, -50, 110, 52, withAlpha(cyan, 0.15));
+      // The sloped button deck: two rows of lit keys and a slider strip.
+      roundRect(cr, -102, 14, 204, 88, 8);
+      fillLinear(cr, 0, 14, 0, 102, hex(0x3A4250), hex(0x262C36));
+      roundRect(cr, -102, 14, 204, 88, 8);
+      setColor(cr, kLine);
+      cairo_set_line_width(cr, 3);
+      cairo_stroke(cr);
+      for (int k = 0; k < 12; ++k) {
+        const int col = k % 6, row = k / 6;
+        const bool on = std::sin(a * (1 + k % 3) + k * 1.3) > 0;
+        const Rgba c = k % 3 == 0 ? cyan : k % 2 ? hex(pal::green) : hex(pal::amber);
+        const double x = -88 + col * 30, y = 26 + row * 26;
+        roundRect(cr, x, y, 22, 16, 3);
         setColor(cr, on ? c : darken(c, 0.7));
         cairo_fill(cr);
-        if (on) glow(cr, -71 + k * 28, 31, 14, withAlpha(c, 0.5));
+        if (on) glow(cr, x + 11, y + 8, 16, withAlpha(c, 0.45));
       }
+      roundRect(cr, -88, 80, 176, 10, 4);
+      setColor(cr, hex(0x14181F));
+      cairo_fill(cr);
+      roundRect(cr, -88 + 150 * (0.5 + 0.5 * std::sin(a)), 78, 26, 14, 4);
+      fillOutlined(cr, hex(0xC8CFD8), kLine, 2);
       break;
     }
-    case 80: {  // server rack top with blinking LEDs
-      roundRect(cr, -70, -110, 140, 220, 8);
-      fillLinear(cr, -70, 0, 70, 0, hex(0x3A4250), hex(0x1A1E26));
-      roundRect(cr, -70, -110, 140, 220, 8);
+    case 80: {  // server rack filling its square body: vented top, rows of blinking LEDs, cable tray
+      roundRect(cr, -114, -116, 228, 232, 10);
+      fillLinear(cr, -114, 0, 114, 0, hex(0x3A4250), hex(0x1A1E26));
+      roundRect(cr, -114, -116, 228, 232, 10);
       setColor(cr, kLine);
       cairo_set_line_width(cr, 5);
       cairo_stroke(cr);
-      for (int k = 0; k < 12; ++k) {
-        double y = -100 + k * 17;
-        cairo_rectangle(cr, -58, y, 100, 11);
-        setColor(cr, hex(0x0C0E12));
-        cairo_fill(cr);
-        for (int l = 0; l < 2; ++l) {
-          bool on = std::sin(a * (1 + (k + l) % 4) + k * 1.7 + l) > 0.2;
-          const Rgba c = (k + l) % 3 ? hex(pal::green) : cyan;
-          circlePath(cr, 50 + l * 8 - 4, y + 5.5, 3);
-          setColor(cr, on ? c : darken(c, 0.75));
+      for (int side = 0; side < 2; ++side) {
+        const double x0 = side ? 6 : -104;
+        roundRect(cr, x0, -104, 98, 208, 6);
+        fillOutlined(cr, hex(0x242A34), kLine, 2.5);
+        for (int k = 0; k < 12; ++k) {
+          const double y = -98 + k * 17;
+          cairo_rectangle(cr, x0 + 6, y, 62, 11);
+          setColor(cr, hex(0x0C0E12));
           cairo_fill(cr);
-          if (on) glow(cr, 50 + l * 8 - 4, y + 5.5, 8, withAlpha(c, 0.6));
+          for (int v = 0; v < 5; ++v) stripe(cr, x0 + 10 + v * 12, y + 3, x0 + 16 + v * 12, y + 3, hex(0x3A4250), 2);
+          for (int l = 0; l < 2; ++l) {
+            const bool on = std::sin(a * (1 + (k + l + side) % 4) + k * 1.7 + l + side * 2.3) > 0.2;
+            const Rgba c = (k + l + side) % 3 ? hex(pal::green) : cyan;
+            const double lx = x0 + 78 + l * 10, ly = y + 5.5;
+            circlePath(cr, lx, ly, 3.5);
+            setColor(cr, on ? c : darken(c, 0.75));
+            cairo_fill(cr);
+            if (on) glow(cr, lx, ly, 9, withAlpha(c, 0.6));
+          }
         }
       }
       break;
@@ -1530,9 +1619,11 @@ void propCell(cairo_t* cr, int id, int i, int n) {
     case 202:
     case 203: {  // potted palm and fern (195 x 190 cells)
       const bool palm = id == 202;
-      pot(cr, 0, 0, 30, palm ? hex(0xC0A080) : hex(0xE0E4EA));
-      leaves(cr, 0, 0, palm ? 80 : 70, palm ? 7 : 14, palm ? hex(0x2E8A3C) : hex(0x4AAA50),
+      pot(cr, 0, 0, palm ? 34 : 30, palm ? hex(0xC0A080) : hex(0xE0E4EA));
+      leaves(cr, 0, 0, palm ? 90 : 84, palm ? 9 : 14, palm ? hex(0x2E8A3C) : hex(0x4AAA50),
              palm ? 0.08 * std::sin(a) : 0.03 * std::sin(3 * a), id);
+      // The palm's younger fronds rise from the crown, lighter and shorter, swaying against the old.
+      if (palm) leaves(cr, 0, 0, 56, 6, hex(0x4AAA50), -0.06 * std::sin(a), id + 1);
       break;
     }
     case 204: {  // floor fan under a grate
@@ -1581,20 +1672,38 @@ void propCell(cairo_t* cr, int id, int i, int n) {
       glow(cr, 0, 0, 16, {1, 1, 1, 0.6 + 0.2 * std::sin(a * 3)});
       break;
     }
-    case 206: {  // droid charging pod: a hexagonal cradle, four clamps and a pulsing amber charge lamp
+    case 206: {  // droid charging pod: a round pale-steel dock ringed with hazard stripes, a dark cradle,
+                 // four clamps and a pulsing amber charge lamp; round and light, unlike the pickups
       cairo_scale(cr, kDiscScale, kDiscScale);
       const Rgba amber = hex(pal::amber);
       const double pulse = 0.5 + 0.5 * std::sin(a);
-      polygonPath(cr, 0, 0, 86, 6, kPi / 6);
-      fillRadial(cr, -20, -20, 110, hex(0x4A5262), hex(0x181C24), kLine, 5);
-      polygonPath(cr, 0, 0, 62, 6, kPi / 6);
-      fillRadial(cr, 0, 0, 70, hex(0x262B34), hex(0x0E1116), kLine, 3);
+      circlePath(cr, 0, 0, 86);
+      fillRadial(cr, -24, -24, 120, hex(0xC4CBD4), hex(0x6A7482), kLine, 5);
+      for (int k = 0; k < 24; k += 2) {  // a ring of yellow-black floor stripes round the dock
+        const double a0 = k * kPi / 12, a1 = a0 + kPi / 12;
+        cairo_new_path(cr);
+        cairo_arc(cr, 0, 0, 80, a0, a1);
+        cairo_arc_negative(cr, 0, 0, 68, a1, a0);
+        cairo_close_path(cr);
+        setColor(cr, withAlpha(amber, 0.9));
+        cairo_fill(cr);
+      }
+      for (const double r : {80.0, 68.0}) {
+        circlePath(cr, 0, 0, r);
+        setColor(cr, kLine);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+      }
+      circlePath(cr, 0, 0, 58);
+      fillRadial(cr, 0, 0, 64, hex(0x3A414C), hex(0x161A20), kLine, 3);
       for (int k = 0; k < 4; ++k) {
         cairo_save(cr);
         cairo_rotate(cr, kPi / 4 + k * kPi / 2);
-        roundRect(cr, 36, -9, 34, 18, 4);
-        fillOutlined(cr, hex(0x6A7280), kLine, 3);
-        hazardStripes(cr, 48, -6, 18, 12, 8, hex(0x1A1A1A), withAlpha(amber, 0.8));
+        roundRect(cr, 32, -9, 30, 18, 4);
+        fillOutlined(cr, hex(0x8A929E), kLine, 3);
+        circlePath(cr, 40, 0, 3);
+        setColor(cr, hex(0x2A2E36));
+        cairo_fill(cr);
         cairo_restore(cr);
       }
       glow(cr, 0, 0, 44, withAlpha(amber, 0.15 + 0.35 * pulse));

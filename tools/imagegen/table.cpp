@@ -44,7 +44,7 @@ struct Builder {
 };
 
 // Full-screen pictures are generated at 1280 x 720: the table's memory budget cannot hold 34
-// pictures at 1600 x 900 beside the 200-pixel cells of the three character sheets.
+// pictures at 1600 x 900 beside the 176-pixel cells of the three character sheets.
 constexpr int kScreenW = 1280, kScreenH = 720;
 // Pictures on screen for half a second or less, and the mostly transparent word cards, are
 // generated at 960 x 540 to stay inside the budget.
@@ -56,15 +56,17 @@ bool isQuickIntroPicture(int id) {
 }
 
 void addCharacters(Builder& b) {
+  // 176-pixel cells: the characters are drawn 200 units tall, a little over one unit per texel, which
+  // leaves the budget room for the animated props at their full size.
   const Sheet grid{5120, 5120, 256, 256};
-  b.sheet(1, "player_knight_sheet", 4000, 4000, grid,
+  b.sheet(1, "player_knight_sheet", 3520, 3520, grid,
           {{"idle", 186, 1}, {"walk", 186, 30}, {"sword", 170, 16}, {"shot", 164, 6},
            {"hurt", 148, 16}, {"death", 16, 101}},
           paintKnightSheet);
   const std::vector<Anim> enemy{{"idle", 0, 1},  {"walk", 0, 41},   {"sword", 57, 16},
                                 {"shot", 130, 25}, {"hurt/death", 41, 16}};
-  b.sheet(5, "enemy_droid_sheet", 4000, 4000, grid, enemy, paintDroidSheet);
-  b.sheet(6, "enemy_guard_sheet", 4000, 4000, grid, enemy, paintGuardSheet);
+  b.sheet(5, "enemy_droid_sheet", 3520, 3520, grid, enemy, paintDroidSheet);
+  b.sheet(6, "enemy_guard_sheet", 3520, 3520, grid, enemy, paintGuardSheet);
 }
 
 void addBoss(Builder& b) {
@@ -129,7 +131,8 @@ void addEffects(Builder& b) {
           paintImpactSheet);
   b.sheet(77, "vfx_enemy_bullet_impact", 384, 384, {3072, 3072, 512, 512}, {{"row 0", 0, 6}, {"row 2", 12, 6}},
           paintImpactSheet);
-  b.sheet(75, "vfx_explosion", 768, 768, {7168, 7168, 512, 512}, {{"row 0", 0, 14}, {"row 3", 42, 14}},
+  // 110-pixel cells for the 160-unit explosion, the most frequent large effect.
+  b.sheet(75, "vfx_explosion", 1536, 1536, {7168, 7168, 512, 512}, {{"row 0", 0, 14}, {"row 3", 42, 14}},
           paintExplosionSheet);
   b.sheet(72, "vfx_remains_shot", 240, 240, {768, 768, 256, 256}, {{"remains", 0, 9}}, paintRemainsSheet);
   b.sheet(73, "vfx_remains_slash", 240, 240, {768, 768, 256, 256}, {{"remains", 0, 9}}, paintRemainsSheet);
@@ -273,13 +276,18 @@ void addLevels(Builder& b) {
   for (const Item& i : items) b.still(i.id, i.name, i.w, i.h, i.p);
 
   const Sheet square{2560, 2560, 256, 256}, small{1950, 1900, 195, 190}, wide{7960, 2412, 398, 402};
-  b.sheet(79, "prop_console_anim", 512, 512, square, {{"loop", 0, 46}}, paintPropSheet);
-  b.sheet(80, "prop_server_rack_anim", 512, 512, square, {{"loop", 0, 46}}, paintPropSheet);
-  b.sheet(81, "prop_hologram_anim", 512, 512, square, {{"loop", 0, 91}}, paintPropSheet);
+  // The animated props stand 120 to 220 units across in the levels: 128-pixel and 117 x 114-pixel
+  // cells keep them near one unit per texel. The floor fan, the smallest, has 94 x 91-pixel cells.
+  b.sheet(79, "prop_console_anim", 1280, 1280, square, {{"loop", 0, 46}}, paintPropSheet);
+  b.sheet(80, "prop_server_rack_anim", 1280, 1280, square, {{"loop", 0, 46}}, paintPropSheet);
+  b.sheet(81, "prop_hologram_anim", 1280, 1280, square, {{"loop", 0, 91}}, paintPropSheet);
   const char* smallNames[] = {"prop_palm_anim", "prop_fern_anim", "prop_floor_fan_anim",
                               "prop_fountain_anim", "prop_charging_pod_anim"};
-  for (int i = 0; i < 5; ++i)
-    b.sheet(202 + i, smallNames[i], 468, 456, small, {{"loop", 0, 91}}, paintPropSheet);
+  for (int i = 0; i < 5; ++i) {
+    const bool fan = 202 + i == 204;
+    b.sheet(202 + i, smallNames[i], fan ? 936 : 1170, fan ? 912 : 1140, small, {{"loop", 0, 91}},
+            paintPropSheet);
+  }
   b.sheet(207, "prop_holo_table_anim", 1990, 603, wide, {{"loop", 0, 101}}, paintPropSheet);
   b.sheet(208, "prop_energy_pylon_anim", 1990, 603, wide, {{"loop", 0, 101}}, paintPropSheet);
 }
