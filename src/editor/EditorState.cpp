@@ -19,6 +19,7 @@
 #include "objects/Archetypes.h"
 #include "objects/ObjectPool.h"
 #include "particles/Effects.h"
+#include "render/DrawFrame.h"
 
 bool editorOpen = true;
 bool demoOpen = true;
@@ -171,6 +172,19 @@ void EditorUnload()
     editorMode = false;
     gamePaused = false;
     SDL_ShowCursor(SDL_DISABLE);
+}
+
+void EditorDraw()
+{
+    RenderEditorFrame();
+    PresentFrame();
+}
+
+void RenderEditorFrame()
+{
+    RenderFrame();
+    if (editorMode)
+        DrawEditorGui();
 }
 
 void DrawEditorGui()

@@ -9,6 +9,7 @@
 #include "framework/Renderer.h"
 #include "gameplay/LevelStates.h"
 #include "objects/ObjectPool.h"
+#include "particles/ParticleDraw.h"
 #include "physics/World.h"
 #include "render/DrawFrame.h"
 #include "ui/Screens.h"
@@ -48,6 +49,8 @@ void RunOneFrame()
     if (!gamePaused && !windowInactive)
         StepWorld(static_cast<float>(renderer.frameTimeMs * 0.001));
     gameClock = static_cast<float>(gameClock + renderer.frameTimeMs * 0.001);
+    // What the draw pass shows of the layers above it is handed down before it runs.
+    SubmitAllParticles();
     functions->draw();
 }
 
@@ -69,7 +72,7 @@ StateFunctions StateFunctionsFor(int id)
     case StateId::NotesTest:
         return {ClearAllObjects, NotesInitialize, NotesUpdate, DrawFrame, ClearAllObjects, EmptyStateFunction};
     case StateId::Editor:
-        return {EditorLoad, EditorInitialize, EditorUpdate, DrawFrame, ClearAllObjects, EditorUnload};
+        return {EditorLoad, EditorInitialize, EditorUpdate, EditorDraw, ClearAllObjects, EditorUnload};
     default:
         return {IntroLoad, IntroInitialize, IntroUpdate, DrawFrame, IntroFree, IntroUnload};
     }

@@ -10,19 +10,17 @@
 #include "gameplay/Effects.h"
 #include "gameplay/EnemyBehaviours.h"
 #include "gameplay/GameplayComponents.h"
+#include "gameplay/Spawner.h"
 #include "objects/Archetypes.h"
 #include "objects/ObjectPool.h"
 #include "particles/ParticleComponents.h"
-#include "particles/ParticleDraw.h"
 #include "physics/PhysicsComponents.h"
 #include "physics/World.h"
 #include "render/Animation.h"
 #include "render/Cursor.h"
-#include "render/DrawHooks.h"
 #include "render/RenderComponents.h"
 #include "ui/PauseMenu.h"
 #include "ui/UiComponents.h"
-#include "ui/UiVisibility.h"
 
 namespace {
 
@@ -70,10 +68,8 @@ void InstallHooks()
     AddCreateObjectHook(WakeCreatedBody);
     AddCreateObjectHook(ApplyArchetypeExtras);
     AddCreateObjectHook(AddParticleSystemEmitter);
-    SetElementHiddenHook(UiElementHidden);
-    SetElementOnTopHook(UiElementOnTop);
-    SetObjectParticlesHook(DrawObjectParticles);
-    SetEditorGuiHook(DrawEditorGui);
+    // What the draw pass reads of a spawner is on the record before its first frame.
+    AddCreateObjectHook(MarkCreatedSpawner);
     SetDeathFadeHook(StartDeathOverlayFade);
 }
 

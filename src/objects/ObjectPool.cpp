@@ -98,6 +98,7 @@ void FlushDestroyedObjects()
             PlayerObject = nullptr;
         object->typeId = -1;
         object->DeleteAllComponents();
+        object->ClearDrawFlags();
     }
     Pool.killList.clear();
 }

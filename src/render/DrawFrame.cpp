@@ -19,18 +19,13 @@
 #include "render/ColliderOutline.h"
 #include "render/Cursor.h"
 #include "render/DebugLines.h"
-#include "render/DrawHooks.h"
 #include "render/Graphics.h"
 #include "render/MeshLibrary.h"
+#include "render/ParticleQuads.h"
 #include "render/SpriteBatch.h"
 #include "render/Viewport.h"
 
 namespace {
-
-bool (*elementHiddenHook)(const GameObject&) = nullptr;
-bool (*elementOnTopHook)(const GameObject&) = nullptr;
-void (*objectParticlesHook)(GameObject&) = nullptr;
-void (*editorGuiHook)() = nullptr;
 
 constexpr int kSquareMesh = 2;
 // Half the quad's -1..1 span per scale unit: scale 1 covers 80 world units.
@@ -148,7 +143,7 @@ bool CellTexCoords(const Animation& animation, float* out)
     return true;
 }
 
-void OutlineUiElement(const GameObject& object)
+void OutlineSquare(const GameObject& object)
 {
     const Transform* transform = object.Find<Transform>();
     if (transform)
@@ -156,7 +151,7 @@ void OutlineUiElement(const GameObject& object)
 }
 
 // The spawn rectangle runs from the spawner's position up and to the right.
-void OutlineSpawner(const GameObject& object)
+void OutlineSpawnArea(const GameObject& object)
 {
     const Transform* transform = object.Find<Transform>();
     if (!transform)
@@ -168,6 +163,25 @@ void OutlineSpawner(const GameObject& object)
                      renderer.worldToNdc);
 }
 
+void OutlineRecord(const GameObject& object)
+{
+    switch (object.drawOutline) {
+    case DrawOutline::Square: OutlineSquare(object); break;
+    case DrawOutline::SpawnArea: OutlineSpawnArea(object); break;
+    case DrawOutline::None: break;
+    }
+}
+
+void DrawOwnedParticles(const GameObject& object)
+{
+    size_t count = 0;
+    const ParticleQuad* quads = ParticleQuadsOf(object, &count);
+    for (size_t i = 0; i < count; ++i) {
+        const ParticleQuad& q = quads[i];
+        DrawParticle(q.x, q.y, q.sizeX, q.sizeY, q.rotation, q.textureId, q.r, q.g, q.b, q.a);
+    }
+}
+
 void DrawLayerObject(GameObject& object)
 {
     Transform* transform = object.Find<Transform>();
@@ -176,8 +190,7 @@ void DrawLayerObject(GameObject& object)
         AppendColliderOutline(outlineBuffer, object);
         FlushOutlines();
     }
-    if (objectParticlesHook)
-        objectParticlesHook(object);
+    DrawOwnedParticles(object);
 }
 
 void MouseToWorld()
@@ -206,11 +219,6 @@ void MouseToWorld()
 }
 
 }  // namespace
-
-void SetElementHiddenHook(bool (*hook)(const GameObject&)) { elementHiddenHook = hook; }
-void SetElementOnTopHook(bool (*hook)(const GameObject&)) { elementOnTopHook = hook; }
-void SetObjectParticlesHook(void (*hook)(GameObject&)) { objectParticlesHook = hook; }
-void SetEditorGuiHook(void (*hook)()) { editorGuiHook = hook; }
 
 void RefreshSpriteUniforms()
 {
@@ -288,16 +296,11 @@ void DrawAllObjects()
     for (int layer = 1; layer <= 6; ++layer) {
         for (int i = 0; i < Pool.liveCount; ++i) {
             GameObject& object = Pool.records[i];
-            bool onTop = false;
-            if (object.typeId == TypeIdOf(ObjectType::UIElement) && object.FindComponent(ComponentType::UI)) {
-                if (elementHiddenHook && elementHiddenHook(object))
-                    continue;
-                if (outlines)
-                    OutlineUiElement(object);
-                onTop = object.layer == layer && elementOnTopHook && elementOnTopHook(object);
-            }
-            if (object.typeId == TypeIdOf(ObjectType::Spawner) && outlines && object.FindComponent(ComponentType::Spawner))
-                OutlineSpawner(object);
+            if (object.drawHidden)
+                continue;
+            if (outlines)
+                OutlineRecord(object);
+            const bool onTop = object.drawOnTop && object.layer == layer;
             if (object.typeId != -1 && object.layer == layer) {
                 if (&object == CursorObject)
                     cursor = &object;
@@ -333,8 +336,6 @@ void RenderFrame()
     DrawAllObjects();
     if (renderer.showColliders)
         DrawWorldTreeOutline();
-    if (editorMode && editorGuiHook)
-        editorGuiHook();
 }
 
 namespace {

@@ -21,5 +21,3 @@ GameObject* PowerUpIcon();
 GameObject* AmmoDigit(int index);  // 0 tens, 1 units
 int PowerUpKind();
 
-// Nulls the HUD's pointers to the object (its UI component is going).
-void ForgetHudElement(const GameObject* object);

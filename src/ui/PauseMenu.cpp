@@ -5,6 +5,7 @@
 #include "audio/AudioSystem.h"
 #include "audio/Sound.h"
 #include "framework/Input.h"
+#include "framework/InputSource.h"
 #include "framework/Log.h"
 #include "framework/Renderer.h"
 #include "framework/StateIds.h"
@@ -19,11 +20,11 @@ constexpr int kOptionsCount = 8;
 constexpr int kTickedBox = 136;
 constexpr int kEmptyBox = 137;
 
-GameObject* pauseBackground = nullptr;
-GameObject* pauseButtons[kPauseButtonCount] = {};
-GameObject* confirmPanel[3] = {};
-GameObject* optionsPanel[kOptionsCount] = {};
-GameObject* controlsPanel[2] = {};
+ElementHandle pauseBackground;
+ElementHandle pauseButtons[kPauseButtonCount];
+ElementHandle confirmPanel[3];
+ElementHandle optionsPanel[kOptionsCount];
+ElementHandle controlsPanel[2];
 bool optionsOpen = false;
 bool controlsOpen = false;
 // What a window close request interrupted, put back when its confirmation is cancelled.
@@ -47,12 +48,34 @@ void ShowCheckboxes()
     }
 }
 
+// Which elements lie over everything follows the backdrop's visibility, so every change of visibility
+// hands the draw pass the whole menu's flags again.
+void ShowMenuLayering()
+{
+    auto mark = [](GameObject* element) {
+        if (UI* ui = element ? element->Find<UI>() : nullptr) {
+            ui->overEverything = DrawnOverEverything(element);
+            ShowDrawFlags(element);
+        }
+    };
+    mark(pauseBackground);
+    for (GameObject* element : pauseButtons)
+        mark(element);
+    for (GameObject* element : confirmPanel)
+        mark(element);
+    for (GameObject* element : optionsPanel)
+        mark(element);
+    for (GameObject* element : controlsPanel)
+        mark(element);
+}
+
 void SetVisible(GameObject* object, bool visible)
 {
     if (!object)
         return;
     if (UI* ui = object->Find<UI>())
         ui->visible = visible;
+    ShowMenuLayering();
 }
 
 void FlipVisible(GameObject* object)
@@ -61,6 +84,7 @@ void FlipVisible(GameObject* object)
         return;
     if (UI* ui = object->Find<UI>())
         ui->visible = !ui->visible;
+    ShowMenuLayering();
 }
 
 // Backgrounds and pictures show one texture whatever the pointer does.
@@ -220,6 +244,62 @@ void HandleOptionCheckbox(int index)
     ShowCheckboxes();
 }
 
+// The confirm element's action follows the button that opened the panel, told apart by its hover texture.
+int ConfirmActionFor(int hoverTextureId)
+{
+    switch (hoverTextureId) {
+    case 34: return 3;   // main-menu screen
+    case 43: return 1;   // back to the new menu
+    case 49: return 4;   // quit
+    case 134: return 8;  // restart
+    default: return -1;
+    }
+}
+
+void PerformAction(GameObject* object, int action)
+{
+    switch (action) {
+    case 0:
+        gamePaused = false;
+        menuMode = false;
+        break;
+    case 1:
+        nextState = nextState == StateId::Intro ? StateId::Tutorial : StateId::Intro;
+        confirmOpen = false;
+        gamePaused = false;
+        break;
+    case 2:
+        ToggleControlsPanel();
+        break;
+    case 3:
+        nextState = StateId::MainMenu;
+        break;
+    case 4:
+        nextState = StateId::Quit;
+        break;
+    case 5:
+        if (confirmOpen) {
+            CloseConfirmation();
+            break;
+        }
+        SetConfirmAction(ConfirmActionFor(object->textureId));
+        confirmOpen = true;
+        SetConfirmVisible(true);
+        // The button that asked now lies behind the question.
+        RestButton(object);
+        break;
+    case 7:
+        ToggleOptionsPanel();
+        break;
+    case 8:
+        // The simple hallway restarts itself; every other level hands play back to it.
+        nextState = nextState == StateId::SimpleHallway ? StateId::Restart : StateId::SimpleHallway;
+        break;
+    default:
+        break;
+    }
+}
+
 }  // namespace
 
 void CreatePauseMenu(float x, float yShift)
@@ -278,6 +358,38 @@ void UpdateMenus()
     }
     for (GameObject* button : pauseButtons)
         UpdateButton(button);
+}
+
+void UpdateButton(GameObject* object)
+{
+    if (!object)
+        return;
+    UI* ui = object->Find<UI>();
+    if (!ui || IsStillPicture(object->textureId))
+        return;
+    // Under an open confirmation nothing else lights up or answers.
+    if (confirmOpen && !IsConfirmElement(object)) {
+        object->textureId = ui->normalTexture;
+        return;
+    }
+    if (!ui->hitShape.Contains(renderer.mouseScreen)) {
+        object->textureId = ui->normalTexture;
+        return;
+    }
+    if (object->textureId == ui->normalTexture)
+        PlayElementSound(object, "event:/SFX/MenuHover");
+    object->textureId = ui->hoverTexture;
+
+    const bool held = (CurrentInput().MouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+    if (held) {
+        object->textureId = ui->pressedTexture;
+        return;
+    }
+    if (MouseReleased(0)) {
+        object->textureId = ui->hoverTexture;
+        PlayElementSound(object, "event:/SFX/MenuClick");
+        PerformAction(object, ui->action);
+    }
 }
 
 void SetConfirmVisible(bool visible)
@@ -426,15 +538,24 @@ bool ConfirmPanelExists() { return confirmPanel[2] != nullptr; }
 
 void ForgetPauseMenu()
 {
-    pauseBackground = nullptr;
-    for (GameObject*& button : pauseButtons)
-        button = nullptr;
-    for (GameObject*& element : confirmPanel)
+    // Elements the pool keeps are no longer the menu's: they go back to their own layers.
+    auto release = [](ElementHandle& element) {
+        if (GameObject* object = element) {
+            if (UI* ui = object->Find<UI>())
+                ui->overEverything = false;
+            ShowDrawFlags(object);
+        }
         element = nullptr;
-    for (GameObject*& element : optionsPanel)
-        element = nullptr;
-    for (GameObject*& element : controlsPanel)
-        element = nullptr;
+    };
+    release(pauseBackground);
+    for (ElementHandle& button : pauseButtons)
+        release(button);
+    for (ElementHandle& element : confirmPanel)
+        release(element);
+    for (ElementHandle& element : optionsPanel)
+        release(element);
+    for (ElementHandle& element : controlsPanel)
+        release(element);
     confirmOpen = false;
     optionsOpen = false;
     controlsOpen = false;
@@ -442,32 +563,9 @@ void ForgetPauseMenu()
 }
 
 GameObject* PauseBackground() { return pauseBackground; }
-GameObject* PauseButton(int index) { return index >= 0 && index < kPauseButtonCount ? pauseButtons[index] : nullptr; }
-GameObject* ConfirmElement(int index) { return index >= 0 && index < 3 ? confirmPanel[index] : nullptr; }
-GameObject* OptionsElement(int index) { return index >= 0 && index < kOptionsCount ? optionsPanel[index] : nullptr; }
-GameObject* ControlsElement(int index) { return index >= 0 && index < 2 ? controlsPanel[index] : nullptr; }
+GameObject* PauseButton(int index) { return index >= 0 && index < kPauseButtonCount ? pauseButtons[index].get() : nullptr; }
+GameObject* ConfirmElement(int index) { return index >= 0 && index < 3 ? confirmPanel[index].get() : nullptr; }
+GameObject* OptionsElement(int index) { return index >= 0 && index < kOptionsCount ? optionsPanel[index].get() : nullptr; }
+GameObject* ControlsElement(int index) { return index >= 0 && index < 2 ? controlsPanel[index].get() : nullptr; }
 bool OptionsOpen() { return optionsOpen; }
 bool ControlsOpen() { return controlsOpen; }
-
-namespace {
-
-void Forget(GameObject*& pointer, const GameObject* object)
-{
-    if (pointer == object)
-        pointer = nullptr;
-}
-
-}  // namespace
-
-void ForgetMenuElement(const GameObject* object)
-{
-    Forget(pauseBackground, object);
-    for (GameObject*& button : pauseButtons)
-        Forget(button, object);
-    for (GameObject*& element : confirmPanel)
-        Forget(element, object);
-    for (GameObject*& element : optionsPanel)
-        Forget(element, object);
-    for (GameObject*& element : controlsPanel)
-        Forget(element, object);
-}

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kDigitCount = 6;
 
-GameObject* scoreDigits[kDigitCount] = {};
+ElementHandle scoreDigits[kDigitCount];
 int shownScore = 0;
 
 GameObject* CreateScorePiece(float x, float y, float scaleX, float scaleY, int texture)
@@ -30,6 +30,7 @@ GameObject* CreateScorePiece(float x, float y, float scaleX, float scaleY, int t
     transform->scale = Vector(scaleX, scaleY, 0.0f);
     if (UI* ui = object->Get<UI>())
         ui->offset = Vector(x, y, 1.0f);
+    ShowDrawFlags(object);
     return object;
 }
 
@@ -69,15 +70,8 @@ void UpdateScoreDisplay()
 
 void ForgetScoreDisplay()
 {
-    for (GameObject*& digit : scoreDigits)
+    for (ElementHandle& digit : scoreDigits)
         digit = nullptr;
 }
 
-GameObject* ScoreDigit(int k) { return k >= 0 && k < kDigitCount ? scoreDigits[k] : nullptr; }
-
-void ForgetScoreElement(const GameObject* object)
-{
-    for (GameObject*& digit : scoreDigits)
-        if (digit == object)
-            digit = nullptr;
-}
+GameObject* ScoreDigit(int k) { return k >= 0 && k < kDigitCount ? scoreDigits[k].get() : nullptr; }

@@ -96,12 +96,12 @@ TEST_F(EditorViewPlay, TheSelectionIsOutlinedAndTheGridDrawnFaintlyWhileSnapping
     GameObject* object = Place(0.0f, 0.0f, 2.0f, 1.0f);
     object->layer = 0;  // its sprite is not drawn: only the outline shows
     driver.Frame();
-    RenderFrame();
+    RenderEditorFrame();
     EXPECT_EQ(DrawnAt(Vector(80.0f, 0.0f, 1.0f)).r, 0) << "nothing selected, nothing outlined";
 
     SelectObject(object);
     driver.Frame();
-    RenderFrame();
+    RenderEditorFrame();
     // The outline runs along the sprite's edges, 80 units to each side and 40 up and down.
     for (const Vector& edge : {Vector(80.0f, 0.0f, 1.0f), Vector(-80.0f, 10.0f, 1.0f), Vector(30.0f, 40.0f, 1.0f)}) {
         const Rgb c = DrawnAt(edge);
@@ -113,7 +113,7 @@ TEST_F(EditorViewPlay, TheSelectionIsOutlinedAndTheGridDrawnFaintlyWhileSnapping
     // Turned a quarter, the outline turns with the sprite.
     object->Find<Transform>()->rotation = 1.5707964f;
     driver.Frame();
-    RenderFrame();
+    RenderEditorFrame();
     EXPECT_GT(DrawnAt(Vector(0.0f, 80.0f, 1.0f)).r, 200);
     EXPECT_EQ(DrawnAt(Vector(80.0f, 0.0f, 1.0f)).r, 0);
     SelectObject(nullptr);
@@ -122,11 +122,11 @@ TEST_F(EditorViewPlay, TheSelectionIsOutlinedAndTheGridDrawnFaintlyWhileSnapping
     const Vector onLine(120.0f, 20.0f, 1.0f);
     const Vector between(140.0f, 20.0f, 1.0f);
     driver.Frame();
-    RenderFrame();
+    RenderEditorFrame();
     EXPECT_EQ(DrawnAt(onLine).r, 0);
     snapToGrid = true;
     driver.Frame();
-    RenderFrame();
+    RenderEditorFrame();
     const Rgb line = DrawnAt(onLine);
     EXPECT_GT(line.r, 10);
     EXPECT_LT(line.r, 90) << "faint";
