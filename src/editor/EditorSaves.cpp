@@ -7,7 +7,6 @@
 #include "editor/EditorHistory.h"
 #include "editor/EditorLevels.h"
 #include "editor/EditorMessage.h"
-#include "editor/EditorWindow.h"
 #include "framework/Input.h"
 #include "framework/StateIds.h"
 
@@ -25,6 +24,8 @@ struct Saves {
     std::string currentFile;
     Action pending = Action::None;
     std::string pendingFile;
+    bool loadDue = false;  // an answered or unasked load, for the window to carry out
+    std::string dueFile;
     Dialog dialog = Dialog::None;
     // A name of 100 characters of up to four bytes each, and ".json".
     char typed[kMaxLevelNameLength * 4 + 8] = {};
@@ -42,7 +43,10 @@ void Perform(Action action, const std::string& fileName)
     TheSaves().pending = Action::None;
     switch (action) {
     case Action::Leave: nextState = StateId::Intro; break;
-    case Action::Load: LoadEditorLevel(fileName.c_str()); break;
+    case Action::Load:
+        TheSaves().loadDue = true;
+        TheSaves().dueFile = fileName;
+        break;
     case Action::Quit: nextState = StateId::Quit; break;
     case Action::None: break;
     }
@@ -266,7 +270,18 @@ void ResetEditorSaves()
     Saves& s = TheSaves();
     s.currentFile.clear();
     s.pending = Action::None;
+    s.loadDue = false;
     s.dialog = Dialog::None;
     s.refusal.clear();
     ClearEditorMessage();
+}
+
+bool TakeDueLoad(std::string* fileName)
+{
+    Saves& s = TheSaves();
+    if (!s.loadDue)
+        return false;
+    s.loadDue = false;
+    *fileName = s.dueFile;
+    return true;
 }

@@ -21,6 +21,9 @@ std::string CheckedLevelFileName(const std::string& typed, std::string* why);
 // world holds no unsaved changes, and otherwise ask "Save", "Discard" or "Cancel" first.
 void RequestEditorLeave();
 void RequestEditorLoad(const std::string& fileName);
+// The load a request or an answer let go on, once: the editor window loads it (LoadEditorLevel) right
+// after the request and after the dialogs.
+bool TakeDueLoad(std::string* fileName);
 void RequestEditorQuit();
 // Ctrl+S: the world to its own file, or "Save As..." when it has none yet.
 void SaveToCurrentFile();

@@ -44,6 +44,13 @@ void AddArchetypeList()
     ImGui::EndPopup();
 }
 
+void LoadDueLevel()
+{
+    std::string fileName;
+    if (TakeDueLoad(&fileName))
+        LoadEditorLevel(fileName.c_str());
+}
+
 void LoadLevelList()
 {
     if (!ImGui::BeginPopup("LoadLevelSelect"))
@@ -52,8 +59,10 @@ void LoadLevelList()
     // The player's own levels are marked; one of a game level's name is what that name loads.
     for (const std::string& name : levelChoices) {
         const std::string shown = IsPlayerLevel(name) ? name + "  (yours)" : name;
-        if (ImGui::Selectable(shown.c_str()))
+        if (ImGui::Selectable(shown.c_str())) {
             RequestEditorLoad(name);
+            LoadDueLevel();
+        }
     }
     ImGui::EndPopup();
 }
@@ -220,6 +229,7 @@ void DrawEditorWindow()
 {
     if (!editorOpen) {
         DrawSaveDialogs();
+        LoadDueLevel();
         return;
     }
     ImGui::SetNextWindowSize(ImVec2(400, 800), ImGuiCond_FirstUseEver);
@@ -234,6 +244,7 @@ void DrawEditorWindow()
     ImGui::End();
     CloseEditsWhenIdle(ImGui::IsAnyItemActive());
     DrawSaveDialogs();
+    LoadDueLevel();
 }
 
 GameObject* AddPlainObject()

@@ -1,17 +1,22 @@
 #include "objects/ObjectPool.h"
 
+#include "framework/Check.h"
 #include "framework/GameGlobals.h"
 #include "framework/Log.h"
 #include "objects/Archetypes.h"
-#include "framework/Log.h"
 
 ObjectPool Pool;
 
 namespace {
 
+bool InPool(const GameObject* object) { return object >= Pool.records && object < Pool.records + kPoolSize; }
+
+// Only a free record below the high-water mark is handed out.
 GameObject* TakeRecord(int index)
 {
+    VAELMARK_CHECK(index >= 0 && index < Pool.liveCount && Pool.liveCount <= kPoolSize);
     GameObject* record = &Pool.records[index];
+    VAELMARK_CHECK(record->typeId == -1);
     record->typeId = 0;
     return record;
 }
@@ -84,6 +89,7 @@ GameObject* CreateObject(int archetypeIndex)
 
 void DestroyObject(GameObject* object)
 {
+    VAELMARK_CHECK(!object || InPool(object));
     if (object)
         Pool.killList.push_back(object);
 }
@@ -93,6 +99,7 @@ void FlushDestroyedObjects()
     // Index loop: a component's destructor may queue more objects while this runs.
     for (size_t i = 0; i < Pool.killList.size(); ++i) {
         GameObject* object = Pool.killList[i];
+        VAELMARK_CHECK(InPool(object) && object - Pool.records < Pool.liveCount);
         // Every player step reads PlayerObject; it must never outlive the record it names.
         if (object == PlayerObject)
             PlayerObject = nullptr;
@@ -110,10 +117,16 @@ void ClearAllObjects()
     FlushDestroyedObjects();
     Pool.liveCount = 0;
     fullReported = false;
+#if VAELMARK_CHECKS_ON
+    // Every record is free again, its components and its draw flags gone with it.
+    for (const GameObject& record : Pool.records)
+        VAELMARK_CHECK(record.typeId == -1 && record.components->empty() && !record.drawHidden && !record.drawOnTop);
+#endif
 }
 
 void UpdateAllObjects()
 {
+    VAELMARK_CHECK(Pool.liveCount >= 0 && Pool.liveCount <= kPoolSize);
     for (int i = 0; i < Pool.liveCount; ++i) {
         GameObject& object = Pool.records[i];
         if (object.typeId == -1)

@@ -8,11 +8,11 @@
 
 #include <GL/glew.h>
 
+#include "framework/Check.h"
 #include "framework/FrameClock.h"
 #include "framework/Input.h"
 #include "framework/InputSource.h"
 #include "framework/Renderer.h"
-#include "objects/Archetypes.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
 #include "render/Animation.h"
@@ -28,6 +28,8 @@
 namespace {
 
 constexpr int kSquareMesh = 2;
+constexpr int kFirstDrawnLayer = 1;
+constexpr int kLastDrawnLayer = 6;
 // Half the quad's -1..1 span per scale unit: scale 1 covers 80 world units.
 constexpr float kHalfUnitsPerScale = 40.0f;
 // A frame this long (a hitch, a loading pause) leaves every fade where it was.
@@ -293,7 +295,7 @@ void DrawAllObjects()
     GameObject* cursor = nullptr;
     drawnOnTop.clear();
     BeginSpriteBatch();
-    for (int layer = 1; layer <= 6; ++layer) {
+    for (int layer = kFirstDrawnLayer; layer <= kLastDrawnLayer; ++layer) {
         for (int i = 0; i < Pool.liveCount; ++i) {
             GameObject& object = Pool.records[i];
             if (object.drawHidden)
@@ -319,6 +321,8 @@ void DrawAllObjects()
     if (cursor)
         drawnOnTop.push_back(cursor);
     for (GameObject* object : drawnOnTop) {
+        // Held back only from a layer pass: live, and on one of the drawn layers.
+        VAELMARK_CHECK(object->typeId != -1 && object->layer >= kFirstDrawnLayer && object->layer <= kLastDrawnLayer);
         FlushOutlines();
         DrawLayerObject(*object);
     }

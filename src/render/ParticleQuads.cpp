@@ -1,9 +1,9 @@
 #include "render/ParticleQuads.h"
 
 #include <algorithm>
-#include <cassert>
 #include <vector>
 
+#include "framework/Check.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectPool.h"
 
@@ -35,8 +35,9 @@ void SubmitParticleQuads(const GameObject& owner, const ParticleQuad* first, siz
     if (count == 0)
         return;
     const int index = PoolIndexOf(owner);
-    assert(index >= 0 && index < kPoolSize && "particle owners are pool records");
-    assert((runs.empty() || runs.back().poolIndex < index) && "owners come in ascending pool order");
+    // Pool records only, in ascending pool order: the draw pass finds an owner's quads by its index.
+    VAELMARK_CHECK(index >= 0 && index < kPoolSize);
+    VAELMARK_CHECK(runs.empty() || runs.back().poolIndex < index);
     const size_t begin = quads.size();
     quads.insert(quads.end(), first, first + count);
     runs.push_back(OwnerRun{index, owner.layer, begin, quads.size()});

@@ -185,9 +185,9 @@ void ForgetHud()
     ammoDigits[1] = nullptr;
 }
 
-GameObject* HealthPip(int index) { return index >= 0 && index < kPipCount ? healthPips[index].get() : nullptr; }
+GameObject* HealthPip(int index) { return index >= 0 && index < kPipCount ? healthPips[index].Held() : nullptr; }
 GameObject* HealthFrame() { return healthFrame; }
 GameObject* DamageOverlay() { return damageOverlay; }
 GameObject* PowerUpIcon() { return powerUpIcon; }
-GameObject* AmmoDigit(int index) { return index >= 0 && index < 2 ? ammoDigits[index].get() : nullptr; }
+GameObject* AmmoDigit(int index) { return index >= 0 && index < 2 ? ammoDigits[index].Held() : nullptr; }
 int PowerUpKind() { return powerUpKind; }

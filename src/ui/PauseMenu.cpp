@@ -563,9 +563,9 @@ void ForgetPauseMenu()
 }
 
 GameObject* PauseBackground() { return pauseBackground; }
-GameObject* PauseButton(int index) { return index >= 0 && index < kPauseButtonCount ? pauseButtons[index].get() : nullptr; }
-GameObject* ConfirmElement(int index) { return index >= 0 && index < 3 ? confirmPanel[index].get() : nullptr; }
-GameObject* OptionsElement(int index) { return index >= 0 && index < kOptionsCount ? optionsPanel[index].get() : nullptr; }
-GameObject* ControlsElement(int index) { return index >= 0 && index < 2 ? controlsPanel[index].get() : nullptr; }
+GameObject* PauseButton(int index) { return index >= 0 && index < kPauseButtonCount ? pauseButtons[index].Held() : nullptr; }
+GameObject* ConfirmElement(int index) { return index >= 0 && index < 3 ? confirmPanel[index].Held() : nullptr; }
+GameObject* OptionsElement(int index) { return index >= 0 && index < kOptionsCount ? optionsPanel[index].Held() : nullptr; }
+GameObject* ControlsElement(int index) { return index >= 0 && index < 2 ? controlsPanel[index].Held() : nullptr; }
 bool OptionsOpen() { return optionsOpen; }
 bool ControlsOpen() { return controlsOpen; }

@@ -74,4 +74,4 @@ void ForgetScoreDisplay()
         digit = nullptr;
 }
 
-GameObject* ScoreDigit(int k) { return k >= 0 && k < kDigitCount ? scoreDigits[k].get() : nullptr; }
+GameObject* ScoreDigit(int k) { return k >= 0 && k < kDigitCount ? scoreDigits[k].Held() : nullptr; }

@@ -133,7 +133,7 @@ ElementHandle& ElementHandle::operator=(GameObject* object)
     return *this;
 }
 
-GameObject* ElementHandle::get() const
+GameObject* ElementHandle::Held() const
 {
     if (!object_)
         return nullptr;

@@ -53,9 +53,9 @@ class ElementHandle {
 public:
     ElementHandle() = default;
     ElementHandle& operator=(GameObject* object);
-    GameObject* get() const;
-    operator GameObject*() const { return get(); }
-    GameObject* operator->() const { return get(); }
+    GameObject* Held() const;
+    operator GameObject*() const { return Held(); }
+    GameObject* operator->() const { return Held(); }
 
 private:
     GameObject* object_ = nullptr;
