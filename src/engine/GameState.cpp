@@ -5,6 +5,7 @@
 
 #include "editor/EditorState.h"
 #include "engine/NotesTest.h"
+#include "engine/Wiring.h"
 #include "framework/Input.h"
 #include "framework/Renderer.h"
 #include "gameplay/LevelStates.h"
@@ -46,6 +47,7 @@ void RunOneFrame()
 {
     Log::Tick();
     functions->update();
+    ActOnInputRequests();
     if (!gamePaused && !windowInactive)
         StepWorld(static_cast<float>(renderer.frameTimeMs * 0.001));
     gameClock = static_cast<float>(gameClock + renderer.frameTimeMs * 0.001);

@@ -24,15 +24,7 @@
 
 namespace {
 
-void FocusChanged(bool active)
-{
-    if (active)
-        Audio_UnPause();
-    else
-        Audio_Pause();
-}
-
-void AskToQuit()
+void AskToQuit(const QuitRequest& request)
 {
     // The editor asks with its own dialog, and only when there is unsaved work to lose.
     if (currentState == StateId::Editor) {
@@ -44,7 +36,7 @@ void AskToQuit()
         nextState = StateId::Quit;
         return;
     }
-    OpenQuitConfirmation();
+    OpenQuitConfirmation(request.menuMode, request.paused);
 }
 
 void RegisterAllComponents()
@@ -61,8 +53,6 @@ void RegisterAllComponents()
 void InstallHooks()
 {
     SetCursorAnimationHook(SetCursorAnimation);
-    SetFocusHook(FocusChanged);
-    SetQuitRequestHook(AskToQuit);
     // Bodies first: an archetype's extras may look at a live body.
     AddArchetypeHook(RestTemplateBody);
     AddCreateObjectHook(WakeCreatedBody);
@@ -74,6 +64,18 @@ void InstallHooks()
 }
 
 }  // namespace
+
+void ActOnInputRequests()
+{
+    switch (TakeFocusChange()) {
+    case FocusChange::Lost: Audio_Pause(); break;
+    case FocusChange::Gained: Audio_UnPause(); break;
+    case FocusChange::None: break;
+    }
+    const QuitRequest request = TakeQuitRequest();
+    if (request.pending)
+        AskToQuit(request);
+}
 
 void WireLayers()
 {

@@ -167,8 +167,8 @@ volatile std::sig_atomic_t quitSignal = 0;
 extern "C" void RecordQuitSignal(int signal) { quitSignal = signal; }
 
 void (*cursorAnimationHook)(int) = nullptr;
-void (*focusHook)(bool) = nullptr;
-void (*quitRequestHook)() = nullptr;
+QuitRequest quitRequest;
+FocusChange focusChange = FocusChange::None;
 
 void SetCursorAnimation(int animation)
 {
@@ -215,14 +215,12 @@ void HandleWindowEvent(const SDL_WindowEvent& event)
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_FOCUS_LOST:
         windowInactive = true;
-        if (focusHook)
-            focusHook(false);
+        focusChange = FocusChange::Lost;
         break;
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         windowInactive = false;
-        if (focusHook)
-            focusHook(true);
+        focusChange = FocusChange::Gained;
         break;
     default:
         break;
@@ -233,9 +231,9 @@ void HandleQuitRequest()
 {
     if (windowInactive && renderer.window)
         SDL_MaximizeWindow(renderer.window);
-    // First, so the menus can take note of the pause and menu state the request finds.
-    if (quitRequestHook)
-        quitRequestHook();
+    // Taken first, so the menus can put back the pause and menu state the request finds.
+    if (!quitRequest.pending)
+        quitRequest = QuitRequest{true, menuMode, gamePaused};
     menuMode = true;
     gamePaused = true;
     confirmOpen = true;
@@ -244,8 +242,20 @@ void HandleQuitRequest()
 }  // namespace
 
 void SetCursorAnimationHook(void (*hook)(int animation)) { cursorAnimationHook = hook; }
-void SetFocusHook(void (*hook)(bool active)) { focusHook = hook; }
-void SetQuitRequestHook(void (*hook)()) { quitRequestHook = hook; }
+
+QuitRequest TakeQuitRequest()
+{
+    const QuitRequest request = quitRequest;
+    quitRequest = QuitRequest{};
+    return request;
+}
+
+FocusChange TakeFocusChange()
+{
+    const FocusChange change = focusChange;
+    focusChange = FocusChange::None;
+    return change;
+}
 
 void InstallQuitSignalHandlers()
 {

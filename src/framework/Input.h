@@ -52,12 +52,21 @@ struct PumpedPointerState {
 };
 const PumpedPointerState& PumpedPointer();
 
-// What input asks of the layers above it, installed by them at start-up: the cursor's click
-// animation, the window gaining or losing focus, and a request to close the window (the quit flags
-// are already set when it runs).
+// The cursor's click animation, installed by the layer that draws the cursor at start-up.
 void SetCursorAnimationHook(void (*hook)(int animation));
-void SetFocusHook(void (*hook)(bool active));
-void SetQuitRequestHook(void (*hook)());
+
+// What the pumps of a frame leave for the engine's loop to act on once the state's Update is over.
+// A close request sets the quit flags as it comes; the request keeps the menu and pause state it
+// found, for a cancelled confirmation to put back (the first request counts until it is taken).
+struct QuitRequest {
+    bool pending = false;
+    bool menuMode = false;
+    bool paused = false;
+};
+QuitRequest TakeQuitRequest();
+// The window's last focus change since the last call: lost (or minimised), gained (or maximised), or none.
+enum class FocusChange { None, Lost, Gained };
+FocusChange TakeFocusChange();
 
 // SIGINT and SIGTERM end the game through the normal quit, without the confirmation a window close
 // asks for: the handler only records the signal, and the next event pump requests the quit. A second

@@ -398,11 +398,11 @@ void SetConfirmVisible(bool visible)
         SetVisible(element, visible);
 }
 
-void OpenQuitConfirmation()
+void OpenQuitConfirmation(bool menuModeFound, bool pausedFound)
 {
     // A second request while the first is still asking must not take the asking state for the one to restore.
     if (!quitAsk.open)
-        quitAsk = QuitAsk{true, menuMode, gamePaused};
+        quitAsk = QuitAsk{true, menuModeFound, pausedFound};
     SetConfirmVisible(true);
     SetConfirmAction(4);
 }

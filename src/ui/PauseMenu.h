@@ -19,8 +19,8 @@ void SetConfirmVisible(bool visible);
 // The action the confirmation's yes-button carries out (4 quits the game).
 void SetConfirmAction(int action);
 // A window close request: the confirmation asks whether to quit; cancelling it puts back the pause and
-// menu state the request found.
-void OpenQuitConfirmation();
+// menu state the request found (menuMode and gamePaused before the request set them).
+void OpenQuitConfirmation(bool menuModeFound, bool pausedFound);
 // Cancel: closes the confirmation, and after a close request restores what it interrupted.
 void CloseConfirmation();
 bool IsConfirmElement(const GameObject* object);
