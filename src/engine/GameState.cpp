@@ -54,6 +54,7 @@ void RunOneFrame()
     // What the draw pass shows of the layers above it is handed down before it runs.
     SubmitAllParticles();
     functions->draw();
+    MapMouseToWorld();
 }
 
 }  // namespace

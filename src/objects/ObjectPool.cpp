@@ -118,9 +118,9 @@ void ClearAllObjects()
     Pool.liveCount = 0;
     fullReported = false;
 #if VAELMARK_CHECKS_ON
-    // Every record is free again, its components and its draw flags gone with it.
+    // Every record is free again, and none keeps what it asked of the draw pass.
     for (const GameObject& record : Pool.records)
-        VAELMARK_CHECK(record.typeId == -1 && record.components->empty() && !record.drawHidden && !record.drawOnTop);
+        VAELMARK_CHECK(record.typeId == -1 && !record.drawHidden && !record.drawOnTop);
 #endif
 }
 

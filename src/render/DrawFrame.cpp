@@ -238,6 +238,8 @@ void RefreshSpriteUniforms()
     spriteUniforms.color = glGetUniformLocation(program, "ourColor");
 }
 
+void MapMouseToWorld() { MouseToWorld(); }
+
 Vector MouseToScreen(const MouseWindow& window)
 {
     double mx = window.mouseX;
@@ -335,7 +337,6 @@ void RenderFrame()
     TickFrameClock();
     renderer.worldToNdc = WorldToNdc(renderer.camera);
     SetViewport();
-    MouseToWorld();
     glClear(GL_COLOR_BUFFER_BIT);
     DrawAllObjects();
     if (renderer.showColliders)
