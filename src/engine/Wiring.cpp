@@ -60,7 +60,6 @@ void InstallHooks()
     AddCreateObjectHook(AddParticleSystemEmitter);
     // What the draw pass reads of a spawner is on the record before its first frame.
     AddCreateObjectHook(MarkCreatedSpawner);
-    SetDeathFadeHook(StartDeathOverlayFade);
 }
 
 }  // namespace

@@ -13,12 +13,6 @@
 #include "objects/Transform.h"
 
 namespace {
-void (*deathFadeHook)() = nullptr;
-}  // namespace
-
-void SetDeathFadeHook(void (*hook)()) { deathFadeHook = hook; }
-
-namespace {
 
 struct BuiltInLists {
     int set;
@@ -162,8 +156,8 @@ void Animation::Advance()
         DestroyObject(owner);
     if (animationSet == AnimationSet::Player) {
         if (currentAnimation == 7 && frameCounts.size() > 7 && currentFrame == frameCounts[7] - 10 &&
-            deathFadeHook)
-            deathFadeHook();
+            deathOverlay)
+            deathOverlay->fadeTime = 1.0f;
         if (AtLastCell(7))
             finished = true;
         if (AtLastCell(6))
