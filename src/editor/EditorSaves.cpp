@@ -8,7 +8,6 @@
 #include "editor/EditorLevels.h"
 #include "editor/EditorMessage.h"
 #include "editor/EditorPlay.h"
-#include "editor/EditorWindow.h"
 #include "framework/Input.h"
 #include "framework/StateIds.h"
 #include "ui/MenuState.h"
@@ -27,6 +26,9 @@ struct Saves {
     std::string currentFile;
     Action pending = Action::None;
     std::string pendingFile;
+    bool loadDue = false;  // an answered or unasked load, for the window to carry out
+    std::string dueFile;
+    bool newLevelDue = false;  // likewise a new level
     Dialog dialog = Dialog::None;
     // A name of 100 characters of up to four bytes each, and ".json".
     char typed[kMaxLevelNameLength * 4 + 8] = {};
@@ -44,9 +46,12 @@ void Perform(Action action, const std::string& fileName)
     TheSaves().pending = Action::None;
     switch (action) {
     case Action::Leave: nextState = StateId::Intro; break;
-    case Action::Load: LoadEditorLevel(fileName.c_str()); break;
+    case Action::Load:
+        TheSaves().loadDue = true;
+        TheSaves().dueFile = fileName;
+        break;
     case Action::Quit: nextState = StateId::Quit; break;
-    case Action::NewLevel: StartNewEditorLevel(); break;
+    case Action::NewLevel: TheSaves().newLevelDue = true; break;
     case Action::None: break;
     }
 }
@@ -272,7 +277,27 @@ void ResetEditorSaves()
     Saves& s = TheSaves();
     s.currentFile.clear();
     s.pending = Action::None;
+    s.loadDue = false;
+    s.newLevelDue = false;
     s.dialog = Dialog::None;
     s.refusal.clear();
     ClearEditorMessage();
+}
+
+bool TakeDueLoad(std::string* fileName)
+{
+    Saves& s = TheSaves();
+    if (!s.loadDue)
+        return false;
+    s.loadDue = false;
+    *fileName = s.dueFile;
+    return true;
+}
+
+bool TakeDueNewLevel()
+{
+    Saves& s = TheSaves();
+    const bool due = s.newLevelDue;
+    s.newLevelDue = false;
+    return due;
 }

@@ -23,6 +23,11 @@ std::string CheckedLevelFileName(const std::string& typed, std::string* why);
 void RequestEditorLeave();
 void RequestEditorLoad(const std::string& fileName);
 void RequestEditorNewLevel();
+// The load a request or an answer let go on, once: the editor window loads it (LoadEditorLevel) right
+// after the request and after the dialogs.
+bool TakeDueLoad(std::string* fileName);
+// Likewise the new level (StartNewEditorLevel).
+bool TakeDueNewLevel();
 void RequestEditorQuit();
 // Ctrl+S: the world to its own file, or "Save As..." when it has none yet.
 void SaveToCurrentFile();

@@ -21,6 +21,7 @@
 #include "objects/Archetypes.h"
 #include "objects/ObjectPool.h"
 #include "particles/Effects.h"
+#include "render/DrawFrame.h"
 #include "ui/MenuState.h"
 
 bool editorMode = false;
@@ -191,6 +192,18 @@ void EditorUnload()
     editorMode = false;
     gamePaused = false;
     SDL_ShowCursor(SDL_DISABLE);
+}
+
+void EditorDraw()
+{
+    RenderEditorFrame();
+    PresentFrame();
+}
+
+void RenderEditorFrame()
+{
+    RenderFrame();
+    DrawEditorGui();
 }
 
 void DrawEditorGui()

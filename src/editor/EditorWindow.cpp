@@ -51,6 +51,15 @@ void AddArchetypeList()
     ImGui::EndPopup();
 }
 
+void LoadDueLevel()
+{
+    std::string fileName;
+    if (TakeDueLoad(&fileName))
+        LoadEditorLevel(fileName.c_str());
+    if (TakeDueNewLevel())
+        StartNewEditorLevel();
+}
+
 void LoadLevelList()
 {
     if (!ImGui::BeginPopup("LoadLevelSelect"))
@@ -59,8 +68,10 @@ void LoadLevelList()
     // The player's own levels are marked; one of a game level's name is what that name loads.
     for (const std::string& name : levelChoices) {
         const std::string shown = IsPlayerLevel(name) ? name + "  (yours)" : name;
-        if (ImGui::Selectable(shown.c_str()))
+        if (ImGui::Selectable(shown.c_str())) {
             RequestEditorLoad(name);
+            LoadDueLevel();
+        }
     }
     ImGui::EndPopup();
 }
@@ -84,8 +95,10 @@ void TopControls()
     }
     LoadLevelList();
     ImGui::EndGroup();
-    if (ImGui::Button("New Level", ImVec2(100, 20)))
+    if (ImGui::Button("New Level", ImVec2(100, 20))) {
         RequestEditorNewLevel();
+        LoadDueLevel();
+    }
     ImGui::SameLine();
     // One identity for both faces, so the control keeps its place while its label changes.
     if (ImGui::Button(EditorPlaying() ? "Stop###PlayStop" : "Play###PlayStop", ImVec2(100, 20)))
@@ -235,6 +248,7 @@ void DrawEditorWindow()
 {
     if (!editorOpen) {
         DrawSaveDialogs();
+        LoadDueLevel();
         return;
     }
     ImGui::SetNextWindowSize(ImVec2(400, 800), ImGuiCond_FirstUseEver);
@@ -250,6 +264,7 @@ void DrawEditorWindow()
     ImGui::End();
     CloseEditsWhenIdle(ImGui::IsAnyItemActive());
     DrawSaveDialogs();
+    LoadDueLevel();
 }
 
 GameObject* AddPlainObject()
