@@ -19,10 +19,10 @@
 #include "render/ColliderOutline.h"
 #include "render/Cursor.h"
 #include "render/DebugLines.h"
-#include "render/Graphics.h"
 #include "render/MeshLibrary.h"
 #include "render/ParticleQuads.h"
 #include "render/SpriteBatch.h"
+#include "render/Textures.h"
 #include "render/Viewport.h"
 
 namespace {
