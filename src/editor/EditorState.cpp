@@ -25,7 +25,6 @@
 #include "ui/MenuState.h"
 
 bool editorMode = false;
-bool editorOpen = true;
 bool demoOpen = true;
 int panSpeed = 200;
 
@@ -187,6 +186,7 @@ void EditorUnload()
     ReleaseBuiltinEffects();
     ResetEditorPlay();
     ResetEditorTools();
+    ClearObjectListFilter();
     ResetEditorSaves();
     ForgetEditorNavigation();
     editorMode = false;
@@ -210,7 +210,9 @@ void DrawEditorGui()
 {
     if (!editorMode)
         return;
-    DrawEditorOverlay();
+    Vector cornerA, cornerB;
+    const bool boxDrawn = SelectionBox(&cornerA, &cornerB);
+    DrawEditorOverlay(boxDrawn, cornerA, cornerB);
     if (!guiFrameOpen || !ImGui::GetCurrentContext())
         return;
     guiFrameOpen = false;

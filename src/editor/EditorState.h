@@ -1,9 +1,10 @@
 #pragma once
 
+#include "editor/EditorWindow.h"  // editorOpen
+
 // The object editor: state 8 runs the world under the editor window.
 
 extern bool editorMode;  // the object editor runs: set by its Load, cleared by its Unload
-extern bool editorOpen;  // the editor window is shown; its close box clears it
 extern bool demoOpen;    // the GUI library's demonstration window is shown
 extern int panSpeed;     // camera pan speed in world units per second
 

@@ -25,11 +25,12 @@
 #include "objects/Transform.h"
 #include "ui/MenuState.h"
 
+bool editorOpen = true;
+
 namespace {
 
 constexpr int kFullHealth = 10;
 
-GameObject* openRequest = nullptr;
 // Read when the list opens: each name is a file the list has read through.
 std::vector<std::string> levelChoices;
 
@@ -195,12 +196,12 @@ bool EntryShown(const GameObject& object) { return listFilter.PassFilter(ObjectL
 void ObjectNode(int index)
 {
     GameObject& object = Pool.records[index];
-    if (openRequest == &object)
+    if (ListOpenRequest() == &object)
         ImGui::SetNextItemOpen(true);
     const bool open = ImGui::TreeNode(RecordId(index), "%s", ObjectListEntry(object).c_str());
-    if (openRequest == &object) {
+    if (ListOpenRequest() == &object) {
         ImGui::SetScrollHereY();
-        openRequest = nullptr;
+        SetListOpenRequest(nullptr);
     }
     if (ImGui::IsItemClicked())
         SelectObject(&object);
@@ -231,7 +232,7 @@ void ObjectList()
     ImGui::Separator();
     listFilter.Draw("Filter");
     // An object picked in the world is shown even when the filter would hide it.
-    if (openRequest && !EntryShown(*openRequest))
+    if (ListOpenRequest() && !EntryShown(*ListOpenRequest()))
         listFilter.Clear();
     // liveCount is read again after every record: a panel may add objects.
     for (int i = 0; i < Pool.liveCount; ++i) {
@@ -257,7 +258,7 @@ void DrawEditorWindow()
         DrawLevelStatus();
         OptionsHeader();
         DrawNavigationHeader();
-        if (openRequest)
+        if (ListOpenRequest())
             ImGui::SetNextItemOpen(true);
         ObjectList();
     }
@@ -293,16 +294,6 @@ GameObject* AddArchetypeObject(int archetypeIndex)
     return object;
 }
 
-void RemoveEditorObject(GameObject* object)
-{
-    if (!object || object->typeId == -1)
-        return;
-    RecordRemoved(object);
-    if (IsSelected(object))
-        ToggleSelected(object);
-    DestroyObject(object);
-}
-
 void AddEditorComponent(GameObject* object, int type)
 {
     if (!object || object->FindComponent(type))
@@ -334,7 +325,7 @@ bool LoadEditorLevel(const char* fileName)
         return false;
     }
     ClearHistory();
-    openRequest = nullptr;
+    SetListOpenRequest(nullptr);
     SetSelection({});
     StartEditorLevel(path);
     SetCurrentLevelFile(fileName);
@@ -346,7 +337,7 @@ bool LoadEditorLevel(const char* fileName)
 void StartNewEditorLevel()
 {
     ClearHistory();
-    openRequest = nullptr;
+    SetListOpenRequest(nullptr);
     SetSelection({});
     StartEditorLevel("");
     ForgetEditorNavigation();
@@ -380,22 +371,3 @@ std::string ObjectListEntry(const GameObject& object)
 
 void ClearObjectListFilter() { listFilter.Clear(); }
 
-void OpenInList(GameObject* object)
-{
-    openRequest = object;
-    SelectObject(object);
-}
-
-GameObject* SelectedObject()
-{
-    const std::vector<GameObject*>& members = SelectedObjects();
-    return members.empty() ? nullptr : members.back();
-}
-
-void SelectObject(GameObject* object)
-{
-    if (object)
-        SetSelection({object});
-    else
-        SetSelection({});
-}
