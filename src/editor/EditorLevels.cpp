@@ -19,7 +19,7 @@
 #include "editor/EditorHistory.h"
 #include "editor/EditorMessage.h"
 #include "editor/EditorNavigation.h"
-#include "editor/EditorPlay.h"
+#include "editor/EditorSession.h"
 #include "framework/ContentPath.h"
 #include "framework/Log.h"
 #include "framework/PlayerFolders.h"
@@ -40,12 +40,6 @@ std::string& Folder()
     return folder;
 }
 
-std::string& PlayerFolder()
-{
-    static std::string folder = PlayerDataFolder() + "levels/";
-    return folder;
-}
-
 std::string WithSlash(const std::string& folder)
 {
     return folder.empty() || folder.back() != '/' ? folder + '/' : folder;
@@ -53,17 +47,17 @@ std::string WithSlash(const std::string& folder)
 
 bool InsideLevelFolders(const std::string& path)
 {
-    return PathInsideFolder(Folder(), path) || PathInsideFolder(PlayerFolder(), path);
+    return PathInsideFolder(Folder(), path) || PathInsideFolder(PlayerLevelFolder(), path);
 }
 
 // A test may point both at one folder.
-bool OneLevelFolder() { return PathInsideFolder(Folder(), PlayerFolder()) && PathInsideFolder(PlayerFolder(), Folder()); }
+bool OneLevelFolder() { return PathInsideFolder(Folder(), PlayerLevelFolder()) && PathInsideFolder(PlayerLevelFolder(), Folder()); }
 
 std::string LevelFoldersNamed()
 {
     if (OneLevelFolder())
         return "the level folder " + Folder();
-    return "the level folders " + Folder() + " and " + PlayerFolder();
+    return "the level folders " + Folder() + " and " + PlayerLevelFolder();
 }
 
 void AddLevelNames(const std::string& folder, std::vector<std::string>& names)
@@ -148,28 +142,24 @@ const std::string& EditorLevelFolder() { return Folder(); }
 
 void SetEditorLevelFolder(const std::string& folder) { Folder() = WithSlash(folder); }
 
-const std::string& PlayerLevelFolder() { return PlayerFolder(); }
-
-void SetPlayerLevelFolder(const std::string& folder) { PlayerFolder() = WithSlash(folder); }
-
 bool IsPlayerLevel(const std::string& fileName)
 {
     std::error_code error;
-    return !fileName.empty() && std::filesystem::exists(PlayerFolder() + fileName, error) && !OneLevelFolder();
+    return !fileName.empty() && std::filesystem::exists(PlayerLevelFolder() + fileName, error) && !OneLevelFolder();
 }
 
 std::string LevelFilePath(const std::string& fileName)
 {
     std::error_code error;
-    const bool players = !fileName.empty() && std::filesystem::exists(PlayerFolder() + fileName, error);
-    return (players ? PlayerFolder() : Folder()) + fileName;
+    const bool players = !fileName.empty() && std::filesystem::exists(PlayerLevelFolder() + fileName, error);
+    return (players ? PlayerLevelFolder() : Folder()) + fileName;
 }
 
 std::vector<std::string> LevelFileChoices()
 {
     std::vector<std::string> names;
     AddLevelNames(Folder(), names);
-    AddLevelNames(PlayerFolder(), names);
+    AddLevelNames(PlayerLevelFolder(), names);
     return names;
 }
 
@@ -259,7 +249,7 @@ bool SaveEditorLevel() { return SaveEditorLevelAs("output.json"); }
 
 bool SaveEditorLevelAs(const std::string& fileName)
 {
-    const std::string path = PlayerFolder() + fileName;
+    const std::string path = PlayerLevelFolder() + fileName;
     // A played level is the game's for now; what the designer made comes back with Stop.
     if (EditorPlaying()) {
         ShowEditorMessage("failed to export: the level is playing; Stop it first", true);

@@ -5,17 +5,15 @@
 
 #include <json/json.h>
 
+#include "editor/EditorSession.h"
+
 struct GameObject;
 
 // The game's levels, read-only content the editor lists and loads from, ending in a slash: the content
 // folder's "json files/" unless a test points it at a copy.
 const std::string& EditorLevelFolder();
 void SetEditorLevelFolder(const std::string& folder);
-// The player's levels, where every save of the editor goes ("output.json" and the named saves), and
-// which it lists and loads from too: "levels/" in the player's data folder unless a test points it
-// elsewhere. Made by the first save.
-const std::string& PlayerLevelFolder();
-void SetPlayerLevelFolder(const std::string& folder);
+// The player's levels: PlayerLevelFolder (editor/EditorSession.h).
 
 // The file a level name loads: the player's own when the player's folder has one of that name (a game
 // level saved from the editor keeps its name there), otherwise the game's.

@@ -6,9 +6,8 @@
 
 #include <imgui.h>
 
-#include "editor/EditorLevels.h"
 #include "editor/EditorMessage.h"
-#include "editor/EditorSaves.h"
+#include "editor/EditorSession.h"
 #include "framework/Log.h"
 #include "gameplay/LevelStates.h"
 #include "navbake/NavBake.h"

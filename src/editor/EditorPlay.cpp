@@ -10,7 +10,7 @@
 #include "editor/EditorLevels.h"
 #include "editor/EditorMessage.h"
 #include "editor/EditorSelection.h"
-#include "editor/EditorWindow.h"
+#include "editor/EditorSession.h"
 #include "framework/Input.h"
 #include "framework/Log.h"
 #include "framework/Renderer.h"
@@ -27,7 +27,6 @@ constexpr int kFullHealth = 10;
 
 // What Play found and Stop gives back.
 struct Played {
-    bool playing = false;
     std::string savedForm;
     std::vector<GameObject*> records;  // the world's objects in the order the form holds them
     Vector camera{0.0f, 0.0f, 1.0f};
@@ -63,11 +62,9 @@ void GiveGlobalsBack()
 
 }  // namespace
 
-bool EditorPlaying() { return played.playing; }
-
 bool StartEditorPlay()
 {
-    if (played.playing)
+    if (EditorPlaying())
         return true;
     const std::vector<const GameObject*> world = WorldObjects();
     std::string why;
@@ -91,7 +88,7 @@ bool StartEditorPlay()
     PlayerDead = false;
     MakeBuiltinEffects();
     gamePaused = false;
-    played.playing = true;
+    SetEditorPlaying(true);
     Log::Info("Editor: playing the level\n");
     ShowEditorMessage("Playing: Stop or F5 puts the level back", false);
     return true;
@@ -99,9 +96,9 @@ bool StartEditorPlay()
 
 void StopEditorPlay()
 {
-    if (!played.playing)
+    if (!EditorPlaying())
         return;
-    played.playing = false;
+    SetEditorPlaying(false);
     ClearAllObjects();
     ReleaseBuiltinEffects();
     PlayerObject = nullptr;
@@ -129,7 +126,7 @@ void StopEditorPlay()
 
 void ToggleEditorPlay()
 {
-    if (played.playing)
+    if (EditorPlaying())
         StopEditorPlay();
     else
         StartEditorPlay();
@@ -137,7 +134,7 @@ void ToggleEditorPlay()
 
 void FollowInPlay()
 {
-    if (!played.playing || !PlayerObject)
+    if (!EditorPlaying() || !PlayerObject)
         return;
     if (const Transform* transform = PlayerObject->Find<Transform>()) {
         renderer.camera.position.x = transform->position.x;
@@ -147,7 +144,8 @@ void FollowInPlay()
 
 void ResetEditorPlay()
 {
-    if (played.playing)
+    if (EditorPlaying())
         SetHistoryRecording(true);
     played = Played{};
+    SetEditorPlaying(false);
 }

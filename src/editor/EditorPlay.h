@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/EditorSession.h"
+
 // "Play" and "Stop": the level runs as the game runs it (the knight, enemies, spawners, effects) from
 // the world exactly as it stands, and Stop puts every object back as it was before Play, in its saved
 // form. Nothing done while the level plays enters the history.
@@ -7,7 +9,6 @@
 // Spawners of a played level add enemies until this many have come.
 constexpr int kPlayKillQuota = 20;
 
-bool EditorPlaying();
 // Play: remembers the world's saved form and lets it run; false (and a line on the message line) when
 // the world cannot be written.
 bool StartEditorPlay();

@@ -8,7 +8,7 @@
 #include "editor/EditorLevels.h"
 #include "editor/EditorMessage.h"
 #include "editor/EditorPlay.h"
-#include "editor/EditorWindow.h"
+#include "editor/EditorSession.h"
 #include "framework/Input.h"
 #include "framework/StateIds.h"
 #include "ui/MenuState.h"
@@ -24,9 +24,11 @@ enum class Action { None, Leave, Load, Quit, NewLevel };
 enum class Dialog { None, Question, SaveAs };
 
 struct Saves {
-    std::string currentFile;
     Action pending = Action::None;
     std::string pendingFile;
+    bool loadDue = false;  // an answered or unasked load, for the window to carry out
+    std::string dueFile;
+    bool newLevelDue = false;  // likewise a new level
     Dialog dialog = Dialog::None;
     // A name of 100 characters of up to four bytes each, and ".json".
     char typed[kMaxLevelNameLength * 4 + 8] = {};
@@ -44,9 +46,12 @@ void Perform(Action action, const std::string& fileName)
     TheSaves().pending = Action::None;
     switch (action) {
     case Action::Leave: nextState = StateId::Intro; break;
-    case Action::Load: LoadEditorLevel(fileName.c_str()); break;
+    case Action::Load:
+        TheSaves().loadDue = true;
+        TheSaves().dueFile = fileName;
+        break;
     case Action::Quit: nextState = StateId::Quit; break;
-    case Action::NewLevel: StartNewEditorLevel(); break;
+    case Action::NewLevel: TheSaves().newLevelDue = true; break;
     case Action::None: break;
     }
 }
@@ -69,12 +74,12 @@ void Ask(Action action, const std::string& fileName)
 void SaveThenGoOn()
 {
     Saves& s = TheSaves();
-    if (s.currentFile.empty()) {
+    if (CurrentLevelFile().empty()) {
         OpenSaveAs();
         return;
     }
     s.dialog = Dialog::None;
-    if (SaveEditorLevelAs(s.currentFile))
+    if (SaveEditorLevelAs(CurrentLevelFile()))
         Perform(s.pending, s.pendingFile);
     else
         s.pending = Action::None;
@@ -90,7 +95,7 @@ void SaveTypedName()
         s.refusal = EditorMessage();
         return;
     }
-    s.currentFile = fileName;
+    SetCurrentLevelFile(fileName);
     s.dialog = Dialog::None;
     Perform(s.pending, s.pendingFile);
 }
@@ -159,9 +164,6 @@ size_t Utf8Length(const std::string& text)
 
 }  // namespace
 
-const std::string& CurrentLevelFile() { return TheSaves().currentFile; }
-
-void SetCurrentLevelFile(const std::string& fileName) { TheSaves().currentFile = fileName; }
 
 std::string CheckedLevelFileName(const std::string& typed, std::string* why)
 {
@@ -208,10 +210,10 @@ void RequestEditorQuit()
 
 void SaveToCurrentFile()
 {
-    if (TheSaves().currentFile.empty())
+    if (CurrentLevelFile().empty())
         OpenSaveAs();
     else
-        SaveEditorLevelAs(TheSaves().currentFile);
+        SaveEditorLevelAs(CurrentLevelFile());
 }
 
 void OpenSaveAs()
@@ -219,7 +221,7 @@ void OpenSaveAs()
     Saves& s = TheSaves();
     s.dialog = Dialog::SaveAs;
     s.refusal.clear();
-    std::snprintf(s.typed, sizeof s.typed, "%s", s.currentFile.c_str());
+    std::snprintf(s.typed, sizeof s.typed, "%s", CurrentLevelFile().c_str());
 }
 
 bool SaveDialogOpen() { return TheSaves().dialog != Dialog::None; }
@@ -251,9 +253,8 @@ void DrawLevelStatus()
     if (ImGui::Button("Save As...", ImVec2(100, 20)))
         OpenSaveAs();
     ImGui::SameLine();
-    const Saves& s = TheSaves();
     const bool unsaved = HasUnsavedChanges();
-    ImGui::Text("%s%s", s.currentFile.empty() ? "New level" : s.currentFile.c_str(), unsaved ? " *" : "");
+    ImGui::Text("%s%s", CurrentLevelFile().empty() ? "New level" : CurrentLevelFile().c_str(), unsaved ? " *" : "");
     if (unsaved && ImGui::IsItemHovered())
         ImGui::SetTooltip("Unsaved changes: Ctrl+S saves them");
     const std::string message = EditorMessage();
@@ -270,9 +271,29 @@ void DrawSaveDialogs()
 void ResetEditorSaves()
 {
     Saves& s = TheSaves();
-    s.currentFile.clear();
+    SetCurrentLevelFile("");
     s.pending = Action::None;
+    s.loadDue = false;
+    s.newLevelDue = false;
     s.dialog = Dialog::None;
     s.refusal.clear();
     ClearEditorMessage();
+}
+
+bool TakeDueLoad(std::string* fileName)
+{
+    Saves& s = TheSaves();
+    if (!s.loadDue)
+        return false;
+    s.loadDue = false;
+    *fileName = s.dueFile;
+    return true;
+}
+
+bool TakeDueNewLevel()
+{
+    Saves& s = TheSaves();
+    const bool due = s.newLevelDue;
+    s.newLevelDue = false;
+    return due;
 }

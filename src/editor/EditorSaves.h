@@ -3,14 +3,13 @@
 #include <string>
 
 #include "editor/EditorMessage.h"
+#include "editor/EditorSession.h"
 
 // The editor's side of a designer's files: the level's own file and "Save As...", the question asked
 // before unsaved work would be lost.
 
 constexpr int kMaxLevelNameLength = 100;  // characters of a name typed in "Save As..."
 
-// The folder's file the world was loaded from or last saved as by name; empty for a new world.
-const std::string& CurrentLevelFile();
 
 // The typed name as a file name of the level folder, ".json" added unless it ends so; empty when the
 // name is refused (empty, longer than 100 characters, holding a folder part or a control character, or
@@ -23,6 +22,11 @@ std::string CheckedLevelFileName(const std::string& typed, std::string* why);
 void RequestEditorLeave();
 void RequestEditorLoad(const std::string& fileName);
 void RequestEditorNewLevel();
+// The load a request or an answer let go on, once: the editor window loads it (LoadEditorLevel) right
+// after the request and after the dialogs.
+bool TakeDueLoad(std::string* fileName);
+// Likewise the new level (StartNewEditorLevel).
+bool TakeDueNewLevel();
 void RequestEditorQuit();
 // Ctrl+S: the world to its own file, or "Save As..." when it has none yet.
 void SaveToCurrentFile();
@@ -37,6 +41,5 @@ void UpdateSaveShortcut();
 void DrawLevelStatus();
 // The question and "Save As...", outside every window so they work with the editor window closed.
 void DrawSaveDialogs();
-// Loading a level names its file; leaving the editor forgets it and any question.
-void SetCurrentLevelFile(const std::string& fileName);
+// Leaving the editor forgets the level's file (CurrentLevelFile) and any question.
 void ResetEditorSaves();

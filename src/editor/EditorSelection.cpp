@@ -1,6 +1,7 @@
 #include "editor/EditorSelection.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cfloat>
 
 #include <SDL.h>
@@ -9,9 +10,6 @@
 #include "editor/EditorHistory.h"
 #include "editor/EditorLevels.h"
 #include "editor/EditorMessage.h"
-#include "editor/EditorTools.h"
-#include "editor/EditorView.h"
-#include "editor/EditorWindow.h"
 #include "framework/Log.h"
 #include "objects/Archetypes.h"
 #include "objects/JsonRead.h"
@@ -20,9 +18,12 @@
 #include "objects/Transform.h"
 #include "ui/UiVisibility.h"
 
+bool snapToGrid = false;
+
 namespace {
 
 std::vector<GameObject*> members;
+GameObject* openRequest = nullptr;
 
 bool Live(const GameObject* object)
 {
@@ -287,3 +288,83 @@ void PasteClipboard(const Vector& at)
     }
     ShowEditorMessage("Pasted " + Plural(made.size(), "object"), false);
 }
+
+Vector SnapToGrid(const Vector& position)
+{
+    return Vector(std::round(position.x / kGridStep) * kGridStep, std::round(position.y / kGridStep) * kGridStep,
+                  position.z);
+}
+
+GameObject* DuplicateObject(GameObject* object)
+{
+    if (!object || object->typeId == -1)
+        return nullptr;
+    const ObjectSnapshot snapshot = TakeSnapshot(*object);
+    GameObject* copy = RebuildObject(snapshot);
+    if (!copy)
+        return nullptr;
+    // What a component cannot write to a block it can still copy of itself.
+    for (const auto& entry : snapshot.blocks) {
+        if (!entry.second.empty() || entry.first == ComponentType::Name)
+            continue;
+        if (const Component* source = object->FindComponent(entry.first)) {
+            if (std::unique_ptr<Component> clone = source->Clone())
+                copy->AddComponent(std::move(clone));
+        }
+    }
+    if (Transform* transform = copy->Find<Transform>()) {
+        transform->position.x += kGridStep;
+        transform->position.y += kGridStep;
+    }
+    RecordAdded(copy);
+    return copy;
+}
+
+std::vector<Vector> SpriteCorners(const GameObject& object)
+{
+    const Transform* transform = object.Find<Transform>();
+    if (!transform)
+        return {};
+    // The quad spans -1 to 1, drawn half a scale unit's size to each side of the position.
+    const float half = kUnitsPerScale * 0.5f;
+    const Matrix3 place = RotateScaleTranslate(transform->position.x, transform->position.y, transform->rotation,
+                                               transform->scale.x * half, transform->scale.y * half);
+    std::vector<Vector> corners;
+    for (const auto& corner : {Vector(-1.0f, -1.0f, 1.0f), Vector(1.0f, -1.0f, 1.0f), Vector(1.0f, 1.0f, 1.0f), Vector(-1.0f, 1.0f, 1.0f)})
+        corners.push_back(place * corner);
+    return corners;
+}
+
+void RemoveEditorObject(GameObject* object)
+{
+    if (!object || object->typeId == -1)
+        return;
+    RecordRemoved(object);
+    if (IsSelected(object))
+        ToggleSelected(object);
+    DestroyObject(object);
+}
+
+void OpenInList(GameObject* object)
+{
+    openRequest = object;
+    SelectObject(object);
+}
+
+GameObject* SelectedObject()
+{
+    const std::vector<GameObject*>& members = SelectedObjects();
+    return members.empty() ? nullptr : members.back();
+}
+
+void SelectObject(GameObject* object)
+{
+    if (object)
+        SetSelection({object});
+    else
+        SetSelection({});
+}
+
+GameObject* ListOpenRequest() { return openRequest; }
+
+void SetListOpenRequest(GameObject* object) { openRequest = object; }

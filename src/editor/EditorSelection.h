@@ -7,6 +7,28 @@
 
 struct GameObject;
 
+// The grid, one object at a time, and the list's hold on one: what the tools, the view and the window
+// share with the selection below them.
+constexpr float kGridStep = 40.0f;
+extern bool snapToGrid;  // dragged objects come to rest on the 40-unit grid
+// The position rounded to the nearest grid point.
+Vector SnapToGrid(const Vector& position);
+// A copy of the object with all its components, one grid step to the right and up; null for null.
+GameObject* DuplicateObject(GameObject* object);
+// The four corners of the object's sprite as the draw pass places it (rotated and scaled), in world
+// units, counter-clockwise from the bottom left; none without a Transform.
+std::vector<Vector> SpriteCorners(const GameObject& object);
+// "Remove Object": queued for the next flush.
+void RemoveEditorObject(GameObject* object);
+// The pool record whose tree node the list opens in the next frame and scrolls to (null: none).
+void OpenInList(GameObject* object);
+// The object last opened, clicked or picked in the world; null when none or it is gone.
+GameObject* SelectedObject();
+void SelectObject(GameObject* object);
+// The list's record to open (OpenInList), until the window has opened it.
+GameObject* ListOpenRequest();
+void SetListOpenRequest(GameObject* object);
+
 // The objects the designer works on together. The primary one (SelectedObject) is the last picked;
 // it is always a member while there is one.
 

@@ -21,10 +21,10 @@
 #include "objects/Archetypes.h"
 #include "objects/ObjectPool.h"
 #include "particles/Effects.h"
+#include "render/DrawFrame.h"
 #include "ui/MenuState.h"
 
 bool editorMode = false;
-bool editorOpen = true;
 bool demoOpen = true;
 int panSpeed = 200;
 
@@ -186,6 +186,7 @@ void EditorUnload()
     ReleaseBuiltinEffects();
     ResetEditorPlay();
     ResetEditorTools();
+    ClearObjectListFilter();
     ResetEditorSaves();
     ForgetEditorNavigation();
     editorMode = false;
@@ -193,11 +194,25 @@ void EditorUnload()
     SDL_ShowCursor(SDL_DISABLE);
 }
 
+void EditorDraw()
+{
+    RenderEditorFrame();
+    PresentFrame();
+}
+
+void RenderEditorFrame()
+{
+    RenderFrame();
+    DrawEditorGui();
+}
+
 void DrawEditorGui()
 {
     if (!editorMode)
         return;
-    DrawEditorOverlay();
+    Vector cornerA, cornerB;
+    const bool boxDrawn = SelectionBox(&cornerA, &cornerB);
+    DrawEditorOverlay(boxDrawn, cornerA, cornerB);
     if (!guiFrameOpen || !ImGui::GetCurrentContext())
         return;
     guiFrameOpen = false;

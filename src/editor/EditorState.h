@@ -1,19 +1,23 @@
 #pragma once
 
+#include "editor/EditorWindow.h"  // editorOpen
+
 // The object editor: state 8 runs the world under the editor window.
 
 extern bool editorMode;  // the object editor runs: set by its Load, cleared by its Unload
-extern bool editorOpen;  // the editor window is shown; its close box clears it
 extern bool demoOpen;    // the GUI library's demonstration window is shown
 extern int panSpeed;     // camera pan speed in world units per second
 
-// The state functions; Draw is the common draw pass and Free clears the pool.
+// The state functions; Free clears the pool.
 void EditorLoad();
 void EditorInitialize();
 void EditorUpdate();
 void EditorUnload();
-// Renders the GUI frame that Update built; the draw pass calls it every frame, and it draws only while
-// the editor runs.
+// The editor's Draw: the common draw pass, and over the world the editor window, then the present.
+void EditorDraw();
+// EditorDraw without the present (tests read the back buffer after it).
+void RenderEditorFrame();
+// Renders the GUI frame that Update built, while the editor runs (editorMode).
 void DrawEditorGui();
 
 // The arrow keys and Home, as Update runs them after the world step.

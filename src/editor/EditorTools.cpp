@@ -9,14 +9,12 @@
 #include "editor/EditorSaves.h"
 #include "editor/EditorSelection.h"
 #include "editor/EditorView.h"
-#include "editor/EditorWindow.h"
 #include "framework/Input.h"
 #include "objects/Archetypes.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
 #include "ui/UiVisibility.h"
 
-bool snapToGrid = false;
 
 namespace {
 
@@ -152,37 +150,6 @@ void RunShortcuts()
 
 }  // namespace
 
-Vector SnapToGrid(const Vector& position)
-{
-    return Vector(std::round(position.x / kGridStep) * kGridStep, std::round(position.y / kGridStep) * kGridStep,
-                  position.z);
-}
-
-GameObject* DuplicateObject(GameObject* object)
-{
-    if (!object || object->typeId == -1)
-        return nullptr;
-    const ObjectSnapshot snapshot = TakeSnapshot(*object);
-    GameObject* copy = RebuildObject(snapshot);
-    if (!copy)
-        return nullptr;
-    // What a component cannot write to a block it can still copy of itself.
-    for (const auto& entry : snapshot.blocks) {
-        if (!entry.second.empty() || entry.first == ComponentType::Name)
-            continue;
-        if (const Component* source = object->FindComponent(entry.first)) {
-            if (std::unique_ptr<Component> clone = source->Clone())
-                copy->AddComponent(std::move(clone));
-        }
-    }
-    if (Transform* transform = copy->Find<Transform>()) {
-        transform->position.x += kGridStep;
-        transform->position.y += kGridStep;
-    }
-    RecordAdded(copy);
-    return copy;
-}
-
 GameObject* ObjectAt(const Vector& point)
 {
     GameObject* best = nullptr;
@@ -273,6 +240,5 @@ void ResetEditorTools()
     drag = Drag{};
     SelectObject(nullptr);
     OpenInList(nullptr);
-    ClearObjectListFilter();
     ClearHistory();
 }

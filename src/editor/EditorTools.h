@@ -1,12 +1,9 @@
 #pragma once
 
+#include "editor/EditorSelection.h"
 #include "framework/Math.h"
 
 struct GameObject;
-
-constexpr float kGridStep = 40.0f;
-
-extern bool snapToGrid;  // dragged objects come to rest on the 40-unit grid
 
 // The editor's shortcuts and mouse work on the world, once per Update after the window: Ctrl+Z undo,
 // Ctrl+Y or Ctrl+Shift+Z redo, Ctrl+D duplicate (the copies are selected), Delete, Ctrl+C copy, Ctrl+V
@@ -15,10 +12,9 @@ extern bool snapToGrid;  // dragged objects come to rest on the 40-unit grid
 void UpdateEditorTools();
 // The tools' check boxes, under "Options".
 void DrawToolOptions();
-// Forgets the history, the selection, the list's filter and any drag (leaving the editor).
+// Forgets the history, the selection and any drag (leaving the editor).
 void ResetEditorTools();
 
-// A copy of the object with all its components, one grid step to the right and up; null for null.
 GameObject* DuplicateObject(GameObject* object);
 // The named object whose drawn sprite (rotated and scaled) holds the world point and is drawn on top
 // there: the highest drawn layer, then the latest record. Hidden UI elements are not drawn.
@@ -32,5 +28,3 @@ GameObject* ObjectAt(const Vector& point);
 void WorldPointer(const Vector& point, bool buttonDown, bool guiHasPointer, bool shift = false);
 // The box being drawn, while one is.
 bool SelectionBox(Vector* cornerA, Vector* cornerB);
-// The position rounded to the nearest grid point.
-Vector SnapToGrid(const Vector& position);

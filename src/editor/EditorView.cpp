@@ -8,8 +8,6 @@
 
 #include "editor/EditorNavigation.h"
 #include "editor/EditorSelection.h"
-#include "editor/EditorTools.h"
-#include "editor/EditorWindow.h"
 #include "framework/Input.h"
 #include "framework/Renderer.h"
 #include "objects/GameObject.h"
@@ -177,21 +175,6 @@ void UpdateEditorView(bool guiHasPointer, bool typing)
     }
 }
 
-std::vector<Vector> SpriteCorners(const GameObject& object)
-{
-    const Transform* transform = object.Find<Transform>();
-    if (!transform)
-        return {};
-    // The quad spans -1 to 1, drawn half a scale unit's size to each side of the position.
-    const float half = kUnitsPerScale * 0.5f;
-    const Matrix3 place = RotateScaleTranslate(transform->position.x, transform->position.y, transform->rotation,
-                                               transform->scale.x * half, transform->scale.y * half);
-    std::vector<Vector> corners;
-    for (const auto& corner : {Vector(-1.0f, -1.0f, 1.0f), Vector(1.0f, -1.0f, 1.0f), Vector(1.0f, 1.0f, 1.0f), Vector(-1.0f, 1.0f, 1.0f)})
-        corners.push_back(place * corner);
-    return corners;
-}
-
 void AppendGridLines(std::vector<LineSegment>& out, const Matrix3& worldToNdc)
 {
     // The view's corners in the world: the camera may be turned.
@@ -220,7 +203,7 @@ void AppendSelectionOutline(std::vector<LineSegment>& out, const Matrix3& worldT
         AppendPolygonOutline(out, SpriteCorners(*selected), worldToNdc);
 }
 
-void DrawEditorOverlay()
+void DrawEditorOverlay(bool boxDrawn, const Vector& cornerA, const Vector& cornerB)
 {
     static std::vector<LineSegment> lines;
     lines.clear();
@@ -235,8 +218,7 @@ void DrawEditorOverlay()
     lines.clear();
     AppendSelectionOutline(lines, renderer.worldToNdc);
     DrawLines(lines, kSelectionStyle);
-    Vector cornerA, cornerB;
-    if (SelectionBox(&cornerA, &cornerB)) {
+    if (boxDrawn) {
         lines.clear();
         AppendBoxOutline(lines, cornerA, cornerB, renderer.worldToNdc);
         DrawLines(lines, kBoxStyle);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "editor/EditorSelection.h"
 #include "framework/Math.h"
 #include "render/DebugLines.h"
 
@@ -34,16 +35,13 @@ void UpdateEditorView(bool guiHasPointer, bool typing);
 // Centres the camera on the object and zooms so that its sprite fills about half the view.
 void FrameObject(const GameObject& object);
 
-// The four corners of the object's sprite as the draw pass places it (rotated and scaled), in world
-// units, counter-clockwise from the bottom left; none without a Transform.
-std::vector<Vector> SpriteCorners(const GameObject& object);
 // The grid's lines across the camera's view, every grid step, in NDC.
 void AppendGridLines(std::vector<LineSegment>& out, const Matrix3& worldToNdc);
 // The outline over every selected object's sprite, in NDC; nothing when none is selected.
 void AppendSelectionOutline(std::vector<LineSegment>& out, const Matrix3& worldToNdc);
 // Draws the grid (while snapping), the navigation mesh (while its header is open), the selection
-// outlines and the box being drawn over the world this frame drew.
-void DrawEditorOverlay();
+// outlines and the box being drawn (when one is, from corner to corner) over the world this frame drew.
+void DrawEditorOverlay(bool boxDrawn, const Vector& cornerA, const Vector& cornerB);
 
 // Gives the GUI the pointer that the event queue reported, after its platform binding's new frame: the
 // binding reads SDL's own pointer, which events queued by another source (a test, a recording) never

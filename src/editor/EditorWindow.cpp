@@ -25,11 +25,12 @@
 #include "objects/Transform.h"
 #include "ui/MenuState.h"
 
+bool editorOpen = true;
+
 namespace {
 
 constexpr int kFullHealth = 10;
 
-GameObject* openRequest = nullptr;
 // Read when the list opens: each name is a file the list has read through.
 std::vector<std::string> levelChoices;
 
@@ -51,6 +52,15 @@ void AddArchetypeList()
     ImGui::EndPopup();
 }
 
+void LoadDueLevel()
+{
+    std::string fileName;
+    if (TakeDueLoad(&fileName))
+        LoadEditorLevel(fileName.c_str());
+    if (TakeDueNewLevel())
+        StartNewEditorLevel();
+}
+
 void LoadLevelList()
 {
     if (!ImGui::BeginPopup("LoadLevelSelect"))
@@ -59,8 +69,10 @@ void LoadLevelList()
     // The player's own levels are marked; one of a game level's name is what that name loads.
     for (const std::string& name : levelChoices) {
         const std::string shown = IsPlayerLevel(name) ? name + "  (yours)" : name;
-        if (ImGui::Selectable(shown.c_str()))
+        if (ImGui::Selectable(shown.c_str())) {
             RequestEditorLoad(name);
+            LoadDueLevel();
+        }
     }
     ImGui::EndPopup();
 }
@@ -84,8 +96,10 @@ void TopControls()
     }
     LoadLevelList();
     ImGui::EndGroup();
-    if (ImGui::Button("New Level", ImVec2(100, 20)))
+    if (ImGui::Button("New Level", ImVec2(100, 20))) {
         RequestEditorNewLevel();
+        LoadDueLevel();
+    }
     ImGui::SameLine();
     // One identity for both faces, so the control keeps its place while its label changes.
     if (ImGui::Button(EditorPlaying() ? "Stop###PlayStop" : "Play###PlayStop", ImVec2(100, 20)))
@@ -182,12 +196,12 @@ bool EntryShown(const GameObject& object) { return listFilter.PassFilter(ObjectL
 void ObjectNode(int index)
 {
     GameObject& object = Pool.records[index];
-    if (openRequest == &object)
+    if (ListOpenRequest() == &object)
         ImGui::SetNextItemOpen(true);
     const bool open = ImGui::TreeNode(RecordId(index), "%s", ObjectListEntry(object).c_str());
-    if (openRequest == &object) {
+    if (ListOpenRequest() == &object) {
         ImGui::SetScrollHereY();
-        openRequest = nullptr;
+        SetListOpenRequest(nullptr);
     }
     if (ImGui::IsItemClicked())
         SelectObject(&object);
@@ -218,7 +232,7 @@ void ObjectList()
     ImGui::Separator();
     listFilter.Draw("Filter");
     // An object picked in the world is shown even when the filter would hide it.
-    if (openRequest && !EntryShown(*openRequest))
+    if (ListOpenRequest() && !EntryShown(*ListOpenRequest()))
         listFilter.Clear();
     // liveCount is read again after every record: a panel may add objects.
     for (int i = 0; i < Pool.liveCount; ++i) {
@@ -235,6 +249,7 @@ void DrawEditorWindow()
 {
     if (!editorOpen) {
         DrawSaveDialogs();
+        LoadDueLevel();
         return;
     }
     ImGui::SetNextWindowSize(ImVec2(400, 800), ImGuiCond_FirstUseEver);
@@ -243,13 +258,14 @@ void DrawEditorWindow()
         DrawLevelStatus();
         OptionsHeader();
         DrawNavigationHeader();
-        if (openRequest)
+        if (ListOpenRequest())
             ImGui::SetNextItemOpen(true);
         ObjectList();
     }
     ImGui::End();
     CloseEditsWhenIdle(ImGui::IsAnyItemActive());
     DrawSaveDialogs();
+    LoadDueLevel();
 }
 
 GameObject* AddPlainObject()
@@ -276,16 +292,6 @@ GameObject* AddArchetypeObject(int archetypeIndex)
     GameObject* object = CreateObject(archetypeIndex);
     RecordAdded(object);
     return object;
-}
-
-void RemoveEditorObject(GameObject* object)
-{
-    if (!object || object->typeId == -1)
-        return;
-    RecordRemoved(object);
-    if (IsSelected(object))
-        ToggleSelected(object);
-    DestroyObject(object);
 }
 
 void AddEditorComponent(GameObject* object, int type)
@@ -319,7 +325,7 @@ bool LoadEditorLevel(const char* fileName)
         return false;
     }
     ClearHistory();
-    openRequest = nullptr;
+    SetListOpenRequest(nullptr);
     SetSelection({});
     StartEditorLevel(path);
     SetCurrentLevelFile(fileName);
@@ -331,7 +337,7 @@ bool LoadEditorLevel(const char* fileName)
 void StartNewEditorLevel()
 {
     ClearHistory();
-    openRequest = nullptr;
+    SetListOpenRequest(nullptr);
     SetSelection({});
     StartEditorLevel("");
     ForgetEditorNavigation();
@@ -365,22 +371,3 @@ std::string ObjectListEntry(const GameObject& object)
 
 void ClearObjectListFilter() { listFilter.Clear(); }
 
-void OpenInList(GameObject* object)
-{
-    openRequest = object;
-    SelectObject(object);
-}
-
-GameObject* SelectedObject()
-{
-    const std::vector<GameObject*>& members = SelectedObjects();
-    return members.empty() ? nullptr : members.back();
-}
-
-void SelectObject(GameObject* object)
-{
-    if (object)
-        SetSelection({object});
-    else
-        SetSelection({});
-}

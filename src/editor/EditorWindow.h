@@ -2,7 +2,11 @@
 
 #include <string>
 
+#include "editor/EditorSelection.h"
+
 struct GameObject;
+
+extern bool editorOpen;  // the editor window is shown; its close box clears it
 
 // The "Editor" window, drawn inside a GUI frame while editorOpen is set.
 void DrawEditorWindow();
@@ -12,8 +16,6 @@ void DrawEditorWindow();
 GameObject* AddPlainObject();
 // "Add Archetype": a new object from that archetype.
 GameObject* AddArchetypeObject(int archetypeIndex);
-// "Remove Object": queued for the next flush.
-void RemoveEditorObject(GameObject* object);
 // "Add Comp List" and "Remove Comp List"; Name and Transform are never removed.
 void AddEditorComponent(GameObject* object, int type);
 void RemoveEditorComponent(GameObject* object, int type);
@@ -33,8 +35,3 @@ std::string ObjectListEntry(const GameObject& object);
 // Empties the "Filter" field (leaving the editor).
 void ClearObjectListFilter();
 
-// The pool record whose tree node the list opens in the next frame and scrolls to (null: none).
-void OpenInList(GameObject* object);
-// The object last opened, clicked or picked in the world; null when none or it is gone.
-GameObject* SelectedObject();
-void SelectObject(GameObject* object);

@@ -5,12 +5,14 @@
 
 #include "editor/EditorState.h"
 #include "engine/NotesTest.h"
+#include "engine/Wiring.h"
 #include "framework/Input.h"
 #include "framework/Log.h"
 #include "framework/Renderer.h"
 #include "gameplay/LevelStates.h"
 #include "gameplay/PlayState.h"
 #include "objects/ObjectPool.h"
+#include "particles/ParticleDraw.h"
 #include "physics/World.h"
 #include "render/DrawFrame.h"
 #include "ui/MenuState.h"
@@ -58,10 +60,14 @@ void RunOneFrame()
 {
     Log::Tick();
     functions->update();
+    ActOnInputRequests();
     if (!gamePaused && !windowInactive)
         StepWorld(static_cast<float>(renderer.frameTimeMs * 0.001));
     gameClock = static_cast<float>(gameClock + renderer.frameTimeMs * 0.001);
+    // What the draw pass shows of the layers above it is handed down before it runs.
+    SubmitAllParticles();
     functions->draw();
+    MapMouseToWorld();
 }
 
 }  // namespace
@@ -82,7 +88,7 @@ StateFunctions StateFunctionsFor(int id)
     case StateId::NotesTest:
         return {ClearAllObjects, NotesInitialize, NotesUpdate, DrawFrame, ClearAllObjects, EmptyStateFunction};
     case StateId::Editor:
-        return {EditorLoad, EditorInitialize, EditorUpdate, DrawFrame, ClearAllObjects, EditorUnload};
+        return {EditorLoad, EditorInitialize, EditorUpdate, EditorDraw, ClearAllObjects, EditorUnload};
     default:
         return {IntroLoad, IntroStateInitialize, IntroUpdate, DrawFrame, IntroFree, IntroUnload};
     }

@@ -29,6 +29,15 @@ bool startFullscreen = true;
 std::string layoutFile;
 Studio::OutputOptions audioOutput;
 
+// Without a window or a GL context there is nothing to draw with: the line that said what failed
+// is the last, and the program ends with a failure status.
+[[noreturn]] void EndFailedStartUp()
+{
+    CancelTextureDecoding();
+    std::fflush(stdout);
+    std::exit(EXIT_FAILURE);
+}
+
 // The frame clock, the camera, the window and its GL context, then the renderer's own start-up.
 void OpenDisplay()
 {
@@ -40,15 +49,15 @@ void OpenDisplay()
     renderer.showColliders = false;
 
     if (!OpenWindow(renderer.width, renderer.height)) {
-        CancelTextureDecoding();
         Log::Error("Failed to initialize\n");
-        std::fflush(stdout);
-        std::exit(EXIT_FAILURE);
+        EndFailedStartUp();
     }
 
     renderer.glContext = SDL_GL_CreateContext(renderer.window);
-    if (!renderer.glContext)
+    if (!renderer.glContext) {
         Log::Error("OpenGL context could not be created: %s\n", SDL_GetError());
+        EndFailedStartUp();
+    }
     glewExperimental = GL_TRUE;
     const GLenum glewStatus = glewInit();
     if (glewStatus != GLEW_OK)

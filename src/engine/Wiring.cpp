@@ -11,30 +11,20 @@
 #include "gameplay/Effects.h"
 #include "gameplay/EnemyBehaviours.h"
 #include "gameplay/GameplayComponents.h"
+#include "gameplay/Spawner.h"
 #include "objects/Archetypes.h"
 #include "objects/ObjectPool.h"
 #include "particles/ParticleComponents.h"
-#include "particles/ParticleDraw.h"
 #include "physics/PhysicsComponents.h"
 #include "physics/World.h"
 #include "render/Animation.h"
 #include "render/Cursor.h"
-#include "render/DrawHooks.h"
 #include "render/RenderComponents.h"
 #include "ui/MenuState.h"
 #include "ui/PauseMenu.h"
 #include "ui/UiComponents.h"
-#include "ui/UiVisibility.h"
 
 namespace {
-
-void FocusChanged(bool active)
-{
-    if (active)
-        Audio_UnPause();
-    else
-        Audio_Pause();
-}
 
 void AskToQuit()
 {
@@ -45,7 +35,7 @@ void AskToQuit()
     else if (currentState == StateId::NotesTest)
         nextState = StateId::Quit;
     else
-        OpenQuitConfirmation();
+        OpenQuitConfirmation(menuMode, gamePaused);
     // After the asking, which takes note of the pause and menu state the request found.
     EnterQuitConfirmation();
 }
@@ -63,22 +53,28 @@ void RegisterAllComponents()
 
 void InstallHooks()
 {
-    SetFocusHook(FocusChanged);
-    SetQuitRequestHook(AskToQuit);
     // Bodies first: an archetype's extras may look at a live body.
     AddArchetypeHook(RestTemplateBody);
     AddCreateObjectHook(WakeCreatedBody);
     AddCreateObjectHook(ApplyArchetypeExtras);
     AddCreateObjectHook(AddParticleSystemEmitter);
-    SetElementHiddenHook(UiElementHidden);
-    SetElementOnTopHook(UiElementOnTop);
-    SetObjectParticlesHook(DrawObjectParticles);
-    SetEditorGuiHook(DrawEditorGui);
-    SetDeathFadeHook(StartDeathOverlayFade);
     HoldAnimationsWhile(&gamePaused);
+    // What the draw pass reads of a spawner is on the record before its first frame.
+    AddCreateObjectHook(MarkCreatedSpawner);
 }
 
 }  // namespace
+
+void ActOnInputRequests()
+{
+    switch (TakeFocusChange()) {
+    case FocusChange::Lost: Audio_Pause(); break;
+    case FocusChange::Gained: Audio_UnPause(); break;
+    case FocusChange::None: break;
+    }
+    if (TakeQuitRequest())
+        AskToQuit();
+}
 
 void WireLayers()
 {

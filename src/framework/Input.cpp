@@ -164,8 +164,8 @@ volatile std::sig_atomic_t quitSignal = 0;
 
 extern "C" void RecordQuitSignal(int signal) { quitSignal = signal; }
 
-void (*focusHook)(bool) = nullptr;
-void (*quitRequestHook)() = nullptr;
+bool quitRequested = false;
+FocusChange focusChange = FocusChange::None;
 
 void FollowPointer(const SDL_Event& event)
 {
@@ -206,14 +206,12 @@ void HandleWindowEvent(const SDL_WindowEvent& event)
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_FOCUS_LOST:
         windowInactive = true;
-        if (focusHook)
-            focusHook(false);
+        focusChange = FocusChange::Lost;
         break;
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         windowInactive = false;
-        if (focusHook)
-            focusHook(true);
+        focusChange = FocusChange::Gained;
         break;
     default:
         break;
@@ -224,14 +222,25 @@ void HandleQuitRequest()
 {
     if (windowInactive && renderer.window)
         SDL_MaximizeWindow(renderer.window);
-    if (quitRequestHook)
-        quitRequestHook();
+    // Asked about once the state's Update is over, by the layers that own the menus.
+    quitRequested = true;
 }
 
 }  // namespace
 
-void SetFocusHook(void (*hook)(bool active)) { focusHook = hook; }
-void SetQuitRequestHook(void (*hook)()) { quitRequestHook = hook; }
+bool TakeQuitRequest()
+{
+    const bool requested = quitRequested;
+    quitRequested = false;
+    return requested;
+}
+
+FocusChange TakeFocusChange()
+{
+    const FocusChange change = focusChange;
+    focusChange = FocusChange::None;
+    return change;
+}
 
 void InstallQuitSignalHandlers()
 {

@@ -57,10 +57,12 @@ struct PumpedPointerState {
 };
 const PumpedPointerState& PumpedPointer();
 
-// What input asks of the layers above it, installed by them at start-up: the window gaining or losing
-// focus, and a request to close the window.
-void SetFocusHook(void (*hook)(bool active));
-void SetQuitRequestHook(void (*hook)());
+// What the pumps of a frame leave for the engine's loop to act on once the state's Update is over: a
+// request to close the window (several before the taking count as one), and the window's last focus
+// change since the last call: lost (or minimised), gained (or maximised), or none.
+bool TakeQuitRequest();
+enum class FocusChange { None, Lost, Gained };
+FocusChange TakeFocusChange();
 
 // SIGINT and SIGTERM end the game through the normal quit, without the confirmation a window close
 // asks for: the handler only records the signal, and the next event pump requests the quit. A second

@@ -64,12 +64,6 @@ const AmbientProp* AmbientPropFor(int textureId)
 
 }  // namespace
 
-void StartDeathOverlayFade()
-{
-    if (DeathOverlayObject)
-        DeathOverlayObject->fadeTime = 1.0f;
-}
-
 GameObject* CreateVfx(GameObject* source, int textureId, float scale, int frames, int rows, int sheetSize,
                       int frameSize)
 {

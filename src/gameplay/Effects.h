@@ -5,9 +5,6 @@ struct GameObject;
 // The darkening object the player's death animation starts fading in (made by the player's death step).
 extern GameObject* DeathOverlayObject;
 
-// Starts the overlay's fade-in (the Animation calls it at the death animation's tenth-last cell).
-void StartDeathOverlayFade();
-
 // A one-shot effect at source: a random row of frames cells from the sheet, removed after its last cell.
 // An effect with texture 58 (the knight's muzzle flash) stays at the player's side while it plays.
 GameObject* CreateVfx(GameObject* source, int textureId, float scale, int frames, int rows, int sheetSize,

@@ -306,6 +306,9 @@ void PlayerUpdate()
                 SetAnimation(*anim, CharacterAnimation::Death);
             PlayerDead = true;
             CreateDeathOverlay();
+            // The death animation starts the overlay's fade near its end, in the draw pass.
+            if (Animation* anim = PlayerAnimation())
+                anim->deathOverlay = DeathOverlayObject;
             MusicSound.Stop_Sound();
             if (Sound* sound = PlayerSound()) {
                 sound->Load_Sound("event:/SFX/DeathAnim");

@@ -27,8 +27,23 @@ float SpawnFraction(int draw) { return static_cast<float>(draw & kRandomTop) / k
 
 }  // namespace
 
+Spawner::~Spawner()
+{
+    if (owner && owner->drawOutline == DrawOutline::SpawnArea)
+        owner->drawOutline = DrawOutline::None;
+}
+
+void ShowSpawnArea(GameObject* object)
+{
+    if (object && object->typeId == TypeIdOf(ObjectType::Spawner) && object->FindComponent(ComponentType::Spawner))
+        object->drawOutline = DrawOutline::SpawnArea;
+}
+
+void MarkCreatedSpawner(int, GameObject* object) { ShowSpawnArea(object); }
+
 void Spawner::Update()
 {
+    ShowSpawnArea(owner);
     if (gamePaused)
         return;
     // Both numbers are drawn every frame, spawn or not, so a seeded level replays the same way.

@@ -59,6 +59,7 @@ void GameObject::CopyFromArchetype(const GameObject& source)
     fadeIn = source.fadeIn;
     fadeSettingDelay = source.fadeSettingDelay;
     DeleteAllComponents();
+    ClearDrawFlags();
     for (const auto& entry : *source.components) {
         std::unique_ptr<Component> copy = entry.second->Clone();
         if (!copy)
@@ -67,4 +68,11 @@ void GameObject::CopyFromArchetype(const GameObject& source)
         const int key = copy->type;
         (*components)[key] = std::move(copy);
     }
+}
+
+void GameObject::ClearDrawFlags()
+{
+    drawHidden = false;
+    drawOnTop = false;
+    drawOutline = DrawOutline::None;
 }

@@ -14,6 +14,13 @@ struct Rgba {
 
 using ComponentMap = std::map<int, std::unique_ptr<Component>>;
 
+// The debug outline the draw pass traces round a record in every layer pass while colliders are shown.
+enum class DrawOutline : unsigned char {
+    None,
+    Square,     // the unit square placed by the Transform's worldMatrix (screen elements)
+    SpawnArea,  // from the position up and to the right by the scale (spawners)
+};
+
 // One record of the object pool (or of the archetype table). Records never move, so plain
 // pointers to them stay valid for the whole run.
 struct GameObject {
@@ -27,6 +34,10 @@ struct GameObject {
     float fadeDelay = 0.0f;        // seconds before the fade starts
     std::unique_ptr<ComponentMap> components;
     int typeId = -1;               // -1 free record, 0 taken but untyped
+    // What the layers above decide about drawing, written by them before the draw pass reads it.
+    bool drawHidden = false;       // every layer pass skips the record, its outline too
+    bool drawOnTop = false;        // drawn after every layer, in layer and pool order
+    DrawOutline drawOutline = DrawOutline::None;
 
     GameObject();
     ~GameObject();
@@ -41,6 +52,8 @@ struct GameObject {
     void RemoveComponent(int type);
     void CopyFromArchetype(const GameObject& source);
     void DeleteAllComponents();
+    // Back to what a record without components shows: drawn in its layer, no outline.
+    void ClearDrawFlags();
 
     template <class T>
     T* Find() const { return static_cast<T*>(FindComponent(T::kType)); }

@@ -1,5 +1,6 @@
 #include "objects/ObjectPool.h"
 
+#include "framework/Check.h"
 #include "framework/Log.h"
 #include "objects/Archetypes.h"
 #include "objects/TextureSlots.h"
@@ -8,9 +9,14 @@ ObjectPool Pool;
 
 namespace {
 
+[[maybe_unused]] bool InPool(const GameObject* object) { return object >= Pool.records && object < Pool.records + kPoolSize; }
+
+// Only a free record below the high-water mark is handed out.
 GameObject* TakeRecord(int index)
 {
+    VAELMARK_CHECK(index >= 0 && index < Pool.liveCount && Pool.liveCount <= kPoolSize);
     GameObject* record = &Pool.records[index];
+    VAELMARK_CHECK(record->typeId == -1);
     record->typeId = 0;
     return record;
 }
@@ -91,6 +97,7 @@ void ClearOnFree(GameObject** pointer) { WatchedPointers().push_back(pointer); }
 
 void DestroyObject(GameObject* object)
 {
+    VAELMARK_CHECK(!object || InPool(object));
     if (object)
         Pool.killList.push_back(object);
 }
@@ -100,12 +107,14 @@ void FlushDestroyedObjects()
     // Index loop: a component's destructor may queue more objects while this runs.
     for (size_t i = 0; i < Pool.killList.size(); ++i) {
         GameObject* object = Pool.killList[i];
+        VAELMARK_CHECK(InPool(object) && object - Pool.records < Pool.liveCount);
         for (GameObject** pointer : WatchedPointers()) {
             if (*pointer == object)
                 *pointer = nullptr;
         }
         object->typeId = -1;
         object->DeleteAllComponents();
+        object->ClearDrawFlags();
     }
     Pool.killList.clear();
 }
@@ -117,10 +126,16 @@ void ClearAllObjects()
     FlushDestroyedObjects();
     Pool.liveCount = 0;
     fullReported = false;
+#if VAELMARK_CHECKS_ON
+    // Every record is free again, and none keeps what it asked of the draw pass.
+    for (const GameObject& record : Pool.records)
+        VAELMARK_CHECK(record.typeId == -1 && !record.drawHidden && !record.drawOnTop);
+#endif
 }
 
 void UpdateAllObjects()
 {
+    VAELMARK_CHECK(Pool.liveCount >= 0 && Pool.liveCount <= kPoolSize);
     for (int i = 0; i < Pool.liveCount; ++i) {
         GameObject& object = Pool.records[i];
         if (object.typeId == -1)

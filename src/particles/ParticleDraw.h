@@ -1,7 +1,6 @@
 #pragma once
 
-struct GameObject;
-
-// Draws the live particles of the object's emitter, in pool order, with DrawParticle; nothing for an
-// object without a ParticleEmitter. The draw pass calls it right after the object's own sprite.
-void DrawObjectParticles(GameObject& object);
+// Hands the live particles of every emitter in the pool to the draw pass as quads, owner by owner in
+// pool order, each emitter's in its particle pool's order (see render/ParticleQuads.h). The frame
+// calls it after the world step, right before the draw.
+void SubmitAllParticles();

@@ -13,11 +13,9 @@
 #include "render/Cursor.h"
 
 namespace {
-void (*deathFadeHook)() = nullptr;
 const bool* holdFlag = nullptr;
 }  // namespace
 
-void SetDeathFadeHook(void (*hook)()) { deathFadeHook = hook; }
 void HoldAnimationsWhile(const bool* flag) { holdFlag = flag; }
 
 namespace {
@@ -165,8 +163,8 @@ void Animation::Advance()
     if (animationSet == AnimationSet::Player) {
         constexpr int kDeath = CharacterAnimation::Death;
         if (currentAnimation == kDeath && frameCounts.size() > kDeath &&
-            currentFrame == frameCounts[kDeath] - 10 && deathFadeHook)
-            deathFadeHook();
+            currentFrame == frameCounts[kDeath] - 10 && deathOverlay)
+            deathOverlay->fadeTime = 1.0f;
         if (AtLastCell(kDeath))
             finished = true;
         if (AtLastCell(CharacterAnimation::Hurt))

@@ -73,6 +73,9 @@ public:
     int variant = 0;
     int animationSet = 0;
     bool finished = false;         // frozen on the current cell
+    // Starts fading in (fadeTime 1) when a player's death animation reaches its tenth-last cell: the
+    // death overlay, handed over by the layer that makes it when the death begins. Null, nothing fades.
+    GameObject* deathOverlay = nullptr;
 
     Animation();
     // A square sheet of square cells with the built-in lists of the set.
@@ -102,6 +105,3 @@ private:
     void EndPropOrVariant();
 };
 
-// The player's death animation reaches its tenth-last cell: the layer that owns the death overlay starts
-// fading it in. Unset, nothing happens.
-void SetDeathFadeHook(void (*hook)());

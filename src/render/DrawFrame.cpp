@@ -8,31 +8,28 @@
 
 #include <GL/glew.h>
 
+#include "framework/Check.h"
 #include "framework/FrameClock.h"
 #include "framework/Input.h"
 #include "framework/InputSource.h"
 #include "framework/Renderer.h"
-#include "objects/Archetypes.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
 #include "render/Animation.h"
 #include "render/ColliderOutline.h"
 #include "render/Cursor.h"
 #include "render/DebugLines.h"
-#include "render/DrawHooks.h"
-#include "render/Graphics.h"
 #include "render/MeshLibrary.h"
+#include "render/ParticleQuads.h"
 #include "render/SpriteBatch.h"
+#include "render/Textures.h"
 #include "render/Viewport.h"
 
 namespace {
 
-bool (*elementHiddenHook)(const GameObject&) = nullptr;
-bool (*elementOnTopHook)(const GameObject&) = nullptr;
-void (*objectParticlesHook)(GameObject&) = nullptr;
-void (*editorGuiHook)() = nullptr;
-
 constexpr int kSquareMesh = 2;
+constexpr int kFirstDrawnLayer = 1;
+constexpr int kLastDrawnLayer = 6;
 // Half the quad's -1..1 span per scale unit: scale 1 covers 80 world units.
 constexpr float kHalfUnitsPerScale = 40.0f;
 // A frame this long (a hitch, a loading pause) leaves every fade where it was.
@@ -153,7 +150,7 @@ bool CellTexCoords(const Animation& animation, float* out)
     return true;
 }
 
-void OutlineUiElement(const GameObject& object)
+void OutlineSquare(const GameObject& object)
 {
     const Transform* transform = object.Find<Transform>();
     if (transform)
@@ -161,7 +158,7 @@ void OutlineUiElement(const GameObject& object)
 }
 
 // The spawn rectangle runs from the spawner's position up and to the right.
-void OutlineSpawner(const GameObject& object)
+void OutlineSpawnArea(const GameObject& object)
 {
     const Transform* transform = object.Find<Transform>();
     if (!transform)
@@ -173,6 +170,25 @@ void OutlineSpawner(const GameObject& object)
                      renderer.worldToNdc);
 }
 
+void OutlineRecord(const GameObject& object)
+{
+    switch (object.drawOutline) {
+    case DrawOutline::Square: OutlineSquare(object); break;
+    case DrawOutline::SpawnArea: OutlineSpawnArea(object); break;
+    case DrawOutline::None: break;
+    }
+}
+
+void DrawOwnedParticles(const GameObject& object)
+{
+    size_t count = 0;
+    const ParticleQuad* quads = ParticleQuadsOf(object, &count);
+    for (size_t i = 0; i < count; ++i) {
+        const ParticleQuad& q = quads[i];
+        DrawParticle(q.x, q.y, q.sizeX, q.sizeY, q.rotation, q.textureId, q.r, q.g, q.b, q.a);
+    }
+}
+
 void DrawLayerObject(GameObject& object)
 {
     Transform* transform = object.Find<Transform>();
@@ -181,8 +197,7 @@ void DrawLayerObject(GameObject& object)
         AppendColliderOutline(outlineBuffer, object);
         FlushOutlines();
     }
-    if (objectParticlesHook)
-        objectParticlesHook(object);
+    DrawOwnedParticles(object);
 }
 
 void MouseToWorld()
@@ -212,11 +227,6 @@ void MouseToWorld()
 
 }  // namespace
 
-void SetElementHiddenHook(bool (*hook)(const GameObject&)) { elementHiddenHook = hook; }
-void SetElementOnTopHook(bool (*hook)(const GameObject&)) { elementOnTopHook = hook; }
-void SetObjectParticlesHook(void (*hook)(GameObject&)) { objectParticlesHook = hook; }
-void SetEditorGuiHook(void (*hook)()) { editorGuiHook = hook; }
-
 void RefreshSpriteUniforms()
 {
     const GLuint program = renderer.spriteProgram;
@@ -232,6 +242,8 @@ void RefreshSpriteUniforms()
     spriteUniforms.sampler = glGetUniformLocation(program, "sampler");
     spriteUniforms.color = glGetUniformLocation(program, "ourColor");
 }
+
+void MapMouseToWorld() { MouseToWorld(); }
 
 Vector MouseToScreen(const MouseWindow& window)
 {
@@ -290,19 +302,14 @@ void DrawAllObjects()
     GameObject* cursor = nullptr;
     drawnOnTop.clear();
     BeginSpriteBatch();
-    for (int layer = 1; layer <= 6; ++layer) {
+    for (int layer = kFirstDrawnLayer; layer <= kLastDrawnLayer; ++layer) {
         for (int i = 0; i < Pool.liveCount; ++i) {
             GameObject& object = Pool.records[i];
-            bool onTop = false;
-            if (object.typeId == TypeIdOf(ObjectType::UIElement) && object.FindComponent(ComponentType::UI)) {
-                if (elementHiddenHook && elementHiddenHook(object))
-                    continue;
-                if (outlines)
-                    OutlineUiElement(object);
-                onTop = object.layer == layer && elementOnTopHook && elementOnTopHook(object);
-            }
-            if (object.typeId == TypeIdOf(ObjectType::Spawner) && outlines && object.FindComponent(ComponentType::Spawner))
-                OutlineSpawner(object);
+            if (object.drawHidden)
+                continue;
+            if (outlines)
+                OutlineRecord(object);
+            const bool onTop = object.drawOnTop && object.layer == layer;
             if (object.typeId != -1 && object.layer == layer) {
                 if (&object == CursorObject)
                     cursor = &object;
@@ -321,6 +328,8 @@ void DrawAllObjects()
     if (cursor)
         drawnOnTop.push_back(cursor);
     for (GameObject* object : drawnOnTop) {
+        // Held back only from a layer pass: live, and on one of the drawn layers.
+        VAELMARK_CHECK(object->typeId != -1 && object->layer >= kFirstDrawnLayer && object->layer <= kLastDrawnLayer);
         FlushOutlines();
         DrawLayerObject(*object);
     }
@@ -333,13 +342,10 @@ void RenderFrame()
     TickFrameClock();
     renderer.worldToNdc = WorldToNdc(renderer.camera);
     SetViewport();
-    MouseToWorld();
     glClear(GL_COLOR_BUFFER_BIT);
     DrawAllObjects();
     if (renderer.showColliders)
         DrawWorldTreeOutline();
-    if (editorGuiHook)
-        editorGuiHook();
 }
 
 namespace {

@@ -9,6 +9,7 @@ class Transform;
 class Animation;
 
 // The Draw of every state: measures the frame, places the camera, draws the world and presents it.
+// It writes nothing the next Update reads but the frame time (the fades of this frame need it).
 void DrawFrame();
 // Everything DrawFrame does except presenting the picture (tests read the back buffer after it).
 void RenderFrame();
@@ -47,5 +48,9 @@ struct MouseWindow {
     int viewportWidth = 0, viewportHeight = 0;
     int logicalWidth = 1600, logicalHeight = 900;
 };
+// mouseScreen and mouseWorld for the next Update, from the pointer as the last pump left it, the window,
+// the viewport and the camera as the drawn frame left them: the main loop calls it once the frame is
+// presented, before anything else can move the camera (a state's Load or Initialize).
+void MapMouseToWorld();
 // The mouse in logical pixels from the screen centre, y up (w 1). It ignores the camera's view size and the bars.
 Vector MouseToScreen(const MouseWindow& window);

@@ -22,12 +22,10 @@
 #include "render/DrawFrame.h"
 #include "render/ImageDecode.h"
 #include "render/ImageDecodeQueue.h"
-#include "render/SpriteBatch.h"
+#include "render/Shaders.h"
+#include "render/Textures.h"
 
 GraphicsPaths graphicsPaths;
-
-// Texture row 0 is the image's first pixel row, the top of the sprite.
-const float kQuadTexCoords[12] = {0, 0, 1, 0, 1, 1, 1, 1, 0, 1, 0, 0};
 
 namespace {
 
@@ -66,47 +64,6 @@ const char* const kBuiltinSpriteFragmentSource =
     "uniform vec4 ourColor;\n"
     "out vec4 fragColor;\n"
     "void main() { fragColor = texture(sampler, uv) * ourColor; }\n";
-
-// The driver's log as one line, so a failure reads as a single report.
-std::string OneLine(std::string log)
-{
-    while (!log.empty() && (log.back() == '\n' || log.back() == '\r' || log.back() == ' '))
-        log.pop_back();
-    for (char& c : log)
-        if (c == '\n' || c == '\r')
-            c = ' ';
-    return log;
-}
-
-// The info log of a shader or a program, with the matching pair of GL queries.
-template <class GetLength, class GetLog>
-std::string InfoLog(GLuint name, GetLength getLength, GetLog getLog)
-{
-    GLint length = 0;
-    getLength(name, GL_INFO_LOG_LENGTH, &length);
-    std::vector<char> log(static_cast<size_t>(length > 0 ? length : 1), '\0');
-    getLog(name, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    return OneLine(log.data());
-}
-
-// Compiles one stage from its file; false when it did not compile. A file that could not be read
-// was reported by ReadTextFile already, so its empty source fails quietly.
-bool CompileStage(GLuint shader, const std::string& path)
-{
-    const bool readable = std::ifstream(path).good();
-    const std::string source = ReadTextFile(path);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint compiled = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (compiled == GL_TRUE)
-        return true;
-    if (readable)
-        Log::Error("Shader %s did not compile: %s\n", path.c_str(),
-                    InfoLog(shader, glGetShaderiv, glGetShaderInfoLog).c_str());
-    return false;
-}
 
 GameObject* MakeLoadingObject(int textureId, float scaleX, float scaleY)
 {
@@ -175,110 +132,7 @@ std::vector<std::string> DecodablePaths(std::vector<std::string> lines)
     return lines;
 }
 
-// A quad whose texels would cover more than this many pixels each is minified enough to alias.
-constexpr float kMinifiedTexelsPerPixel = 2.0f;
-
-bool mipmapsSampled = true;
-struct TextureRecord {
-    int width = 0, height = 0;
-    bool mipmapped = false;
-};
-// Every texture UploadDecoded made, by name; a name that comes back from a deleted texture is
-// described anew by its upload.
-std::unordered_map<GLuint, TextureRecord> textureRecords;
-
-GLint MinFilter() { return mipmapsSampled ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR; }
-
-// The upload itself; the picture is reported instead when it has no pixels or no texture can hold it.
-bool UploadDecoded(const std::string& path, const DecodedImage& image, unsigned int& texture)
-{
-    if (!image.ok()) {
-        Log::Error("Error: %s\n", image.error.c_str());
-        return false;
-    }
-    GLint largest = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-    if (largest > 0 && (image.width > largest || image.height > largest)) {
-        Log::Error("Error: %s: %d x %d pixels is larger than the largest texture here, %d x %d\n", path.c_str(),
-                    image.width, image.height, largest, largest);
-        return false;
-    }
-    glActiveTexture(GL_TEXTURE0);
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    // Rows are packed; the GUI library's uploads may have left other unpacking settings behind.
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image.pixels.get());
-    // Mip levels come when the picture is first drawn smaller than its texels (MipmapIfMinified).
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    textureRecords[texture] = TextureRecord{image.width, image.height, false};
-    SetTextureOpacity(texture, image.opaque, image.clear);
-    return true;
-}
-
 }  // namespace
-
-std::string ReadTextFile(const std::string& path)
-{
-    std::ifstream file(path);
-    if (!file) {
-        Log::Error("Could not read %s\n", path.c_str());
-        return std::string();
-    }
-    std::string text;
-    std::string line;
-    while (std::getline(file, line))
-        text += line + "\n";
-    return text;
-}
-
-unsigned int LinkStages(unsigned int vertexShader, unsigned int fragmentShader, std::string* log)
-{
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vertexShader);
-    glAttachShader(program, fragmentShader);
-    glLinkProgram(program);
-    glDetachShader(program, vertexShader);
-    glDetachShader(program, fragmentShader);
-    glDeleteShader(vertexShader);
-    glDeleteShader(fragmentShader);
-
-    GLint linked = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (linked == GL_TRUE)
-        return program;
-    if (log)
-        *log = InfoLog(program, glGetProgramiv, glGetProgramInfoLog);
-    glDeleteProgram(program);
-    // Program 0 draws nothing, where a broken program would raise an error on every draw.
-    return 0;
-}
-
-unsigned int CompileSourceStage(unsigned int kind, const char* source)
-{
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    return shader;
-}
-
-unsigned int BuildProgram(const std::string& vertexPath, const std::string& fragmentPath)
-{
-    const GLuint vertexShader = glCreateShader(GL_VERTEX_SHADER);
-    const GLuint fragmentShader = glCreateShader(GL_FRAGMENT_SHADER);
-    const bool vertexOk = CompileStage(vertexShader, vertexPath);
-    const bool fragmentOk = CompileStage(fragmentShader, fragmentPath);
-    std::string log;
-    const GLuint program = LinkStages(vertexShader, fragmentShader, &log);
-    // A stage that failed has been reported already; only a link failure of good stages is news.
-    if (program == 0 && vertexOk && fragmentOk)
-        Log::Error("Shader program %s + %s did not link: %s\n", vertexPath.c_str(), fragmentPath.c_str(),
-                   log.c_str());
-    return program;
-}
 
 void BuildShaders()
 {
@@ -427,42 +281,3 @@ void StartGraphics()
     }
     LoadTextureList();
 }
-
-void SetTextureMipmaps(bool sampled)
-{
-    mipmapsSampled = sampled;
-    GLint bound = 0;
-    glActiveTexture(GL_TEXTURE0);
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    for (const auto& [texture, record] : textureRecords)
-        if (record.mipmapped && glIsTexture(texture)) {
-            glBindTexture(GL_TEXTURE_2D, texture);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinFilter());
-        }
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
-}
-
-void MipmapIfMinified(unsigned int texture, const Matrix3& modelToWorld, const float* texCoords)
-{
-    const auto found = textureRecords.find(texture);
-    if (found == textureRecords.end() || found->second.mipmapped)
-        return;
-    const Matrix3 toNdc = renderer.worldToNdc * modelToWorld;
-    // The quad spans 2 x 2 model units; device units are half the viewport's pixels.
-    const float pixels = std::fabs(toNdc.m[0][0] * toNdc.m[1][1] - toNdc.m[0][1] * toNdc.m[1][0]) *
-                         static_cast<float>(renderer.viewportWidth) * static_cast<float>(renderer.viewportHeight);
-    const float texels = std::fabs((texCoords[2] - texCoords[0]) * (texCoords[5] - texCoords[3])) *
-                         static_cast<float>(found->second.width) * static_cast<float>(found->second.height);
-    if (!(texels > kMinifiedTexelsPerPixel * pixels))
-        return;
-    found->second.mipmapped = true;
-    GLint bound = 0;
-    glActiveTexture(GL_TEXTURE0);
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinFilter());
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
-}
-
-bool TextureMipmapsSampled() { return mipmapsSampled; }

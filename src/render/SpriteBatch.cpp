@@ -13,7 +13,7 @@
 
 #include "framework/Log.h"
 #include "framework/Renderer.h"
-#include "render/Graphics.h"
+#include "render/Shaders.h"
 
 namespace {
 

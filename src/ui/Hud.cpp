@@ -19,13 +19,13 @@ constexpr int kPlainWhite = 128;
 constexpr float kAmmoX = -640.0f, kAmmoY = -392.0f;  // the tens digit's centre
 constexpr float kAmmoPlateAlpha = 0.85f;
 
-GameObject* healthFrame = nullptr;
-GameObject* healthPips[kPipCount] = {};
-GameObject* damageOverlay = nullptr;
+ElementHandle healthFrame;
+ElementHandle healthPips[kPipCount];
+ElementHandle damageOverlay;
 float overlayBaseScale[2] = {0.0f, 0.0f};
-GameObject* powerUpIcon = nullptr;
-GameObject* ammoDigits[2] = {};
-GameObject* ammoPlate = nullptr;
+ElementHandle powerUpIcon;
+ElementHandle ammoDigits[2];
+ElementHandle ammoPlate;
 int powerUpKind = 0;
 
 // A plain HUD piece at a fixed screen place (x, y), moved by the camera like every UI element.
@@ -42,6 +42,7 @@ GameObject* CreateHudPiece(float x, float y, float scaleX, float scaleY, int tex
     if (UI* ui = object->Get<UI>())
         ui->offset = Vector(x, y, transform->position.z);
     object->textureId = texture;
+    ShowDrawFlags(object);
     return object;
 }
 
@@ -192,36 +193,19 @@ void SetPowerUpIcon(int kind)
 void ForgetHud()
 {
     healthFrame = nullptr;
-    for (GameObject*& pip : healthPips)
+    for (ElementHandle& pip : healthPips)
         pip = nullptr;
     damageOverlay = nullptr;
     powerUpIcon = nullptr;
-    ammoDigits[0] = ammoDigits[1] = nullptr;
+    ammoDigits[0] = nullptr;
+    ammoDigits[1] = nullptr;
     ammoPlate = nullptr;
 }
 
-GameObject* HealthPip(int index) { return index >= 0 && index < kPipCount ? healthPips[index] : nullptr; }
+GameObject* HealthPip(int index) { return index >= 0 && index < kPipCount ? healthPips[index].Held() : nullptr; }
 GameObject* HealthFrame() { return healthFrame; }
 GameObject* DamageOverlay() { return damageOverlay; }
 GameObject* PowerUpIcon() { return powerUpIcon; }
-GameObject* AmmoDigit(int index) { return index >= 0 && index < 2 ? ammoDigits[index] : nullptr; }
+GameObject* AmmoDigit(int index) { return index >= 0 && index < 2 ? ammoDigits[index].Held() : nullptr; }
 GameObject* AmmoPlate() { return ammoPlate; }
 int PowerUpKind() { return powerUpKind; }
-
-void ForgetHudElement(const GameObject* object)
-{
-    if (healthFrame == object)
-        healthFrame = nullptr;
-    for (GameObject*& pip : healthPips)
-        if (pip == object)
-            pip = nullptr;
-    if (damageOverlay == object)
-        damageOverlay = nullptr;
-    if (powerUpIcon == object)
-        powerUpIcon = nullptr;
-    for (GameObject*& digit : ammoDigits)
-        if (digit == object)
-            digit = nullptr;
-    if (ammoPlate == object)
-        ammoPlate = nullptr;
-}

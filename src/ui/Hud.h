@@ -27,5 +27,3 @@ GameObject* AmmoDigit(int index);  // 0 tens, 1 units
 GameObject* AmmoPlate();
 int PowerUpKind();
 
-// Nulls the HUD's pointers to the object (its UI component is going).
-void ForgetHudElement(const GameObject* object);

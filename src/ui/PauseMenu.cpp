@@ -30,11 +30,11 @@ constexpr int kTickedBox = TextureSlot::CheckboxTicked;
 constexpr int kEmptyBox = TextureSlot::CheckboxEmpty;
 constexpr int kLitEmptyBox = TextureSlot::CheckboxEmptyHighlight;
 
-GameObject* pauseBackground = nullptr;
-GameObject* pauseButtons[kPauseButtonCount] = {};
-GameObject* confirmPanel[3] = {};
-GameObject* optionsPanel[kOptionsCount] = {};
-GameObject* controlsPanel[2] = {};
+ElementHandle pauseBackground;
+ElementHandle pauseButtons[kPauseButtonCount];
+ElementHandle confirmPanel[3];
+ElementHandle optionsPanel[kOptionsCount];
+ElementHandle controlsPanel[2];
 // What a window close request interrupted, put back when its confirmation is cancelled.
 struct QuitAsk {
     bool open = false;
@@ -60,16 +60,16 @@ constexpr float kGrabMargin = 24.0f;
 const char* const kMusicBus = "bus:/Music";
 const char* const kEffectsBuses[] = {"bus:/SFX", "bus:/UI"};
 struct SliderParts {
-    GameObject* track = nullptr;
-    GameObject* knob = nullptr;
+    ElementHandle track;
+    ElementHandle knob;
 };
 SliderParts volumeSliders[kVolumeSliderCount];
 int volumePercent[kVolumeSliderCount] = {100, 100};
 int draggedSlider = -1;
 // The screen's own button (main menu, death, win), which the focus reaches like the menu's.
-GameObject* screenButton = nullptr;
+ElementHandle screenButton;
 // The button that opened a panel, where the focus goes back when the panel closes.
-const GameObject* returnFocus = nullptr;
+ElementHandle returnFocus;
 
 // A tick means on, as a player reads a box beside "MUSIC": music playing, sound playing, full screen.
 void ShowCheckboxes()
@@ -81,12 +81,38 @@ void ShowCheckboxes()
     }
 }
 
+// Which elements lie over everything follows the backdrop's visibility, so every change of visibility
+// hands the draw pass the whole menu's flags again.
+void ShowMenuLayering()
+{
+    auto mark = [](GameObject* element) {
+        if (UI* ui = element ? element->Find<UI>() : nullptr) {
+            ui->overEverything = DrawnOverEverything(element);
+            ShowDrawFlags(element);
+        }
+    };
+    mark(pauseBackground);
+    for (GameObject* element : pauseButtons)
+        mark(element);
+    for (GameObject* element : confirmPanel)
+        mark(element);
+    for (GameObject* element : optionsPanel)
+        mark(element);
+    for (GameObject* element : controlsPanel)
+        mark(element);
+    for (const SliderParts& slider : volumeSliders) {
+        mark(slider.track);
+        mark(slider.knob);
+    }
+}
+
 void SetVisible(GameObject* object, bool visible)
 {
     if (!object)
         return;
     if (UI* ui = object->Find<UI>())
         ui->visible = visible;
+    ShowMenuLayering();
 }
 
 void FlipVisible(GameObject* object)
@@ -95,6 +121,7 @@ void FlipVisible(GameObject* object)
         return;
     if (UI* ui = object->Find<UI>())
         ui->visible = !ui->visible;
+    ShowMenuLayering();
 }
 
 // Backgrounds and pictures show one texture whatever the pointer does.
@@ -359,6 +386,73 @@ void HandleVolumeDrag()
     }
 }
 
+// The confirm element's action follows the button that opened the panel, told apart by its hover texture.
+int ConfirmActionFor(int hoverTextureId)
+{
+    switch (hoverTextureId) {
+    case TextureSlot::ButtonCreditsHover: return UiAction::MainMenu;
+    case TextureSlot::ButtonMainMenuHover: return UiAction::NewGameOrNewMenu;
+    case TextureSlot::ButtonQuitHover: return UiAction::Quit;
+    case TextureSlot::ButtonRestartHover: return UiAction::RestartFromHallway;
+    default: return UiAction::None;
+    }
+}
+
+void PerformAction(GameObject* object, int action)
+{
+    switch (action) {
+    case UiAction::Resume:
+        gamePaused = false;
+        menuMode = false;
+        break;
+    case UiAction::NewGameOrNewMenu:
+        nextState = nextState == StateId::Intro ? StateId::Tutorial : StateId::Intro;
+        confirmOpen = false;
+        gamePaused = false;
+        break;
+    case UiAction::Controls:
+        ToggleControlsPanel();
+        break;
+    case UiAction::MainMenu:
+        nextState = StateId::MainMenu;
+        break;
+    case UiAction::Quit:
+        nextState = StateId::Quit;
+        break;
+    case UiAction::Confirm:
+        if (confirmOpen) {
+            CloseConfirmation();
+            break;
+        }
+        SetConfirmAction(ConfirmActionFor(object->textureId));
+        confirmOpen = true;
+        SetConfirmVisible(true);
+        // The button that asked now lies behind the question.
+        RestButton(object);
+        break;
+    case UiAction::Options:
+        ToggleOptionsPanel();
+        break;
+    case UiAction::RestartFromHallway:
+        // The simple hallway restarts itself; every other level hands play back to it.
+        nextState = nextState == StateId::SimpleHallway ? StateId::Restart : StateId::SimpleHallway;
+        break;
+    default:
+        break;
+    }
+}
+
+void PressButton(GameObject* object)
+{
+    UI* ui = object ? object->Find<UI>() : nullptr;
+    if (!ui || IsStillPicture(object->textureId))
+        return;
+    // The confirmation reads which button asked from its look.
+    object->textureId = ui->hoverTexture;
+    PlayElementSound(object, "event:/SFX/MenuClick");
+    PerformAction(object, ui->action);
+}
+
 // The open panel's controls in screen order, top to bottom and left to right.
 std::vector<FocusControl> FocusControls()
 {
@@ -512,17 +606,49 @@ void UpdateMenus()
         UpdateButton(button);
 }
 
+void UpdateButton(GameObject* object)
+{
+    if (!object)
+        return;
+    UI* ui = object->Find<UI>();
+    if (!ui || IsStillPicture(object->textureId))
+        return;
+    // Under an open confirmation nothing else lights up or answers.
+    if (confirmOpen && !IsConfirmElement(object)) {
+        object->textureId = ui->normalTexture;
+        return;
+    }
+    if (!ui->hitShape.Contains(renderer.mouseScreen)) {
+        object->textureId = ui->normalTexture;
+        return;
+    }
+    if (object->textureId == ui->normalTexture)
+        PlayElementSound(object, "event:/SFX/MenuHover");
+    object->textureId = ui->hoverTexture;
+
+    const bool held = (CurrentInput().MouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+    if (held) {
+        object->textureId = ui->pressedTexture;
+        return;
+    }
+    if (MouseReleased(0)) {
+        object->textureId = ui->hoverTexture;
+        PlayElementSound(object, "event:/SFX/MenuClick");
+        PerformAction(object, ui->action);
+    }
+}
+
 void SetConfirmVisible(bool visible)
 {
     for (GameObject* element : confirmPanel)
         SetVisible(element, visible);
 }
 
-void OpenQuitConfirmation()
+void OpenQuitConfirmation(bool menuModeFound, bool pausedFound)
 {
     // A second request while the first is still asking must not take the asking state for the one to restore.
     if (!quitAsk.open)
-        quitAsk = QuitAsk{true, menuMode, gamePaused};
+        quitAsk = QuitAsk{true, menuModeFound, pausedFound};
     SetConfirmVisible(true);
     SetConfirmAction(UiAction::Quit);
 }
@@ -672,7 +798,7 @@ int MusicVolume() { return volumePercent[kMusicVolume]; }
 int EffectsVolume() { return volumePercent[kEffectsVolume]; }
 GameObject* VolumeKnob(int slider)
 {
-    return slider >= 0 && slider < kVolumeSliderCount ? volumeSliders[slider].knob : nullptr;
+    return slider >= 0 && slider < kVolumeSliderCount ? volumeSliders[slider].knob.Held() : nullptr;
 }
 
 void SetMenuScreenButton(GameObject* button) { screenButton = button; }
@@ -684,17 +810,28 @@ bool Fullscreen() { return fullscreen; }
 
 void ForgetPauseMenu()
 {
-    pauseBackground = nullptr;
-    for (GameObject*& button : pauseButtons)
-        button = nullptr;
-    for (GameObject*& element : confirmPanel)
+    // Elements the pool keeps are no longer the menu's: they go back to their own layers.
+    auto release = [](ElementHandle& element) {
+        if (GameObject* object = element) {
+            if (UI* ui = object->Find<UI>())
+                ui->overEverything = false;
+            ShowDrawFlags(object);
+        }
         element = nullptr;
-    for (GameObject*& element : optionsPanel)
-        element = nullptr;
-    for (GameObject*& element : controlsPanel)
-        element = nullptr;
-    for (SliderParts& slider : volumeSliders)
-        slider = SliderParts{};
+    };
+    release(pauseBackground);
+    for (ElementHandle& button : pauseButtons)
+        release(button);
+    for (ElementHandle& element : confirmPanel)
+        release(element);
+    for (ElementHandle& element : optionsPanel)
+        release(element);
+    for (ElementHandle& element : controlsPanel)
+        release(element);
+    for (SliderParts& slider : volumeSliders) {
+        release(slider.track);
+        release(slider.knob);
+    }
     screenButton = nullptr;
     returnFocus = nullptr;
     draggedSlider = -1;
@@ -706,37 +843,9 @@ void ForgetPauseMenu()
 }
 
 GameObject* PauseBackground() { return pauseBackground; }
-GameObject* PauseButton(int index) { return index >= 0 && index < kPauseButtonCount ? pauseButtons[index] : nullptr; }
-GameObject* ConfirmElement(int index) { return index >= 0 && index < 3 ? confirmPanel[index] : nullptr; }
-GameObject* OptionsElement(int index) { return index >= 0 && index < kOptionsCount ? optionsPanel[index] : nullptr; }
-GameObject* ControlsElement(int index) { return index >= 0 && index < 2 ? controlsPanel[index] : nullptr; }
+GameObject* PauseButton(int index) { return index >= 0 && index < kPauseButtonCount ? pauseButtons[index].Held() : nullptr; }
+GameObject* ConfirmElement(int index) { return index >= 0 && index < 3 ? confirmPanel[index].Held() : nullptr; }
+GameObject* OptionsElement(int index) { return index >= 0 && index < kOptionsCount ? optionsPanel[index].Held() : nullptr; }
+GameObject* ControlsElement(int index) { return index >= 0 && index < 2 ? controlsPanel[index].Held() : nullptr; }
 bool OptionsOpen() { return optionsOpen; }
 bool ControlsOpen() { return controlsOpen; }
-
-namespace {
-
-void Forget(GameObject*& pointer, const GameObject* object)
-{
-    if (pointer == object)
-        pointer = nullptr;
-}
-
-}  // namespace
-
-void ForgetMenuElement(const GameObject* object)
-{
-    Forget(pauseBackground, object);
-    for (GameObject*& button : pauseButtons)
-        Forget(button, object);
-    for (GameObject*& element : confirmPanel)
-        Forget(element, object);
-    for (GameObject*& element : optionsPanel)
-        Forget(element, object);
-    for (GameObject*& element : controlsPanel)
-        Forget(element, object);
-    for (SliderParts& slider : volumeSliders) {
-        Forget(slider.track, object);
-        Forget(slider.knob, object);
-    }
-    Forget(screenButton, object);
-}

@@ -8,14 +8,19 @@ void HidePauseMenu();
 void TogglePauseMenu();
 // Once per frame on screens and every paused level frame.
 void UpdateMenus();
+// Pointer handling of one element: hover and pressed looks, the hover sound on arrival and, on the
+// release of the left button over it, the click sound and the element's action. It does not look at
+// visible: callers pass only elements that are shown or out of the pointer's reach. While the
+// confirmation is open, only its own elements answer.
+void UpdateButton(GameObject* object);
 
 // Shows or hides the quit confirmation panel.
 void SetConfirmVisible(bool visible);
 // The action the confirmation's yes-button carries out (a UiAction; Quit ends the game).
 void SetConfirmAction(int action);
 // A window close request: the confirmation asks whether to quit; cancelling it puts back the pause and
-// menu state the request found.
-void OpenQuitConfirmation();
+// menu state the request found (menuMode and gamePaused before the request set them).
+void OpenQuitConfirmation(bool menuModeFound, bool pausedFound);
 // Cancel: closes the confirmation, and after a close request restores what it interrupted.
 void CloseConfirmation();
 bool IsConfirmElement(const GameObject* object);
@@ -60,6 +65,3 @@ GameObject* OptionsElement(int index);  // 0 to 7
 GameObject* ControlsElement(int index); // 0 picture, 1 back
 bool OptionsOpen();
 bool ControlsOpen();
-
-// Nulls the menu's pointers to the object (its UI component is going).
-void ForgetMenuElement(const GameObject* object);

@@ -17,8 +17,8 @@ constexpr int kDigitCount = 6;
 
 constexpr int kPlainWhite = 128;
 
-GameObject* scoreDigits[kDigitCount] = {};
-GameObject* scorePlate = nullptr;
+ElementHandle scoreDigits[kDigitCount];
+ElementHandle scorePlate;
 int shownScore = 0;
 
 GameObject* CreateScorePiece(float x, float y, float scaleX, float scaleY, int texture)
@@ -33,6 +33,7 @@ GameObject* CreateScorePiece(float x, float y, float scaleX, float scaleY, int t
     transform->scale = Vector(scaleX, scaleY, 0.0f);
     if (UI* ui = object->Get<UI>())
         ui->offset = Vector(x, y, 1.0f);
+    ShowDrawFlags(object);
     return object;
 }
 
@@ -83,20 +84,11 @@ void UpdateScoreDisplay(int score)
 
 void ForgetScoreDisplay()
 {
-    for (GameObject*& digit : scoreDigits)
+    for (ElementHandle& digit : scoreDigits)
         digit = nullptr;
     scorePlate = nullptr;
 }
 
 GameObject* ScorePlate() { return scorePlate; }
 
-GameObject* ScoreDigit(int k) { return k >= 0 && k < kDigitCount ? scoreDigits[k] : nullptr; }
-
-void ForgetScoreElement(const GameObject* object)
-{
-    for (GameObject*& digit : scoreDigits)
-        if (digit == object)
-            digit = nullptr;
-    if (scorePlate == object)
-        scorePlate = nullptr;
-}
+GameObject* ScoreDigit(int k) { return k >= 0 && k < kDigitCount ? scoreDigits[k].Held() : nullptr; }

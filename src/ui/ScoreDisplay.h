@@ -16,5 +16,3 @@ GameObject* ScorePlate();
 // Digit k of the display, most significant first (0 to 5); null where none exists.
 GameObject* ScoreDigit(int k);
 
-// Nulls the display's pointers to the object (its UI component is going).
-void ForgetScoreElement(const GameObject* object);

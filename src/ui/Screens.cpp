@@ -90,7 +90,7 @@ const Slide kSlides[kSlideCount] = {
 };
 
 GameObject* introSlides[kSlideCount] = {};
-GameObject* screenButton = nullptr;
+ElementHandle screenButton;
 
 GameObject* CreateBackdrop(int layer, int texture, float x, float y, float scaleX, float scaleY)
 {
@@ -387,9 +387,3 @@ void ScreenUnload()
 
 GameObject* IntroSlide(int k) { return k >= 0 && k < kSlideCount ? introSlides[k] : nullptr; }
 GameObject* ScreenButton() { return screenButton; }
-
-void ForgetScreenElement(const GameObject* object)
-{
-    if (screenButton == object)
-        screenButton = nullptr;
-}

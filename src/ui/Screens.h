@@ -29,5 +29,3 @@ extern bool menuMusicPending;
 GameObject* IntroSlide(int k);
 // The one button of the main-menu, death and win screens.
 GameObject* ScreenButton();
-// Nulls the screens' pointers to the object (its UI component is going).
-void ForgetScreenElement(const GameObject* object);

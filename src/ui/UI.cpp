@@ -14,12 +14,6 @@
 #include "objects/TextureSlots.h"
 #include "objects/Transform.h"
 #include "render/MeshLibrary.h"
-#include "ui/Hud.h"
-#include "ui/MenuState.h"
-#include "ui/PauseMenu.h"
-#include "ui/ScoreDisplay.h"
-#include "ui/Screens.h"
-#include "ui/UiActions.h"
 
 namespace {
 
@@ -64,75 +58,6 @@ void PlaceHitShape(UI& ui, Transform* transform, float x, float y, float scaleX,
         transform->worldMatrix = m;
 }
 
-// Still pictures among the menu textures: the button logic leaves them alone.
-bool IsStillPicture(int textureId)
-{
-    return textureId == TextureSlot::ArenaSealBarrier || textureId == TextureSlot::ConfirmPanel ||
-           textureId == TextureSlot::SplashLoadingCopy;
-}
-
-void PlayElementSound(GameObject* object, const char* path)
-{
-    if (Sound* sound = object->Find<Sound>())
-        sound->Play_Sound(path, false);
-}
-
-// The confirm element's action follows the button that opened the panel, told apart by its hover texture.
-int ConfirmActionFor(int hoverTextureId)
-{
-    switch (hoverTextureId) {
-    case TextureSlot::ButtonCreditsHover: return UiAction::MainMenu;
-    case TextureSlot::ButtonMainMenuHover: return UiAction::NewGameOrNewMenu;
-    case TextureSlot::ButtonQuitHover: return UiAction::Quit;
-    case TextureSlot::ButtonRestartHover: return UiAction::RestartFromHallway;
-    default: return UiAction::None;
-    }
-}
-
-void PerformAction(GameObject* object, int action)
-{
-    switch (action) {
-    case UiAction::Resume:
-        gamePaused = false;
-        menuMode = false;
-        break;
-    case UiAction::NewGameOrNewMenu:
-        nextState = nextState == StateId::Intro ? StateId::Tutorial : StateId::Intro;
-        confirmOpen = false;
-        gamePaused = false;
-        break;
-    case UiAction::Controls:
-        ToggleControlsPanel();
-        break;
-    case UiAction::MainMenu:
-        nextState = StateId::MainMenu;
-        break;
-    case UiAction::Quit:
-        nextState = StateId::Quit;
-        break;
-    case UiAction::Confirm:
-        if (confirmOpen) {
-            CloseConfirmation();
-            break;
-        }
-        SetConfirmAction(ConfirmActionFor(object->textureId));
-        confirmOpen = true;
-        SetConfirmVisible(true);
-        // The button that asked now lies behind the question.
-        RestButton(object);
-        break;
-    case UiAction::Options:
-        ToggleOptionsPanel();
-        break;
-    case UiAction::RestartFromHallway:
-        // The simple hallway restarts itself; every other level hands play back to it.
-        nextState = nextState == StateId::SimpleHallway ? StateId::Restart : StateId::SimpleHallway;
-        break;
-    default:
-        break;
-    }
-}
-
 }  // namespace
 
 void HitShape::Place(const std::vector<Vector>& unitCorners, const Matrix3& matrix)
@@ -156,18 +81,25 @@ bool HitShape::Contains(const Vector& point) const
     return true;
 }
 
-UI::~UI()
+namespace {
+
+unsigned NextSerial()
 {
-    if (owner)
-        ForgetElement(owner);
+    static unsigned last = 0;
+    // 0 is the empty handle's.
+    if (++last == 0)
+        ++last;
+    return last;
 }
 
-void ForgetElement(const GameObject* object)
+}  // namespace
+
+UI::UI() : Component(kType), serial(NextSerial()) {}
+
+UI::~UI()
 {
-    ForgetMenuElement(object);
-    ForgetHudElement(object);
-    ForgetScoreElement(object);
-    ForgetScreenElement(object);
+    if (owner && owner->typeId == TypeIdOf(ObjectType::UIElement))
+        owner->ClearDrawFlags();
 }
 
 void UI::Update()
@@ -178,6 +110,39 @@ void UI::Update()
         transform->position.x = offset.x + renderer.camera.position.x;
         transform->position.y = offset.y + renderer.camera.position.y;
     }
+    ShowDrawFlags(owner);
+}
+
+void ShowDrawFlags(GameObject* object)
+{
+    if (!object || object->typeId != TypeIdOf(ObjectType::UIElement))
+        return;
+    // Checked: another layer may file a component of its own under the UI type.
+    const UI* ui = dynamic_cast<const UI*>(object->FindComponent(ComponentType::UI));
+    if (!ui) {
+        object->ClearDrawFlags();
+        return;
+    }
+    object->drawHidden = !ui->visible;
+    object->drawOnTop = ui->overEverything;
+    object->drawOutline = DrawOutline::Square;
+}
+
+
+ElementHandle& ElementHandle::operator=(GameObject* object)
+{
+    const UI* ui = object ? object->Find<UI>() : nullptr;
+    object_ = ui ? object : nullptr;
+    serial_ = ui ? ui->serial : 0;
+    return *this;
+}
+
+GameObject* ElementHandle::Held() const
+{
+    if (!object_)
+        return nullptr;
+    const UI* ui = object_->Find<UI>();
+    return ui && ui->serial == serial_ ? object_ : nullptr;
 }
 
 std::unique_ptr<Component> UI::Clone() const
@@ -213,6 +178,8 @@ GameObject* CreateUIElement(int action, int texture, float x, float y, float sca
         transform->position.y = renderer.camera.position.y + y;
     }
     object->textureId = texture;
+    // There before the element's first Update: the frame that makes it may draw it.
+    ShowDrawFlags(object);
     return object;
 }
 
@@ -231,18 +198,20 @@ void SetButtonTextures(GameObject* object, int first)
     }
 }
 
-void PressButton(GameObject* object)
+// Still pictures among the menu textures: the button logic leaves them alone.
+bool IsStillPicture(int textureId)
 {
-    UI* ui = object ? object->Find<UI>() : nullptr;
-    if (!ui || IsStillPicture(object->textureId))
-        return;
-    // The confirmation reads which button asked from its look.
-    object->textureId = ui->hoverTexture;
-    PlayElementSound(object, "event:/SFX/MenuClick");
-    PerformAction(object, ui->action);
+    return textureId == TextureSlot::ArenaSealBarrier || textureId == TextureSlot::ConfirmPanel ||
+           textureId == TextureSlot::SplashLoadingCopy;
 }
 
 bool IsStillPictureElement(const GameObject* object) { return object && IsStillPicture(object->textureId); }
+
+void PlayElementSound(GameObject* object, const char* path)
+{
+    if (Sound* sound = object->Find<Sound>())
+        sound->Play_Sound(path, false);
+}
 
 void PlayHoverSound(GameObject* object)
 {
@@ -263,36 +232,4 @@ bool PointerOver(const GameObject* object)
 {
     const UI* ui = object ? object->Find<UI>() : nullptr;
     return ui && ui->hitShape.Contains(renderer.mouseScreen);
-}
-
-void UpdateButton(GameObject* object)
-{
-    if (!object)
-        return;
-    UI* ui = object->Find<UI>();
-    if (!ui || IsStillPicture(object->textureId))
-        return;
-    // Under an open confirmation nothing else lights up or answers.
-    if (confirmOpen && !IsConfirmElement(object)) {
-        object->textureId = ui->normalTexture;
-        return;
-    }
-    if (!ui->hitShape.Contains(renderer.mouseScreen)) {
-        object->textureId = ui->normalTexture;
-        return;
-    }
-    if (object->textureId == ui->normalTexture)
-        PlayElementSound(object, "event:/SFX/MenuHover");
-    object->textureId = ui->hoverTexture;
-
-    const bool held = (CurrentInput().MouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
-    if (held) {
-        object->textureId = ui->pressedTexture;
-        return;
-    }
-    if (MouseReleased(0)) {
-        object->textureId = ui->hoverTexture;
-        PlayElementSound(object, "event:/SFX/MenuClick");
-        PerformAction(object, ui->action);
-    }
 }

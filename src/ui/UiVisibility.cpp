@@ -1,7 +1,6 @@
 #include "ui/UiVisibility.h"
 
 #include "objects/GameObject.h"
-#include "ui/PauseMenu.h"
 #include "ui/UI.h"
 
 bool UiElementHidden(const GameObject& object)
@@ -10,5 +9,3 @@ bool UiElementHidden(const GameObject& object)
     const UI* ui = dynamic_cast<const UI*>(object.FindComponent(ComponentType::UI));
     return ui && !ui->visible;
 }
-
-bool UiElementOnTop(const GameObject& object) { return DrawnOverEverything(&object); }

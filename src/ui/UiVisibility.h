@@ -2,8 +2,6 @@
 
 struct GameObject;
 
-// True when the object's UI component exists and is switched off; the draw pass skips such elements.
+// True when the object's UI component exists and is switched off: the draw pass skips such elements,
+// and the editor picks none of them.
 bool UiElementHidden(const GameObject& object);
-// True for the elements the draw pass draws over everything else: the confirmation, and the pause menu
-// while it is up.
-bool UiElementOnTop(const GameObject& object);

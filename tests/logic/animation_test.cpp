@@ -141,30 +141,29 @@ TEST_F(AnimationTest, VariantEndsSwitchTheSheet)
     }
 }
 
-int deathFades = 0;
-void CountDeathFade() { ++deathFades; }
-
 TEST_F(AnimationTest, PlayerDeathStartsTheOverlayNineCellsBeforeItsEnd)
 {
-    deathFades = 0;
-    SetDeathFadeHook(CountDeathFade);
+    GameObject* overlay = CreateObject(ObjectType::BGO);
+    ASSERT_TRUE(overlay);
     Animation* a = Attach(std::make_unique<Animation>(30.0f, AnimationSet::Player, 5120, 256));
+    a->deathOverlay = overlay;
     a->Play(7);
     a->currentFrame = 101 - 12;
     Step(*a);
-    EXPECT_EQ(deathFades, 0);
+    EXPECT_EQ(overlay->fadeTime, 0.0f);
     Step(*a);  // frame 91 = 101 - 10
     EXPECT_EQ(a->currentFrame, 91);
-    EXPECT_EQ(deathFades, 1);
+    EXPECT_EQ(overlay->fadeTime, 1.0f);
+    overlay->fadeTime = 0.0f;
     Step(*a);
-    EXPECT_EQ(deathFades, 1);
+    EXPECT_EQ(overlay->fadeTime, 0.0f) << "once, at that cell";
     // The same cell of an enemy's death starts nothing.
     Animation* enemy = Attach(std::make_unique<Animation>(30.0f, AnimationSet::Enemy, 5120, 256));
+    enemy->deathOverlay = overlay;
     enemy->Play(7);
     enemy->currentFrame = 16 - 11;
     Step(*enemy);
-    EXPECT_EQ(deathFades, 1);
-    SetDeathFadeHook(StartDeathOverlayFade);
+    EXPECT_EQ(overlay->fadeTime, 0.0f);
 }
 
 TEST_F(AnimationTest, StepsNeedTheFullFrameDurationAndNoLongFrames)

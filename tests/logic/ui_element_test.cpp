@@ -5,6 +5,8 @@
 #include "framework/InputSource.h"
 #include "framework/Renderer.h"
 #include "framework/StateIds.h"
+#include "gameplay/Spawner.h"
+#include "objects/Archetypes.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectPool.h"
 #include "objects/TextureSlots.h"
@@ -94,6 +96,65 @@ TEST(UiElement, HiddenOnlyWithAUiComponentSwitchedOff)
     element->RemoveComponent(ComponentType::UI);
     EXPECT_FALSE(UiElementHidden(*element));
     ClearAllObjects();
+}
+
+// What the draw pass reads of an element is on its record: written when the element is made, by its
+// Update, and at once by the menus whenever they show, hide or raise one.
+TEST(UiElement, DrawFlagsFollowTheComponentAndTheMenus)
+{
+    AllocateArchetypeTable();
+    LoadArchetypes();  // typed templates: "UI Element" and "Spawner" records as the game makes them
+    ClearAllObjects();
+    GameObject* element = CreateUIElement(0, 36, 0, 0, 1, 1);
+    EXPECT_FALSE(element->drawHidden);
+    EXPECT_FALSE(element->drawOnTop);
+    EXPECT_EQ(element->drawOutline, DrawOutline::Square) << "before its first Update";
+    element->Find<UI>()->visible = false;
+    element->Find<UI>()->Update();
+    EXPECT_TRUE(element->drawHidden);
+    element->RemoveComponent(ComponentType::UI);
+    EXPECT_FALSE(element->drawHidden) << "no UI component, nothing to hide";
+    EXPECT_EQ(element->drawOutline, DrawOutline::None);
+    // Another type with a UI component is drawn as any record.
+    GameObject* other = CreateObject(ObjectType::BGO);
+    other->Get<UI>()->visible = false;
+    other->Find<UI>()->Update();
+    EXPECT_FALSE(other->drawHidden);
+    EXPECT_EQ(other->drawOutline, DrawOutline::None);
+
+    // A level's pause menu: the confirmation always over everything, the menu while its backdrop is up.
+    const int state = currentState;
+    currentState = StateId::SimpleHallway;
+    CreatePauseMenu(0.0f, 80.0f);
+    EXPECT_TRUE(ConfirmElement(0)->drawOnTop && ConfirmElement(2)->drawOnTop);
+    EXPECT_TRUE(ConfirmElement(2)->drawHidden);
+    EXPECT_TRUE(PauseBackground()->drawOnTop && PauseButton(3)->drawOnTop && OptionsElement(5)->drawOnTop);
+    HidePauseMenu();
+    EXPECT_TRUE(PauseButton(3)->drawHidden);
+    EXPECT_FALSE(PauseBackground()->drawOnTop || PauseButton(3)->drawOnTop || OptionsElement(5)->drawOnTop);
+    EXPECT_TRUE(ConfirmElement(1)->drawOnTop);
+    TogglePauseMenu();
+    EXPECT_FALSE(PauseButton(3)->drawHidden);
+    EXPECT_TRUE(PauseButton(3)->drawOnTop && ControlsElement(1)->drawOnTop);
+    SetConfirmVisible(true);
+    EXPECT_FALSE(ConfirmElement(2)->drawHidden);
+    GameObject* button = PauseButton(3);
+    ForgetPauseMenu();
+    EXPECT_FALSE(button->drawOnTop) << "no longer the menu's";
+    currentState = state;
+
+    // A spawner asks for its spawn area, from its making on; a freed record asks for nothing.
+    GameObject* spawner = CreateObject(ObjectType::Spawner);
+    ASSERT_TRUE(spawner && spawner->Find<Spawner>());
+    EXPECT_EQ(spawner->drawOutline, DrawOutline::SpawnArea);
+    spawner->RemoveComponent(ComponentType::Spawner);
+    EXPECT_EQ(spawner->drawOutline, DrawOutline::None);
+    GameObject* again = CreateObject(ObjectType::Spawner);
+    DestroyObject(again);
+    FlushDestroyedObjects();
+    EXPECT_EQ(again->drawOutline, DrawOutline::None);
+    ClearAllObjects();
+    FreeArchetypeTable();
 }
 
 // Clicks through input as the game sees it: a release of the left button over the element.

@@ -99,12 +99,12 @@ TEST_F(EditorViewPlay, TheSelectionIsOutlinedAndTheGridDrawnFaintlyWhileSnapping
     GameObject* object = Place(0.0f, 0.0f, 2.0f, 1.0f);
     object->layer = 0;  // its sprite is not drawn: only the outline shows
     driver.Frame();
-    RenderFrame();
+    RenderEditorFrame();
     EXPECT_EQ(DrawnAt(Vector(80.0f, 0.0f, 1.0f)).r, 0) << "nothing selected, nothing outlined";
 
     SelectObject(object);
     driver.Frame();
-    RenderFrame();
+    RenderEditorFrame();
     // The outline runs along the sprite's edges, 80 units to each side and 40 up and down.
     for (const Vector& edge : {Vector(80.0f, 0.0f, 1.0f), Vector(-80.0f, 10.0f, 1.0f), Vector(30.0f, 40.0f, 1.0f)}) {
         const Rgb c = DrawnAt(edge);
@@ -116,7 +116,7 @@ TEST_F(EditorViewPlay, TheSelectionIsOutlinedAndTheGridDrawnFaintlyWhileSnapping
     // Turned a quarter, the outline turns with the sprite.
     object->Find<Transform>()->rotation = 1.5707964f;
     driver.Frame();
-    RenderFrame();
+    RenderEditorFrame();
     EXPECT_GT(DrawnAt(Vector(0.0f, 80.0f, 1.0f)).r, 200);
     EXPECT_EQ(DrawnAt(Vector(80.0f, 0.0f, 1.0f)).r, 0);
     SelectObject(nullptr);
@@ -125,11 +125,11 @@ TEST_F(EditorViewPlay, TheSelectionIsOutlinedAndTheGridDrawnFaintlyWhileSnapping
     const Vector onLine(120.0f, 20.0f, 1.0f);
     const Vector between(140.0f, 20.0f, 1.0f);
     driver.Frame();
-    RenderFrame();
+    RenderEditorFrame();
     EXPECT_EQ(DrawnAt(onLine).r, 0);
     snapToGrid = true;
     driver.Frame();
-    RenderFrame();
+    RenderEditorFrame();
     const Rgb line = DrawnAt(onLine);
     EXPECT_GT(line.r, 10);
     EXPECT_LT(line.r, 90) << "faint";
@@ -260,13 +260,13 @@ TEST_F(EditorViewPlay, TheNavigationMeshIsDrawnWhileItsHeaderIsOpenAndTheBoxWhil
     const Vector onEdge(100.0f, 50.0f, 1.0f);
     const Vector onBase(0.0f, -100.0f, 1.0f);
     driver.Frame();
-    RenderFrame();
+    RenderEditorFrame();
     EXPECT_EQ(DrawnAt(onEdge).g, 0) << "closed header, no mesh drawn";
     ImGuiWindow* editor = ImGui::FindWindowByName("Editor");
     ASSERT_NE(editor, nullptr);
     editor->DC.StateStorage->SetInt(ImHashStr("Navigation", 0, editor->ID), 1);
     driver.Frame();
-    RenderFrame();
+    RenderEditorFrame();
     for (const Vector& at : {onEdge, onBase}) {
         const Rgb c = DrawnAt(at);
         EXPECT_GT(c.g, 90) << at.x << ", " << at.y;
@@ -281,7 +281,7 @@ TEST_F(EditorViewPlay, TheNavigationMeshIsDrawnWhileItsHeaderIsOpenAndTheBoxWhil
     left->layer = right->layer = 0;
     SetSelection({left, right});
     driver.Frame();
-    RenderFrame();
+    RenderEditorFrame();
     EXPECT_GT(DrawnAt(Vector(-440.0f, 300.0f, 1.0f)).r, 200);
     EXPECT_GT(DrawnAt(Vector(440.0f, 300.0f, 1.0f)).r, 200);
     SetSelection({});
@@ -289,10 +289,10 @@ TEST_F(EditorViewPlay, TheNavigationMeshIsDrawnWhileItsHeaderIsOpenAndTheBoxWhil
     WorldPointer(Vector(-300.0f, -300.0f, 1.0f), false, false);
     WorldPointer(Vector(-300.0f, -300.0f, 1.0f), true, false);
     WorldPointer(Vector(-100.0f, -200.0f, 1.0f), true, false);
-    RenderFrame();
+    RenderEditorFrame();
     EXPECT_GT(DrawnAt(Vector(-200.0f, -200.0f, 1.0f)).b, 150) << "the box's top edge";
     WorldPointer(Vector(-100.0f, -200.0f, 1.0f), false, false);
-    RenderFrame();
+    RenderEditorFrame();
     EXPECT_EQ(DrawnAt(Vector(-200.0f, -200.0f, 1.0f)).b, 0) << "gone with the release";
 }
 

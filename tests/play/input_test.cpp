@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "audio/AudioSystem.h"
 #include "editor/EditorState.h"
 #include "engine/GameState.h"
 #include "engine/PlayDriver.h"
@@ -68,6 +69,16 @@ TEST_F(LevelInput, MouseButtonsActOnRelease)
     EXPECT_FALSE(MouseReleased(1)) << "a release counts for one frame";
 }
 
+bool MasterPaused()
+{
+    Studio::ChannelGroup master;
+    bool paused = false;
+    if (LowLevelSystem.getMasterChannelGroup(&master) == Studio::ResultCode::Ok)
+        master.getPaused(&paused);
+    return paused;
+}
+
+// Losing the window stops play and every sound; getting it back resumes both.
 TEST_F(LevelInput, WindowFocusStopsAndResumesPlay)
 {
     struct Step {
@@ -83,6 +94,7 @@ TEST_F(LevelInput, WindowFocusStopsAndResumesPlay)
         driver.input.PushWindowEvent(s.event);
         driver.Frame();
         EXPECT_EQ(windowInactive, s.inactive) << "after window event " << int(s.event);
+        EXPECT_EQ(MasterPaused(), s.inactive) << "the sound after window event " << int(s.event);
     }
 }
 

@@ -123,6 +123,7 @@ TEST_F(DrawPassTest, MouseAtWindowCentreMapsToTheCamera)
     PumpEvents();
     renderer.camera.position = Vector(300, -200, 1);
     Render();
+    MapMouseToWorld();
     EXPECT_FLOAT_EQ(renderer.mouseScreen.x, 0.0f);
     EXPECT_FLOAT_EQ(renderer.mouseScreen.y, 0.0f);
     EXPECT_FLOAT_EQ(renderer.mouseWorld.x, 300.0f);
@@ -130,6 +131,7 @@ TEST_F(DrawPassTest, MouseAtWindowCentreMapsToTheCamera)
     input.MoveMouse(0, 0);
     PumpEvents();
     Render();
+    MapMouseToWorld();
     EXPECT_FLOAT_EQ(renderer.mouseWorld.x, 300.0f - 800.0f);
     EXPECT_FLOAT_EQ(renderer.mouseWorld.y, -200.0f + 450.0f);
     SetInputSource(nullptr);

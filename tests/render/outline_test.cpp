@@ -6,14 +6,6 @@
 
 namespace {
 
-// Stands in for a component the draw pass only looks for (a spawner's or a UI element's).
-class Marker : public Component {
-public:
-    explicit Marker(int type_) : Component(type_) {}
-    void Update() override {}
-    std::unique_ptr<Component> Clone() const override { return std::make_unique<Marker>(type); }
-};
-
 bool Red(const Pixel& p) { return p.r > 200 && p.g < 40 && p.b < 40; }
 
 using OutlineTest = RenderTest;
@@ -43,11 +35,10 @@ TEST_F(OutlineTest, LineIsRedAndAboutTwoPixelsWide)
 TEST_F(OutlineTest, SpawnerRectangleAndUiSquareShowOnlyWithCollidersOn)
 {
     GameObject* spawner = MakeSprite(3, 0, 0, 0, 1, Rgba{0, 1, 0, 1});
-    spawner->typeId = TypeIdOf(ObjectType::Spawner);
-    spawner->AddComponent(std::make_unique<Marker>(ComponentType::Spawner));
+    // The outlines the spawner and the UI element components ask for.
+    spawner->drawOutline = DrawOutline::SpawnArea;
     GameObject* element = MakeSprite(0, 0, -300, 0, 1);
-    element->typeId = TypeIdOf(ObjectType::UIElement);
-    element->AddComponent(std::make_unique<Marker>(ComponentType::UI));
+    element->drawOutline = DrawOutline::Square;
     element->Find<Transform>()->Update();
 
     Render();

@@ -17,6 +17,7 @@
 #include "objects/Archetypes.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
+#include "particles/ParticleDraw.h"
 #include "render/DrawFrame.h"
 #include "render/Graphics.h"
 #include "support/own_content.h"
@@ -144,9 +145,11 @@ protected:
         SetContentFolder("../Quorlin/");
     }
 
-    // One drawn frame, read back before it is presented, followed by the pass's deferred removals.
+    // One drawn frame, read back before it is presented, followed by the pass's deferred removals. The
+    // particles are handed over first, as the main loop does.
     void Render()
     {
+        SubmitAllParticles();
         RenderFrame();
         glFinish();
     }

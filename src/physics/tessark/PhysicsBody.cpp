@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Check.h"
 #include "CollisionGroups.h"
 #include "Minkowski.h"
 #include "TouchIndex.h"
@@ -285,8 +286,34 @@ void MoveAndCollide(PhysicsBody& body, float dt, TouchIndex& index)
 
 std::size_t StepIndexBytes() { return Step().index.HeldBytes(); }
 
+namespace {
+
+// Between steps: every listed body is live and listed once, owns its Node, and its Node stands for it
+// in the world tree; nothing waits to enter the tree and no list hole is left. Sorting a copy of the
+// list costs a little each step, in checking builds only.
+void ValidateWorld()
+{
+#if TESSARK_CHECKS_ON
+    TESSARK_CHECK(!Step().running);
+    TESSARK_CHECK(Step().pendingNodes.empty());
+    std::vector<const PhysicsBody*> seen(BodyList.begin(), BodyList.end());
+    std::sort(seen.begin(), seen.end());
+    TESSARK_CHECK(std::adjacent_find(seen.begin(), seen.end()) == seen.end());
+    for (const PhysicsBody* body : BodyList) {
+        TESSARK_CHECK(body != nullptr);
+        TESSARK_CHECK(body->node != nullptr);
+        TESSARK_CHECK(body->node->owner == body);
+        TESSARK_CHECK(body->node->root == &WorldTree);
+        TESSARK_CHECK(body->polygon == &body->worldMesh);
+    }
+#endif
+}
+
+}  // namespace
+
 void StepWorld(float seconds)
 {
+    ValidateWorld();
     const float dt = seconds > kMaxStep ? kMaxStep : seconds;
     StepState& state = Step();
     state.running = true;
@@ -299,6 +326,7 @@ void StepWorld(float seconds)
     for (size_t i = 0; i < BodyList.size(); ++i)
         if (PhysicsBody* body = BodyList[i]; body && body->postStep) body->postStep();
     FinishStepChanges(state);
+    ValidateWorld();
 }
 
 }  // namespace Tessark

@@ -1,0 +1,102 @@
+#include "render/Textures.h"
+
+#include <cmath>
+#include <string>
+#include <unordered_map>
+
+#include <GL/glew.h>
+
+#include "framework/Log.h"
+#include "framework/Renderer.h"
+#include "render/ImageDecode.h"
+#include "render/SpriteBatch.h"
+
+// Texture row 0 is the image's first pixel row, the top of the sprite.
+const float kQuadTexCoords[12] = {0, 0, 1, 0, 1, 1, 1, 1, 0, 1, 0, 0};
+
+namespace {
+
+// A quad whose texels would cover more than this many pixels each is minified enough to alias.
+constexpr float kMinifiedTexelsPerPixel = 2.0f;
+
+bool mipmapsSampled = true;
+struct TextureRecord {
+    int width = 0, height = 0;
+    bool mipmapped = false;
+};
+// Every texture UploadDecoded made, by name; a name that comes back from a deleted texture is
+// described anew by its upload.
+std::unordered_map<GLuint, TextureRecord> textureRecords;
+
+GLint MinFilter() { return mipmapsSampled ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR; }
+
+}  // namespace
+
+// The upload itself; the picture is reported instead when it has no pixels or no texture can hold it.
+bool UploadDecoded(const std::string& path, const DecodedImage& image, unsigned int& texture)
+{
+    if (!image.ok()) {
+        Log::Error("Error: %s\n", image.error.c_str());
+        return false;
+    }
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    if (largest > 0 && (image.width > largest || image.height > largest)) {
+        Log::Error("Error: %s: %d x %d pixels is larger than the largest texture here, %d x %d\n", path.c_str(),
+                    image.width, image.height, largest, largest);
+        return false;
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Rows are packed; the GUI library's uploads may have left other unpacking settings behind.
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.pixels.get());
+    // Mip levels come when the picture is first drawn smaller than its texels (MipmapIfMinified).
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    textureRecords[texture] = TextureRecord{image.width, image.height, false};
+    SetTextureOpacity(texture, image.opaque, image.clear);
+    return true;
+}
+
+void SetTextureMipmaps(bool sampled)
+{
+    mipmapsSampled = sampled;
+    GLint bound = 0;
+    glActiveTexture(GL_TEXTURE0);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    for (const auto& [texture, record] : textureRecords)
+        if (record.mipmapped && glIsTexture(texture)) {
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinFilter());
+        }
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+}
+
+void MipmapIfMinified(unsigned int texture, const Matrix3& modelToWorld, const float* texCoords)
+{
+    const auto found = textureRecords.find(texture);
+    if (found == textureRecords.end() || found->second.mipmapped)
+        return;
+    const Matrix3 toNdc = renderer.worldToNdc * modelToWorld;
+    // The quad spans 2 x 2 model units; device units are half the viewport's pixels.
+    const float pixels = std::fabs(toNdc.m[0][0] * toNdc.m[1][1] - toNdc.m[0][1] * toNdc.m[1][0]) *
+                         static_cast<float>(renderer.viewportWidth) * static_cast<float>(renderer.viewportHeight);
+    const float texels = std::fabs((texCoords[2] - texCoords[0]) * (texCoords[5] - texCoords[3])) *
+                         static_cast<float>(found->second.width) * static_cast<float>(found->second.height);
+    if (!(texels > kMinifiedTexelsPerPixel * pixels))
+        return;
+    found->second.mipmapped = true;
+    GLint bound = 0;
+    glActiveTexture(GL_TEXTURE0);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinFilter());
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+}
+
+bool TextureMipmapsSampled() { return mipmapsSampled; }

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "framework/Math.h"
+
+struct DecodedImage;
+
+// The quad's default texture coordinates: the whole image, upright.
+extern const float kQuadTexCoords[12];
+
+// Uploads a decoded picture into a new texture, described for MipmapIfMinified; false (the reason
+// printed) when it has no pixels or no texture here can hold it.
+bool UploadDecoded(const std::string& path, const DecodedImage& image, unsigned int& texture);
+// A picture drawn smaller than its texels gets mip levels the first time it is (MipmapIfMinified);
+// on (the default), such pictures are sampled from them (trilinear), off from the full-size level
+// alone (bilinear), for comparing the two. Applies to the textures already mipmapped and to later ones.
+void SetTextureMipmaps(bool sampled);
+bool TextureMipmapsSampled();
+// Called before each quad is drawn with the texture: the first time a quad of it would cover fewer
+// pixels than half its texels, the texture gets its mip levels. Pictures drawn at their size or
+// larger keep the full-size level alone, where mip levels would cost memory and sampling time for
+// nothing. Textures not uploaded from a picture are left as they are.
+void MipmapIfMinified(unsigned int texture, const Matrix3& modelToWorld, const float* texCoords);
