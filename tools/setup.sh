@@ -5,6 +5,8 @@
 #   bash tools/setup.sh bench   build and run every benchmark (headless, under Xvfb)
 #   bash tools/setup.sh package build the Debian package (cpack -G DEB in build/) and check its file list
 #                               and dependencies
+#   bash tools/setup.sh format  check that every C++ file of the tree is as .clang-format lays it out
+#                               (FIX=1: lay them out so)
 #   bash tools/setup.sh fuzz    build the fuzz targets (clang, build-fuzz/) and fuzz each one over its corpus
 #                               in libFuzzer's fork mode, which can run for hours; findings land in
 #                               build-fuzz/findings/. Set in the environment:
@@ -38,6 +40,8 @@ packages=(
 
 # Only the fuzz targets need clang and its runtime (libFuzzer and the sanitizers).
 fuzz_packages=(clang libclang-rt-14-dev)
+# The layout check's own tool; its version is pinned, as another version lays some lines out otherwise.
+format_packages=(clang-format-14)
 
 install_missing() {
   local missing=()
@@ -55,11 +59,30 @@ install_missing() {
   fi
 }
 
+if [ "$mode" = format ]; then
+  install_missing "${format_packages[@]}"
+  cd "$root"
+  mapfile -d '' files < <(git ls-files -z -- '*.cpp' '*.h')
+  if [ "${FIX:-0}" = 1 ]; then
+    clang-format-14 -i "${files[@]}"
+    exit 0
+  fi
+  clang-format-14 --dry-run --Werror "${files[@]}" || {
+    echo "Some files are not laid out as .clang-format says: FIX=1 bash tools/setup.sh format lays them out"
+    exit 1
+  }
+  echo "Layout checked: ${#files[@]} files"
+  exit 0
+fi
+
 install_missing "${packages[@]}"
+# CI builds with warnings as errors (CI=true, as CI services set it).
+werror=OFF
+if [ "${CI:-}" = true ]; then werror=ON; fi
 if [ "$mode" = fuzz ]; then
   install_missing "${fuzz_packages[@]}"
 else
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVAELMARK_WERROR="$werror"
   cmake --build "$build" -j "$jobs"
 fi
 
