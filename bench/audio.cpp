@@ -165,7 +165,7 @@ void BM_MasterLimiterBlock(benchmark::State& state)
 }
 BENCHMARK(BM_MasterLimiterBlock);
 
-} // namespace
+}  // namespace
 
 namespace {
 

@@ -71,7 +71,8 @@ void BM_CrowdChasesThePlayer(benchmark::State& state)
     size_t waypoints = 0;
     int frame = 0;
     for (auto _ : state) {
-        const Vector player(10.0f + 0.37f * static_cast<float>(frame % 100), 12.0f + 0.21f * static_cast<float>(frame % 100), 0.0f);
+        const Vector player(10.0f + 0.37f * static_cast<float>(frame % 100),
+                            12.0f + 0.21f * static_cast<float>(frame % 100), 0.0f);
         ++frame;
         for (const Vector& start : starts) {
             if (shared) {
@@ -86,11 +87,10 @@ void BM_CrowdChasesThePlayer(benchmark::State& state)
     }
     state.counters["triangles"] = static_cast<double>(Tessark::NavMeshData.triangles.size());
     state.counters["portals"] = static_cast<double>(Tessark::NavMeshData.portals.size());
-    state.counters["waypoints_per_path"] = static_cast<double>(waypoints) / (50.0 * static_cast<double>(state.iterations()));
+    state.counters["waypoints_per_path"] =
+        static_cast<double>(waypoints) / (50.0 * static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_CrowdChasesThePlayer)
-    ->ArgsProduct({{12, 22, 40}, {0, 1}})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdChasesThePlayer)->ArgsProduct({{12, 22, 40}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 // One enemy's query once the frame's shared search exists (the cost of every enemy after the first).
 void BM_SharedQueryAfterTheFirst(benchmark::State& state)

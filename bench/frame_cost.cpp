@@ -4,8 +4,8 @@
 // menu (after a skipped intro) and the reception, each from a fresh start of the game. In the same
 // run of the game, blocks of frames in turn: the draw pass as it ships, and drawing every quad it is given
 // from the full-size texture level alone (no quads left out, no mip levels sampled), the earlier way.
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 
 #include <benchmark/benchmark.h>
 

@@ -40,10 +40,12 @@ const LevelFiles kLevels[] = {
 void StartUp()
 {
     static bool done = false;
-    if (done) return;
+    if (done)
+        return;
     done = true;
     WireLayers();
-    if (Tessark::FindMesh("SquareMesh") < 0) BuildMeshLibrary();
+    if (Tessark::FindMesh("SquareMesh") < 0)
+        BuildMeshLibrary();
     BuildCollisionTables();
     AllocateArchetypeTable();
     LoadArchetypes();
@@ -85,7 +87,8 @@ void BM_LoadLevel(benchmark::State& state)
             LiveEnemyCount = 0;
             state.ResumeTiming();
             LoadLevel(kFolder + level.file);
-            if (*level.mesh) Tessark::LoadNavMesh(kFolder + level.mesh);
+            if (*level.mesh)
+                Tessark::LoadNavMesh(kFolder + level.mesh);
             objects = Pool.liveCount;
         }
     }

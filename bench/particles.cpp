@@ -24,9 +24,9 @@
 #include "particles/ParticleEmitter.h"
 #include "render/DrawFrame.h"
 #include "render/Graphics.h"
+#include "support/own_content.h"
 #include "tessark/ConvexMesh.h"
 #include "tessark/PhysicsBody.h"
-#include "support/own_content.h"
 
 namespace {
 

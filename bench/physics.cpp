@@ -24,10 +24,10 @@
 #include <recastnavigation/Recast.h>
 
 #include "counting_allocator.h"
-#include "previous_path_search.h"
 #include "objects/Transform.h"
 #include "physics/CollisionTables.h"
 #include "physics/World.h"
+#include "previous_path_search.h"
 #include "tessark/CollisionGroups.h"
 #include "tessark/ConvexMesh.h"
 #include "tessark/NavMesh.h"
@@ -44,7 +44,8 @@ int SquareMesh()
     const int found = Tessark::FindMesh("SquareMesh");
     if (found >= 0)
         return found;
-    return Tessark::RegisterMesh("SquareMesh", {{-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}, {-0.5f, -0.5f, 0}});
+    return Tessark::RegisterMesh("SquareMesh",
+                                 {{-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}, {-0.5f, -0.5f, 0}});
 }
 
 // Cheap deterministic noise, so every run builds the same scene.
@@ -100,8 +101,7 @@ float TurnBack(float offset, float velocity, float reach)
 Vector Steered(const BodyPlan& plan, const Vector& position, const Vector& velocity, const Vector& player)
 {
     switch (plan.steer) {
-    case Steer::None:
-        return velocity;
+    case Steer::None: return velocity;
     case Steer::TurnBack:
         return Vector(TurnBack(position.x - plan.home.x, velocity.x, plan.reach),
                       TurnBack(position.y - plan.home.y, velocity.y, plan.reach), 0);
@@ -227,8 +227,17 @@ ScenePlan PlanCrowd()
         const unsigned seed = 7717u + 5u * static_cast<unsigned>(i);
         const Vector at = kCrowdFloor + Vector(900.0f * (Noise(seed) - 0.5f), 700.0f * (Noise(seed + 1u) - 0.5f), 0);
         const float a = 6.2831853f * Noise(seed + 2u);
-        BodyPlan shot{true, at, Vector(std::cos(a), std::sin(a), 0) * 300.0f, 15, 0, 0, 0, 0.01f,
-                      CollisionGroup::EnemyBullet, Steer::TurnBack, 450};
+        BodyPlan shot{true,
+                      at,
+                      Vector(std::cos(a), std::sin(a), 0) * 300.0f,
+                      15,
+                      0,
+                      0,
+                      0,
+                      0.01f,
+                      CollisionGroup::EnemyBullet,
+                      Steer::TurnBack,
+                      450};
         shot.home = kCrowdFloor;
         plan.bodies.push_back(shot);
     }
@@ -337,7 +346,9 @@ struct Box2DScene {
     {
         const bool immovable = plan.mass == 0.0f;
         b2BodyDef definition;
-        definition.type = immovable ? b2_staticBody : kind == Box2DMovers::Kinematic ? b2_kinematicBody : b2_dynamicBody;
+        definition.type = immovable                        ? b2_staticBody
+                          : kind == Box2DMovers::Kinematic ? b2_kinematicBody
+                                                           : b2_dynamicBody;
         definition.position = Metres(plan.home);
         definition.linearVelocity = Metres(plan.velocity);
         definition.fixedRotation = true;
@@ -643,7 +654,14 @@ void BM_FindPath(benchmark::State& state)
     state.counters["allocs_per_call"] =
         static_cast<double>(bench::allocationCount - before) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_FindPath)->Args({12, 0})->Args({12, 1})->Args({22, 0})->Args({22, 1})->Args({40, 0})->Args({40, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindPath)
+    ->Args({12, 0})
+    ->Args({12, 1})
+    ->Args({22, 0})
+    ->Args({22, 1})
+    ->Args({40, 0})
+    ->Args({40, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 // The game's three navigation meshes, where enemies really ask for paths. Searches run between the
 // corners of the mesh's box that lie on it (the longest walks) and between triangle centres spread over
@@ -691,7 +709,8 @@ std::vector<std::pair<Vector, Vector>> LevelPairs(bool cornerToCorner)
             }
         const Vector corners[4] = {CentreNearest(lowX, lowY), CentreNearest(highX, highY), CentreNearest(lowX, highY),
                                    CentreNearest(highX, lowY)};
-        pairs = {{corners[0], corners[1]}, {corners[1], corners[0]}, {corners[2], corners[3]}, {corners[3], corners[2]}};
+        pairs = {
+            {corners[0], corners[1]}, {corners[1], corners[0]}, {corners[2], corners[3]}, {corners[3], corners[2]}};
         return pairs;
     }
     const size_t n = triangles.size();
@@ -774,7 +793,8 @@ void BM_BuildNavMesh(benchmark::State& state)
         }
         // Weld the corners again so that neighbours share indices, as in a file.
         std::vector<int> order(vertices.size());
-        for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = static_cast<int>(i);
         std::sort(order.begin(), order.end(), [&vertices](int a, int b) {
             return std::make_pair(vertices[static_cast<size_t>(a)].x, vertices[static_cast<size_t>(a)].y) <
                    std::make_pair(vertices[static_cast<size_t>(b)].x, vertices[static_cast<size_t>(b)].y);
@@ -786,14 +806,17 @@ void BM_BuildNavMesh(benchmark::State& state)
             weld[at] = same ? weld[static_cast<size_t>(order[i - 1])] : order[i];
         }
         for (Tessark::NavCorners& t : triangles)
-            for (int& v : t) v = weld[static_cast<size_t>(v)];
+            for (int& v : t)
+                v = weld[static_cast<size_t>(v)];
     } else if (state.range(0) == 1) {
         vertices.emplace_back(0.0f, 0.0f, 0.0f);
         for (int k = 0; k < count; ++k) {
             const double angle = 6.283185307179586 * k / count;
-            vertices.emplace_back(static_cast<float>(400 * std::cos(angle)), static_cast<float>(400 * std::sin(angle)), 0.0f);
+            vertices.emplace_back(static_cast<float>(400 * std::cos(angle)), static_cast<float>(400 * std::sin(angle)),
+                                  0.0f);
         }
-        for (int k = 0; k < count; ++k) triangles.push_back({0, 1 + (k + 1) % count, 1 + k});
+        for (int k = 0; k < count; ++k)
+            triangles.push_back({0, 1 + (k + 1) % count, 1 + k});
     } else {
         vertices = {Vector(0, 0, 0), Vector(0, 10, 0)};
         for (int k = 0; k < count; ++k) {
@@ -876,7 +899,8 @@ RecastFloor& RoomsAndCorridors()
 
         rcContext context(false);
         rcHeightfield* solid = rcAllocHeightfield();
-        rcCreateHeightfield(&context, *solid, config.width, config.height, config.bmin, config.bmax, config.cs, config.ch);
+        rcCreateHeightfield(&context, *solid, config.width, config.height, config.bmin, config.bmax, config.cs,
+                            config.ch);
         const int triangleCount = static_cast<int>(tris.size() / 3);
         std::vector<unsigned char> areas(static_cast<size_t>(triangleCount), 0);
         rcMarkWalkableTriangles(&context, config.walkableSlopeAngle, verts.data(), static_cast<int>(verts.size() / 3),
@@ -919,7 +943,8 @@ RecastFloor& RoomsAndCorridors()
             const Vector& d = made->vertices[static_cast<size_t>(corners[2])];
             const float cross = (b.x - a.x) * (d.y - a.y) - (b.y - a.y) * (d.x - a.x);
             // FindPath wants its corners clockwise with y up.
-            if (cross > 0.0f) std::swap(corners[1], corners[2]);
+            if (cross > 0.0f)
+                std::swap(corners[1], corners[2]);
             made->triangles.push_back(corners);
             made->areas.push_back(0.5f * std::fabs(cross));
             poly->flags[i] = 1;
@@ -961,13 +986,16 @@ RecastFloor& RoomsAndCorridors()
 std::vector<std::pair<Vector, Vector>> FloorPairs(const RecastFloor& floor, size_t count)
 {
     double total = 0.0;
-    for (float a : floor.areas) total += a;
+    for (float a : floor.areas)
+        total += a;
     auto point = [&floor, total](unsigned seed) {
         double pick = Noise(seed) * total;
         size_t t = 0;
-        while (t + 1 < floor.areas.size() && pick > floor.areas[t]) pick -= floor.areas[t++];
+        while (t + 1 < floor.areas.size() && pick > floor.areas[t])
+            pick -= floor.areas[t++];
         float u = Noise(seed * 7u + 1u), v = Noise(seed * 13u + 2u);
-        if (u + v > 1.0f) u = 1.0f - u, v = 1.0f - v;
+        if (u + v > 1.0f)
+            u = 1.0f - u, v = 1.0f - v;
         const auto& c = floor.triangles[t];
         const Vector& a = floor.vertices[static_cast<size_t>(c[0])];
         const Vector& b = floor.vertices[static_cast<size_t>(c[1])];
@@ -991,13 +1019,15 @@ int DetourPath(const RecastFloor& floor, const Vector& start, const Vector& goal
     float startOn[3], goalOn[3];
     floor.query->findNearestPoly(startPoint, reach, &filter, &startRef, startOn);
     floor.query->findNearestPoly(goalPoint, reach, &filter, &goalRef, goalOn);
-    if (!startRef || !goalRef) return 0;
+    if (!startRef || !goalRef)
+        return 0;
     dtPolyRef corridor[512];
     int corridorCount = 0;
     floor.query->findPath(startRef, goalRef, startOn, goalOn, &filter, corridor, &corridorCount, 512);
     float corners[3 * 512];
     int cornerCount = 0;
-    floor.query->findStraightPath(startOn, goalOn, corridor, corridorCount, corners, nullptr, nullptr, &cornerCount, 512);
+    floor.query->findStraightPath(startOn, goalOn, corridor, corridorCount, corners, nullptr, nullptr, &cornerCount,
+                                  512);
     return cornerCount;
 }
 

@@ -26,14 +26,13 @@ inline float Distance2(const Vector& a, const Vector& b)
     return std::sqrt(dx * dx + dy * dy);
 }
 
-
 // The ways on from a portal, per side it is entered from, copied out of the triangle's links so that a
 // search reads one short run of memory per node instead of hopping from the triangle to the portals.
 struct Move {
     int target = -1;  // portal index, -1 where there is none
     float distance = -1.0f;
-    int into = -1;    // the triangle the target leads into
-    int side = 0;     // 0 when that is the target's first triangle
+    int into = -1;  // the triangle the target leads into
+    int side = 0;   // 0 when that is the target's first triangle
 };
 // Index 2 * portal + side, where side 0 means entering the portal's first triangle.
 inline std::vector<std::array<Move, 6>> Moves;
@@ -55,15 +54,14 @@ inline void Prepare()
             for (int n = 0; n < 6; ++n) {
                 const NavLink& link = triangle.links[edge][slot][n];
                 const NavPortal* target = triangle.portals[link.edge][link.slot];
-                if (!target) continue;
+                if (!target)
+                    continue;
                 Move& move = moves[static_cast<size_t>(n)];
                 const NavTriangle* into = OtherSide(*target, &triangle);
                 move = {target->index, link.distance, into->index, into == target->firstTriangle ? 0 : 1};
             }
         }
 }
-
-
 
 struct PathNode {
     float cost = -1.0f;
@@ -137,8 +135,7 @@ public:
             return;  // lowering an entry that was no record changes no record
         const int entry = records_[at].entry;
         const int stop = at > 0 ? records_[at - 1].entry : kNone;
-        const float floor =
-            at + 1 < records_.size() ? records_[at + 1].cost : -std::numeric_limits<float>::infinity();
+        const float floor = at + 1 < records_.size() ? records_[at + 1].cost : -std::numeric_limits<float>::infinity();
         records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(at));
         CollectRecords(entry, stop, floor, at);
     }
@@ -280,7 +277,8 @@ inline void SeedStart(SearchScratch& search, const NavTriangle* start, const Vec
     for (int j = 0; j < 3; ++j)
         for (int k = 0; k < 3; ++k) {
             const NavPortal* portal = start->portals[j][k];
-            if (!portal) continue;
+            if (!portal)
+                continue;
             PathNode& node = search.nodes[portal->index];
             node.cost = Distance2(S, portal->position);
             node.portal = portal;
@@ -295,11 +293,14 @@ inline void Expand(SearchScratch& search, PathNode& node)
 {
     const size_t index = static_cast<size_t>(&node - search.nodes.data());
     for (const Move& move : Moves[2 * index + static_cast<size_t>(node.side)]) {
-        if (move.target < 0) continue;
+        if (move.target < 0)
+            continue;
         PathNode& reached = search.nodes[static_cast<size_t>(move.target)];
-        if (reached.closed) continue;
+        if (reached.closed)
+            continue;
         const float w = node.cost + move.distance;
-        if (reached.cost != -1.0f && !(reached.cost > w)) continue;
+        if (reached.cost != -1.0f && !(reached.cost > w))
+            continue;
         reached.parent = &node;
         reached.portal = &NavMeshData.portals[static_cast<size_t>(move.target)];
         if (reached.cost == -1.0f)
@@ -312,7 +313,6 @@ inline void Expand(SearchScratch& search, PathNode& node)
         search.waiting.Push(&reached);
     }
 }
-
 
 inline void FindPath(const Vector& start, const Vector& goal, std::vector<Vector>& path)
 {
@@ -336,9 +336,11 @@ inline void FindPath(const Vector& start, const Vector& goal, std::vector<Vector
     float bestGoalCost = -1.0f;
     PathNode* goalParent = nullptr;
     for (PathNode* current = search.open.Current(); current; search.open.Advance(), current = search.open.Current()) {
-        if (goalParent && search.waiting.NoneBelow(bestGoalCost)) break;
+        if (goalParent && search.waiting.NoneBelow(bestGoalCost))
+            break;
         PathNode& node = *current;
-        if (node.closed) continue;
+        if (node.closed)
+            continue;
         node.closed = true;
         if (node.next == goalTriangle) {
             const float total = node.cost + Distance2(node.portal->position, goal);
@@ -364,7 +366,8 @@ inline void FindPath(const Vector& start, const Vector& goal, std::vector<Vector
     }
     for (PathNode* node = seed; node; node = node->child) {
         path.push_back(node->portal->position);
-        if (node == goalParent) break;
+        if (node == goalParent)
+            break;
     }
     path.push_back(goal);
 }

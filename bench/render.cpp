@@ -32,8 +32,8 @@
 #include "render/DrawFrame.h"
 #include "render/Graphics.h"
 #include "render/SpriteBatch.h"
-#include "ui/Screens.h"
 #include "support/own_content.h"
+#include "ui/Screens.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ struct SpriteKind {
     bool animated;
 };
 const SpriteKind kGameKinds[] = {
-    {13, false}, {16, false}, {21, false}, {23, false}, {27, false}, {79, false}, {11, false}, {5, true},
+    {13, false}, {16, false}, {21, false}, {23, false}, {27, false}, {79, false}, {11, false},  {5, true},
     {6, true},   {1, true},   {2, false},  {9, false},  {12, false}, {10, false}, {117, false}, {26, false},
 };
 constexpr int kKindCount = static_cast<int>(sizeof kGameKinds / sizeof kGameKinds[0]);
@@ -98,7 +98,8 @@ void EnsureRenderer()
         return;
     sharedRendererUp = true;
     graphicsPaths = GraphicsPaths{};
-    useGameTextures = std::ifstream(graphicsPaths.textureList).good() && std::ifstream(graphicsPaths.loadingImage).good();
+    useGameTextures =
+        std::ifstream(graphicsPaths.textureList).good() && std::ifstream(graphicsPaths.loadingImage).good();
     if (!useGameTextures)
         graphicsPaths.textureList = WriteTextureList("small", 16, 256);
     std::printf("Sprites drawn with %s\n", useGameTextures ? "the game's textures" : "16 stand-in pictures");
@@ -109,7 +110,10 @@ void EnsureRenderer()
     ClearAllObjects();
 }
 
-float Spread(int i, int modulus, float range) { return static_cast<float>((i * 7919) % modulus) / modulus * range - range / 2; }
+float Spread(int i, int modulus, float range)
+{
+    return static_cast<float>((i * 7919) % modulus) / modulus * range - range / 2;
+}
 
 // count sprites over the screen on layers 1 to 6, a quarter of them animated like enemies.
 void FillSprites(int count)
@@ -241,8 +245,8 @@ void PeerFrame()
             const float w = t->scale.x * kUnitsPerScale;
             const float h = t->scale.y * kUnitsPerScale;
             const SDL_FRect target{halfWidth + t->position.x - w * 0.5f, halfHeight - t->position.y - h * 0.5f, w, h};
-            SDL_SetTextureColorMod(texture, static_cast<Uint8>(object.color.r * 255), static_cast<Uint8>(object.color.g * 255),
-                                   static_cast<Uint8>(object.color.b * 255));
+            SDL_SetTextureColorMod(texture, static_cast<Uint8>(object.color.r * 255),
+                                   static_cast<Uint8>(object.color.g * 255), static_cast<Uint8>(object.color.b * 255));
             SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(std::clamp(object.color.a, 0.0f, 1.0f) * 255));
             // Screen y runs down, so the world's counter-clockwise turn is clockwise on screen.
             SDL_RenderCopyExF(peer.sdl, texture, &source, &target, -t->rotation * 180.0 / M_PI, nullptr, SDL_FLIP_NONE);
@@ -312,8 +316,8 @@ const bool drawSideRegistered =
 // One side's median frame rate from a fresh process of this program; 0 when it could not run.
 double SideFps(const char* side, long long sprites, const char* heap)
 {
-    const std::string command = std::string("VAELMARK_DRAW_SIDE=") + side + " VAELMARK_DRAW_SPRITES=" +
-                                std::to_string(sprites) + " VAELMARK_DRAW_HEAP=" + heap +
+    const std::string command = std::string("VAELMARK_DRAW_SIDE=") + side +
+                                " VAELMARK_DRAW_SPRITES=" + std::to_string(sprites) + " VAELMARK_DRAW_HEAP=" + heap +
                                 " /proc/" + std::to_string(getpid()) + "/exe --benchmark_filter=^BM_DrawSide/ 2>&1";
     FILE* child = popen(command.c_str(), "r");
     if (!child)
@@ -368,8 +372,7 @@ void BM_DrawFrameParticles(benchmark::State& state)
         // Gathered like the particles of the object pass, which draws them between its sprites.
         BeginSpriteBatch();
         for (int i = 0; i < count; ++i)
-            DrawParticle(Spread(i, 1601, 1600), Spread(i * 3, 901, 900), 0.2f, 0.2f, 0.0f, 12, 1.0f, 0.6f, 0.2f,
-                         0.5f);
+            DrawParticle(Spread(i, 1601, 1600), Spread(i * 3, 901, 900), 0.2f, 0.2f, 0.0f, 12, 1.0f, 0.6f, 0.2f, 0.5f);
         EndSpriteBatch();
         PresentFrame();
     }

@@ -3,8 +3,8 @@
 // with the number of decoding threads.
 #include <chrono>
 #include <cstdio>
-#include <map>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -136,6 +136,13 @@ void BM_DecodeTextureList(benchmark::State& state)
     state.counters["MiB_per_s"] =
         benchmark::Counter(static_cast<double>(bytes) / (1024.0 * 1024.0), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_DecodeTextureList)->Arg(0)->Arg(1)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_DecodeTextureList)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 }  // namespace

@@ -42,7 +42,8 @@ inline void RemoveScratchOfEndedProcesses(const std::filesystem::path& base)
 inline const std::filesystem::path& ScratchFolder()
 {
     static const std::filesystem::path folder = [] {
-        std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+        std::filesystem::path base =
+            std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
         RemoveScratchOfEndedProcesses(base);
         // The process id at a fixed width: paths of one length whatever the id, so a seeded run takes the
         // same branches in the string and path code on every machine.
@@ -50,7 +51,10 @@ inline const std::filesystem::path& ScratchFolder()
         std::snprintf(name, sizeof name, "vaelmark_fuzz_%010ld", static_cast<long>(::getpid()));
         std::filesystem::path made = base / name;
         std::filesystem::create_directories(made);
-        std::atexit([] { std::error_code ignored; std::filesystem::remove_all(ScratchFolder(), ignored); });
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(ScratchFolder(), ignored);
+        });
         return made;
     }();
     return folder;

@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CreateObject(index);
     const std::string savedPath = (ScratchFolder() / "made.json").string();
     if (!SaveLevelTo(savedPath))
-        Fail("objects made from these archetypes cannot be saved", std::string(reinterpret_cast<const char*>(data), size));
+        Fail("objects made from these archetypes cannot be saved",
+             std::string(reinterpret_cast<const char*>(data), size));
     {
         const std::string saved = ReadWhole(savedPath);
         Json::Value parsed;

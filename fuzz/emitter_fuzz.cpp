@@ -64,7 +64,8 @@ void Check(const Json::Value& block)
     reread.ReadJson(parsed["Particle Emitter"]);
     const std::string second = Written(reread);
     if (second != first)
-        FuzzSupport::Fail("an emitter read back differs from the one written", "first:\n" + first + "\nread back:\n" + second);
+        FuzzSupport::Fail("an emitter read back differs from the one written",
+                          "first:\n" + first + "\nread back:\n" + second);
 
     emitter->StartEmitter();
     for (int frame = 0; frame < 2; ++frame)

@@ -3,9 +3,9 @@
 // a route exactly when the mesh's own search does, of the same length.
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cmath>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -53,12 +53,14 @@ void CompareWithSharedSearch(const NavPoint& start, const NavPoint& goal, const 
     const std::vector<::Vector> found = FindPathTo(::Vector(start), ::Vector(goal));
     const std::vector<NavPoint> shared(found.begin(), found.end());
     if (shared.empty() || !SamePoint(shared.back(), goal))
-        FuzzSupport::Fail("a shared-search path does not end with its goal", std::to_string(shared.size()) + " waypoints");
+        FuzzSupport::Fail("a shared-search path does not end with its goal",
+                          std::to_string(shared.size()) + " waypoints");
     const bool ownRoute = own.size() > 1;
     const bool sharedRoute = shared.size() > 1;
     if (ownRoute != sharedRoute)
         FuzzSupport::Fail("the two path searches disagree on whether a route exists",
-                          "mesh search " + std::to_string(own.size()) + " waypoints, shared " + std::to_string(shared.size()));
+                          "mesh search " + std::to_string(own.size()) + " waypoints, shared " +
+                              std::to_string(shared.size()));
     if (!ownRoute)
         return;
     const double a = Length(start, own);

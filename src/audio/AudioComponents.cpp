@@ -3,7 +3,4 @@
 #include "audio/Sound.h"
 #include "objects/ComponentFactory.h"
 
-void RegisterAudioComponents()
-{
-    RegisterComponentMaker(ComponentType::Sound, MakeComponent<Sound>);
-}
+void RegisterAudioComponents() { RegisterComponentMaker(ComponentType::Sound, MakeComponent<Sound>); }

@@ -27,7 +27,7 @@ struct BankFile {
 const BankFile kBankFiles[] = {
     {&MasterBank, "../Quorlin/music/Desktop/Master Bank.bank", "load master bank", "load master bank sample data"},
     {&StringsBank, "../Quorlin//music/Desktop/Master Bank.strings.bank", "load strings bank",
-        "load strings bank sample data"},
+     "load strings bank sample data"},
     {&AmbienceBank, "../Quorlin//music/Desktop/Ambience.bank", "load ambience bank", "load ambience bank sample data"},
     {&SfxBank, "../Quorlin//music/Desktop/SFX.bank", "load sfx bank", "load sfx bank sample data"},
     {&MusicBank, "../Quorlin//music/Desktop/Music.bank", "load music bank", "load music bank sample data"},
@@ -42,9 +42,10 @@ struct ToggleLabels {
 };
 
 const ToggleLabels kDeeper = {"Deeper", "Audio_deepen_Toggle: Get Paramater", "Audio_deepen_Toggle: Set Paramater true",
-    "Audio_deepen_Toggle: Set Paramater false"};
+                              "Audio_deepen_Toggle: Set Paramater false"};
 const ToggleLabels kPauseMenu = {"pause", "Audio_PauseMenu_Toggle: Get Paramater",
-    "Audio_PauseMenu_Toggle: Set Paramater true", "Audio_PauseMenu_Toggle: Set Paramater false"};
+                                 "Audio_PauseMenu_Toggle: Set Paramater true",
+                                 "Audio_PauseMenu_Toggle: Set Paramater false"};
 
 void StartAudio(const Studio::OutputOptions* output)
 {
@@ -88,7 +89,7 @@ void SetMasterPaused(bool paused, const char* label)
     master.setPaused(paused);
 }
 
-} // namespace
+}  // namespace
 
 void Audio_Initialize() { StartAudio(nullptr); }
 

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kStringBufferSize = 50; // the editor list reads each strings-bank entry into this much
+constexpr int kStringBufferSize = 50;  // the editor list reads each strings-bank entry into this much
 
 // A handle printed the way the log has always shown it: a never-set one as "(nil)".
 const void* PrintableHandle(Studio::HandleId id)
@@ -39,7 +39,7 @@ std::string AsSaved(const std::string& path)
     return path;
 }
 
-} // namespace
+}  // namespace
 
 void Sound::Load_Sound(const char* path)
 {
@@ -48,7 +48,7 @@ void Sound::Load_Sound(const char* path)
     Studio::EventDescription event;
     std::string label = std::string("Load_Sound: Get Event \"") + path + "\" failed";
     Audio_Check(label.c_str(), StudioSystem.getEvent(path, &event));
-    events.emplace(path, event); // an entry that exists stays untouched
+    events.emplace(path, event);  // an entry that exists stays untouched
 }
 
 void Sound::Unload_Sound(const char* path)
@@ -73,8 +73,8 @@ void Sound::Unload_Sound()
     events.erase(events.begin());
 }
 
-void Sound::StartInstance(const std::string& path, Studio::EventDescription event, bool keep,
-                          const char* createLabel, const char* startLabel, const char* releaseLabel)
+void Sound::StartInstance(const std::string& path, Studio::EventDescription event, bool keep, const char* createLabel,
+                          const char* startLabel, const char* releaseLabel)
 {
     Log::Verbose("%s: %p\n", path.c_str(), PrintableHandle(event.id));
     // An event that was never found (its bank missing or broken) was reported when it was looked up;
@@ -100,7 +100,7 @@ void Sound::Play_Sound(const char* path, bool keep)
     if (found == events.end())
         return;
     StartInstance(found->first, found->second, keep, "Play_Sound(str): create instance", "Play_Sound(str): start",
-        "Play_Sound(str): Release");
+                  "Play_Sound(str): Release");
 }
 
 void Sound::Play_Sound()
@@ -108,7 +108,7 @@ void Sound::Play_Sound()
     if (events.empty())
         return;
     StartInstance(events.begin()->first, events.begin()->second, false, "Play_Sound: create instance",
-        "Play_Sound: start", "Play_Sound: Release");
+                  "Play_Sound: start", "Play_Sound: Release");
 }
 
 void Sound::Stop_Sound()
@@ -218,7 +218,7 @@ void Sound::DrawEditorPanel()
     if (ImGui::BeginPopup("Remove Sound list")) {
         for (const auto& entry : events) {
             if (ImGui::Selectable(entry.first.c_str())) {
-                std::string path = entry.first; // the entry goes away with the unload
+                std::string path = entry.first;  // the entry goes away with the unload
                 Unload_Sound(path.c_str());
                 break;
             }

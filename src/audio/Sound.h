@@ -15,24 +15,24 @@ public:
     static constexpr int kType = ComponentType::Sound;
 
     int reserved = 0;
-    Studio::EventInstance heldInstance; // the instance most recently started with keep = true
-    std::map<std::string, Studio::EventDescription> events; // byte-wise path order
+    Studio::EventInstance heldInstance;                      // the instance most recently started with keep = true
+    std::map<std::string, Studio::EventDescription> events;  // byte-wise path order
 
-    Sound() : Component(kType) {}
+    Sound() : Component(kType) { }
 
     // Adds the path even when its lookup fails (playing it then only reports errors); a null path does nothing.
     void Load_Sound(const char* path);
     // Releases (and so stops) every instance of the event and forgets it; an unknown path does nothing.
     void Unload_Sound(const char* path);
-    void Unload_Sound(); // the first event in path order
+    void Unload_Sound();  // the first event in path order
     // Plays nothing and writes nothing for a path that was never loaded.
     void Play_Sound(const char* path, bool keep);
-    void Play_Sound(); // a one-shot of the first event in path order
-    void Stop_Sound(); // at once; the handle stays in heldInstance. Nothing held: nothing to do
+    void Play_Sound();  // a one-shot of the first event in path order
+    void Stop_Sound();  // at once; the handle stays in heldInstance. Nothing held: nothing to do
     // Whether heldInstance is an instance the runtime still has (started and not yet freed by an unload).
     bool Holding() const;
 
-    void Update() override {}
+    void Update() override { }
     std::unique_ptr<Component> Clone() const override;
     void WriteJson(std::ostream& out, bool newlines, bool tabs) const override;
     void DrawEditorPanel() override;

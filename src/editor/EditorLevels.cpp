@@ -51,7 +51,10 @@ bool InsideLevelFolders(const std::string& path)
 }
 
 // A test may point both at one folder.
-bool OneLevelFolder() { return PathInsideFolder(Folder(), PlayerLevelFolder()) && PathInsideFolder(PlayerLevelFolder(), Folder()); }
+bool OneLevelFolder()
+{
+    return PathInsideFolder(Folder(), PlayerLevelFolder()) && PathInsideFolder(PlayerLevelFolder(), Folder());
+}
 
 std::string LevelFoldersNamed()
 {

@@ -22,10 +22,7 @@ double Now() { return ImGui::GetCurrentContext() ? ImGui::GetTime() : 0.0; }
 
 }  // namespace
 
-void ShowEditorMessage(const std::string& text, bool failure)
-{
-    TheMessage() = Message{text, failure, Now()};
-}
+void ShowEditorMessage(const std::string& text, bool failure) { TheMessage() = Message{text, failure, Now()}; }
 
 std::string EditorMessage()
 {

@@ -63,8 +63,8 @@ bool BakeEditorNavigation()
     const std::string level = CurrentLevelFile();
     if (level.empty()) {
         unsavedBake = text;
-        ShowEditorMessage("Baked " + std::to_string(triangles) + " triangles; they are written with the level's first save",
-                          false);
+        ShowEditorMessage(
+            "Baked " + std::to_string(triangles) + " triangles; they are written with the level's first save", false);
         return true;
     }
     unsavedBake.clear();

@@ -164,7 +164,6 @@ size_t Utf8Length(const std::string& text)
 
 }  // namespace
 
-
 std::string CheckedLevelFileName(const std::string& typed, std::string* why)
 {
     if (typed.empty()) {
@@ -186,7 +185,8 @@ std::string CheckedLevelFileName(const std::string& typed, std::string* why)
         return {};
     }
     const std::string suffix = ".json";
-    const bool hasSuffix = typed.size() > suffix.size() && typed.compare(typed.size() - suffix.size(), suffix.size(), suffix) == 0;
+    const bool hasSuffix =
+        typed.size() > suffix.size() && typed.compare(typed.size() - suffix.size(), suffix.size(), suffix) == 0;
     const std::string fileName = hasSuffix ? typed : typed + suffix;
     if (fileName == "Archetypes.json") {
         *why = "Archetypes.json is the archetype file, not a level";

@@ -10,7 +10,6 @@
 
 constexpr int kMaxLevelNameLength = 100;  // characters of a name typed in "Save As..."
 
-
 // The typed name as a file name of the level folder, ".json" added unless it ends so; empty when the
 // name is refused (empty, longer than 100 characters, holding a folder part or a control character, or
 // the archetype file's), with the reason in *why.

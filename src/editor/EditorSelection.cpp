@@ -1,8 +1,8 @@
 #include "editor/EditorSelection.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cfloat>
+#include <cmath>
 
 #include <SDL.h>
 #include <json/json.h>
@@ -330,7 +330,8 @@ std::vector<Vector> SpriteCorners(const GameObject& object)
     const Matrix3 place = RotateScaleTranslate(transform->position.x, transform->position.y, transform->rotation,
                                                transform->scale.x * half, transform->scale.y * half);
     std::vector<Vector> corners;
-    for (const auto& corner : {Vector(-1.0f, -1.0f, 1.0f), Vector(1.0f, -1.0f, 1.0f), Vector(1.0f, 1.0f, 1.0f), Vector(-1.0f, 1.0f, 1.0f)})
+    for (const auto& corner :
+         {Vector(-1.0f, -1.0f, 1.0f), Vector(1.0f, -1.0f, 1.0f), Vector(1.0f, 1.0f, 1.0f), Vector(-1.0f, 1.0f, 1.0f)})
         corners.push_back(place * corner);
     return corners;
 }

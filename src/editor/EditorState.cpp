@@ -36,10 +36,7 @@ constexpr int kFullHealth = 10;
 // A GUI frame was begun by Update and not yet rendered.
 bool guiFrameOpen = false;
 
-bool AnyArrowHeld()
-{
-    return KeyHeld(SDLK_UP) || KeyHeld(SDLK_DOWN) || KeyHeld(SDLK_LEFT) || KeyHeld(SDLK_RIGHT);
-}
+bool AnyArrowHeld() { return KeyHeld(SDLK_UP) || KeyHeld(SDLK_DOWN) || KeyHeld(SDLK_LEFT) || KeyHeld(SDLK_RIGHT); }
 
 void MoveCamera(const Vector& axis, float distance)
 {
@@ -98,7 +95,6 @@ void ShowDemoWindow()
 }
 
 }  // namespace
-
 
 void EditorLoad()
 {

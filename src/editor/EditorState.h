@@ -22,4 +22,3 @@ void DrawEditorGui();
 
 // The arrow keys and Home, as Update runs them after the world step.
 void UpdateEditorCamera();
-

@@ -15,7 +15,6 @@
 #include "objects/Transform.h"
 #include "ui/UiVisibility.h"
 
-
 namespace {
 
 // A drag moves the whole selection: the grabbed member follows the pointer (and the grid), the others

@@ -178,8 +178,8 @@ void UpdateEditorView(bool guiHasPointer, bool typing)
 void AppendGridLines(std::vector<LineSegment>& out, const Matrix3& worldToNdc)
 {
     // The view's corners in the world: the camera may be turned.
-    const Box seen = BoxAround({NdcToWorld(-1.0f, -1.0f), NdcToWorld(1.0f, -1.0f), NdcToWorld(1.0f, 1.0f),
-                                NdcToWorld(-1.0f, 1.0f)});
+    const Box seen =
+        BoxAround({NdcToWorld(-1.0f, -1.0f), NdcToWorld(1.0f, -1.0f), NdcToWorld(1.0f, 1.0f), NdcToWorld(-1.0f, 1.0f)});
     const float minX = seen.minX, maxX = seen.maxX, minY = seen.minY, maxY = seen.maxY;
     const float firstX = std::ceil(minX / kGridStep);
     const float lastX = std::floor(maxX / kGridStep);

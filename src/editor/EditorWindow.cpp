@@ -370,4 +370,3 @@ std::string ObjectListEntry(const GameObject& object)
 }
 
 void ClearObjectListFilter() { listFilter.Clear(); }
-

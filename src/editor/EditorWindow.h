@@ -34,4 +34,3 @@ void MoveCameraTo(const GameObject& object);
 std::string ObjectListEntry(const GameObject& object);
 // Empties the "Filter" field (leaving the editor).
 void ClearObjectListFilter();
-

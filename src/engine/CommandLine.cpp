@@ -53,9 +53,10 @@ std::string UsageText(const std::string& program, const std::string& contentFold
            "  --help         print this and exit\n"
            "\n"
            "Folders:\n"
-           "  content   " + (contentFolder.empty() ? std::string("(none found)") : contentFolder) + "\n" +
-           "  data      " + dataFolder + "  (saved levels and emitters; XDG_DATA_HOME)\n" +
-           "  config    " + configFolder + "  (settings.json, imgui.ini; XDG_CONFIG_HOME)\n";
+           "  content   " +
+           (contentFolder.empty() ? std::string("(none found)") : contentFolder) + "\n" + "  data      " + dataFolder +
+           "  (saved levels and emitters; XDG_DATA_HOME)\n" + "  config    " + configFolder +
+           "  (settings.json, imgui.ini; XDG_CONFIG_HOME)\n";
 }
 
 std::string VersionText() { return std::string("vaelmark ") + VAELMARK_VERSION + "\n"; }

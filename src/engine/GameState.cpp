@@ -72,7 +72,7 @@ void RunOneFrame()
 
 }  // namespace
 
-void EmptyStateFunction() {}
+void EmptyStateFunction() { }
 
 StateFunctions StateFunctionsFor(int id)
 {
@@ -89,8 +89,7 @@ StateFunctions StateFunctionsFor(int id)
         return {ClearAllObjects, NotesInitialize, NotesUpdate, DrawFrame, ClearAllObjects, EmptyStateFunction};
     case StateId::Editor:
         return {EditorLoad, EditorInitialize, EditorUpdate, EditorDraw, ClearAllObjects, EditorUnload};
-    default:
-        return {IntroLoad, IntroStateInitialize, IntroUpdate, DrawFrame, IntroFree, IntroUnload};
+    default: return {IntroLoad, IntroStateInitialize, IntroUpdate, DrawFrame, IntroFree, IntroUnload};
     }
 }
 
@@ -146,6 +145,5 @@ void GSM_MainLoop()
 {
     if (!GSM_Begin())
         return;
-    while (GSM_Frame()) {
-    }
+    while (GSM_Frame()) { }
 }

@@ -20,7 +20,6 @@
 #include "physics/World.h"
 #include "render/Graphics.h"
 #include "render/MeshLibrary.h"
-#include "framework/Log.h"
 
 namespace {
 
@@ -63,8 +62,7 @@ void OpenDisplay()
     if (glewStatus != GLEW_OK)
         Log::Error("GLEW could not initialize: %s\n", reinterpret_cast<const char*>(glewGetErrorString(glewStatus)));
     // GLEW's start-up can leave a harmless GL error behind; drop it so later checks see only their own.
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    while (glGetError() != GL_NO_ERROR) { }
     // The GUI's renderer needs a current context, which exists only from here on.
     ImGui_ImplOpenGL3_Init("#version 330");
 
@@ -86,9 +84,9 @@ bool OpenWindow(int width, int height)
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
 
-    renderer.window = SDL_CreateWindow("Vaelmark", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
-                                       SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN |
-                                           (startFullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+    renderer.window =
+        SDL_CreateWindow("Vaelmark", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | (startFullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!renderer.window) {
         Log::Error("Window could not be created: %s\n", SDL_GetError());
         return false;
@@ -164,4 +162,3 @@ void System_Exit()
     Audio_Exit();
     Log::FlushRepeats();
 }
-

@@ -12,10 +12,7 @@ Vector Normalised(const Vector& v)
 
 }  // namespace
 
-Matrix3 MatrixFromColumns(const Vector& a, const Vector& b, const Vector& c)
-{
-    return Matrix3::FromColumns(a, b, c);
-}
+Matrix3 MatrixFromColumns(const Vector& a, const Vector& b, const Vector& c) { return Matrix3::FromColumns(a, b, c); }
 
 Camera MakeCamera(float width, float height, const Vector& position, const Vector& up)
 {

@@ -6,9 +6,9 @@ struct Camera {
     Vector position{0.0f, 0.0f, 1.0f};  // centre of the view; w is the homogeneous 1
     Vector right{1.0f, 0.0f, 0.0f};
     Vector up{0.0f, 1.0f, 0.0f};
-    float viewWidth = 2.0f;                       // world units across and up the screen
+    float viewWidth = 2.0f;  // world units across and up the screen
     float viewHeight = 2.0f;
-    float savedViewWidth = 2.0f;                  // restored by the intro screens
+    float savedViewWidth = 2.0f;  // restored by the intro screens
     float savedViewHeight = 2.0f;
 };
 

@@ -59,8 +59,7 @@ void TakeUp(int deviceIndex)
     pad.id = id;
     // A trigger at rest may read anything at first; the pad's own state is the start.
     for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a)
-        pad.axes[a] = pad.axesBefore[a] =
-            SDL_GameControllerGetAxis(controller, static_cast<SDL_GameControllerAxis>(a));
+        pad.axes[a] = pad.axesBefore[a] = SDL_GameControllerGetAxis(controller, static_cast<SDL_GameControllerAxis>(a));
     pads.push_back(pad);
     Log::Info("Gamepad connected: %s\n", PadName(controller));
 }
@@ -78,10 +77,7 @@ void LetGo(SDL_JoystickID id)
         padInCharge = false;
 }
 
-float Axis(const Pad& pad, SDL_GameControllerAxis axis)
-{
-    return std::max(-1.0f, pad.axes[axis] / kAxisRange);
-}
+float Axis(const Pad& pad, SDL_GameControllerAxis axis) { return std::max(-1.0f, pad.axes[axis] / kAxisRange); }
 
 // Beyond the dead zone the travel is spread again over 0 to 1, so the knight starts slow at its edge.
 StickPosition Shaped(float x, float y)
@@ -154,12 +150,8 @@ void GamepadStartFrame()
 void GamepadEvent(const SDL_Event& event)
 {
     switch (event.type) {
-    case SDL_CONTROLLERDEVICEADDED:
-        TakeUp(event.cdevice.which);
-        break;
-    case SDL_CONTROLLERDEVICEREMOVED:
-        LetGo(event.cdevice.which);
-        break;
+    case SDL_CONTROLLERDEVICEADDED: TakeUp(event.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEREMOVED: LetGo(event.cdevice.which); break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
         Pad* pad = FindPad(event.cbutton.which);
@@ -184,8 +176,7 @@ void GamepadEvent(const SDL_Event& event)
         padInCharge = false;
         ++pointerEvents;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -195,8 +195,7 @@ void FollowPointer(const SDL_Event& event)
         if (event.window.event == SDL_WINDOWEVENT_ENTER || event.window.event == SDL_WINDOWEVENT_LEAVE)
             pointer.inWindow = event.window.event == SDL_WINDOWEVENT_ENTER;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -213,8 +212,7 @@ void HandleWindowEvent(const SDL_WindowEvent& event)
         windowInactive = false;
         focusChange = FocusChange::Gained;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -23,7 +23,7 @@ InputSource& CurrentInput() { return current ? *current : SdlInput(); }
 
 void SetInputSource(InputSource* source) { current = source; }
 
-ScriptedInput::ScriptedInput() : keys_(SDL_NUM_SCANCODES, 0) {}
+ScriptedInput::ScriptedInput() : keys_(SDL_NUM_SCANCODES, 0) { }
 
 void ScriptedInput::PushKeyEvent(Uint32 type, SDL_Keycode key)
 {
@@ -127,8 +127,7 @@ void ScriptedInput::Apply(SDL_Event& event)
         event.button.x = mouseX_;
         event.button.y = mouseY_;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -156,8 +155,8 @@ int ScriptedInput::PollEvent(SDL_Event* event)
             if (SDL_WasInit(SDL_INIT_VIDEO)) {
                 SDL_PumpEvents();
                 SDL_Event pad;
-                while (SDL_PeepEvents(&pad, 1, SDL_GETEVENT, SDL_CONTROLLERAXISMOTION,
-                                      SDL_CONTROLLERDEVICEREMAPPED) == 1)
+                while (SDL_PeepEvents(&pad, 1, SDL_GETEVENT, SDL_CONTROLLERAXISMOTION, SDL_CONTROLLERDEVICEREMAPPED) ==
+                       1)
                     padEvents_.push_back(pad);
                 SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
             }

@@ -8,8 +8,7 @@
 #include <map>
 #include <string>
 
-namespace
-{
+namespace {
 constexpr double kRepeatWindowSeconds = 1.0;
 
 bool VerboseFromEnvironment()
@@ -35,10 +34,7 @@ struct Recent {
 };
 std::map<std::string, Recent> recentErrors;
 
-void Print(const char* format, va_list arguments)
-{
-    std::vfprintf(stdout, format, arguments);
-}
+void Print(const char* format, va_list arguments) { std::vfprintf(stdout, format, arguments); }
 
 std::string Format(const char* format, va_list arguments)
 {
@@ -46,7 +42,8 @@ std::string Format(const char* format, va_list arguments)
     va_copy(copy, arguments);
     const int length = std::vsnprintf(nullptr, 0, format, copy);
     va_end(copy);
-    if (length <= 0) return std::string();
+    if (length <= 0)
+        return std::string();
     std::string text(static_cast<size_t>(length) + 1, '\0');
     std::vsnprintf(&text[0], text.size(), format, arguments);
     text.resize(static_cast<size_t>(length));
@@ -85,10 +82,9 @@ void CloseWindows(double time, bool all)
         }
     }
 }
-}
+}  // namespace
 
-namespace Log
-{
+namespace Log {
 void Error(const char* format, ...)
 {
     va_list arguments;
@@ -117,35 +113,25 @@ void Info(const char* format, ...)
 
 void Verbose(const char* format, ...)
 {
-    if (!verbose) return;
+    if (!verbose)
+        return;
     va_list arguments;
     va_start(arguments, format);
     Print(format, arguments);
     va_end(arguments);
 }
 
-void SetVerbose(bool on)
-{
-    verbose = on;
-}
+void SetVerbose(bool on) { verbose = on; }
 
-bool VerboseEnabled()
-{
-    return verbose;
-}
+bool VerboseEnabled() { return verbose; }
 
-void SetClock(Clock source)
-{
-    now = source ? source : SteadySeconds;
-}
+void SetClock(Clock source) { now = source ? source : SteadySeconds; }
 
 void Tick()
 {
-    if (!recentErrors.empty()) CloseWindows(now(), false);
+    if (!recentErrors.empty())
+        CloseWindows(now(), false);
 }
 
-void FlushRepeats()
-{
-    CloseWindows(0.0, true);
-}
-}
+void FlushRepeats() { CloseWindows(0.0, true); }
+}  // namespace Log

@@ -10,8 +10,7 @@
 // second is over, one line gives the count: the report's last line followed by " (repeated N times)". The
 // count goes on for as long as the error keeps coming, so a fault hit every frame prints its text once and
 // then a line a second, not a flood; an error that stayed away for a whole second prints in full again.
-namespace Log
-{
+namespace Log {
 // Something went wrong: a file that did not read, a call that failed.
 void Error(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // A progress line worth seeing on every run (start-up, state changes, saves).
@@ -29,4 +28,4 @@ void SetClock(Clock clock);
 void Tick();
 // Prints every count still held, whatever its age, and forgets all recent errors (at shut-down).
 void FlushRepeats();
-}
+}  // namespace Log

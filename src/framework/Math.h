@@ -15,22 +15,44 @@ struct Vector {
     float z = 0.0f;
 
     constexpr Vector() = default;
-    constexpr Vector(float x_, float y_, float z_ = 0.0f) : x(x_), y(y_), z(z_) {}
+    constexpr Vector(float x_, float y_, float z_ = 0.0f) : x(x_), y(y_), z(z_) { }
     template <typename V, typename = std::enable_if_t<!std::is_same_v<V, Vector>>,
               typename = decltype(std::declval<const V&>().x + std::declval<const V&>().y + std::declval<const V&>().z)>
-    constexpr Vector(const V& v) : x(v.x), y(v.y), z(v.z) {}
+    constexpr Vector(const V& v) : x(v.x), y(v.y), z(v.z)
+    { }
     template <typename V, typename = std::enable_if_t<!std::is_same_v<V, Vector> &&
                                                       std::is_constructible_v<V, float, float, float>>>
-    constexpr operator V() const { return V(x, y, z); }
+    constexpr operator V() const
+    {
+        return V(x, y, z);
+    }
 
     constexpr Vector operator+(const Vector& o) const { return {x + o.x, y + o.y, z + o.z}; }
     constexpr Vector operator-(const Vector& o) const { return {x - o.x, y - o.y, z - o.z}; }
     constexpr Vector operator-() const { return {-x, -y, -z}; }
     constexpr Vector operator*(float s) const { return {x * s, y * s, z * s}; }
     constexpr Vector operator/(float s) const { return {x / s, y / s, z / s}; }
-    Vector& operator+=(const Vector& o) { x += o.x; y += o.y; z += o.z; return *this; }
-    Vector& operator-=(const Vector& o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-    Vector& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
+    Vector& operator+=(const Vector& o)
+    {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    Vector& operator-=(const Vector& o)
+    {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
+    Vector& operator*=(float s)
+    {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
     constexpr bool operator==(const Vector& o) const { return x == o.x && y == o.y && z == o.z; }
     constexpr bool operator!=(const Vector& o) const { return !(*this == o); }
 };
@@ -68,9 +90,15 @@ struct Matrix3 {
     static Matrix3 FromColumns(const Vector& a, const Vector& b, const Vector& c)
     {
         Matrix3 r;
-        r.m[0][0] = a.x; r.m[0][1] = b.x; r.m[0][2] = c.x;
-        r.m[1][0] = a.y; r.m[1][1] = b.y; r.m[1][2] = c.y;
-        r.m[2][0] = a.z; r.m[2][1] = b.z; r.m[2][2] = c.z;
+        r.m[0][0] = a.x;
+        r.m[0][1] = b.x;
+        r.m[0][2] = c.x;
+        r.m[1][0] = a.y;
+        r.m[1][1] = b.y;
+        r.m[1][2] = c.y;
+        r.m[2][0] = a.z;
+        r.m[2][1] = b.z;
+        r.m[2][2] = c.z;
         return r;
     }
 
@@ -104,7 +132,11 @@ inline Matrix3 RotateScaleTranslate(float x, float y, float rotation, float sx, 
     const float c = std::cos(rotation);
     const float s = std::sin(rotation);
     Matrix3 r;
-    r.m[0][0] = c * sx; r.m[0][1] = -s * sy; r.m[0][2] = x;
-    r.m[1][0] = s * sx; r.m[1][1] = c * sy;  r.m[1][2] = y;
+    r.m[0][0] = c * sx;
+    r.m[0][1] = -s * sy;
+    r.m[0][2] = x;
+    r.m[1][0] = s * sx;
+    r.m[1][1] = c * sy;
+    r.m[1][2] = y;
     return r;
 }

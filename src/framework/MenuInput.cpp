@@ -16,7 +16,6 @@ constexpr float kStickPush = 0.5f;
 constexpr double kRepeatWaitMs = 400.0;
 constexpr double kRepeatEveryMs = 100.0;
 
-
 struct Direction {
     int dx = 0;
     int dy = 0;

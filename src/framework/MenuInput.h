@@ -3,10 +3,10 @@
 // What the keyboard and the pads ask of a menu in one frame: the arrow keys, the d-pad and the left
 // stick move the focus; Enter, Space and A press the focused control; Escape and B go back.
 struct MenuCommands {
-    int dx = 0;              // -1 left, 1 right
-    int dy = 0;              // 1 up, -1 down
+    int dx = 0;  // -1 left, 1 right
+    int dy = 0;  // 1 up, -1 down
     bool confirm = false;
-    bool back = false;       // Escape (on release, as the pause key) or B
+    bool back = false;  // Escape (on release, as the pause key) or B
     bool backFromPad = false;
 };
 

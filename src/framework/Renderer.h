@@ -16,9 +16,9 @@ constexpr int kLoadingDotTexture = -103;
 
 // The one record of everything the window and the draw pass share.
 struct Renderer {
-    int width = 1600;              // logical screen; the window's size at creation
+    int width = 1600;  // logical screen; the window's size at creation
     int height = 900;
-    int viewportWidth = 0;         // the last viewport set
+    int viewportWidth = 0;  // the last viewport set
     int viewportHeight = 0;
     SDL_Window* window = nullptr;
     SDL_GLContext glContext = nullptr;
@@ -38,7 +38,7 @@ struct Renderer {
     Matrix3 worldToNdc;
     uint64_t lastCounter = 0;
     double titleTimer = 0.0;
-    double frameTimeMs = 0.0;      // length of the last frame, after slow motion
+    double frameTimeMs = 0.0;  // length of the last frame, after slow motion
     bool showColliders = false;
 };
 

@@ -20,6 +20,6 @@ enum : int {
 }
 
 extern int currentState;
-extern int nextState;       // any code leaves the running state by writing another id here
-extern int previousState;   // the target of a restart
-extern float gameClock;     // seconds over every frame since start, paused frames included
+extern int nextState;      // any code leaves the running state by writing another id here
+extern int previousState;  // the target of a restart
+extern float gameClock;    // seconds over every frame since start, paused frames included

@@ -79,7 +79,7 @@ void AI_base::Act(int state, GameObject* owner)
 
 void AI_base::State3(GameObject*) { CountKill(); }
 
-void AI_base::State4(GameObject*) {}
+void AI_base::State4(GameObject*) { }
 
 void AI_base::CountKill()
 {
@@ -166,11 +166,8 @@ void melee::Decide(int& state, AI&)
             state = AIState::Rest;
         }
         break;
-    case AIState::Attack:
-        break;
-    default:
-        state = AIState::Rest;
-        break;
+    case AIState::Attack: break;
+    default: state = AIState::Rest; break;
     }
 }
 
@@ -205,9 +202,9 @@ void custom::Decide(int& state, AI& ai)
 
 std::unique_ptr<AI_base> custom::Clone() const { return std::make_unique<custom>(*this); }
 
-void custom::State0(GameObject*) {}
-void custom::State1(GameObject*) {}
-void custom::State2(GameObject*) {}
+void custom::State0(GameObject*) { }
+void custom::State1(GameObject*) { }
+void custom::State2(GameObject*) { }
 
 void custom::State3(GameObject* owner)
 {

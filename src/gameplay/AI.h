@@ -65,7 +65,7 @@ public:
     std::unique_ptr<AI_base> behaviour;
     bool killPaid = false;  // the killing hit's score, drop and LiveEnemyCount are paid once per enemy
 
-    AI() : Component(kType) {}
+    AI() : Component(kType) { }
     ~AI() override;
 
     // The hit clock, then decide, then (while the player lives) act. Without a behaviour it does nothing.

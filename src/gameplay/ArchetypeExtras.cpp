@@ -28,13 +28,8 @@ void ApplyArchetypeExtras(int archetypeIndex, GameObject* object)
         // A new knight starts without the last one's hurt lock, timers or death overlay.
         ResetPlayerState();
         break;
-    case ObjectType::Enemy:
-        AddCharacterAnimation(object, AnimationSet::Enemy);
-        break;
-    case ObjectType::Sword:
-        SetUpPlayerSword(object);
-        break;
-    default:
-        break;
+    case ObjectType::Enemy: AddCharacterAnimation(object, AnimationSet::Enemy); break;
+    case ObjectType::Sword: SetUpPlayerSword(object); break;
+    default: break;
     }
 }

@@ -160,9 +160,7 @@ void boss::Decide(int& state, AI& ai)
     const float d2 = view.distanceSquared;
     const Animation* animation = view.animation;
     switch (state) {
-    case AIState::Rest:
-        state = AIState::Move;
-        break;
+    case AIState::Rest: state = AIState::Move; break;
     case AIState::Move:
         if (attackTimer > attackCooldown) {
             if (d2 < kLightningRangeSquared) {
@@ -184,8 +182,7 @@ void boss::Decide(int& state, AI& ai)
         if (animation->currentAnimation == kLoopAnimation)
             state = AIState::Rest;
         break;
-    case AIState::Death:
-        break;
+    case AIState::Death: break;
     case AIState::Hurt:
         if (animation->currentAnimation == kLoopAnimation && ai.owner->textureId == kHurtTexture)
             state = AIState::Rest;
@@ -204,9 +201,7 @@ void boss::Decide(int& state, AI& ai)
         if (d2 < wakeRange * wakeRange)
             state = AIState::Entrance;
         break;
-    default:
-        state = AIState::Rest;
-        break;
+    default: state = AIState::Rest; break;
     }
     if (hurt) {
         PlayEvent(ai.owner, kHurtEvent);

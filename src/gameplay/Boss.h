@@ -18,18 +18,18 @@ void ResetBossState();
 // States: 0 reset, 1 chase, 2 attack, 3 death, 4 hurt, 5 entrance, 6 warp, 7 dormant.
 class boss : public AI_base {
 public:
-    float stateTimer = 0.0f;     // grows every frame; nothing reads it
-    float attackTimer = 0.0f;    // since the last attack; held at 0 while attacking
-    float closeTimer = 0.0f;     // time spent with the player within 400, in all
+    float stateTimer = 0.0f;   // grows every frame; nothing reads it
+    float attackTimer = 0.0f;  // since the last attack; held at 0 while attacking
+    float closeTimer = 0.0f;   // time spent with the player within 400, in all
     bool lightningArmed = false;
     bool fireballArmed = false;
     float attackCooldown = 4.0f;
     float walkSpeed = 200.0f;
     float wakeRange = 300.0f;
-    int attackKind = 1;          // 1 fireball, 2 lightning
+    int attackKind = 1;  // 1 fireball, 2 lightning
     bool portalPlaced = false;
     Vector warpOffset{0.0f, 0.0f, 0.0f};
-    bool deathStarted = false;   // the death variant has begun (once per wizard)
+    bool deathStarted = false;  // the death variant has begun (once per wizard)
 
     boss() { health = 60; }
 

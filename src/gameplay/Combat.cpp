@@ -110,7 +110,8 @@ void Target::Update()
     }
 
     if (chasing && distance <= leashRange) {
-        if (anim->currentAnimation != CharacterAnimation::Sword && anim->currentAnimation != CharacterAnimation::Shot && canMove) {
+        if (anim->currentAnimation != CharacterAnimation::Sword && anim->currentAnimation != CharacterAnimation::Shot &&
+            canMove) {
             own->position.x += directionX * step;
             own->position.y += directionY * step;
         }
@@ -121,7 +122,8 @@ void Target::Update()
             meleePending = true;
             rangedPending = false;
             windUpTimer += dt;
-        } else if (distance >= kShotRange && anim->currentAnimation != CharacterAnimation::Shot && rangedReady && hasRanged) {
+        } else if (distance >= kShotRange && anim->currentAnimation != CharacterAnimation::Shot && rangedReady &&
+                   hasRanged) {
             canMove = false;
             SetAnimation(*anim, CharacterAnimation::Shot);
             anim->finished = true;

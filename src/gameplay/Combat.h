@@ -8,7 +8,7 @@ struct GameObject;
 // a level gives one to (the level files give enemies their "Target") keeps it through a save.
 class MarkerComponent : public Component {
 public:
-    MarkerComponent(int componentType, const char* key) : Component(componentType), key_(key) {}
+    MarkerComponent(int componentType, const char* key) : Component(componentType), key_(key) { }
     void WriteJson(std::ostream& out, bool newlines, bool tabs) const override;
 
 private:
@@ -25,12 +25,12 @@ public:
     int moveSpeed = 200;
     int aggroRange = kDefaultAggroRange;
     int leashRange = 5000;
-    int distance = 0;             // to the player this frame, truncated towards zero
-    float directionX = 0.0f;      // unit vector towards the player; (0, 0) when on top of him
+    int distance = 0;         // to the player this frame, truncated towards zero
+    float directionX = 0.0f;  // unit vector towards the player; (0, 0) when on top of him
     float directionY = 0.0f;
     bool chasing = false;
     float cooldownTimer = 0.0f;
-    float windUpTimer = 0.0f;     // 0 while no attack winds up
+    float windUpTimer = 0.0f;  // 0 while no attack winds up
     float cooldown = 1.0f;
     float windUp = 0.5f;
     bool meleePending = false;
@@ -42,7 +42,7 @@ public:
     bool hasMelee = true;
     int ammo = 5;
 
-    Target() : MarkerComponent(kType, "Target") {}
+    Target() : MarkerComponent(kType, "Target") { }
     void Update() override;
     std::unique_ptr<Component> Clone() const override;
     // The block carries the aggro range, and only when it is not the default: an enemy that should
@@ -56,8 +56,8 @@ public:
 class Shooter : public MarkerComponent {
 public:
     static constexpr int kType = ComponentType::Shooter;
-    Shooter() : MarkerComponent(kType, "Shooter") {}
-    void Update() override {}
+    Shooter() : MarkerComponent(kType, "Shooter") { }
+    void Update() override { }
     std::unique_ptr<Component> Clone() const override;
 };
 
@@ -65,7 +65,7 @@ public:
 class Swing : public MarkerComponent {
 public:
     static constexpr int kType = ComponentType::Swing;
-    Swing() : MarkerComponent(kType, "Swing") {}
+    Swing() : MarkerComponent(kType, "Swing") { }
     void Update() override;
     std::unique_ptr<Component> Clone() const override;
 };
@@ -75,8 +75,8 @@ class Shield : public MarkerComponent {
 public:
     static constexpr int kType = ComponentType::Shield;
     float value = 100.0f;
-    Shield() : MarkerComponent(kType, "Block") {}
-    void Update() override {}
+    Shield() : MarkerComponent(kType, "Block") { }
+    void Update() override { }
     std::unique_ptr<Component> Clone() const override;
 };
 
@@ -85,8 +85,8 @@ class EnemyShooter : public MarkerComponent {
 public:
     static constexpr int kType = ComponentType::EnemyShooter;
     int damage = 1;
-    EnemyShooter() : MarkerComponent(kType, "EnemyShooter") {}
-    void Update() override {}
+    EnemyShooter() : MarkerComponent(kType, "EnemyShooter") { }
+    void Update() override { }
     std::unique_ptr<Component> Clone() const override;
 };
 
@@ -95,7 +95,7 @@ class EnemySwing : public MarkerComponent {
 public:
     static constexpr int kType = ComponentType::EnemySwing;
     GameObject* wielder = nullptr;
-    EnemySwing() : MarkerComponent(kType, "EnemySwing") {}
+    EnemySwing() : MarkerComponent(kType, "EnemySwing") { }
     void Update() override;
     std::unique_ptr<Component> Clone() const override;
 };

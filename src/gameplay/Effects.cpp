@@ -115,8 +115,8 @@ void AnimateAmbientProp(GameObject& object)
     const AmbientProp* prop = object.typeId == -1 ? nullptr : AmbientPropFor(object.textureId);
     if (!prop)
         return;
-    auto animation = std::make_unique<Animation>(30.0f, prop->sheetWidth, prop->sheetHeight, prop->frameWidth,
-                                                 prop->frameHeight);
+    auto animation =
+        std::make_unique<Animation>(30.0f, prop->sheetWidth, prop->sheetHeight, prop->frameWidth, prop->frameHeight);
     animation->SetLists(prop->cells);
     animation->currentFrame = std::rand() % prop->cells;
     object.AddComponent(std::move(animation));

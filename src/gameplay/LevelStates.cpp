@@ -67,17 +67,26 @@ struct LevelInfo {
     int titleCard;
 };
 
-const LevelInfo kTutorial{"../Quorlin/json files/tutoriallevel.json", "", kTechTrack, 0, 0,
-                          TextureSlot::TitleTutorial};
+const LevelInfo kTutorial{"../Quorlin/json files/tutoriallevel.json", "", kTechTrack, 0, 0, TextureSlot::TitleTutorial};
 const LevelInfo kSimpleHallway{"../Quorlin/json files/simplehallway.json",
-                               "../Quorlin/json files/simplehallway_navmesh.txt", kTechTrack, 10, 0,
+                               "../Quorlin/json files/simplehallway_navmesh.txt",
+                               kTechTrack,
+                               10,
+                               0,
                                TextureSlot::TitleSimpleHallway};
-const LevelInfo kReception{"../Quorlin/json files/reception.json", "../Quorlin/json files/reception_navmesh.txt",
-                           kTechTrack, 30, 0, TextureSlot::TitleReception};
-const LevelInfo kFinalHall{"../Quorlin/json files/finalHall.json", "../Quorlin/json files/navmesh_hallway.txt",
-                           kTechTrack, 5, 1, TextureSlot::TitleFinalHall};
-const LevelInfo kBossArena{"../Quorlin/json files/bosslevel.json", "", kBossMusic, 0, 0,
-                           TextureSlot::TitleBossArena};
+const LevelInfo kReception{"../Quorlin/json files/reception.json",
+                           "../Quorlin/json files/reception_navmesh.txt",
+                           kTechTrack,
+                           30,
+                           0,
+                           TextureSlot::TitleReception};
+const LevelInfo kFinalHall{"../Quorlin/json files/finalHall.json",
+                           "../Quorlin/json files/navmesh_hallway.txt",
+                           kTechTrack,
+                           5,
+                           1,
+                           TextureSlot::TitleFinalHall};
+const LevelInfo kBossArena{"../Quorlin/json files/bosslevel.json", "", kBossMusic, 0, 0, TextureSlot::TitleBossArena};
 
 }  // namespace
 
@@ -551,13 +560,13 @@ void BossArenaInitialize()
     ShowLevelBanner(kBossArena.titleCard);
     // Cleared here too: a flag left by the final hall's sentinel would end the arena two seconds in.
     ResetBossState();
-    GameObject* wizard = MakeGuardian(
-        {"event:/Boss/Wizard_Lightning", "event:/Boss/Wizard_Death", "event:/Boss/Wizard_Entrance",
-         "event:/Boss/Wizard_Fireball", "event:/Boss/Wizard_Hurt", "event:/Boss/Wizard_Lightning",
-         "event:/Boss/Wizard_Shockwave", "event:/Boss/Wizard_Warp_In", "event:/Boss/Wizard_Warp_Out",
-         "event:/Boss/Wizard_Lightning_Wounded"},
-        TextureSlot::WizardEntranceSheet, SheetVariant::WizardEntrance, 890.0f, 700.0f, std::make_unique<boss>(),
-        AIState::Dormant);
+    GameObject* wizard =
+        MakeGuardian({"event:/Boss/Wizard_Lightning", "event:/Boss/Wizard_Death", "event:/Boss/Wizard_Entrance",
+                      "event:/Boss/Wizard_Fireball", "event:/Boss/Wizard_Hurt", "event:/Boss/Wizard_Lightning",
+                      "event:/Boss/Wizard_Shockwave", "event:/Boss/Wizard_Warp_In", "event:/Boss/Wizard_Warp_Out",
+                      "event:/Boss/Wizard_Lightning_Wounded"},
+                     TextureSlot::WizardEntranceSheet, SheetVariant::WizardEntrance, 890.0f, 700.0f,
+                     std::make_unique<boss>(), AIState::Dormant);
     if (Animation* animation = wizard ? wizard->Find<Animation>() : nullptr)
         animation->finished = true;
     CurrentLevel.guardian = wizard;

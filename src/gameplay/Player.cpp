@@ -148,8 +148,7 @@ Vector AimPoint()
         x = -std::sin(player->rotation);
         y = std::cos(player->rotation);
     }
-    return Vector(player->position.x + kPadAimReach * x, player->position.y + kPadAimReach * y,
-                  renderer.mouseWorld.z);
+    return Vector(player->position.x + kPadAimReach * x, player->position.y + kPadAimReach * y, renderer.mouseWorld.z);
 }
 
 void PlayerAutopilotStep()
@@ -171,8 +170,7 @@ void PlayerAutopilotStep()
     switch (autopilotChoice) {
     case 0:
         collision->velocity = Vector(0.0f, 0.0f, 0.0f);
-        if (anim->currentAnimation != CharacterAnimation::Sword &&
-            anim->currentAnimation != CharacterAnimation::Death)
+        if (anim->currentAnimation != CharacterAnimation::Sword && anim->currentAnimation != CharacterAnimation::Death)
             SwingPlayerSword(*anim);
         break;
     case 1:
@@ -343,7 +341,8 @@ void DamagePlayer(int amount)
 
 void UsePowerUp(Animation* animation)
 {
-    if (animation && (animation->currentAnimation == CharacterAnimation::Sword || animation->currentAnimation == CharacterAnimation::Death))
+    if (animation && (animation->currentAnimation == CharacterAnimation::Sword ||
+                      animation->currentAnimation == CharacterAnimation::Death))
         return;
     if (PowerUpWeapon != PowerUp::None && PowerUpAmmo > 0) {
         --PowerUpAmmo;

@@ -29,10 +29,10 @@ constexpr int kHurt = CharacterAnimation::Hurt;
 constexpr int kDeath = CharacterAnimation::Death;
 
 constexpr float kShotSpeed = 1000.0f;
-constexpr float kShotRangeSquared = 250000.0f;   // shots only from beyond 500 units
-constexpr float kSwordRangeSquared = 10000.0f;   // the sword within 100
-constexpr float kWaypointReachedSquared = 25.0f; // the mixed enemy's waypoints count as reached within 5
-constexpr float kWaypointSkipSquared = 5.0f;     // the ranged enemy looks past waypoints nearer than sqrt 5
+constexpr float kShotRangeSquared = 250000.0f;    // shots only from beyond 500 units
+constexpr float kSwordRangeSquared = 10000.0f;    // the sword within 100
+constexpr float kWaypointReachedSquared = 25.0f;  // the mixed enemy's waypoints count as reached within 5
+constexpr float kWaypointSkipSquared = 5.0f;      // the ranged enemy looks past waypoints nearer than sqrt 5
 
 }  // namespace
 
@@ -137,8 +137,7 @@ void ranged::Decide(int& state, AI& ai)
         if (animation->currentAnimation == kIdle)
             state = AIState::Rest;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -220,8 +219,7 @@ void both::Decide(int& state, AI& ai)
         if (animation->currentAnimation == kIdle)
             state = AIState::Rest;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -10,14 +10,14 @@
 // animations, and the enemy shot. States: 0 idle, 1 chase, 2 attack, 3 dead, 4 hurt.
 class gunner : public AI_base {
 public:
-    float stateTimer = 0.0f;      // grows every frame; nothing reads it
-    float attackTimer = 0.0f;     // since the last attack started
+    float stateTimer = 0.0f;   // grows every frame; nothing reads it
+    float attackTimer = 0.0f;  // since the last attack started
     float attackCooldown = 1.0f;
-    int ammo = 5;                 // shots are possible while at least 1; nothing lowers it
+    int ammo = 5;  // shots are possible while at least 1; nothing lowers it
     float moveSpeed = 200.0f;
     float aggroRange = 2000.0f;
     float leashRange = 5000.0f;
-    int attackKind = 0;           // the mixed enemy: 0 sword, 1 shot
+    int attackKind = 0;  // the mixed enemy: 0 sword, 1 shot
 
     void State0(GameObject* owner) override;
     void State3(GameObject* owner) override;
@@ -49,7 +49,7 @@ public:
     std::vector<Vector> path;
     int pathIndex = 0;
     float pathRefreshPeriod = 3.0f;
-    float pathTimer = 0.0f;       // counts down; a new path is due at 0 or below
+    float pathTimer = 0.0f;  // counts down; a new path is due at 0 or below
 
     void Decide(int& state, AI& ai) override;
     std::unique_ptr<AI_base> Clone() const override;

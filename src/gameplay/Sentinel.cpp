@@ -100,8 +100,8 @@ GameObject* FireChargedBeam(GameObject* sentinel)
         return nullptr;
     beam->textureId = TextureSlot::SentinelChargedBeam;
     // Where the sentinel faced when the charge began: its local +y axis, which the charge does not turn.
-    const Vector facing = UnitTowards(Vector(0.0f, 0.0f, 0.0f),
-                                      Vector(self->worldMatrix.m[0][1], self->worldMatrix.m[1][1], 0.0f));
+    const Vector facing =
+        UnitTowards(Vector(0.0f, 0.0f, 0.0f), Vector(self->worldMatrix.m[0][1], self->worldMatrix.m[1][1], 0.0f));
     const Vector from = MuzzlePoint(*self);
     LaunchProjectile(beam, 1700.0f, from.x, from.y, 1.0f, facing.x, facing.y, 0.0f);
     if (Transform* transform = beam->Find<Transform>())
@@ -132,8 +132,7 @@ void sentinal::Decide(int& state, AI& ai)
             state = AIState::Rest;
         }
         break;
-    case AIState::Death:
-        break;
+    case AIState::Death: break;
     case AIState::Hurt:
         if (view.animation->currentAnimation == kLoopAnimation) {
             Log::Verbose("asdf\n");
@@ -143,9 +142,7 @@ void sentinal::Decide(int& state, AI& ai)
             }
         }
         break;
-    default:
-        state = AIState::Rest;
-        break;
+    default: state = AIState::Rest; break;
     }
     if (hurt) {
         PlayEvent(ai.owner, kHurtEvent);
@@ -168,7 +165,7 @@ void sentinal::State0(GameObject* owner)
         ShowSheet(owner, animation, kIdleVariant, kIdleTexture, kLoopAnimation);
 }
 
-void sentinal::State1(GameObject*) {}
+void sentinal::State1(GameObject*) { }
 
 void sentinal::State2(GameObject* owner)
 {

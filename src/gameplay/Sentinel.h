@@ -12,13 +12,13 @@ extern Vector SentinelHome;
 // light bolts, then the beam again. States: 0 guard, 2 attack, 3 death, 4 hurt (1 is left at once).
 class sentinal : public AI_base {
 public:
-    float stateTimer = 0.0f;      // grows every frame; nothing reads it
-    float attackTimer = 0.0f;     // since the last attack; held at 0 while attacking
-    bool fired = false;           // the current attack has released its projectile
+    float stateTimer = 0.0f;   // grows every frame; nothing reads it
+    float attackTimer = 0.0f;  // since the last attack; held at 0 while attacking
+    bool fired = false;        // the current attack has released its projectile
     int attackCounter = 0;
     float attackCooldown = 4.0f;
-    int attackKind = 2;           // 1 light bolt, 2 charged beam
-    bool deathStarted = false;    // the death variant has begun (once per sentinel)
+    int attackKind = 2;         // 1 light bolt, 2 charged beam
+    bool deathStarted = false;  // the death variant has begun (once per sentinel)
 
     sentinal() { health = 15; }
 

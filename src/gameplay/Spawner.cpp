@@ -82,10 +82,8 @@ void Spawner::WriteJson(std::ostream& out, bool newlines, bool tabs) const
 {
     const char* nl = newlines ? "\n" : "";
     auto t = [tabs](int n) { return tabs ? std::string(n, '\t') : std::string(); };
-    out << "," << nl << t(3) << "\"ComponentSpawner\": {" << nl
-        << t(4) << "\"rate\": " << JsonNumber(rate) << "," << nl
-        << t(4) << "\"enemy arch\": " << enemyArchetype << nl
-        << t(3) << "}" << nl;
+    out << "," << nl << t(3) << "\"ComponentSpawner\": {" << nl << t(4) << "\"rate\": " << JsonNumber(rate) << "," << nl
+        << t(4) << "\"enemy arch\": " << enemyArchetype << nl << t(3) << "}" << nl;
 }
 
 void Spawner::DrawEditorPanel()

@@ -13,11 +13,11 @@ public:
     static constexpr int kMaxLiveEnemies = 50;
 
     bool enabled = true;
-    float timer = 0.0f;   // seconds since the last spawn; keeps growing while spawning is blocked
-    float rate = 0.1f;    // seconds between spawns
+    float timer = 0.0f;  // seconds since the last spawn; keeps growing while spawning is blocked
+    float rate = 0.1f;   // seconds between spawns
     int enemyArchetype = 1;
 
-    Spawner() : Component(kType) {}
+    Spawner() : Component(kType) { }
     // The owner loses the spawn area outline.
     ~Spawner() override;
 

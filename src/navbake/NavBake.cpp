@@ -35,7 +35,7 @@ std::vector<NavPoint> GrownBox(const NavObstacle& p, float margin)
     // Anticlockwise corners, each followed by its quarter arc from the outward normal of the side
     // before it to that of the side after it.
     const NavPoint local[4] = {{hx, -hy}, {hx, hy}, {-hx, hy}, {-hx, -hy}};
-    const int steps = 4;                    // pieces of each quarter arc
+    const int steps = 4;  // pieces of each quarter arc
     const float step = 0.5f * kPi / steps;
     const float outer = margin / std::cos(step / 2);
     for (int k = 0; k < 4; ++k) {
@@ -45,7 +45,8 @@ std::vector<NavPoint> GrownBox(const NavObstacle& p, float margin)
             corners.push_back({p.x + c * q.x - s * q.y, p.y + s * q.x + c * q.y});
         };
         emit(first, margin);
-        for (int i = 0; i < steps; ++i) emit(first + (i + 0.5f) * step, outer);
+        for (int i = 0; i < steps; ++i)
+            emit(first + (i + 0.5f) * step, outer);
         emit(first + 0.5f * kPi, margin);
     }
     return corners;
@@ -88,8 +89,10 @@ std::vector<NavPoint> GrownPolygon(const NavObstacle& p, float margin)
         const NavPoint after = normal(k);
         const float first = std::atan2(before.y, before.x);
         float turn = std::atan2(after.y, after.x) - first;
-        while (turn < 0.0f) turn += 2.0f * kPi;
-        if (turn > kPi) turn = 0.0f;  // a straight or doubled corner
+        while (turn < 0.0f)
+            turn += 2.0f * kPi;
+        if (turn > kPi)
+            turn = 0.0f;  // a straight or doubled corner
         const int steps = std::max(1, static_cast<int>(std::ceil(turn / most)));
         const float step = turn / steps;
         const float outer = margin / std::cos(step / 2);
@@ -98,7 +101,8 @@ std::vector<NavPoint> GrownPolygon(const NavObstacle& p, float margin)
             corners.push_back({at.x + reach * std::cos(angle), at.y + reach * std::sin(angle)});
         };
         emit(first, margin);
-        for (int i = 0; i < steps; ++i) emit(first + (i + 0.5f) * step, outer);
+        for (int i = 0; i < steps; ++i)
+            emit(first + (i + 0.5f) * step, outer);
         emit(first + turn, margin);
     }
     return corners;
@@ -136,9 +140,11 @@ bool WallBounds(const NavBakeInput& input, NavRect* box)
 {
     bool any = false;
     for (const NavObstacle& o : input.obstacles) {
-        if (!o.wall) continue;
+        if (!o.wall)
+            continue;
         for (const NavPoint& p : Grown(o, 0.0f)) {
-            if (!any) *box = {p.x, p.y, p.x, p.y};
+            if (!any)
+                *box = {p.x, p.y, p.x, p.y};
             any = true;
             box->x0 = std::min(box->x0, p.x);
             box->y0 = std::min(box->y0, p.y);
@@ -163,17 +169,20 @@ std::vector<int> SpanCells(const rcCompactHeightfield& chf)
 std::vector<char> Reach(const rcCompactHeightfield& chf, const std::vector<int>& cellOf, std::vector<int> from)
 {
     std::vector<char> reached(chf.spanCount, 0);
-    for (int s : from) reached[s] = 1;
+    for (int s : from)
+        reached[s] = 1;
     while (!from.empty()) {
         const int s = from.back();
         from.pop_back();
         const rcCompactSpan& span = chf.spans[s];
         const int x = cellOf[s] % chf.width, y = cellOf[s] / chf.width;
         for (int dir = 0; dir < 4; ++dir) {
-            if (rcGetCon(span, dir) == RC_NOT_CONNECTED) continue;
+            if (rcGetCon(span, dir) == RC_NOT_CONNECTED)
+                continue;
             const int nx = x + rcGetDirOffsetX(dir), ny = y + rcGetDirOffsetY(dir);
             const int next = static_cast<int>(chf.cells[nx + ny * chf.width].index) + rcGetCon(span, dir);
-            if (reached[next] || chf.areas[next] == RC_NULL_AREA) continue;
+            if (reached[next] || chf.areas[next] == RC_NULL_AREA)
+                continue;
             reached[next] = 1;
             from.push_back(next);
         }
@@ -183,10 +192,12 @@ std::vector<char> Reach(const rcCompactHeightfield& chf, const std::vector<int>&
 
 void WalkableSpansOfCell(const rcCompactHeightfield& chf, int x, int y, std::vector<int>& out)
 {
-    if (x < 0 || y < 0 || x >= chf.width || y >= chf.height) return;
+    if (x < 0 || y < 0 || x >= chf.width || y >= chf.height)
+        return;
     const rcCompactCell& cell = chf.cells[x + y * chf.width];
     for (int i = static_cast<int>(cell.index); i < cell.index + cell.count; ++i)
-        if (chf.areas[i] != RC_NULL_AREA) out.push_back(i);
+        if (chf.areas[i] != RC_NULL_AREA)
+            out.push_back(i);
 }
 
 // Leaves walkable only what the walls enclose: what is reached from the rasterised floor's own edge is
@@ -209,7 +220,8 @@ bool KeepEnclosedFloor(rcCompactHeightfield& chf, const std::vector<NavPoint>& s
     const std::vector<int> cellOf = SpanCells(chf);
     const std::vector<char> outside = Reach(chf, cellOf, edge);
     for (int s = 0; s < chf.spanCount; ++s)
-        if (outside[s]) chf.areas[s] = RC_NULL_AREA;
+        if (outside[s])
+            chf.areas[s] = RC_NULL_AREA;
     std::vector<int> seeded;
     for (const NavPoint& p : seeds) {
         const int x = static_cast<int>(std::floor((p.x - chf.bmin[0]) / chf.cs));
@@ -220,9 +232,11 @@ bool KeepEnclosedFloor(rcCompactHeightfield& chf, const std::vector<NavPoint>& s
     if (!seeded.empty()) {
         const std::vector<char> kept = Reach(chf, cellOf, seeded);
         for (int s = 0; s < chf.spanCount; ++s)
-            if (!kept[s]) chf.areas[s] = RC_NULL_AREA;
+            if (!kept[s])
+                chf.areas[s] = RC_NULL_AREA;
     }
-    for (int s = 0; s < chf.spanCount; ++s) any = any || chf.areas[s] != RC_NULL_AREA;
+    for (int s = 0; s < chf.spanCount; ++s)
+        any = any || chf.areas[s] != RC_NULL_AREA;
     return any;
 }
 
@@ -241,10 +255,12 @@ std::string MeshText(const rcPolyMesh& mesh, std::string* error)
         }
         const float area = (corner[1].x - corner[0].x) * (corner[2].y - corner[0].y) -
                            (corner[2].x - corner[0].x) * (corner[1].y - corner[0].y);
-        if (area == 0.0f) continue;
+        if (area == 0.0f)
+            continue;
         // The game's containment test wants clockwise corners (y up): a positive area is anticlockwise.
         int order[3] = {0, 1, 2};
-        if (area > 0.0f) std::swap(order[1], order[2]);
+        if (area > 0.0f)
+            std::swap(order[1], order[2]);
         for (int k = 0; k < 3; ++k) {
             const int source = poly[order[k]];
             auto found = renumbered.find(source);
@@ -263,7 +279,8 @@ std::string MeshText(const rcPolyMesh& mesh, std::string* error)
     std::ostringstream text;
     for (size_t i = 0; i < points.size(); ++i)
         text << points[i].x << "," << points[i].y << (i + 1 < points.size() ? ";" : "|") << "\n";
-    for (const auto& t : out) text << t[0] << "," << t[1] << "," << t[2] << ";\n";
+    for (const auto& t : out)
+        text << t[0] << "," << t[1] << "," << t[2] << ";\n";
     return text.str();
 }
 
@@ -316,7 +333,8 @@ std::string BakeNavMesh(const NavBakeInput& input, std::string* error)
     for (const NavRect& r : floor) {
         const int base = static_cast<int>(vertices.size() / 3);
         const float corners[4][2] = {{r.x0, r.y0}, {r.x0, r.y1}, {r.x1, r.y1}, {r.x1, r.y0}};
-        for (const auto& c : corners) vertices.insert(vertices.end(), {c[0], 0.0f, c[1]});
+        for (const auto& c : corners)
+            vertices.insert(vertices.end(), {c[0], 0.0f, c[1]});
         triangles.insert(triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
     const std::vector<unsigned char> areas(triangles.size() / 3, RC_WALKABLE_AREA);
@@ -343,9 +361,10 @@ std::string BakeNavMesh(const NavBakeInput& input, std::string* error)
         std::vector<float> polygon;
         for (const NavPoint& c : Grown(o, kNavEnemyRadius + kNavCell))
             polygon.insert(polygon.end(), {c.x, 0.0f, c.y});
-        if (polygon.size() < 9) continue;
-        rcMarkConvexPolyArea(&context, polygon.data(), static_cast<int>(polygon.size() / 3), -1.0f, 4.0f,
-                             RC_NULL_AREA, *parts.compact);
+        if (polygon.size() < 9)
+            continue;
+        rcMarkConvexPolyArea(&context, polygon.data(), static_cast<int>(polygon.size() / 3), -1.0f, 4.0f, RC_NULL_AREA,
+                             *parts.compact);
     }
     if (enclosed && !KeepEnclosedFloor(*parts.compact, input.seeds)) {
         *error = "the walls enclose no floor an enemy fits on";
@@ -373,9 +392,11 @@ NavBakeInput NavBakeInputFromWorld()
     NavBakeInput input;
     for (int i = 0; i < Pool.liveCount; ++i) {
         const GameObject& object = Pool.records[i];
-        if (object.typeId == -1) continue;
+        if (object.typeId == -1)
+            continue;
         const Transform* transform = object.Find<Transform>();
-        if (!transform) continue;
+        if (!transform)
+            continue;
         const int archetype = object.typeId - 1;
         if (archetype == ObjectType::Player || archetype == ObjectType::Enemy) {
             input.seeds.push_back({transform->position.x, transform->position.y});
@@ -385,9 +406,11 @@ NavBakeInput NavBakeInputFromWorld()
                                    transform->position.y + transform->scale.y * kUnitsPerScale * 0.5f});
         }
         const Collision* collision = object.Find<Collision>();
-        if (!collision || !collision->body || !collision->body->enabled) continue;
+        if (!collision || !collision->body || !collision->body->enabled)
+            continue;
         const int group = collision->body->mask;
-        if (group != CollisionGroup::BGOCollidable && group != CollisionGroup::Table) continue;
+        if (group != CollisionGroup::BGOCollidable && group != CollisionGroup::Table)
+            continue;
         // Placed as the body's step places it: the object's matrix, then the collider's own.
         const Matrix3 place = Transform::ComposeMatrix(transform->position, transform->scale, transform->rotation) *
                               RotateScaleTranslate(collision->offset.x, collision->offset.y, collision->rot,
@@ -396,7 +419,8 @@ NavBakeInput NavBakeInputFromWorld()
         o.wall = group == CollisionGroup::BGOCollidable;
         if (collision->body->IsPolygon()) {
             const std::vector<Vector> mesh = ColliderMeshCorners(collision->body->colliderID);
-            if (mesh.size() < 3) continue;
+            if (mesh.size() < 3)
+                continue;
             o.shape = NavObstacle::Shape::Polygon;
             for (const Vector& v : mesh) {
                 const Vector p = place * Vector(v.x, v.y, 1.0f);

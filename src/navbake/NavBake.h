@@ -27,12 +27,12 @@ struct NavRect {
 struct NavObstacle {
     enum class Shape { Box, Circle, Polygon };
     Shape shape = Shape::Box;
-    float x = 0.0f, y = 0.0f;        // centre of a box or circle
+    float x = 0.0f, y = 0.0f;  // centre of a box or circle
     float width = 0.0f, height = 0.0f;
-    float rotation = 0.0f;           // radians
+    float rotation = 0.0f;  // radians
     float radius = 0.0f;
-    std::vector<NavPoint> corners;   // Polygon
-    bool wall = false;               // of the wall group: it encloses the floor
+    std::vector<NavPoint> corners;  // Polygon
+    bool wall = false;              // of the wall group: it encloses the floor
 };
 
 struct NavBakeInput {

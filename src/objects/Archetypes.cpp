@@ -19,8 +19,8 @@ Json::Value JsonDocument;
 namespace {
 
 const char* const kArchetypeNames[kArchetypeCount] = {
-    "Player", "Enemy", "Bullet", "Sword", "Enemy Bullet", "Enemy Sword", "UI Element", "Shield",
-    "BGO", "BGO_COLLIDABLE", "Spawner", "VFX", "Particle System", "PickUp", "Boss",
+    "Player", "Enemy",          "Bullet",  "Sword", "Enemy Bullet",    "Enemy Sword", "UI Element", "Shield",
+    "BGO",    "BGO_COLLIDABLE", "Spawner", "VFX",   "Particle System", "PickUp",      "Boss",
 };
 
 struct KeyType {
@@ -199,7 +199,7 @@ void LoadArchetypesFrom(const Json::Value& root, const std::string& file)
                 // A negative id would make every object copied from the template a free record.
                 if (JsonRead::OutOfRange(block, "TypeID", 0.0, kMaxTypeId)) {
                     Log::Error("%s: archetype \"%s\" has \"TypeID\" %.10g, which is no type; its objects are plain\n",
-                                file.c_str(), name.c_str(), JsonRead::Member(block, "TypeID").asDouble());
+                               file.c_str(), name.c_str(), JsonRead::Member(block, "TypeID").asDouble());
                     archetype.typeId = 0;
                 }
             }

@@ -4,11 +4,11 @@
 
 Component::~Component() = default;
 
-void Component::WriteJson(std::ostream&, bool, bool) const {}
+void Component::WriteJson(std::ostream&, bool, bool) const { }
 
 void Component::DrawEditorPanel() { ImGui::Text("%s", ComponentEditorName(type)); }
 
-void Component::ReadJson(const Json::Value&) {}
+void Component::ReadJson(const Json::Value&) { }
 
 const char* ComponentEditorName(int type)
 {

@@ -3,7 +3,9 @@
 #include <iosfwd>
 #include <memory>
 
-namespace Json { class Value; }
+namespace Json {
+class Value;
+}
 
 struct GameObject;
 
@@ -36,7 +38,7 @@ public:
     int type;
     GameObject* owner = nullptr;
 
-    explicit Component(int componentType) : type(componentType) {}
+    explicit Component(int componentType) : type(componentType) { }
     virtual ~Component();
 
     virtual void Update() = 0;

@@ -30,5 +30,5 @@ void FlashAndExpire(GameObject* object)
     if (clock && clock->elapsed >= 1.0f)
         DestroyObject(object);
     object->textureId = object->textureId == TextureSlot::WizardLightningBoltA ? TextureSlot::WizardLightningBoltB
-                                                                          : TextureSlot::WizardLightningBoltA;
+                                                                               : TextureSlot::WizardLightningBoltA;
 }

@@ -12,7 +12,7 @@ public:
     Callback callback = nullptr;
 
     // Made by the factory it keeps type 0, so the editor lists it as "Base".
-    explicit Function(Callback cb = nullptr, int kind = ComponentType::Base) : Component(kind), callback(cb) {}
+    explicit Function(Callback cb = nullptr, int kind = ComponentType::Base) : Component(kind), callback(cb) { }
 
     void Update() override;
     std::unique_ptr<Component> Clone() const override;

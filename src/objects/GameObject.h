@@ -24,19 +24,19 @@ enum class DrawOutline : unsigned char {
 // One record of the object pool (or of the archetype table). Records never move, so plain
 // pointers to them stay valid for the whole run.
 struct GameObject {
-    bool fadeOut = false;          // editor fade settings, copied from the archetype
+    bool fadeOut = false;  // editor fade settings, copied from the archetype
     bool fadeIn = false;
     float fadeSettingDelay = 0.0f;
-    int textureId = 0;             // -102 loading image, -103 loading dot, other negatives bind nothing
-    int layer = 0;                 // drawn when 1 to 6
-    Rgba color;                    // tint; alpha is also the fade state
-    float fadeTime = 0.0f;         // seconds per 1.0 of alpha: positive fades in, negative out
-    float fadeDelay = 0.0f;        // seconds before the fade starts
+    int textureId = 0;       // -102 loading image, -103 loading dot, other negatives bind nothing
+    int layer = 0;           // drawn when 1 to 6
+    Rgba color;              // tint; alpha is also the fade state
+    float fadeTime = 0.0f;   // seconds per 1.0 of alpha: positive fades in, negative out
+    float fadeDelay = 0.0f;  // seconds before the fade starts
     std::unique_ptr<ComponentMap> components;
-    int typeId = -1;               // -1 free record, 0 taken but untyped
+    int typeId = -1;  // -1 free record, 0 taken but untyped
     // What the layers above decide about drawing, written by them before the draw pass reads it.
-    bool drawHidden = false;       // every layer pass skips the record, its outline too
-    bool drawOnTop = false;        // drawn after every layer, in layer and pool order
+    bool drawHidden = false;  // every layer pass skips the record, its outline too
+    bool drawOnTop = false;   // drawn after every layer, in layer and pool order
     DrawOutline drawOutline = DrawOutline::None;
 
     GameObject();
@@ -56,7 +56,13 @@ struct GameObject {
     void ClearDrawFlags();
 
     template <class T>
-    T* Find() const { return static_cast<T*>(FindComponent(T::kType)); }
+    T* Find() const
+    {
+        return static_cast<T*>(FindComponent(T::kType));
+    }
     template <class T>
-    T* Get() { return static_cast<T*>(GetComponent(T::kType)); }
+    T* Get()
+    {
+        return static_cast<T*>(GetComponent(T::kType));
+    }
 };

@@ -43,7 +43,7 @@ LevelContents LoadLevelObjects(const Json::Value& level, const std::string& sour
         // Below -1 the type id would mark the record free; far above the table it overflows on the way back.
         if (JsonRead::OutOfRange(element, "Archetype", -1.0, kMaxTypeId - 1.0)) {
             Log::Error("Level %s element %d: \"Archetype\" %.10g is no type; made as a plain object\n", source.c_str(),
-                        elementIndex, JsonRead::Member(element, "Archetype").asDouble());
+                       elementIndex, JsonRead::Member(element, "Archetype").asDouble());
             archetype = -1;
         }
         GameObject* object = CreateObject(archetype);
@@ -94,7 +94,8 @@ void WriteJsonString(std::ostream& out, const char* text)
 void WriteObject(std::ostream& out, const GameObject& object, const Name& name)
 {
     // Widened: typeId - 1 must not overflow whatever the record holds.
-    out << "\t{\n\t\t\"Archetype\": " << (static_cast<long long>(object.typeId) - 1) << ",\n\t\t\"Components\": {\n\t\t\t"
+    out << "\t{\n\t\t\"Archetype\": " << (static_cast<long long>(object.typeId) - 1)
+        << ",\n\t\t\"Components\": {\n\t\t\t"
         << "\"Name\": ";
     WriteJsonString(out, name.name);
     out << ",\n\t\t\t\"Object\": {\n\t\t\t\t"
@@ -113,7 +114,8 @@ void WriteObject(std::ostream& out, const GameObject& object, const Name& name)
 
 bool WriteObjectsChecked(std::ostream& out, const std::vector<const GameObject*>& objects, std::string* problem)
 {
-    out << "[" << "\n";
+    out << "["
+        << "\n";
     bool first = true;
     for (const GameObject* object : objects) {
         const Name* name = object ? object->Find<Name>() : nullptr;
@@ -124,17 +126,19 @@ bool WriteObjectsChecked(std::ostream& out, const std::vector<const GameObject*>
         WriteObject(text, *object, *name);
         std::string field;
         if (problem && FindNonFiniteNumber(text.str(), &field)) {
-            *problem = "object \"" + std::string(name->name) + "\" (record " +
-                       std::to_string(object - Pool.records) + ") has a " + "number that is not finite in \"" +
-                       field + "\"";
+            *problem = "object \"" + std::string(name->name) + "\" (record " + std::to_string(object - Pool.records) +
+                       ") has a " + "number that is not finite in \"" + field + "\"";
             return false;
         }
         if (!first)
-            out << "," << "\n" << "\n";
+            out << ","
+                << "\n"
+                << "\n";
         first = false;
         out << text.str();
     }
-    out << "\n" << "]";
+    out << "\n"
+        << "]";
     return true;
 }
 
@@ -161,4 +165,3 @@ bool SaveLevelTo(const std::string& path, std::string* why)
     }
     return true;
 }
-

@@ -14,13 +14,13 @@ public:
 
     char name[kCapacity] = {};
 
-    Name() : Component(kType) {}
+    Name() : Component(kType) { }
     explicit Name(const std::string& text);
 
     // Longer text is cut to what the field holds, between whole UTF-8 characters; returns false then.
     bool Set(const std::string& text);
 
-    void Update() override {}
+    void Update() override { }
     std::unique_ptr<Component> Clone() const override;
     void DrawEditorPanel() override;
     void ReadJson(const Json::Value& block) override;

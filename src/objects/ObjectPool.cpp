@@ -9,7 +9,10 @@ ObjectPool Pool;
 
 namespace {
 
-[[maybe_unused]] bool InPool(const GameObject* object) { return object >= Pool.records && object < Pool.records + kPoolSize; }
+[[maybe_unused]] bool InPool(const GameObject* object)
+{
+    return object >= Pool.records && object < Pool.records + kPoolSize;
+}
 
 // Only a free record below the high-water mark is handed out.
 GameObject* TakeRecord(int index)

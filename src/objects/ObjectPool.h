@@ -8,8 +8,8 @@ constexpr int kPoolSize = 100000;
 
 // Every game object lives here; nothing else allocates one except the archetype table.
 struct ObjectPool {
-    int liveCount = 0;                   // high-water mark: records at or past it have never been handed out since the last clear
-    std::vector<GameObject*> killList;   // queued for the next flush
+    int liveCount = 0;  // high-water mark: records at or past it have never been handed out since the last clear
+    std::vector<GameObject*> killList;  // queued for the next flush
     GameObject records[kPoolSize];
 };
 

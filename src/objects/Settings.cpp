@@ -84,8 +84,7 @@ Settings ReadSettings(const std::string& path)
         return Settings();
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        Log::Error("Settings %s cannot be read (%s); the defaults are used\n", path.c_str(),
-                   std::strerror(errno));
+        Log::Error("Settings %s cannot be read (%s); the defaults are used\n", path.c_str(), std::strerror(errno));
         return Settings();
     }
     std::stringstream text;

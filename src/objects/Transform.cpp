@@ -30,19 +30,12 @@ void Transform::WriteJson(std::ostream& out, bool newlines, bool tabs) const
 {
     const char* nl = newlines ? "\n" : "";
     auto t = [tabs](int n) { return tabs ? std::string(n, '\t') : std::string(); };
-    out << "," << nl << t(3) << "\"Transform\": {" << nl
-        << t(4) << "\"pos\": {" << nl
-        << t(5) << "\"x\": " << JsonNumber(position.x) << "," << nl
-        << t(5) << "\"y\": " << JsonNumber(position.y) << "," << nl
-        << t(5) << "\"w\": " << JsonNumber(position.z) << nl
-        << t(4) << "}," << nl
-        << t(4) << "\"scale\": {" << nl
-        << t(5) << "\"x\": " << JsonNumber(scale.x) << "," << nl
-        << t(5) << "\"y\": " << JsonNumber(scale.y) << "," << nl
-        << t(5) << "\"w\": " << JsonNumber(scale.z) << nl
-        << t(4) << "}," << nl
-        << t(4) << "\"rot\": " << JsonNumber(rotation) << nl
-        << t(3) << "}";
+    out << "," << nl << t(3) << "\"Transform\": {" << nl << t(4) << "\"pos\": {" << nl << t(5)
+        << "\"x\": " << JsonNumber(position.x) << "," << nl << t(5) << "\"y\": " << JsonNumber(position.y) << "," << nl
+        << t(5) << "\"w\": " << JsonNumber(position.z) << nl << t(4) << "}," << nl << t(4) << "\"scale\": {" << nl
+        << t(5) << "\"x\": " << JsonNumber(scale.x) << "," << nl << t(5) << "\"y\": " << JsonNumber(scale.y) << ","
+        << nl << t(5) << "\"w\": " << JsonNumber(scale.z) << nl << t(4) << "}," << nl << t(4)
+        << "\"rot\": " << JsonNumber(rotation) << nl << t(3) << "}";
 }
 
 void Transform::DrawEditorPanel()

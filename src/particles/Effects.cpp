@@ -162,10 +162,7 @@ void RingSettings(ParticleEmitter& e)
     e.colorNodes = {{0.5f, 1.0f, 0.5f, 1.0f}, {0.0f, 1.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f, 1.0f}};
 }
 
-ParticleEmitter* EffectEmitter(GameObject* effect)
-{
-    return effect ? effect->Find<ParticleEmitter>() : nullptr;
-}
+ParticleEmitter* EffectEmitter(GameObject* effect) { return effect ? effect->Find<ParticleEmitter>() : nullptr; }
 
 }  // namespace
 

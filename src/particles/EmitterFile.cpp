@@ -8,11 +8,11 @@
 #include <imgui.h>
 #include <json/json.h>
 
+#include "framework/Log.h"
 #include "framework/PlayerFolders.h"
 #include "objects/JsonWrite.h"
 #include "objects/SafeFile.h"
 #include "particles/ParticleEmitter.h"
-#include "framework/Log.h"
 
 std::string EmitterSavePath() { return PlayerDataFolder() + "new_particle.json"; }
 
@@ -88,7 +88,7 @@ bool ReadNumber(const Json::Value& member, const char* memberName, const char* k
         out = v->asDouble();
     } else {
         Log::Error("Particle Emitter: \"%s\" key \"%s\" is %s, not a number; keeping its value\n", memberName, key,
-                    KindName(*v));
+                   KindName(*v));
         skipped = true;
     }
     return true;
@@ -230,18 +230,13 @@ void ParticleEmitter::WriteJson(std::ostream& out, bool newlines, bool tabs) con
 {
     const char* nl = newlines ? "\n" : "";
     auto t = [tabs](int n) { return tabs ? std::string(static_cast<size_t>(n), '\t') : std::string(); };
-    out << "," << nl << t(3) << "\"Particle Emitter\": {" << nl
-        << t(4) << "\"emitprop\": {" << nl
-        << t(5) << "\"emitrate\": " << JsonNumber(emitrate) << "," << nl
-        << t(5) << "\"emitcount\": " << emitcount << nl
-        << t(4) << "}," << nl
-        << t(4) << "\"partprop\": {" << nl;
+    out << "," << nl << t(3) << "\"Particle Emitter\": {" << nl << t(4) << "\"emitprop\": {" << nl << t(5)
+        << "\"emitrate\": " << JsonNumber(emitrate) << "," << nl << t(5) << "\"emitcount\": " << emitcount << nl << t(4)
+        << "}," << nl << t(4) << "\"partprop\": {" << nl;
     for (const FloatKey& key : kParticleKeys)
         out << t(5) << "\"" << key.key << "\": " << JsonNumber(this->*key.field) << "," << nl;
-    out << t(5) << "\"dynamiccollision\": " << (dynamiccollision ? 1 : 0) << "," << nl
-        << t(5) << "\"bouncecoef\": " << JsonNumber(bouncecoef) << nl
-        << t(4) << "}" << nl
-        << t(3) << "}";
+    out << t(5) << "\"dynamiccollision\": " << (dynamiccollision ? 1 : 0) << "," << nl << t(5)
+        << "\"bouncecoef\": " << JsonNumber(bouncecoef) << nl << t(4) << "}" << nl << t(3) << "}";
 }
 
 void ParticleEmitter::ReadJson(const Json::Value& block)
@@ -270,10 +265,12 @@ bool SaveEmitter(const ParticleEmitter& emitter, const std::string& path)
 {
     Log::Info("Saving the particle to %s\n", path.c_str());
     std::ostringstream text;
-    text << "\"" << EscapedName(emitter.saveName, sizeof emitter.saveName) << "\": {" << "\n"
+    text << "\"" << EscapedName(emitter.saveName, sizeof emitter.saveName) << "\": {"
+         << "\n"
          << "\"delet this\": {}";
     emitter.WriteJson(text, true, true);
-    text << "\n" << "}";
+    text << "\n"
+         << "}";
     // NaN and infinity have no JSON form: pasted into a level they would cost the whole file.
     std::string problem;
     if (FindNonFiniteNumber(text.str(), &problem)) {

@@ -20,7 +20,7 @@ struct Particle {
     float sx, sy;
     float gx, gy;
     float r, g, b, a;
-    float life;            // seconds left
+    float life;  // seconds left
 };
 
 struct ColorNode {
@@ -50,7 +50,7 @@ float NextRandom();
 struct EmitterSettings {
     std::vector<ColorNode> colorNodes;
     int textureId = TextureSlot::ParticleSoftDot;
-    float posz = 1.0f;            // the editor's "Information usable for draw layer"; plays no part in the draw
+    float posz = 1.0f;  // the editor's "Information usable for draw layer"; plays no part in the draw
     float velx = 0.0f, vely = 0.0f;
     float velz = 0.0f;
     float scalex = 1.0f, scaley = 1.0f;
@@ -80,7 +80,7 @@ struct EmitterSettings {
 // Where an emitter stands in its emission.
 struct EmitterRunState {
     bool stopped = true;
-    int remaining = -1;    // still to emit in this start; -1 unlimited
+    int remaining = -1;      // still to emit in this start; -1 unlimited
     float emitTimer = 1.0f;  // seconds to the next emission; negative means emissions are due
     int lastEmitCount = -1;  // change detectors for emitcount and emitrate
     float lastEmitRate = 1.0f;
@@ -100,7 +100,7 @@ public:
     ParticleBehavior createBehavior = nullptr;    // run for every particle made
     ParticleBehavior particleBehavior = nullptr;  // run for every live particle each update: the fade
     std::vector<Particle> particles;
-    const Vector* origin = nullptr;               // the owner's Transform position
+    const Vector* origin = nullptr;  // the owner's Transform position
     char saveName[kSaveNameSize] = {};
 
     // The pool gets int(rate x life x 1.1) zeroed records; a third argument is ignored.

@@ -8,6 +8,7 @@
 #include <imgui.h>
 #include <json/json.h>
 
+#include "framework/Log.h"
 #include "objects/GameObject.h"
 #include "objects/JsonRead.h"
 #include "objects/JsonWrite.h"
@@ -15,11 +16,8 @@
 #include "physics/CollisionTables.h"
 #include "tessark/CollisionGroups.h"
 #include "tessark/ConvexMesh.h"
-#include "framework/Log.h"
-
 
 using Tessark::PhysicsBody;
-
 
 namespace {
 
@@ -33,7 +31,8 @@ void GuardDegenerate(Tessark::Matrix3& m)
 {
     const float first = m.m[0][0] * m.m[0][0] + m.m[1][0] * m.m[1][0];
     const float second = m.m[0][1] * m.m[0][1] + m.m[1][1] * m.m[1][1];
-    if (first != 0.0f || second != 0.0f) return;
+    if (first != 0.0f || second != 0.0f)
+        return;
     const float tx = m.m[0][2];
     const float ty = m.m[1][2];
     m = Matrix3::Identity();
@@ -55,8 +54,10 @@ Transform* OwnerTransform(const Collision& collision)
 
 const char* TypeText(int type)
 {
-    if (type == Tessark::circle) return "circle";
-    if (type == Tessark::convexMesh) return "convexMesh";
+    if (type == Tessark::circle)
+        return "circle";
+    if (type == Tessark::convexMesh)
+        return "convexMesh";
     return "error";
 }
 
@@ -66,21 +67,25 @@ Collision::~Collision() = default;
 
 void Collision::EnsureBody()
 {
-    if (!body) body = std::make_unique<PhysicsBody>("SquareMesh", Tessark::convexMesh, 0.0f, 0.0f);
+    if (!body)
+        body = std::make_unique<PhysicsBody>("SquareMesh", Tessark::convexMesh, 0.0f, 0.0f);
 }
 
 void Collision::Update()
 {
-    if (initialised) return;
+    if (initialised)
+        return;
     initialised = true;
     EnsureBody();
     body->owner = owner;
     // The Transform is looked up at every call, so an editor that replaces it leaves no dangling hook.
     body->preStep = [this] {
-        if (const Transform* transform = OwnerTransform(*this)) SyncFromTransform(*transform);
+        if (const Transform* transform = OwnerTransform(*this))
+            SyncFromTransform(*transform);
     };
     body->postStep = [this] {
-        if (Transform* transform = OwnerTransform(*this)) SyncToTransform(*transform);
+        if (Transform* transform = OwnerTransform(*this))
+            SyncToTransform(*transform);
     };
     body->onContact = [this](PhysicsBody& other, int, Tessark::Vector) { return DispatchContact(*this, other); };
 }
@@ -131,27 +136,19 @@ void Collision::WriteJson(std::ostream& out, bool newlines, bool tabs) const
 
     const char* nl = newlines ? "\n" : "";
     auto t = [tabs](int n) { return tabs ? std::string(n, '\t') : std::string(); };
-    out << "," << nl << t(3) << "\"Collision\": {" << nl
-        << t(4) << "\"enabled\": " << (enabled ? "true" : "false") << "," << nl
-        << t(4) << "\"local trans\": {" << nl
-        << t(5) << "\"offset\": {" << nl
-        << t(6) << "\"x\": " << JsonNumber(offset.x) << "," << nl
-        << t(6) << "\"y\": " << JsonNumber(offset.y) << nl
-        << t(5) << "}," << nl
-        << t(5) << "\"scale\": {" << nl
-        << t(6) << "\"x\": " << JsonNumber(scale.x) << "," << nl
-        << t(6) << "\"y\": " << JsonNumber(scale.y) << nl
-        << t(5) << "}," << nl
-        << t(5) << "\"rot\": " << JsonNumber(rot) << nl
-        << t(4) << "}," << nl
-        << t(4) << "\"type\": " << bodyType << "," << nl
-        << t(4) << "\"mass\": " << JsonNumber(mass) << "," << nl
-        << t(4) << "\"mask\": " << mask;
+    out << "," << nl << t(3) << "\"Collision\": {" << nl << t(4) << "\"enabled\": " << (enabled ? "true" : "false")
+        << "," << nl << t(4) << "\"local trans\": {" << nl << t(5) << "\"offset\": {" << nl << t(6)
+        << "\"x\": " << JsonNumber(offset.x) << "," << nl << t(6) << "\"y\": " << JsonNumber(offset.y) << nl << t(5)
+        << "}," << nl << t(5) << "\"scale\": {" << nl << t(6) << "\"x\": " << JsonNumber(scale.x) << "," << nl << t(6)
+        << "\"y\": " << JsonNumber(scale.y) << nl << t(5) << "}," << nl << t(5) << "\"rot\": " << JsonNumber(rot) << nl
+        << t(4) << "}," << nl << t(4) << "\"type\": " << bodyType << "," << nl << t(4)
+        << "\"mass\": " << JsonNumber(mass) << "," << nl << t(4) << "\"mask\": " << mask;
     // A type other than circle or mesh (the editor offers "error") has no member after the mask, and a
     // comma there would leave a level that never loads again.
     if (bodyType == Tessark::convexMesh)
         out << "," << nl << t(4) << "\"Collider\": \"" << Tessark::MeshName(colliderID) << "\"";
-    if (bodyType == Tessark::circle) out << "," << nl << t(4) << "\"radius\": " << JsonNumber(radius);
+    if (bodyType == Tessark::circle)
+        out << "," << nl << t(4) << "\"radius\": " << JsonNumber(radius);
     out << nl << t(3) << "}";
 }
 
@@ -162,12 +159,16 @@ void Collision::ReadJson(const Json::Value& block)
     body->type = JsonRead::Int(block, "type", 0);
     body->mass = JsonRead::Float(block, "mass", 0.0f);
     const int mask = JsonRead::Int(block, "mask", -1);
-    if (!IsValidMask(mask)) Log::Error("Collision: mask %d names no collision group, using none\n", mask);
+    if (!IsValidMask(mask))
+        Log::Error("Collision: mask %d names no collision group, using none\n", mask);
     body->mask = IsValidMask(mask) ? mask : -1;
-    if (body->type == Tessark::convexMesh) body->colliderID = Tessark::FindMesh(JsonRead::String(block, "Collider", ""));
-    if (body->type == Tessark::circle) body->radius = JsonRead::Float(block, "radius", 50.0f);
+    if (body->type == Tessark::convexMesh)
+        body->colliderID = Tessark::FindMesh(JsonRead::String(block, "Collider", ""));
+    if (body->type == Tessark::circle)
+        body->radius = JsonRead::Float(block, "radius", 50.0f);
 
-    if (!PresentAndNotZero(block, "local trans")) return;
+    if (!PresentAndNotZero(block, "local trans"))
+        return;
     const Json::Value& local = JsonRead::Member(block, "local trans");
     if (JsonRead::Has(local, "offset")) {
         Log::Verbose("local trans\n");
@@ -185,7 +186,8 @@ void Collision::ReadJson(const Json::Value& block)
 
 void Collision::DrawEditorPanel()
 {
-    if (!ImGui::TreeNode("Collision")) return;
+    if (!ImGui::TreeNode("Collision"))
+        return;
     if (body) {
         ImGui::Checkbox("Enabled", &body->enabled);
         if (ImGui::TreeNode("Local Transform")) {
@@ -203,21 +205,25 @@ void Collision::DrawEditorPanel()
         ImGui::DragFloat("Circle Radius", &body->radius, 1.0f, 0.0f, 0.0f, "%.3f");
         ImGui::InputInt("ColliderID", &body->colliderID, 1, 100);
 
-        if (ImGui::Button("Collider Type")) ImGui::OpenPopup("Type");
+        if (ImGui::Button("Collider Type"))
+            ImGui::OpenPopup("Type");
         ImGui::SameLine();
         ImGui::Text("%s", TypeText(body->type));
         if (ImGui::BeginPopup("Type")) {
             for (int kind = 0; kind < 3; ++kind)
-                if (ImGui::Selectable(TypeText(kind))) body->type = kind;
+                if (ImGui::Selectable(TypeText(kind)))
+                    body->type = kind;
             ImGui::EndPopup();
         }
 
-        if (ImGui::Button("Mask")) ImGui::OpenPopup("mesk");
+        if (ImGui::Button("Mask"))
+            ImGui::OpenPopup("mesk");
         ImGui::SameLine();
         ImGui::Text("%s", Tessark::CollisionGroupName(body->mask).c_str());
         if (ImGui::BeginPopup("mesk")) {
             for (int group = 0; !Tessark::CollisionGroupName(group).empty(); ++group)
-                if (ImGui::Selectable(Tessark::CollisionGroupName(group).c_str())) body->mask = group;
+                if (ImGui::Selectable(Tessark::CollisionGroupName(group).c_str()))
+                    body->mask = group;
             ImGui::EndPopup();
         }
     }

@@ -18,11 +18,11 @@ public:
     Vector scale{1.0f, 1.0f, 0.0f};     // the collider relative to the object
     Vector offset{0.0f, 0.0f, 1.0f};
     float rot = 0.0f;
-    Matrix3 localMatrix;                // T(offset) x R(rot) x S(scale)
+    Matrix3 localMatrix;  // T(offset) x R(rot) x S(scale)
     std::unique_ptr<Tessark::PhysicsBody> body;
     bool initialised = false;
 
-    Collision() : Component(kType) {}
+    Collision() : Component(kType) { }
     ~Collision() override;
 
     // The first call installs the body's hooks; later calls do nothing.

@@ -9,8 +9,8 @@ GameplayContactFunctions ContactFunctions;
 namespace {
 
 const char* const kGroupNames[CollisionGroup::Count] = {
-    "player", "enemy", "bullet", "sword", "enemybullet", "enemysword",
-    "BGO_collidable", "UI", "Pickups", "NoPlayersAllowed", "boss", "Table"};
+    "player", "enemy",   "bullet",           "sword", "enemybullet", "enemysword", "BGO_collidable",
+    "UI",     "Pickups", "NoPlayersAllowed", "boss",  "Table"};
 
 struct GroupPair {
     int a, b, interaction;
@@ -43,14 +43,16 @@ using HandlerField = ContactHandler GameplayContactFunctions::*;
 template <HandlerField field>
 void Direct(GameObject* own, GameObject* other)
 {
-    if (ContactHandler handler = ContactFunctions.*field) handler(own, other);
+    if (ContactHandler handler = ContactFunctions.*field)
+        handler(own, other);
 }
 
 // The cell sees the pair from the other side: hand the function its objects in its own order.
 template <HandlerField field>
 void Swapped(GameObject* own, GameObject* other)
 {
-    if (ContactHandler handler = ContactFunctions.*field) handler(other, own);
+    if (ContactHandler handler = ContactFunctions.*field)
+        handler(other, own);
 }
 
 constexpr ContactHandlerGrid BuildHandlerGrid()
@@ -93,28 +95,34 @@ constexpr ContactHandlerGrid BuildHandlerGrid()
 
 }  // namespace
 
-void IgnoreContact(GameObject*, GameObject*) {}
+void IgnoreContact(GameObject*, GameObject*) { }
 
 const ContactHandlerGrid ContactHandlerTable = BuildHandlerGrid();
 
 void RegisterCollisionGroups()
 {
     Tessark::ClearCollisionGroups();
-    for (const char* name : kGroupNames) Tessark::RegisterCollisionGroup(name);
-    for (const GroupPair& pair : kInteractions) Tessark::SetInteraction(pair.a, pair.b, pair.interaction);
+    for (const char* name : kGroupNames)
+        Tessark::RegisterCollisionGroup(name);
+    for (const GroupPair& pair : kInteractions)
+        Tessark::SetInteraction(pair.a, pair.b, pair.interaction);
 }
 
 bool IsValidMask(int mask) { return mask >= -1 && mask < CollisionGroup::Count; }
 
 bool DispatchContact(const Collision& own, const Tessark::PhysicsBody& other)
 {
-    if (!own.body) return true;
+    if (!own.body)
+        return true;
     const int ownMask = own.body->mask;
     const int otherMask = other.mask;
-    if (ownMask == -1 || otherMask == -1) return true;
+    if (ownMask == -1 || otherMask == -1)
+        return true;
     // Masks are checked when read; a value typed in elsewhere still never indexes outside the table.
-    if (!IsValidMask(ownMask) || !IsValidMask(otherMask)) return true;
+    if (!IsValidMask(ownMask) || !IsValidMask(otherMask))
+        return true;
     const ContactHandler handler = ContactHandlerTable[ownMask][otherMask];
-    if (handler && own.owner && other.owner) handler(own.owner, other.owner);
+    if (handler && own.owner && other.owner)
+        handler(own.owner, other.owner);
     return true;
 }

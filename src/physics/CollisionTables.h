@@ -42,14 +42,14 @@ using ContactHandler = void (*)(GameObject* own, GameObject* other);
 // so until then contacts call nothing.
 struct GameplayContactFunctions {
     ContactHandler OnTouchHurtsPlayer = nullptr;
-    ContactHandler OnBulletHitsEnemy = nullptr;     // (bullet, enemy)
-    ContactHandler OnSwordHitsEnemy = nullptr;      // (sword, enemy)
+    ContactHandler OnBulletHitsEnemy = nullptr;        // (bullet, enemy)
+    ContactHandler OnSwordHitsEnemy = nullptr;         // (sword, enemy)
     ContactHandler OnEnemyBulletHitsPlayer = nullptr;  // (bullet, player)
-    ContactHandler OnBulletHitsWall = nullptr;      // (bullet, wall)
-    ContactHandler OnEnemyBulletHitsWall = nullptr; // (bullet, wall)
-    ContactHandler OnPickup = nullptr;              // (player, pickup)
-    ContactHandler OnSwordHitsBoss = nullptr;       // (sword, boss)
-    ContactHandler OnBulletHitsBoss = nullptr;      // (boss, bullet)
+    ContactHandler OnBulletHitsWall = nullptr;         // (bullet, wall)
+    ContactHandler OnEnemyBulletHitsWall = nullptr;    // (bullet, wall)
+    ContactHandler OnPickup = nullptr;                 // (player, pickup)
+    ContactHandler OnSwordHitsBoss = nullptr;          // (sword, boss)
+    ContactHandler OnBulletHitsBoss = nullptr;         // (boss, bullet)
 };
 extern GameplayContactFunctions ContactFunctions;
 

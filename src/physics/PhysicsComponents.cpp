@@ -3,7 +3,4 @@
 #include "objects/ComponentFactory.h"
 #include "physics/Collision.h"
 
-void RegisterPhysicsComponents()
-{
-    RegisterComponentMaker(ComponentType::Collision, MakeComponent<Collision>);
-}
+void RegisterPhysicsComponents() { RegisterComponentMaker(ComponentType::Collision, MakeComponent<Collision>); }

@@ -6,9 +6,9 @@
 // was hit, where, the body's surface normal there (not normalised) and the segment parameter.
 struct SurfaceHit {
     bool hit = false;
-    Vector point;        // the hit, or the segment's end when nothing was hit
-    Vector normal;       // a polygon's outward edge normal; for a circle the hit point minus its centre
-    float t = 1.0f;      // 0 at the start of the segment, 1 at its end
+    Vector point;    // the hit, or the segment's end when nothing was hit
+    Vector normal;   // a polygon's outward edge normal; for a circle the hit point minus its centre
+    float t = 1.0f;  // 0 at the start of the segment, 1 at its end
 };
 
 // The nearest enabled body of any collision group on the segment from origin to origin + direction.

@@ -17,9 +17,11 @@ void WakeCreatedBody(int, GameObject* object)
 
 void EnableCollisionBody(Component* collision)
 {
-    if (!collision || collision->type != Collision::kType) return;
+    if (!collision || collision->type != Collision::kType)
+        return;
     Collision& c = static_cast<Collision&>(*collision);
-    if (c.body) c.body->enabled = true;
+    if (c.body)
+        c.body->enabled = true;
 }
 
 void RestTemplateBody(GameObject& archetype)

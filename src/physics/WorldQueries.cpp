@@ -72,12 +72,12 @@ struct GoalField {
     unsigned generation = 0;
     bool valid = false;
 
-    std::vector<float> cost;      // -1 where the goal cannot be reached
-    std::vector<int> successor;   // the next state towards the goal; -1 for a last portal
-    std::vector<char> settled;    // the cost is final
+    std::vector<float> cost;     // -1 where the goal cannot be reached
+    std::vector<int> successor;  // the next state towards the goal; -1 for a last portal
+    std::vector<char> settled;   // the cost is final
     // Waiting states, a binary heap on cost; each state is in it at most once.
     std::vector<int> heap;
-    std::vector<int> slot;        // where a waiting state sits in the heap, -1 when it is not waiting
+    std::vector<int> slot;  // where a waiting state sits in the heap, -1 when it is not waiting
 };
 
 // The portal graph in one flat table, made once per mesh: for each state, the states that lead into
@@ -91,10 +91,10 @@ struct StateGraph {
     double checksum = 0.0;
     bool valid = false;
 
-    std::vector<int> first;      // per state, where its entries begin; one more at the end
+    std::vector<int> first;  // per state, where its entries begin; one more at the end
     std::vector<int> from;
     std::vector<float> length;
-    std::vector<int> through;    // index of the triangle the entries cross, -1 for none
+    std::vector<int> through;  // index of the triangle the entries cross, -1 for none
 };
 
 GoalField field;
@@ -151,9 +151,8 @@ void SiftDown(int at)
         int child = 2 * at + 1;
         if (child >= count)
             break;
-        if (child + 1 < count &&
-            field.cost[static_cast<size_t>(field.heap[static_cast<size_t>(child + 1)])] <
-                field.cost[static_cast<size_t>(field.heap[static_cast<size_t>(child)])])
+        if (child + 1 < count && field.cost[static_cast<size_t>(field.heap[static_cast<size_t>(child + 1)])] <
+                                     field.cost[static_cast<size_t>(field.heap[static_cast<size_t>(child)])])
             ++child;
         const int below = field.heap[static_cast<size_t>(child)];
         if (!(field.cost[static_cast<size_t>(below)] < cost))
@@ -256,10 +255,7 @@ void StartField(const Vector& goal, const NavTriangle* goalTriangle)
 }
 
 // The cheapest waiting cost, or -1 when nothing waits.
-float NextCost()
-{
-    return field.heap.empty() ? -1.0f : field.cost[static_cast<size_t>(field.heap.front())];
-}
+float NextCost() { return field.heap.empty() ? -1.0f : field.cost[static_cast<size_t>(field.heap.front())]; }
 
 // Settles the cheapest waiting state: its cost is final, and the states that lead into it are offered.
 void SettleNext()
@@ -331,7 +327,8 @@ void FindPathTo(const Vector& start, const Vector& goal, std::vector<Vector>& pa
             break;
         bool mayImprove = false;
         for (int i = 0; i < exitCount && !mayImprove; ++i)
-            mayImprove = !field.settled[static_cast<size_t>(exits[i].state)] && (best < 0 || next + exits[i].leg < bestCost);
+            mayImprove =
+                !field.settled[static_cast<size_t>(exits[i].state)] && (best < 0 || next + exits[i].leg < bestCost);
         if (!mayImprove)
             break;
         SettleNext();

@@ -52,7 +52,7 @@ constexpr double kLongFrameMs = 50.0;
 
 }  // namespace
 
-Animation::Animation() : Component(kType) {}
+Animation::Animation() : Component(kType) { }
 
 Animation::Animation(float framesPerSecond, int set, int sheetSize, int frameSize)
     : Component(kType), frameDuration(1000.0f / framesPerSecond), sheetWidth(sheetSize), sheetHeight(sheetSize),
@@ -70,14 +70,12 @@ Animation::Animation(float framesPerSecond, int set, int sheetSize, int frameSiz
 }
 
 Animation::Animation(float framesPerSecond, int width, int height, int cellWidth, int cellHeight)
-    : Component(kType), startCells{0}, frameCounts{0}, frameDuration(1000.0f / framesPerSecond),
-      sheetWidth(width), sheetHeight(height), frameWidth(cellWidth), frameHeight(cellHeight),
-      animationSet(AnimationSet::Prop)
-{
-}
+    : Component(kType), startCells{0}, frameCounts{0}, frameDuration(1000.0f / framesPerSecond), sheetWidth(width),
+      sheetHeight(height), frameWidth(cellWidth), frameHeight(cellHeight), animationSet(AnimationSet::Prop)
+{ }
 
 // The clock advances in the draw pass (Advance); effects that follow something carry their own component.
-void Animation::Update() {}
+void Animation::Update() { }
 
 std::unique_ptr<Component> Animation::Clone() const
 {
@@ -162,8 +160,8 @@ void Animation::Advance()
         DestroyObject(owner);
     if (animationSet == AnimationSet::Player) {
         constexpr int kDeath = CharacterAnimation::Death;
-        if (currentAnimation == kDeath && frameCounts.size() > kDeath &&
-            currentFrame == frameCounts[kDeath] - 10 && deathOverlay)
+        if (currentAnimation == kDeath && frameCounts.size() > kDeath && currentFrame == frameCounts[kDeath] - 10 &&
+            deathOverlay)
             deathOverlay->fadeTime = 1.0f;
         if (AtLastCell(kDeath))
             finished = true;

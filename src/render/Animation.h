@@ -12,10 +12,10 @@ namespace AnimationSet {
 enum : int {
     Player = 1,
     Enemy = 2,
-    Prop = 9,      // loops animation 0; plays animation 8 once and then freezes on animation 0
-    Effect = 12,   // removes its object after the last cell of animation 0
-    Still = 16,    // never advances; the cell is chosen by currentFrame
-    Cursor = 17,   // keeps animating while the game is paused
+    Prop = 9,     // loops animation 0; plays animation 8 once and then freezes on animation 0
+    Effect = 12,  // removes its object after the last cell of animation 0
+    Still = 16,   // never advances; the cell is chosen by currentFrame
+    Cursor = 17,  // keeps animating while the game is paused
 };
 }
 
@@ -60,9 +60,9 @@ class Animation : public Component {
 public:
     static constexpr int kType = ComponentType::Animation;
 
-    std::vector<int> startCells;   // first cell of each numbered animation
-    std::vector<int> frameCounts;  // its number of cells
-    float frameDuration = 33.333f; // milliseconds per cell
+    std::vector<int> startCells;    // first cell of each numbered animation
+    std::vector<int> frameCounts;   // its number of cells
+    float frameDuration = 33.333f;  // milliseconds per cell
     float accumulator = 0.0f;
     int sheetWidth = 0;
     int sheetHeight = 0;
@@ -72,7 +72,7 @@ public:
     int currentAnimation = 0;
     int variant = 0;
     int animationSet = 0;
-    bool finished = false;         // frozen on the current cell
+    bool finished = false;  // frozen on the current cell
     // Starts fading in (fadeTime 1) when a player's death animation reaches its tenth-last cell: the
     // death overlay, handed over by the layer that makes it when the death begins. Null, nothing fades.
     GameObject* deathOverlay = nullptr;
@@ -104,4 +104,3 @@ private:
     void SwitchTo(int animation);
     void EndPropOrVariant();
 };
-

@@ -23,6 +23,7 @@ void DrawWorldTreeOutline()
 {
     static std::vector<LineSegment> lines;
     lines.clear();
-    VisitWorldTreeBoxes([](const Vector& low, const Vector& high) { AppendBoxOutline(lines, low, high, renderer.worldToNdc); });
+    VisitWorldTreeBoxes(
+        [](const Vector& low, const Vector& high) { AppendBoxOutline(lines, low, high, renderer.worldToNdc); });
     DrawLines(lines);
 }

@@ -1,7 +1,7 @@
 #include "render/DebugLines.h"
 
-#include "framework/Renderer.h"
 #include "framework/Log.h"
+#include "framework/Renderer.h"
 
 #include <cmath>
 #include <cstdio>
@@ -13,15 +13,13 @@ namespace {
 constexpr int kCirclePoints = 20;
 constexpr float kCircleStep = 0.314f;
 
-const char* const kLineVertexSource =
-    "#version 330 core\n"
-    "layout(location = 0) in vec2 position;\n"
-    "void main() { gl_Position = vec4(position, 0.0, 1.0); }\n";
-const char* const kLineFragmentSource =
-    "#version 330 core\n"
-    "uniform vec4 lineColor;\n"
-    "out vec4 fragColor;\n"
-    "void main() { fragColor = lineColor; }\n";
+const char* const kLineVertexSource = "#version 330 core\n"
+                                      "layout(location = 0) in vec2 position;\n"
+                                      "void main() { gl_Position = vec4(position, 0.0, 1.0); }\n";
+const char* const kLineFragmentSource = "#version 330 core\n"
+                                        "uniform vec4 lineColor;\n"
+                                        "out vec4 fragColor;\n"
+                                        "void main() { fragColor = lineColor; }\n";
 
 struct LineRenderer {
     bool tried = false;
@@ -101,8 +99,7 @@ Vector ToNdc(const Matrix3& m, const Vector& p) { return m * p; }
 
 }  // namespace
 
-void AppendPolygonOutline(std::vector<LineSegment>& out, const std::vector<Vector>& corners,
-                          const Matrix3& toNdc)
+void AppendPolygonOutline(std::vector<LineSegment>& out, const std::vector<Vector>& corners, const Matrix3& toNdc)
 {
     const size_t n = corners.size();
     if (n < 2)
@@ -115,14 +112,13 @@ void AppendPolygonOutline(std::vector<LineSegment>& out, const std::vector<Vecto
     }
 }
 
-void AppendCircleOutline(std::vector<LineSegment>& out, const Vector& center, float radius,
-                         const Matrix3& worldToNdc)
+void AppendCircleOutline(std::vector<LineSegment>& out, const Vector& center, float radius, const Matrix3& worldToNdc)
 {
     Vector points[kCirclePoints];
     float theta = 0.0f;
     for (Vector& point : points) {
-        point = ToNdc(worldToNdc, Vector(center.x - radius * std::sin(theta),
-                                                  center.y + radius * std::cos(theta), 1.0f));
+        point =
+            ToNdc(worldToNdc, Vector(center.x - radius * std::sin(theta), center.y + radius * std::cos(theta), 1.0f));
         theta += kCircleStep;
     }
     for (int i = 0; i < kCirclePoints; ++i)

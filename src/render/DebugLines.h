@@ -12,11 +12,9 @@ struct LineSegment {
 };
 
 // A closed polygon: the edge from the last corner to the first, then each corner to the next.
-void AppendPolygonOutline(std::vector<LineSegment>& out, const std::vector<Vector>& corners,
-                          const Matrix3& toNdc);
+void AppendPolygonOutline(std::vector<LineSegment>& out, const std::vector<Vector>& corners, const Matrix3& toNdc);
 // The closed 20-segment polygon round a circle, starting straight above the centre and turning left.
-void AppendCircleOutline(std::vector<LineSegment>& out, const Vector& center, float radius,
-                         const Matrix3& worldToNdc);
+void AppendCircleOutline(std::vector<LineSegment>& out, const Vector& center, float radius, const Matrix3& worldToNdc);
 // The axis-aligned rectangle between two homogeneous corners, each taken to NDC first.
 void AppendBoxOutline(std::vector<LineSegment>& out, const Vector& corner, const Vector& farCorner,
                       const Matrix3& worldToNdc);
@@ -25,7 +23,8 @@ void AppendBoxOutline(std::vector<LineSegment>& out, const Vector& corner, const
 template <class RegionT>
 void AppendRegionOutlines(std::vector<LineSegment>& out, const RegionT& region, const Matrix3& worldToNdc)
 {
-    VisitRegionBoxes(region, [&](const Vector& low, const Vector& high) { AppendBoxOutline(out, low, high, worldToNdc); });
+    VisitRegionBoxes(region,
+                     [&](const Vector& low, const Vector& high) { AppendBoxOutline(out, low, high, worldToNdc); });
 }
 
 // How a set of lines is drawn: colour and opacity, and width in pixels.

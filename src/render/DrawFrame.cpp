@@ -221,8 +221,7 @@ void MouseToWorld()
     window.logicalHeight = renderer.height;
     const Vector screen = MouseToScreen(window);
     renderer.mouseScreen = screen;
-    renderer.mouseWorld =
-        Vector(screen.x + renderer.camera.position.x, screen.y + renderer.camera.position.y, 1.0f);
+    renderer.mouseWorld = Vector(screen.x + renderer.camera.position.x, screen.y + renderer.camera.position.y, 1.0f);
 }
 
 }  // namespace
@@ -274,7 +273,7 @@ void DrawSprite(Transform* transform, Animation* animation, GameObject* object)
     if (!ApplyFade(*object, *transform))
         return;
     const Matrix3 model = SpriteMatrix(transform->position.x, transform->position.y, transform->rotation,
-                                                transform->scale.x, transform->scale.y);
+                                       transform->scale.x, transform->scale.y);
     BindTexture(object->textureId);
     float texCoords[12];
     std::copy(kQuadTexCoords, kQuadTexCoords + 12, texCoords);
@@ -358,7 +357,7 @@ constexpr double kPaceTolerance = 0.75;
 struct Pacing {
     bool uncapped = false;
     PacingMode mode = PacingMode::Off;
-    int swapInterval = -2;               // what SDL was last told; -2 before the first present
+    int swapInterval = -2;  // what SDL was last told; -2 before the first present
     std::vector<double> samples;
     uint64_t lastPresent = 0;
     uint64_t deadline = 0;

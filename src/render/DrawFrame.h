@@ -41,7 +41,7 @@ void RefreshSpriteUniforms();
 
 // What the mouse mapping needs to know about the window.
 struct MouseWindow {
-    int mouseX = 0, mouseY = 0;          // window pixels
+    int mouseX = 0, mouseY = 0;  // window pixels
     int windowWidth = 0, windowHeight = 0;
     bool fullScreen = false;
     int displayWidth = 0, displayHeight = 0;  // the current display mode, used when full screen

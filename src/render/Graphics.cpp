@@ -44,26 +44,24 @@ const float kQuadPositions[12] = {-1, 1, 1, 1, 1, -1, 1, -1, -1, -1, -1, 1};
 
 // The sprite program the shipped shader files hold, kept in the program so that a shader file that
 // does not build still leaves the game drawn.
-const char* const kBuiltinSpriteVertexSource =
-    "#version 330 core\n"
-    "layout(location = 0) in vec2 position;\n"
-    "layout(location = 1) in vec2 texCoord;\n"
-    "uniform mat3 ModelToWorld;\n"
-    "uniform mat3 WorldToNDC;\n"
-    "out vec2 uv;\n"
-    "void main()\n"
-    "{\n"
-    "    vec3 ndc = WorldToNDC * ModelToWorld * vec3(position, 1.0);\n"
-    "    gl_Position = vec4(ndc.xy, 0.0, 1.0);\n"
-    "    uv = texCoord;\n"
-    "}\n";
-const char* const kBuiltinSpriteFragmentSource =
-    "#version 330 core\n"
-    "in vec2 uv;\n"
-    "uniform sampler2D sampler;\n"
-    "uniform vec4 ourColor;\n"
-    "out vec4 fragColor;\n"
-    "void main() { fragColor = texture(sampler, uv) * ourColor; }\n";
+const char* const kBuiltinSpriteVertexSource = "#version 330 core\n"
+                                               "layout(location = 0) in vec2 position;\n"
+                                               "layout(location = 1) in vec2 texCoord;\n"
+                                               "uniform mat3 ModelToWorld;\n"
+                                               "uniform mat3 WorldToNDC;\n"
+                                               "out vec2 uv;\n"
+                                               "void main()\n"
+                                               "{\n"
+                                               "    vec3 ndc = WorldToNDC * ModelToWorld * vec3(position, 1.0);\n"
+                                               "    gl_Position = vec4(ndc.xy, 0.0, 1.0);\n"
+                                               "    uv = texCoord;\n"
+                                               "}\n";
+const char* const kBuiltinSpriteFragmentSource = "#version 330 core\n"
+                                                 "in vec2 uv;\n"
+                                                 "uniform sampler2D sampler;\n"
+                                                 "uniform vec4 ourColor;\n"
+                                                 "out vec4 fragColor;\n"
+                                                 "void main() { fragColor = texture(sampler, uv) * ourColor; }\n";
 
 GameObject* MakeLoadingObject(int textureId, float scaleX, float scaleY)
 {
@@ -248,7 +246,8 @@ void LoadTextureList()
     // Decoding began with start-up; a list that has changed since (or was never begun) starts afresh.
     std::vector<std::string> paths = DecodablePaths(lines);
     if (!textureDecoding || textureDecoding->paths() != paths)
-        textureDecoding = std::make_unique<ImageDecodeQueue>(std::move(paths), ImageDecodeWorkers(), kDecodeBudgetBytes);
+        textureDecoding =
+            std::make_unique<ImageDecodeQueue>(std::move(paths), ImageDecodeWorkers(), kDecodeBudgetBytes);
     const std::unique_ptr<ImageDecodeQueue> queue = std::move(textureDecoding);
 
     float timer = 0.0f;

@@ -66,7 +66,7 @@ void OnPngError(png_structp read, png_const_charp message)
 }
 
 // Warnings (a damaged ancillary chunk, an odd colour profile) do not stop the picture.
-void OnPngWarning(png_structp, png_const_charp) {}
+void OnPngWarning(png_structp, png_const_charp) { }
 
 // The header, and the transformations that turn every PNG colour type and depth into 8-bit RGBA:
 // palettes and grey expanded, a transparent colour made an alpha channel, 16 bits cut to their high
@@ -228,8 +228,8 @@ DecodedImage ImageFile::Decode(const std::atomic<bool>* cancel)
     image.height = height_;
     image.pixels = AllocatePixels(image.bytes());
     if (!image.pixels) {
-        image.error = path_ + ": not enough memory for " + std::to_string(width_) + " x " + std::to_string(height_) +
-                      " pixels";
+        image.error =
+            path_ + ": not enough memory for " + std::to_string(width_) + " x " + std::to_string(height_) + " pixels";
     } else if (!ReadPngRows(png_->read, png_->passes, image.pixels.get(), static_cast<png_uint_32>(width_),
                             static_cast<png_uint_32>(height_), cancel, image)) {
         image.error = path_ + ": " + png_->message;

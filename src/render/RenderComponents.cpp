@@ -3,7 +3,4 @@
 #include "objects/ComponentFactory.h"
 #include "render/Animation.h"
 
-void RegisterRenderComponents()
-{
-    RegisterComponentMaker(ComponentType::Animation, MakeComponent<Animation>);
-}
+void RegisterRenderComponents() { RegisterComponentMaker(ComponentType::Animation, MakeComponent<Animation>); }

@@ -47,7 +47,7 @@ bool CompileStage(GLuint shader, const std::string& path)
         return true;
     if (readable)
         Log::Error("Shader %s did not compile: %s\n", path.c_str(),
-                    InfoLog(shader, glGetShaderiv, glGetShaderInfoLog).c_str());
+                   InfoLog(shader, glGetShaderiv, glGetShaderInfoLog).c_str());
     return false;
 }
 
@@ -107,7 +107,6 @@ unsigned int BuildProgram(const std::string& vertexPath, const std::string& frag
     const GLuint program = LinkStages(vertexShader, fragmentShader, &log);
     // A stage that failed has been reported already; only a link failure of good stages is news.
     if (program == 0 && vertexOk && fragmentOk)
-        Log::Error("Shader program %s + %s did not link: %s\n", vertexPath.c_str(), fragmentPath.c_str(),
-                   log.c_str());
+        Log::Error("Shader program %s + %s did not link: %s\n", vertexPath.c_str(), fragmentPath.c_str(), log.c_str());
     return program;
 }

@@ -22,35 +22,33 @@ const float kCorners[12] = {-1, 1, 1, 1, 1, -1, 1, -1, -1, -1, -1, 1};
 
 // The sprite program's sums with the model matrix carried per vertex instead of per draw: the same
 // products in the same order, so every corner lands on exactly the pixel it lands on drawn alone.
-const char* const kBatchVertexSource =
-    "#version 330 core\n"
-    "layout(location = 0) in vec2 position;\n"
-    "layout(location = 1) in vec2 texCoord;\n"
-    "layout(location = 2) in vec3 modelColumn0;\n"
-    "layout(location = 3) in vec3 modelColumn1;\n"
-    "layout(location = 4) in vec3 modelColumn2;\n"
-    "layout(location = 5) in vec4 color;\n"
-    "layout(location = 6) in float depth;\n"
-    "uniform mat3 WorldToNDC;\n"
-    "out vec2 uv;\n"
-    "out vec4 tint;\n"
-    "void main()\n"
-    "{\n"
-    "    mat3 ModelToWorld = mat3(modelColumn0, modelColumn1, modelColumn2);\n"
-    "    vec3 ndc = WorldToNDC * ModelToWorld * vec3(position, 1.0);\n"
-    "    gl_Position = vec4(ndc.xy, depth, 1.0);\n"
-    "    uv = texCoord;\n"
-    "    tint = color;\n"
-    "}\n";
+const char* const kBatchVertexSource = "#version 330 core\n"
+                                       "layout(location = 0) in vec2 position;\n"
+                                       "layout(location = 1) in vec2 texCoord;\n"
+                                       "layout(location = 2) in vec3 modelColumn0;\n"
+                                       "layout(location = 3) in vec3 modelColumn1;\n"
+                                       "layout(location = 4) in vec3 modelColumn2;\n"
+                                       "layout(location = 5) in vec4 color;\n"
+                                       "layout(location = 6) in float depth;\n"
+                                       "uniform mat3 WorldToNDC;\n"
+                                       "out vec2 uv;\n"
+                                       "out vec4 tint;\n"
+                                       "void main()\n"
+                                       "{\n"
+                                       "    mat3 ModelToWorld = mat3(modelColumn0, modelColumn1, modelColumn2);\n"
+                                       "    vec3 ndc = WorldToNDC * ModelToWorld * vec3(position, 1.0);\n"
+                                       "    gl_Position = vec4(ndc.xy, depth, 1.0);\n"
+                                       "    uv = texCoord;\n"
+                                       "    tint = color;\n"
+                                       "}\n";
 // The tint is interpolated between the quad's equal corner values, which gives that value exactly; a
 // flat input would keep the rasteriser from its faster interpolation.
-const char* const kBatchFragmentSource =
-    "#version 330 core\n"
-    "in vec2 uv;\n"
-    "in vec4 tint;\n"
-    "uniform sampler2D sampler;\n"
-    "out vec4 fragColor;\n"
-    "void main() { fragColor = texture(sampler, uv) * tint; }\n";
+const char* const kBatchFragmentSource = "#version 330 core\n"
+                                         "in vec2 uv;\n"
+                                         "in vec4 tint;\n"
+                                         "uniform sampler2D sampler;\n"
+                                         "out vec4 fragColor;\n"
+                                         "void main() { fragColor = texture(sampler, uv) * tint; }\n";
 
 struct BatchVertex {
     float position[2];
@@ -77,25 +75,25 @@ constexpr GLint kDepthBitsNeeded = 24;
 struct SpriteBatch {
     bool enabled = true;
     bool culling = true;
-    bool tried = false;        // program built (or failed) for the current context
+    bool tried = false;  // program built (or failed) for the current context
     GLuint program = 0;
     GLint worldToNdcLocation = -1;
     GLuint vertexArray = 0;
     GLuint buffer = 0;
     bool gathering = false;
     bool drewAny = false;
-    GLuint currentTexture = 0; // what the next quad draws with
-    GLuint boundTexture = 0;   // what unit 0 holds now
+    GLuint currentTexture = 0;          // what the next quad draws with
+    GLuint boundTexture = 0;            // what unit 0 holds now
     std::vector<BatchVertex> vertices;  // reused from frame to frame
     std::vector<Run> runs;
     int drawCalls = 0;
     bool depthChecked = false;
-    bool haveDepth = false;    // the window has a depth buffer fine enough to order a frame's quads
-    bool depthCleared = false; // this frame
-    int frameQuads = 0;        // quads gathered this frame, the next quad's depth order
-    int opaqueQuads = 0;       // drawn in the opaque pass this frame
-    bool anyOpaque = false;    // among the gathered quads
-    int culledQuads = 0;       // left out this frame: off screen, or under a later quad over all of it
+    bool haveDepth = false;     // the window has a depth buffer fine enough to order a frame's quads
+    bool depthCleared = false;  // this frame
+    int frameQuads = 0;         // quads gathered this frame, the next quad's depth order
+    int opaqueQuads = 0;        // drawn in the opaque pass this frame
+    bool anyOpaque = false;     // among the gathered quads
+    int culledQuads = 0;        // left out this frame: off screen, or under a later quad over all of it
     // The vertex stream: storage made once and grown, written in turn through unsynchronised maps, each
     // flush's span fenced so that a span is written again only once the draws that read it are done.
     GLsizeiptr streamCapacity = 0;
@@ -173,8 +171,7 @@ bool WindowHasDepth()
         glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
                                               &bits);
         // Reading the attachment's size can raise an error on a window without depth; leave none behind.
-        while (glGetError() != GL_NO_ERROR) {
-        }
+        while (glGetError() != GL_NO_ERROR) { }
         batch.haveDepth = bits >= kDepthBitsNeeded;
     }
     return batch.haveDepth;
@@ -207,8 +204,7 @@ GLint StreamVertices(SpriteBatch& b)
             capacity *= 2;
         ReleaseStreamSpans(b);
         // Draws still queued on the old storage keep it until they are done.
-        glBufferData(GL_ARRAY_BUFFER, capacity * static_cast<GLsizeiptr>(sizeof(BatchVertex)), nullptr,
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, capacity * static_cast<GLsizeiptr>(sizeof(BatchVertex)), nullptr, GL_STREAM_DRAW);
         b.streamCapacity = capacity;
         b.streamOffset = 0;
     }
@@ -374,9 +370,8 @@ void AddBatchQuad(const Matrix3& modelToWorld, const Rgba& color, const float* t
     b.runs.back().count += 6;
     b.anyOpaque = b.anyOpaque || opaque;
     // Window depth 1 - (order + 1) x step, in normalised device z.
-    const float depth = b.frameQuads < kDepthQuadLimit
-                            ? static_cast<float>(1.0 - 2.0 * (b.frameQuads + 1) * kDepthStep)
-                            : static_cast<float>(-1.0 + kDepthStep);
+    const float depth = b.frameQuads < kDepthQuadLimit ? static_cast<float>(1.0 - 2.0 * (b.frameQuads + 1) * kDepthStep)
+                                                       : static_cast<float>(-1.0 + kDepthStep);
     ++b.frameQuads;
     for (int corner = 0; corner < 6; ++corner) {
         BatchVertex v;

@@ -43,7 +43,7 @@ bool UploadDecoded(const std::string& path, const DecodedImage& image, unsigned 
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
     if (largest > 0 && (image.width > largest || image.height > largest)) {
         Log::Error("Error: %s: %d x %d pixels is larger than the largest texture here, %d x %d\n", path.c_str(),
-                    image.width, image.height, largest, largest);
+                   image.width, image.height, largest, largest);
         return false;
     }
     glActiveTexture(GL_TEXTURE0);

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr int kPipCount = 10;
-constexpr int kWholePip = 8;   // animation 8 breaks the pip once, animation 0 is the broken pip
+constexpr int kWholePip = 8;  // animation 8 breaks the pip once, animation 0 is the broken pip
 constexpr int kBrokenPip = 0;
 constexpr int kBlankDigit = 10;
 constexpr int kPlainWhite = 128;
@@ -70,8 +70,8 @@ void CreateHealthHud()
                                  TextureSlot::HudHealthFrame);
 
     for (int i = 0; i < kPipCount; ++i) {
-        GameObject* pip = CreateHudPiece(47.5f * i - (halfWidth - 77.0f - 37.5f), halfHeight - 40.0f - 37.5f,
-                                         0.75f, 0.75f, TextureSlot::HudHealthPips);
+        GameObject* pip = CreateHudPiece(47.5f * i - (halfWidth - 77.0f - 37.5f), halfHeight - 40.0f - 37.5f, 0.75f,
+                                         0.75f, TextureSlot::HudHealthPips);
         healthPips[i] = pip;
         if (!pip)
             continue;
@@ -85,7 +85,8 @@ void CreateHealthHud()
 
     overlayBaseScale[0] = static_cast<float>(renderer.width / 80);
     overlayBaseScale[1] = static_cast<float>(renderer.height / 70);
-    damageOverlay = CreateHudPiece(0.0f, 0.0f, overlayBaseScale[0], overlayBaseScale[1], TextureSlot::HudDamageVignette);
+    damageOverlay =
+        CreateHudPiece(0.0f, 0.0f, overlayBaseScale[0], overlayBaseScale[1], TextureSlot::HudDamageVignette);
     if (damageOverlay)
         damageOverlay->layer = 4;
 }
@@ -173,9 +174,7 @@ void SetPowerUpIcon(int kind)
     if (!powerUpIcon)
         return;
     switch (kind) {
-    case PowerUp::None:
-        powerUpIcon->color.a = 0.0f;
-        break;
+    case PowerUp::None: powerUpIcon->color.a = 0.0f; break;
     case PowerUp::SingleShot:
         powerUpIcon->textureId = TextureSlot::PickupSingleShot;
         powerUpIcon->color.a = 1.0f;
@@ -184,8 +183,7 @@ void SetPowerUpIcon(int kind)
         powerUpIcon->textureId = TextureSlot::PickupSpreadShot;
         powerUpIcon->color.a = 1.0f;
         break;
-    default:
-        return;
+    default: return;
     }
     powerUpKind = kind;
 }

@@ -26,4 +26,3 @@ GameObject* PowerUpIcon();
 GameObject* AmmoDigit(int index);  // 0 tens, 1 units
 GameObject* AmmoPlate();
 int PowerUpKind();
-

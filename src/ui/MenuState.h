@@ -2,11 +2,11 @@
 
 // What the menus have up, read across the game. The menus, the screens, the levels and the editor
 // set them; the layers below are handed what they need.
-extern bool gamePaused;   // the pause menu is open: no physics step
-extern bool menuMode;     // a mouse-driven screen is up (menus, death, win, the quit confirmation)
-extern bool confirmOpen;  // the quit confirmation is open
-extern bool optionsOpen;  // the pause menu's options panel is up
-extern bool controlsOpen; // the pause menu's controls panel is up
+extern bool gamePaused;    // the pause menu is open: no physics step
+extern bool menuMode;      // a mouse-driven screen is up (menus, death, win, the quit confirmation)
+extern bool confirmOpen;   // the quit confirmation is open
+extern bool optionsOpen;   // the pause menu's options panel is up
+extern bool controlsOpen;  // the pause menu's controls panel is up
 
 // A panel (controls, options, a confirmation) is open; it takes the back key for itself.
 bool MenuPanelIsOpen();

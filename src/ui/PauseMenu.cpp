@@ -14,9 +14,9 @@
 #include "framework/Renderer.h"
 #include "framework/StateIds.h"
 #include "objects/GameObject.h"
-#include "objects/Transform.h"
 #include "objects/Settings.h"
 #include "objects/TextureSlots.h"
+#include "objects/Transform.h"
 #include "ui/MenuFocus.h"
 #include "ui/MenuState.h"
 #include "ui/UI.h"
@@ -172,18 +172,15 @@ void CreatePauseButtons(float x, float yShift)
         {UiAction::Confirm, ButtonQuitNormal},
     };
     static const ButtonLook pauseLooks[kPauseButtonCount] = {
-        {UiAction::Resume, ButtonResumeNormal},
-        {UiAction::Confirm, ButtonRestartNormal},
-        {UiAction::Confirm, ButtonMainMenuNormal},
-        {UiAction::Controls, ButtonControlsNormal},
-        {UiAction::Options, ButtonOptionsNormal},
-        {UiAction::Confirm, ButtonCreditsNormal},
+        {UiAction::Resume, ButtonResumeNormal},    {UiAction::Confirm, ButtonRestartNormal},
+        {UiAction::Confirm, ButtonMainMenuNormal}, {UiAction::Controls, ButtonControlsNormal},
+        {UiAction::Options, ButtonOptionsNormal},  {UiAction::Confirm, ButtonCreditsNormal},
         {UiAction::Confirm, ButtonQuitNormal},
     };
     const bool intro = currentState == StateId::Intro;
     for (int i = 0; i < kPauseButtonCount; ++i) {
-        GameObject* button =
-            CreateUIElement(UiAction::Resume, TextureSlot::BlankTransparent, x, 160.0f - 100.0f * i + yShift, 6.0f, 2.0f);
+        GameObject* button = CreateUIElement(UiAction::Resume, TextureSlot::BlankTransparent, x,
+                                             160.0f - 100.0f * i + yShift, 6.0f, 2.0f);
         pauseButtons[i] = button;
         if (!button)
             continue;
@@ -264,8 +261,8 @@ void CreateVolumeSliders()
         // The box's plate fills 0.76 of its picture: drawn out so the plate spans the track.
         volumeSliders[slider].track = CreateStillElement(kEmptyBox, kTrackLeft + kTrackWidth * 0.5f, SliderY(slider),
                                                          kTrackWidth / 80.0f / kBoxPlate, kTrackThickness);
-        volumeSliders[slider].knob = CreateStillElement(kLitEmptyBox, kTrackLeft, SliderY(slider), kKnobScale,
-                                                        kKnobScale);
+        volumeSliders[slider].knob =
+            CreateStillElement(kLitEmptyBox, kTrackLeft, SliderY(slider), kKnobScale, kKnobScale);
         PlaceKnob(slider);
     }
 }
@@ -410,15 +407,9 @@ void PerformAction(GameObject* object, int action)
         confirmOpen = false;
         gamePaused = false;
         break;
-    case UiAction::Controls:
-        ToggleControlsPanel();
-        break;
-    case UiAction::MainMenu:
-        nextState = StateId::MainMenu;
-        break;
-    case UiAction::Quit:
-        nextState = StateId::Quit;
-        break;
+    case UiAction::Controls: ToggleControlsPanel(); break;
+    case UiAction::MainMenu: nextState = StateId::MainMenu; break;
+    case UiAction::Quit: nextState = StateId::Quit; break;
     case UiAction::Confirm:
         if (confirmOpen) {
             CloseConfirmation();
@@ -430,15 +421,12 @@ void PerformAction(GameObject* object, int action)
         // The button that asked now lies behind the question.
         RestButton(object);
         break;
-    case UiAction::Options:
-        ToggleOptionsPanel();
-        break;
+    case UiAction::Options: ToggleOptionsPanel(); break;
     case UiAction::RestartFromHallway:
         // The simple hallway restarts itself; every other level hands play back to it.
         nextState = nextState == StateId::SimpleHallway ? StateId::Restart : StateId::SimpleHallway;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -541,8 +529,8 @@ bool UpdateMenuFocus()
 
 void CreatePauseMenu(float x, float yShift)
 {
-    pauseBackground = CreateUIElement(UiAction::Backdrop, TextureSlot::PauseBackdrop, 0.0f, 0.0f, renderer.width / 80.0f,
-                                      renderer.height / 75.0f);
+    pauseBackground = CreateUIElement(UiAction::Backdrop, TextureSlot::PauseBackdrop, 0.0f, 0.0f,
+                                      renderer.width / 80.0f, renderer.height / 75.0f);
     SetStillTextures(pauseBackground, TextureSlot::PauseBackdrop);
     UnloadFirstSound(pauseBackground);
     CreatePauseButtons(x, yShift);
@@ -803,7 +791,6 @@ GameObject* VolumeKnob(int slider)
 
 void SetMenuScreenButton(GameObject* button) { screenButton = button; }
 
-
 bool MusicMuted() { return musicMuted; }
 bool AllMuted() { return allMuted; }
 bool Fullscreen() { return fullscreen; }
@@ -843,9 +830,15 @@ void ForgetPauseMenu()
 }
 
 GameObject* PauseBackground() { return pauseBackground; }
-GameObject* PauseButton(int index) { return index >= 0 && index < kPauseButtonCount ? pauseButtons[index].Held() : nullptr; }
+GameObject* PauseButton(int index)
+{
+    return index >= 0 && index < kPauseButtonCount ? pauseButtons[index].Held() : nullptr;
+}
 GameObject* ConfirmElement(int index) { return index >= 0 && index < 3 ? confirmPanel[index].Held() : nullptr; }
-GameObject* OptionsElement(int index) { return index >= 0 && index < kOptionsCount ? optionsPanel[index].Held() : nullptr; }
+GameObject* OptionsElement(int index)
+{
+    return index >= 0 && index < kOptionsCount ? optionsPanel[index].Held() : nullptr;
+}
 GameObject* ControlsElement(int index) { return index >= 0 && index < 2 ? controlsPanel[index].Held() : nullptr; }
 bool OptionsOpen() { return optionsOpen; }
 bool ControlsOpen() { return controlsOpen; }

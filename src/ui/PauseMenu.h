@@ -59,9 +59,9 @@ void ForgetPauseMenu();
 
 // The menu elements, for the states and tests that look at them; null where none exists.
 GameObject* PauseBackground();
-GameObject* PauseButton(int index);     // 0 to 6, top to bottom
-GameObject* ConfirmElement(int index);  // 0 background, 1 cancel, 2 confirm
-GameObject* OptionsElement(int index);  // 0 to 7
-GameObject* ControlsElement(int index); // 0 picture, 1 back
+GameObject* PauseButton(int index);      // 0 to 6, top to bottom
+GameObject* ConfirmElement(int index);   // 0 background, 1 cancel, 2 confirm
+GameObject* OptionsElement(int index);   // 0 to 7
+GameObject* ControlsElement(int index);  // 0 picture, 1 back
 bool OptionsOpen();
 bool ControlsOpen();

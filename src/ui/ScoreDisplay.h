@@ -15,4 +15,3 @@ GameObject* ScorePlate();
 
 // Digit k of the display, most significant first (0 to 5); null where none exists.
 GameObject* ScoreDigit(int k);
-

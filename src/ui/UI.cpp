@@ -31,9 +31,9 @@ struct Plate {
 Plate PlateOf(int normalTexture)
 {
     using namespace TextureSlot;
-    static const int kMenuButtons[] = {ButtonCreditsNormal, ButtonResumeNormal,  ButtonControlsNormal,
+    static const int kMenuButtons[] = {ButtonCreditsNormal,  ButtonResumeNormal,  ButtonControlsNormal,
                                        ButtonMainMenuNormal, ButtonNewGameNormal, ButtonQuitNormal,
-                                       ButtonOptionsNormal, ButtonRestartNormal, ButtonBackNormal};
+                                       ButtonOptionsNormal,  ButtonRestartNormal, ButtonBackNormal};
     for (int first : kMenuButtons)
         if (normalTexture >= first && normalTexture < first + 3)
             return {0.9f, 0.56f};
@@ -94,7 +94,7 @@ unsigned NextSerial()
 
 }  // namespace
 
-UI::UI() : Component(kType), serial(NextSerial()) {}
+UI::UI() : Component(kType), serial(NextSerial()) { }
 
 UI::~UI()
 {
@@ -127,7 +127,6 @@ void ShowDrawFlags(GameObject* object)
     object->drawOnTop = ui->overEverything;
     object->drawOutline = DrawOutline::Square;
 }
-
 
 ElementHandle& ElementHandle::operator=(GameObject* object)
 {

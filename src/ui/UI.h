@@ -21,16 +21,16 @@ struct HitShape {
 class UI : public Component {
 public:
     static constexpr int kType = ComponentType::UI;
-    int action = 0;                       // what a click does; values outside 0 to 8 do nothing
-    bool visible = true;                  // the draw pass skips a hidden element
-    bool overEverything = false;          // drawn after every layer: set by the menu that owns it
+    int action = 0;               // what a click does; values outside 0 to 8 do nothing
+    bool visible = true;          // the draw pass skips a hidden element
+    bool overEverything = false;  // drawn after every layer: set by the menu that owns it
     int normalTexture = 0;
     int hoverTexture = 0;
     int pressedTexture = 0;
-    Vector offset{0.0f, 0.0f, 1.0f};      // from the camera position, in world units
-    HitShape hitShape;                    // screen coordinates, origin at the screen centre
+    Vector offset{0.0f, 0.0f, 1.0f};  // from the camera position, in world units
+    HitShape hitShape;                // screen coordinates, origin at the screen centre
 
-    const unsigned serial;                // tells this element from a later one in the same record
+    const unsigned serial;  // tells this element from a later one in the same record
 
     UI();
     // The owner goes back to a plain record for the draw pass.

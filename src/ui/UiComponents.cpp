@@ -3,7 +3,4 @@
 #include "objects/ComponentFactory.h"
 #include "ui/UI.h"
 
-void RegisterUiComponents()
-{
-    RegisterComponentMaker(ComponentType::UI, MakeComponent<UI>);
-}
+void RegisterUiComponents() { RegisterComponentMaker(ComponentType::UI, MakeComponent<UI>); }

@@ -20,7 +20,10 @@ const std::string kInvalidHandle = "An invalid object handle was used.";
 
 TEST(AudioCheck, PrintsTheCodeItsTextAndTheLabel)
 {
-    struct Case { int code; const char* expected; };
+    struct Case {
+        int code;
+        const char* expected;
+    };
     const Case cases[] = {
         {0, ""},
         {18, "FMOD error! (18) File not found.\nload master bank error\n"},
@@ -44,9 +47,11 @@ TEST_F(GameAudio, MissingBanksGiveOnePairPerFailedCallAndTheGameRunsSilently)
     // The game's own start-up, on whatever output the machine has (the test runner picks the null device).
     setenv("ALSOFT_DRIVERS", "null", 0);
     const char* labels[][2] = {{"load master bank", "load master bank sample data"},
-        {"load strings bank", "load strings bank sample data"}, {"load ambience bank", "load ambience bank sample data"},
-        {"load sfx bank", "load sfx bank sample data"}, {"load music bank", "load music bank sample data"},
-        {"load bossbank", "load boss bank sample data"}};
+                               {"load strings bank", "load strings bank sample data"},
+                               {"load ambience bank", "load ambience bank sample data"},
+                               {"load sfx bank", "load sfx bank sample data"},
+                               {"load music bank", "load music bank sample data"},
+                               {"load bossbank", "load boss bank sample data"}};
     std::string expected;
     for (auto& pair : labels)
         expected += Pair(18, kNotFound, pair[0]) + Pair(30, kInvalidHandle, pair[1]);
@@ -61,9 +66,9 @@ TEST_F(GameAudio, MissingBanksGiveOnePairPerFailedCallAndTheGameRunsSilently)
     MusicSound.Stop_Sound();
     Audio_Update();
     EXPECT_EQ(Pair(74, "The requested event, bus or vca could not be found.",
-                  "Load_Sound: Get Event \"event:/Music/TechTrack\" failed") +
+                   "Load_Sound: Get Event \"event:/Music/TechTrack\" failed") +
                   "event:/Music/TechTrack: (nil)\n",
-        GetCapturedStdout())
+              GetCapturedStdout())
         << "an event never found was reported once, when it was looked up: playing it makes nothing and says "
            "nothing, and the stop has nothing to stop";
 
@@ -72,7 +77,7 @@ TEST_F(GameAudio, MissingBanksGiveOnePairPerFailedCallAndTheGameRunsSilently)
     EXPECT_EQ(Pair(30, kInvalidHandle, "music bank unload") + Pair(30, kInvalidHandle, "sfx bank unload") +
                   Pair(30, kInvalidHandle, "ambience bank unload") + Pair(30, kInvalidHandle, "strings bank unload") +
                   Pair(30, kInvalidHandle, "master bank unload") + Pair(30, kInvalidHandle, "boss bank unload"),
-        GetCapturedStdout());
+              GetCapturedStdout());
 }
 
 TEST_F(GameAudio, CompleteBanksStartAndStopWithoutAReport)
@@ -88,7 +93,7 @@ TEST_F(GameAudio, CompleteBanksStartAndStopWithoutAReport)
 // With no device at all the game still runs: one line says so and sounds start, end and free themselves.
 TEST(NoSoundDevice, FallsBackToSilentOutputAndReportsOnce)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe"); // a fresh process, so OpenAL reads the driver list anew
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, so OpenAL reads the driver list anew
     EXPECT_EXIT(
         {
             setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
@@ -97,7 +102,8 @@ TEST(NoSoundDevice, FallsBackToSilentOutputAndReportsOnce)
             Studio::System::create(&system);
             Studio::Result result = system.initialize(8, 0, 0);
             std::string report = GetCapturedStdout();
-            bool fine = result == Studio::ResultCode::Ok && report == "Audio: no sound device found, sound runs silently\n" &&
+            bool fine = result == Studio::ResultCode::Ok &&
+                        report == "Audio: no sound device found, sound runs silently\n" &&
                         system.update() == Studio::ResultCode::Ok && system.release() == Studio::ResultCode::Ok;
             std::exit(fine ? 0 : 1);
         },
@@ -157,7 +163,7 @@ TEST_F(GameAudio, ToggleOnAnInstanceThatIsGoneReportsEveryStep)
     EXPECT_EQ("event:\n" + Pair(30, kInvalidHandle, "getparamcount err") + "0\nevent:\n" +
                   Pair(30, kInvalidHandle, "Audio_PauseMenu_Toggle: Get Paramater") +
                   Pair(30, kInvalidHandle, "Audio_PauseMenu_Toggle: Set Paramater true"),
-        GetCapturedStdout());
+              GetCapturedStdout());
 }
 
 TEST_F(GameAudio, PauseToggleMufflesLevelMusicAndLetsItBack)
@@ -185,7 +191,9 @@ TEST_F(GameAudio, ToggleBusMutesAndUnmutesItsBus)
     StartAudio();
     MusicSound.Load_Sound("event:/Music/TechTrack");
     MusicSound.Play_Sound("event:/Music/TechTrack", true);
-    struct Case { const char* bus; };
+    struct Case {
+        const char* bus;
+    };
     for (const Case& c : {Case{"bus:/Music"}, Case{"bus:/"}}) {
         SCOPED_TRACE(c.bus);
         Toggle_Bus(c.bus);
@@ -198,7 +206,7 @@ TEST_F(GameAudio, ToggleBusMutesAndUnmutesItsBus)
     CaptureStdout();
     Toggle_Bus("bus:/Nowhere");
     EXPECT_EQ(Pair(74, "The requested event, bus or vca could not be found.", "Toggle Bus: get bus failed"),
-        GetCapturedStdout());
+              GetCapturedStdout());
 }
 
-} // namespace
+}  // namespace

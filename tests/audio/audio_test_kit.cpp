@@ -119,7 +119,7 @@ struct HighPass {
     }
 };
 
-} // namespace
+}  // namespace
 
 double HighBandEnergy(const Mix& mix, double hz)
 {
@@ -155,7 +155,7 @@ Studio::OutputOptions Loopback()
     return options;
 }
 
-} // namespace AudioTestKit
+}  // namespace AudioTestKit
 
 namespace AudioTestKit {
 namespace {
@@ -184,7 +184,7 @@ struct Biquad {
 
 double PowerDb(double power) { return power > 1e-24 ? 10.0 * std::log10(power) : -240.0; }
 
-} // namespace
+}  // namespace
 
 bool ReadSound(const std::string& path, SoundFile& sound)
 {
@@ -324,4 +324,4 @@ double StereoRmsDb(const std::vector<float>& left, const std::vector<float>& rig
     return PowerDb(left.empty() ? 0.0 : sum / double(left.size()));
 }
 
-} // namespace AudioTestKit
+}  // namespace AudioTestKit

@@ -11,13 +11,13 @@
 namespace AudioTestKit {
 
 constexpr int kRate = 48000;
-constexpr int kBlockFrames = 1024; // one mix buffer: the tests render, then update, one of these at a time
+constexpr int kBlockFrames = 1024;  // one mix buffer: the tests render, then update, one of these at a time
 // A change lands at the update after it and OpenAL ramps it over the buffer that follows.
 constexpr double kTwoBuffers = 2.0 * kBlockFrames / kRate;
 // The master stage's look-ahead delays everything it passes by this much more.
 constexpr double kChangeHeard = kTwoBuffers + double(Studio::Detail::MasterLimiter::kLookAhead) / kRate;
-constexpr double kSilence = 1e-6; // peak of a silent mix
-constexpr double kAudible = 0.01; // RMS of a mix that plays something
+constexpr double kSilence = 1e-6;  // peak of a silent mix
+constexpr double kAudible = 0.01;  // RMS of a mix that plays something
 
 // A fresh folder under /tmp, removed with everything in it at the end of the test.
 class TempDir {
@@ -54,7 +54,7 @@ double ToneFrequency(const Mix& mix);
 // Loopback output: the test pulls every sample itself.
 Studio::OutputOptions Loopback();
 
-} // namespace AudioTestKit
+}  // namespace AudioTestKit
 
 namespace AudioTestKit {
 
@@ -84,4 +84,4 @@ std::vector<float> MonoSum(const SoundFile& sound);
 // Mean power of the two channels, in dB: the stereo level the fold-down is measured against.
 double StereoRmsDb(const std::vector<float>& left, const std::vector<float>& right);
 
-} // namespace AudioTestKit
+}  // namespace AudioTestKit

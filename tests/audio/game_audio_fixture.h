@@ -9,8 +9,8 @@
 #include <string>
 
 #include "audio/AudioSystem.h"
-#include "framework/Log.h"
 #include "audio/audio_test_kit.h"
+#include "framework/Log.h"
 
 class GameAudio : public testing::Test {
 protected:

@@ -24,7 +24,10 @@ namespace {
 const std::string kDesktop = "../Quorlin/music/Desktop/";
 const char* const kLevelMusic[] = {"music_tech_track", "music_boss"};
 
-bool ReadSample(const std::string& name, SoundFile& sound) { return ReadSound(kDesktop + "samples/" + name + ".wav", sound); }
+bool ReadSample(const std::string& name, SoundFile& sound)
+{
+    return ReadSound(kDesktop + "samples/" + name + ".wav", sound);
+}
 
 double Db(double gain) { return 20.0 * std::log10(gain); }
 
@@ -109,7 +112,7 @@ bool LevelMusicBands(MusicBands& bands)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 // Every sound of a fight must cut through the level music somewhere: in its loudest octave band, its
 // loudest 50 ms as it leaves the speakers (centred, so through OpenAL's centre gain) stands at least 3 dB
@@ -124,8 +127,8 @@ TEST(MixBalance, FightSoundsClearTheLevelMusicInTheirLoudestBand)
     const double centre = CentreGainDb();
     ASSERT_GT(centre, -7.0);
     ASSERT_LT(centre, 0.5);
-    const char* const fight[] = {"sfx_knight_damaged", "sfx_enemy_hit", "sfx_enemy_shot", "sfx_knight_shot",
-                                 "sfx_knight_swing", "sfx_enemy_swing", "sfx_explosion"};
+    const char* const fight[] = {"sfx_knight_damaged", "sfx_enemy_hit",   "sfx_enemy_shot", "sfx_knight_shot",
+                                 "sfx_knight_swing",   "sfx_enemy_swing", "sfx_explosion"};
     for (const char* name : fight) {
         SoundFile effect;
         ASSERT_TRUE(ReadSample(name, effect)) << name;
@@ -157,7 +160,7 @@ TEST(MixBalance, WarpInIsWithinThreeLuOfWarpOut)
 // (a part played out of phase between the channels, or placed only in the side, would vanish from the sum).
 TEST(MixBalance, MusicIsWideAndFoldsDownToMono)
 {
-    const char* const pieces[] = {"music_boss", "music_die", "music_intro", "music_main_menu",
+    const char* const pieces[] = {"music_boss",     "music_die",    "music_intro",      "music_main_menu",
                                   "music_new_menu", "music_splash", "music_tech_track", "music_win"};
     for (const char* name : pieces) {
         SoundFile music;
@@ -176,7 +179,7 @@ TEST(MixBalance, MusicIsWideAndFoldsDownToMono)
             const std::vector<float> left = OctaveBand(music.left, band), right = OctaveBand(music.right, band);
             const double stereo = StereoRmsDb(left, right);
             if (stereo < stereoLevel - 30.0)
-                continue; // a band the piece barely uses
+                continue;  // a band the piece barely uses
             EXPECT_GT(RmsDb(OctaveBand(mono, band)) - stereo, -3.0) << OctaveCentre(band) << " Hz";
         }
     }
@@ -190,7 +193,8 @@ TEST(MasterLimiter, CrowdFightStaysUnderMinusOneDbfs)
     SoundFile probe;
     if (!ReadSample("sfx_menu_click", probe))
         SKIP_UNLESS_CONTENT("no generated samples");
-    const std::vector<std::string> banks = {kDesktop + "Master Bank.bank", kDesktop + "SFX.bank", kDesktop + "Music.bank"};
+    const std::vector<std::string> banks = {kDesktop + "Master Bank.bank", kDesktop + "SFX.bank",
+                                            kDesktop + "Music.bank"};
     LoopbackSystem game(banks), musicAlone(banks);
     ASSERT_TRUE(game.ok && musicAlone.ok);
     // "Assault", bars 49 to 64 of the track, from 90 s on.
@@ -201,20 +205,20 @@ TEST(MasterLimiter, CrowdFightStaysUnderMinusOneDbfs)
 
     struct Crowd {
         const char* path;
-        double perSecond; // starts per second, at random frames
-        int burst;        // starts in the same frame
+        double perSecond;  // starts per second, at random frames
+        int burst;         // starts in the same frame
     };
     // Guards fire and strike all round; the knight swings, fires and is hit; and now and then a five-bullet
     // spread lands on five guards in one frame, bursting some of them.
     const Crowd crowd[] = {
         {"event:/SFX/EnemyShot", 6.0, 1},     {"event:/SFX/EnemyHit", 3.0, 1},   {"event:/SFX/Explosion", 1.0, 1},
         {"event:/SFX/KnightSwing", 2.5, 1},   {"event:/SFX/KnightShot", 0.7, 5}, {"event:/SFX/EnemySwing", 2.0, 1},
-        {"event:/SFX/KnightDamaged", 1.8, 1}, {"event:/SFX/PowerUp", 0.3, 1},   {"event:/SFX/EnemyHit", 0.7, 5},
+        {"event:/SFX/KnightDamaged", 1.8, 1}, {"event:/SFX/PowerUp", 0.3, 1},    {"event:/SFX/EnemyHit", 0.7, 5},
         {"event:/SFX/Explosion", 0.5, 3},
     };
     std::mt19937 random(1207);
     std::uniform_real_distribution<double> chance(0.0, 1.0);
-    const int frame = 800; // a game frame at 60 Hz
+    const int frame = 800;  // a game frame at 60 Hz
     const double seconds = 24.0;
     Mix mix(static_cast<size_t>(seconds * kRate) * 2);
     for (size_t at = 0; at + 2 * frame <= mix.size(); at += 2 * frame) {
@@ -257,7 +261,7 @@ TEST(MasterLimiter, PassesAQuietMixUntouchedAndHoldsALoudOneAtTheCeiling)
         for (int c = 0; c < copies; ++c)
             EXPECT_TRUE(loop.Start(path));
         Mix mix = Render(loop.system, 1.0);
-        Render(loop.system, 0.3); // lets the tone end
+        Render(loop.system, 0.3);  // lets the tone end
         return Slice(mix, 0.3, 0.9);
     };
     const Mix quiet = play("event:/Tone0", 1), twice = play("event:/Tone1", 1);

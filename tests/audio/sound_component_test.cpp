@@ -43,7 +43,7 @@ protected:
 TEST_F(SoundComponent, NamelessPlayStartsTheFirstPathInByteOrder)
 {
     Sound enemy;
-    LoadAll(enemy, {"event:/SFX/Explosion", "event:/SFX/EnemyHit"}); // "n" sorts before "x"
+    LoadAll(enemy, {"event:/SFX/Explosion", "event:/SFX/EnemyHit"});  // "n" sorts before "x"
     CaptureStdout();
     enemy.Play_Sound();
     std::string line = GetCapturedStdout();
@@ -95,7 +95,7 @@ TEST_F(SoundComponent, StopWithNothingHeldIsQuietAndAStoppedOneStopsAgainQuietly
     Sound unloaded;
     LoadAll(unloaded, {"event:/SFX/Area_Clear"});
     unloaded.Play_Sound("event:/SFX/Area_Clear", true);
-    unloaded.Unload_Sound("event:/SFX/Area_Clear"); // frees the held instance
+    unloaded.Unload_Sound("event:/SFX/Area_Clear");  // frees the held instance
     Sound stopped;
     LoadAll(stopped, {"event:/SFX/Area_Clear"});
     stopped.Play_Sound("event:/SFX/Area_Clear", true);
@@ -119,7 +119,7 @@ TEST_F(SoundComponent, LoadKeepsOneEntryPerPathAndAddsFailedLookups)
     sound.Load_Sound(nullptr);
     EXPECT_EQ("FMOD error! (74) The requested event, bus or vca could not be found.\n"
               "Load_Sound: Get Event \"event:/SFX/Nope\" failed error\n",
-        GetCapturedStdout());
+              GetCapturedStdout());
     EXPECT_EQ(2u, sound.events.size());
     EXPECT_FALSE(sound.events.at("event:/SFX/Nope").isValid());
 }
@@ -138,14 +138,18 @@ TEST_F(SoundComponent, NamelessUnloadDropsTheMusicAndStopsIt)
     MusicSound.Unload_Sound("event:/SFX/Nope");
     MusicSound.Unload_Sound("event:/SFX/Area_Clear");
     EXPECT_TRUE(MusicSound.events.empty());
-    MusicSound.Unload_Sound(); // nothing left: nothing happens
+    MusicSound.Unload_Sound();  // nothing left: nothing happens
 }
 
 TEST_F(SoundComponent, WritesItsBlockInPathOrder)
 {
-    struct Case { bool newlines, tabs; const char* expected; };
+    struct Case {
+        bool newlines, tabs;
+        const char* expected;
+    };
     const Case cases[] = {
-        {true, true, ",\n\t\t\t\"Sound\": [\n\t\t\t\t\"event:/SFX/MenuClick\",\n\t\t\t\t\"event:/SFX/MenuHover\"\n\t\t\t]"},
+        {true, true,
+         ",\n\t\t\t\"Sound\": [\n\t\t\t\t\"event:/SFX/MenuClick\",\n\t\t\t\t\"event:/SFX/MenuHover\"\n\t\t\t]"},
         {false, false, ",\"Sound\": [\"event:/SFX/MenuClick\",\"event:/SFX/MenuHover\"]"},
         {true, false, ",\n\"Sound\": [\n\"event:/SFX/MenuClick\",\n\"event:/SFX/MenuHover\"\n]"},
     };
@@ -198,7 +202,8 @@ TEST_F(SoundComponent, PathsThatAreNotUtf8SaveAndReloadToTheSameText)
     Json::Value block(Json::arrayValue);
     // Bytes 0xff and 0xa5 are no UTF-8; 0xef 0xbf 0xbd is U+FFFD itself.
     block.append("event:\xff<\f\xa5");
-    block.append("event:\xef\xbf\xbd<\f\xef\xbf\xbd" "event:/SFX/On");
+    block.append("event:\xef\xbf\xbd<\f\xef\xbf\xbd"
+                 "event:/SFX/On");
     block.append("event:/SFX/EnemyHit");
     auto saved = [](const Sound& sound) {
         std::ostringstream out;
@@ -242,7 +247,7 @@ TEST_F(SoundComponent, CloneLooksEveryPathUpAgainAndHoldsNothing)
     copy = original.Clone();
     EXPECT_EQ("FMOD error! (74) The requested event, bus or vca could not be found.\n"
               "copy constructor: get event \"event:/SFX/Lost\" failed error\n",
-        GetCapturedStdout());
+              GetCapturedStdout());
 }
 
 TEST_F(SoundComponent, FactoryBuildsTheSoundForItsType)
@@ -259,13 +264,13 @@ TEST_F(SoundComponent, AddListOffersEveryEventPathOfTheStringsBank)
     std::vector<std::string> paths = StringsBankEventPaths();
     EXPECT_EQ("11\n", GetCapturedStdout());
     const std::string longPath = "event:/Boss/Wizard_Lightning_Wounded_And_Very_Angry_Indeed_Now";
-    const std::vector<std::string> expected = {"event:/Boss/Wizard_Hurt", longPath.substr(0, 49),
-        "event:/Music/NewMenu", "event:/Music/TechTrack", "event:/SFX/Area_Clear", "event:/SFX/EnemyHit",
-        "event:/SFX/Explosion", "event:/SFX/MenuClick"};
+    const std::vector<std::string> expected = {
+        "event:/Boss/Wizard_Hurt", longPath.substr(0, 49), "event:/Music/NewMenu", "event:/Music/TechTrack",
+        "event:/SFX/Area_Clear",   "event:/SFX/EnemyHit",  "event:/SFX/Explosion", "event:/SFX/MenuClick"};
     EXPECT_EQ(expected, paths);
 }
 
-} // namespace
+}  // namespace
 
 // The editor panel over a bare Dear ImGui context: with its lists opened, it reads the strings bank every
 // frame and draws without breaking the library's begin/end pairing (which asserts).
@@ -282,7 +287,7 @@ TEST_F(SoundComponent, EditorPanelListsReadTheStringsBankWhileOpen)
         ImGui::NewFrame();
         ImGui::Begin("Editor");
         if (frame == 0) {
-            ImGui::PushID("Sound"); // the panel's tree node scope
+            ImGui::PushID("Sound");  // the panel's tree node scope
             ImGui::OpenPopup("Add Sound list");
             ImGui::PopID();
         }

@@ -61,8 +61,8 @@ TEST_F(StudioBanks, BadBanksReportTheirFirstProblemAndLoadTheRest)
         const char* text;
         Studio::Result load, samples;
         bool bankLoaded;
-        const char* audible;  // an event that must play
-        const char* silent;   // an event that must load but play silence (or nullptr)
+        const char* audible;           // an event that must play
+        const char* silent;            // an event that must load but play silence (or nullptr)
         const char* absent = nullptr;  // an event whose record is refused
         const char* line = nullptr;    // what the report must say
     };
@@ -72,37 +72,37 @@ TEST_F(StudioBanks, BadBanksReportTheirFirstProblemAndLoadTheRest)
         {"no label", R"({ "events": [] })", Code::ErrFileBad, Code::ErrInvalidHandle, false, nullptr, nullptr},
         {"unknown bus", R"({ "bank": "B", "events": [
             { "path": "event:/SFX/A", "bus": "bus:/Nowhere", "sample": "samples/tone.wav" } ] })",
-            Code::ErrEventNotFound, Code::Ok, true, "event:/SFX/A", nullptr},
+         Code::ErrEventNotFound, Code::Ok, true, "event:/SFX/A", nullptr},
         {"record without sample", R"({ "bank": "B", "events": [ { "path": "event:/SFX/Bad" }, 7,
             { "path": "event:/SFX/A", "sample": "samples/tone.wav", "volume": "loud" } ] })",
-            Code::ErrFileBad, Code::Ok, true, "event:/SFX/A", nullptr},
+         Code::ErrFileBad, Code::Ok, true, "event:/SFX/A", nullptr},
         {"missing sample", R"({ "bank": "B", "events": [
             { "path": "event:/SFX/Gone", "sample": "samples/gone.wav" },
             { "path": "event:/SFX/A", "sample": "samples/tone.wav" } ] })",
-            Code::Ok, Code::ErrFileNotFound, true, "event:/SFX/A", "event:/SFX/Gone"},
+         Code::Ok, Code::ErrFileNotFound, true, "event:/SFX/A", "event:/SFX/Gone"},
         {"undecodable sample", R"({ "bank": "B", "events": [
             { "path": "event:/SFX/A", "sample": "samples/tone.wav" },
             { "path": "event:/SFX/Broken", "sample": "samples/broken.wav", "loop": true } ] })",
-            Code::Ok, Code::ErrFormat, true, "event:/SFX/A", "event:/SFX/Broken"},
+         Code::Ok, Code::ErrFormat, true, "event:/SFX/A", "event:/SFX/Broken"},
         {"huge loop start", R"({ "bank": "B", "events": [
             { "path": "event:/SFX/Far", "sample": "samples/tone.wav", "loop": true, "loopStart": 1e30 },
             { "path": "event:/SFX/A", "sample": "samples/tone.wav" } ] })",
-            Code::ErrFileBad, Code::Ok, true, "event:/SFX/A", nullptr, "event:/SFX/Far", "loopStart"},
+         Code::ErrFileBad, Code::Ok, true, "event:/SFX/A", nullptr, "event:/SFX/Far", "loopStart"},
         {"huge voice limit", R"({ "bank": "B", "events": [
             { "path": "event:/SFX/Crowd", "sample": "samples/tone.wav", "maxVoices": 3e9 },
             { "path": "event:/SFX/A", "sample": "samples/tone.wav", "maxVoices": -4 } ] })",
-            Code::ErrFileBad, Code::Ok, true, "event:/SFX/A", nullptr, "event:/SFX/Crowd", "maxVoices"},
+         Code::ErrFileBad, Code::Ok, true, "event:/SFX/A", nullptr, "event:/SFX/Crowd", "maxVoices"},
         {"sample that climbs out of the bank's folder", R"({ "bank": "B", "events": [
             { "path": "event:/SFX/Out", "sample": "../samples/tone.wav" },
             { "path": "event:/SFX/A", "sample": "samples/tone.wav" } ] })",
-            Code::ErrFileBad, Code::Ok, true, "event:/SFX/A", nullptr, "event:/SFX/Out", "outside the bank's folder"},
+         Code::ErrFileBad, Code::Ok, true, "event:/SFX/A", nullptr, "event:/SFX/Out", "outside the bank's folder"},
         {"sample by an absolute path", R"({ "bank": "B", "events": [
             { "path": "event:/SFX/Abs", "sample": "/etc/passwd" },
             { "path": "event:/SFX/In", "sample": "samples/../samples/tone.wav" } ] })",
-            Code::ErrFileBad, Code::Ok, true, "event:/SFX/In", nullptr, "event:/SFX/Abs", "outside the bank's folder"},
+         Code::ErrFileBad, Code::Ok, true, "event:/SFX/In", nullptr, "event:/SFX/Abs", "outside the bank's folder"},
         {"sample shorter than its header", R"({ "bank": "B", "events": [
             { "path": "event:/SFX/Cut", "sample": "samples/cut.wav" } ] })",
-            Code::Ok, Code::Ok, true, "event:/SFX/Cut", nullptr, nullptr, "holds 1000 of the 24000 frames"},
+         Code::Ok, Code::Ok, true, "event:/SFX/Cut", nullptr, nullptr, "holds 1000 of the 24000 frames"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,7 +142,8 @@ TEST_F(StudioBanks, MissingFileAndSecondLoadAnswerTheirCodes)
     EXPECT_FALSE(bank.isValid());
     EXPECT_EQ(Code::ErrInvalidHandle, bank.loadSampleData());
 
-    ASSERT_EQ(Code::ErrEventNotFound, Load("Master Bank.bank", kMasterBank, &bank)) << "bus:/UI has no parent bus:/Menus";
+    ASSERT_EQ(Code::ErrEventNotFound, Load("Master Bank.bank", kMasterBank, &bank))
+        << "bus:/UI has no parent bus:/Menus";
     Studio::Bank again;
     EXPECT_EQ(Code::ErrBankAlreadyLoaded, system.loadBankFile(dir.file("Master Bank.bank").c_str(), 0, &again));
     EXPECT_FALSE(again.isValid());
@@ -161,7 +162,8 @@ TEST_F(StudioBanks, EventAndBusVolumesScaleTheOutput)
         "buses": [ { "path": "bus:/", "volume": 0.8 }, { "path": "bus:/Half", "parent": "bus:/", "volume": 0.5 } ],
         "events": [ { "path": "event:/SFX/Full", "sample": "samples/tone.wav" },
                     { "path": "event:/SFX/Quiet", "sample": "samples/tone.wav", "volume": 0.25 },
-                    { "path": "event:/SFX/OnHalf", "bus": "bus:/Half", "sample": "samples/tone.wav" } ] })", &bank));
+                    { "path": "event:/SFX/OnHalf", "bus": "bus:/Half", "sample": "samples/tone.wav" } ] })",
+                             &bank));
     double full = PeakOf("event:/SFX/Full");
     ASSERT_GT(full, kAudible);
     EXPECT_NEAR(0.25, PeakOf("event:/SFX/Quiet") / full, 0.01);
@@ -177,7 +179,8 @@ TEST_F(StudioBanks, LoopStartsAgainAtItsLoopPoint)
     WriteWav(dir.file("samples/intro_then_loop.wav"), samples);
     Studio::Bank bank;
     ASSERT_EQ(Code::Ok, Load("loop.bank", R"({ "bank": "L", "events": [ { "path": "event:/Music/L",
-        "sample": "samples/intro_then_loop.wav", "loop": true, "loopStart": 4800 } ] })", &bank));
+        "sample": "samples/intro_then_loop.wav", "loop": true, "loopStart": 4800 } ] })",
+                             &bank));
     Studio::EventDescription event;
     Studio::EventInstance instance;
     system.getEvent("event:/Music/L", &event);
@@ -193,7 +196,8 @@ TEST_F(StudioBanks, StringsComeBackInOrderAndCutToTheBuffer)
 {
     Studio::Bank strings;
     ASSERT_EQ(Code::Ok, Load("Master Bank.strings.bank", R"({ "bank": "Master Bank.strings",
-        "strings": [ "bank:/SFX", "bus:/", "event:/Boss/Wizard_Lightning_Wounded" ] })", &strings));
+        "strings": [ "bank:/SFX", "bus:/", "event:/Boss/Wizard_Lightning_Wounded" ] })",
+                             &strings));
     int count = 0;
     ASSERT_EQ(Code::Ok, strings.getStringCount(&count));
     ASSERT_EQ(3, count);
@@ -209,4 +213,4 @@ TEST_F(StudioBanks, StringsComeBackInOrderAndCutToTheBuffer)
     EXPECT_STREQ("", path);
 }
 
-} // namespace
+}  // namespace

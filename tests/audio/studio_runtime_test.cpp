@@ -86,7 +86,8 @@ TEST_F(StudioRuntime, StartedEventIsAudibleAndStoppedOneIsSilentWithinOneBuffer)
 
     ASSERT_EQ(Ok, instance.stop(Studio::StopMode::Immediate));
     Mix afterStop = Render(system, double(kBlockFrames) / kRate);
-    EXPECT_LT(Peak(Slice(afterStop, 0.5 * kBlockFrames / kRate, 1.0)), kSilence) << "the stop reaches into a second buffer";
+    EXPECT_LT(Peak(Slice(afterStop, 0.5 * kBlockFrames / kRate, 1.0)), kSilence)
+        << "the stop reaches into a second buffer";
     EXPECT_LT(Peak(Render(system, 0.1)), kSilence);
     EXPECT_TRUE(instance.isValid()) << "a stopped instance that was not released stays";
 }
@@ -123,7 +124,10 @@ TEST_F(StudioRuntime, UnreleasedOneShotStaysAfterItEndsAndCanStartAgain)
 TEST_F(StudioRuntime, MutedBusIsSilentAndComesBack)
 {
     // Muting the parent silences the child; muting a sibling does not.
-    struct Case { const char* bus; bool silences; };
+    struct Case {
+        const char* bus;
+        bool silences;
+    };
     const Case cases[] = {{"bus:/Music", true}, {"bus:/", true}, {"bus:/SFX", false}};
     Start("event:/Music/Loop");
     for (const Case& c : cases) {
@@ -154,10 +158,17 @@ TEST_F(StudioRuntime, BusVolumeScalesItsBusAndItsChildrenAndRefusesBadLevels)
     Render(system, kTwoBuffers);
     const double full = Rms(Render(system, 1.0));
     ASSERT_GT(full, kAudible);
-    struct Case { const char* bus; float level; double share; };
+    struct Case {
+        const char* bus;
+        float level;
+        double share;
+    };
     // The music's own bus, its parent on top, a sibling that leaves it alone, both back to full.
-    const Case cases[] = {{"bus:/Music", 0.5f, 0.5}, {"bus:/", 0.5f, 0.25}, {"bus:/SFX", 0.0f, 0.25},
-                          {"bus:/Music", 1.0f, 0.5}, {"bus:/", 1.0f, 1.0}};
+    const Case cases[] = {{"bus:/Music", 0.5f, 0.5},
+                          {"bus:/", 0.5f, 0.25},
+                          {"bus:/SFX", 0.0f, 0.25},
+                          {"bus:/Music", 1.0f, 0.5},
+                          {"bus:/", 1.0f, 1.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bus);
         Studio::Bus bus = BusAt(c.bus);
@@ -186,11 +197,11 @@ TEST_F(StudioRuntime, PausedMasterGroupIsSilentIncludingLaterStartsAndResumes)
     ASSERT_EQ(Ok, system.getLowLevelSystem(&core));
     ASSERT_EQ(Ok, core.getMasterChannelGroup(&masterGroup));
     Start("event:/Music/Loop");
-    Start("event:/SFX/Beep").stop(Studio::StopMode::Immediate); // leaves a used voice for the start under the pause
+    Start("event:/SFX/Beep").stop(Studio::StopMode::Immediate);  // leaves a used voice for the start under the pause
     Render(system, 0.05);
 
     ASSERT_EQ(Ok, masterGroup.setPaused(true));
-    ASSERT_EQ(Ok, masterGroup.setPaused(true)); // not counted
+    ASSERT_EQ(Ok, masterGroup.setPaused(true));  // not counted
     Studio::EventInstance beep = Start("event:/SFX/Beep");
     ASSERT_EQ(Ok, beep.release());
     EXPECT_LT(Peak(Slice(Render(system, 0.3), 0.01, 0.3)), kSilence);
@@ -209,7 +220,10 @@ TEST_F(StudioRuntime, PausedMasterGroupIsSilentIncludingLaterStartsAndResumes)
 // Noise through the "Deeper" and "pause" filters: the share of energy above 4 kHz falls, eases, and comes back.
 TEST_F(StudioRuntime, ParametersDarkenTheSoundAfterTheirEaseAndReturn)
 {
-    struct Case { const char* name; double easeUp, easeDown; };
+    struct Case {
+        const char* name;
+        double easeUp, easeDown;
+    };
     const Case cases[] = {{"Deeper", 0.25, 0.25}, {"pause", 0.15, 0.35}};
     Studio::EventInstance instance = Start("event:/Music/Loop");
     Mix open = Render(system, 0.3);
@@ -313,14 +327,23 @@ TEST_F(StudioRuntime, UnsetAndStaleHandlesAnswerInvalidHandle)
     bool flag;
     float value;
     Studio::ParameterDescription description;
-    const Studio::Result results[] = {
-        unsetInstance.start(), unsetInstance.stop(Studio::StopMode::Immediate), unsetInstance.release(),
-        unsetInstance.getParameterCount(&count), unsetInstance.getParameterValue("pause", &value),
-        unsetInstance.setParameterValue("pause", 1.0f), unsetEvent.createInstance(&made),
-        unsetEvent.releaseAllInstances(), unsetBank.loadSampleData(), unsetBank.getStringCount(&count),
-        unsetBank.unload(), unsetBus.getMute(&flag), unsetBus.setMute(true), unsetGroup.setPaused(true),
-        unsetSystem.update(), unsetSystem.getEvent("event:/SFX/Beep", &unsetEvent),
-        Studio::ParameterInstance{}.getDescription(&description)};
+    const Studio::Result results[] = {unsetInstance.start(),
+                                      unsetInstance.stop(Studio::StopMode::Immediate),
+                                      unsetInstance.release(),
+                                      unsetInstance.getParameterCount(&count),
+                                      unsetInstance.getParameterValue("pause", &value),
+                                      unsetInstance.setParameterValue("pause", 1.0f),
+                                      unsetEvent.createInstance(&made),
+                                      unsetEvent.releaseAllInstances(),
+                                      unsetBank.loadSampleData(),
+                                      unsetBank.getStringCount(&count),
+                                      unsetBank.unload(),
+                                      unsetBus.getMute(&flag),
+                                      unsetBus.setMute(true),
+                                      unsetGroup.setPaused(true),
+                                      unsetSystem.update(),
+                                      unsetSystem.getEvent("event:/SFX/Beep", &unsetEvent),
+                                      Studio::ParameterInstance{}.getDescription(&description)};
     for (size_t i = 0; i < std::size(results); ++i)
         EXPECT_EQ(ErrInvalidHandle, results[i]) << "call " << i;
 
@@ -351,7 +374,7 @@ TEST_F(StudioRuntime, ReleasedSystemInvalidatesEverything)
     EXPECT_EQ(ErrInvalidHandle, system.release());
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -369,7 +392,8 @@ TEST(StudioMisuse, EachMisuseAnswersItsOwnCode)
     Studio::ChannelGroup group;
     ASSERT_EQ(Ok, system.getLowLevelSystem(&core)) << "the low-level side exists before initialising";
     const Studio::Result beforeInitialize[] = {system.loadBankFile("any.bank", 0, &bank),
-        system.getEvent("event:/SFX/Beep", &event), system.update(), core.getMasterChannelGroup(&group)};
+                                               system.getEvent("event:/SFX/Beep", &event), system.update(),
+                                               core.getMasterChannelGroup(&group)};
     for (Studio::Result result : beforeInitialize)
         EXPECT_EQ(Studio::ResultCode::ErrNotInitialized, result);
 
@@ -394,4 +418,4 @@ TEST_F(StudioRuntime, StartingPastTheChannelCountAnswersChannelAlloc)
     EXPECT_EQ(Studio::ResultCode::ErrChannelAlloc, extra.start());
 }
 
-} // namespace
+}  // namespace

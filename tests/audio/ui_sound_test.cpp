@@ -68,7 +68,7 @@ protected:
 
 TEST_F(MenuAudio, HoverSoundPlaysOncePerArrival)
 {
-    Log::SetVerbose(true); // reads progress lines
+    Log::SetVerbose(true);  // reads progress lines
     GameObject* start = PauseButton(2);
     // Every element carries the hover and click events of its archetype.
     ASSERT_TRUE(start->Find<Sound>());
@@ -77,7 +77,12 @@ TEST_F(MenuAudio, HoverSoundPlaysOncePerArrival)
     // The new menu greets a later entry with a click of its own.
     const int clicks = Instances("event:/SFX/MenuClick");
 
-    struct Step { float x, y; int frames; int hovers; const char* what; };
+    struct Step {
+        float x, y;
+        int frames;
+        int hovers;
+        const char* what;
+    };
     const Step steps[] = {
         {ElementX(start), ElementY(start), 1, 1, "arriving"},
         {ElementX(start), ElementY(start), 20, 1, "staying"},
@@ -105,16 +110,16 @@ TEST_F(MenuAudio, HoverSoundPlaysOncePerArrival)
 
 TEST_F(MenuAudio, PicturesBackgroundsAndCheckboxesAreSilent)
 {
-    struct Case { const char* name; GameObject* element; size_t events; };
+    struct Case {
+        const char* name;
+        GameObject* element;
+        size_t events;
+    };
     const Case cases[] = {
-        {"pause background", PauseBackground(), 1},
-        {"confirmation background", ConfirmElement(0), 1},
-        {"controls picture", ControlsElement(0), 0},
-        {"controls back", ControlsElement(1), 2},
-        {"options back", OptionsElement(1), 2},
-        {"music box", OptionsElement(2), 0},
-        {"full-screen label", OptionsElement(5), 0},
-        {"music label", OptionsElement(7), 0},
+        {"pause background", PauseBackground(), 1},  {"confirmation background", ConfirmElement(0), 1},
+        {"controls picture", ControlsElement(0), 0}, {"controls back", ControlsElement(1), 2},
+        {"options back", OptionsElement(1), 2},      {"music box", OptionsElement(2), 0},
+        {"full-screen label", OptionsElement(5), 0}, {"music label", OptionsElement(7), 0},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(c.element && c.element->Find<Sound>()) << c.name;
@@ -184,10 +189,14 @@ TEST_F(MenuAudio, AllSoundFirstThenMusicKeepsTheBusesTogether)
 TEST_F(MenuAudio, PanelsClickWithoutErrorsInTheNewMenuAndInEveryLevel)
 {
     Log::SetVerbose(false);
-    struct Panel { const char* name; int openButton; GameObject* (*back)(int); };
+    struct Panel {
+        const char* name;
+        int openButton;
+        GameObject* (*back)(int);
+    };
     const Panel panels[] = {{"controls", 3, ControlsElement}, {"options", 4, OptionsElement}};
-    const int states[] = {StateId::Intro, StateId::Tutorial, StateId::SimpleHallway, StateId::Reception,
-        StateId::FinalHall, StateId::BossArena};
+    const int states[] = {StateId::Intro,     StateId::Tutorial,  StateId::SimpleHallway,
+                          StateId::Reception, StateId::FinalHall, StateId::BossArena};
     for (int state : states) {
         if (state != currentState) {
             nextState = state;
@@ -202,7 +211,7 @@ TEST_F(MenuAudio, PanelsClickWithoutErrorsInTheNewMenuAndInEveryLevel)
         for (const Panel& panel : panels) {
             for (bool opening : {true, false}) {
                 GameObject* button = opening ? PauseButton(panel.openButton) : panel.back(1);
-                Render(StudioSystem, 0.25); // the clicks before this one have played out
+                Render(StudioSystem, 0.25);  // the clicks before this one have played out
                 ASSERT_EQ(Instances("event:/SFX/MenuClick"), 0);
                 StdoutCapture out;
                 ClickOn(driver, button);
@@ -224,7 +233,7 @@ TEST_F(MenuAudio, PanelsClickWithoutErrorsInTheNewMenuAndInEveryLevel)
 // click with the press.
 TEST_F(MenuAudio, TheKeyboardsFocusHoversAndClicksAsThePointerDoes)
 {
-    Log::SetVerbose(true); // reads progress lines
+    Log::SetVerbose(true);  // reads progress lines
     PointAt(driver, -600.0f, 0.0f);
     Render(StudioSystem, 0.25);
     const int hovers = Instances("event:/SFX/MenuHover");

@@ -42,10 +42,8 @@ TEST_F(AITest, BlockKindsRoundTripAndMakeTheirBehaviours)
         const char* written;
         bool hasBehaviour;
     } cases[] = {
-        {"Melee", AIKind::Melee, "Melee", true},
-        {"Custom", AIKind::Custom, "Custom", true},
-        {"Sideways", AIKind::Unknown, "ERROR", false},
-        {"ERROR", AIKind::Unknown, "ERROR", false},
+        {"Melee", AIKind::Melee, "Melee", true},       {"Custom", AIKind::Custom, "Custom", true},
+        {"Sideways", AIKind::Unknown, "ERROR", false}, {"ERROR", AIKind::Unknown, "ERROR", false},
         {"", AIKind::Unknown, "ERROR", false},
     };
     for (const Case& c : cases) {
@@ -55,7 +53,8 @@ TEST_F(AITest, BlockKindsRoundTripAndMakeTheirBehaviours)
         EXPECT_EQ(ai.behaviour != nullptr, c.hasBehaviour) << c.text;
         std::ostringstream out;
         ai.WriteJson(out, true, true);
-        EXPECT_EQ(out.str(), std::string(",\n\t\t\t\"AI\": {\n\t\t\t\t\"type\": \"") + c.written + "\"\n\t\t\t}") << c.text;
+        EXPECT_EQ(out.str(), std::string(",\n\t\t\t\"AI\": {\n\t\t\t\t\"type\": \"") + c.written + "\"\n\t\t\t}")
+            << c.text;
         AI back;
         back.ReadJson(ParseJson("{" + out.str().substr(out.str().find('"')) + "}")["AI"]);
         EXPECT_EQ(back.kind, c.kind) << c.text;
@@ -127,7 +126,7 @@ TEST_F(AITest, HitClockWrapsEverySecondAndClearsTheLock)
 
 TEST_F(AITest, MeleePatrolsTwoSecondsStillFiveMoving)
 {
-    Log::SetVerbose(true); // reads progress lines
+    Log::SetVerbose(true);  // reads progress lines
     GameObject* enemy = Enemy("Melee", 100.0f);
     AI* ai = enemy->Find<AI>();
     const Transform* t = enemy->Find<Transform>();
@@ -172,7 +171,7 @@ TEST_F(AITest, MeleeReturnsFromHitStatesAndNeverCountsAKill)
 
 TEST_F(AITest, BehavioursDecideButDoNotActOnceThePlayerIsDead)
 {
-    Log::SetVerbose(true); // reads progress lines
+    Log::SetVerbose(true);  // reads progress lines
     GameObject* enemy = Enemy("Melee");
     AI* ai = enemy->Find<AI>();
     ai->state = AIState::Move;
@@ -234,7 +233,8 @@ TEST_F(AITest, FacingRotationPointsTheSpriteUpAxisAlongTheDirection)
     struct Case {
         float dx, dy, expected;
     } cases[] = {
-        {0, 1, 0.0f}, {1, 0, -1.570795f}, {-1, 0, 3.14159f - 1.570795f}, {0, -1, 4.712385f - 1.570795f}, {0, 0, -1.570795f},
+        {0, 1, 0.0f},       {1, 0, -1.570795f}, {-1, 0, 3.14159f - 1.570795f}, {0, -1, 4.712385f - 1.570795f},
+        {0, 0, -1.570795f},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(FacingRotation(c.dx, c.dy), c.expected, 1e-4) << c.dx << "," << c.dy;

@@ -67,8 +67,8 @@ struct AdvanceCase {
     const char* name;
     int set;
     int variant;
-    int animation;       // playing before the step
-    int fromLast;        // cells before the last one where the step starts
+    int animation;  // playing before the step
+    int fromLast;   // cells before the last one where the step starts
     int expectAnimation;
     int expectFrame;
     bool expectFinished;
@@ -177,7 +177,7 @@ TEST_F(AnimationTest, StepsNeedTheFullFrameDurationAndNoLongFrames)
         {16.0, 0}, {16.0, 0}, {16.0, 1},  // 48 ms passes one 33.3 ms cell
         {60.0, 1},                        // longer than 50 ms: ignored
         {50.0, 2},                        // 50 ms itself still counts, but for one cell only
-        {1.0, 2}, {1.5, 3},
+        {1.0, 2},  {1.5, 3},
     };
     for (const auto& f : frames) {
         renderer.frameTimeMs = f.frameMs;

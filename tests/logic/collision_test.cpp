@@ -23,14 +23,15 @@
 #include "tessark/CollisionGroups.h"
 #include "tessark/ConvexMesh.h"
 
-
 namespace {
 
 int SquareMesh()
 {
     const int found = Tessark::FindMesh("SquareMesh");
-    if (found >= 0) return found;
-    return Tessark::RegisterMesh("SquareMesh", {{-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}, {-0.5f, -0.5f, 0}});
+    if (found >= 0)
+        return found;
+    return Tessark::RegisterMesh("SquareMesh",
+                                 {{-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}, {-0.5f, -0.5f, 0}});
 }
 
 // Which gameplay function ran, with which objects.
@@ -44,8 +45,9 @@ std::vector<Call> calls;
 template <int N>
 void Record(GameObject* a, GameObject* b)
 {
-    static const char* const names[] = {"touch", "bulletEnemy", "swordEnemy", "enemyBulletPlayer", "bulletWall",
-                                        "enemyBulletWall", "pickup", "swordBoss", "bulletBoss"};
+    static const char* const names[] = {"touch",      "bulletEnemy",     "swordEnemy", "enemyBulletPlayer",
+                                        "bulletWall", "enemyBulletWall", "pickup",     "swordBoss",
+                                        "bulletBoss"};
     calls.push_back({names[N], a, b});
 }
 
@@ -98,7 +100,8 @@ protected:
     // One frame as the game runs it: the component pass, then the step.
     void Frame(float seconds)
     {
-        for (auto& object : objects) object->Get<Transform>()->Update();
+        for (auto& object : objects)
+            object->Get<Transform>()->Update();
         StepWorld(seconds);
     }
 
@@ -109,9 +112,11 @@ protected:
 
 TEST_F(CollisionTest, GroupsAndMatrixAfterStartUp)
 {
-    const char* names[] = {"player", "enemy", "bullet", "sword", "enemybullet", "enemysword",
-                           "BGO_collidable", "UI", "Pickups", "NoPlayersAllowed", "boss", "Table"};
-    for (int i = 0; i < 12; ++i) EXPECT_EQ(Tessark::CollisionGroupName(i), names[i]);
+    const char* names[] = {"player",     "enemy",          "bullet", "sword",   "enemybullet",
+                           "enemysword", "BGO_collidable", "UI",     "Pickups", "NoPlayersAllowed",
+                           "boss",       "Table"};
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(Tessark::CollisionGroupName(i), names[i]);
     EXPECT_EQ(Tessark::CollisionGroupName(12), "");
     EXPECT_EQ(Tessark::CollisionGroupName(-1), "");
     ASSERT_EQ(CollisionMatrix.size(), 12u);
@@ -126,10 +131,18 @@ TEST_F(CollisionTest, GroupsAndMatrixAfterStartUp)
     struct Cell {
         int a, b, value;
     };
-    const Cell cells[] = {{Player, Enemy, 2}, {Player, EnemySword, 1}, {Player, Pickups, 1}, {Enemy, Bullet, 1},
-                          {Bullet, NoPlayersAllowed, 2}, {Boss, Sword, 1}, {Table, Enemy, 2}, {UI, Player, 0},
-                          {Enemy, Enemy, 0}, {EnemyBullet, BGOCollidable, 2}};
-    for (const Cell& c : cells) EXPECT_EQ(CollisionMatrix[c.a][c.b], c.value) << c.a << "," << c.b;
+    const Cell cells[] = {{Player, Enemy, 2},
+                          {Player, EnemySword, 1},
+                          {Player, Pickups, 1},
+                          {Enemy, Bullet, 1},
+                          {Bullet, NoPlayersAllowed, 2},
+                          {Boss, Sword, 1},
+                          {Table, Enemy, 2},
+                          {UI, Player, 0},
+                          {Enemy, Enemy, 0},
+                          {EnemyBullet, BGOCollidable, 2}};
+    for (const Cell& c : cells)
+        EXPECT_EQ(CollisionMatrix[c.a][c.b], c.value) << c.a << "," << c.b;
 
     BuildCollisionTables();  // a second start-up does not add groups
     EXPECT_EQ(Tessark::CollisionGroupCount(), 12);
@@ -159,11 +172,11 @@ TEST_F(CollisionTest, DispatchRunsTheCellOfTheTwoGroups)
         {Sword, Boss, "swordBoss", true},
         {Boss, Bullet, "bulletBoss", true},
         {Bullet, Boss, "bulletBoss", false},
-        {Player, BGOCollidable, "", true},     // pushed apart, nothing else
+        {Player, BGOCollidable, "", true},  // pushed apart, nothing else
         {Table, Enemy, "", true},
         {Player, NoPlayersAllowed, "", true},
         {Player, Player, "", true},
-        {-1, Enemy, "", true},                 // no group: never a handler, on either side
+        {-1, Enemy, "", true},  // no group: never a handler, on either side
         {Player, -1, "", true},
     };
     for (const Case& c : cases) {
@@ -202,7 +215,8 @@ TEST_F(CollisionTest, StepPushesPlayerAndEnemyApartAndRunsBothCells)
     EXPECT_FLOAT_EQ(PositionOf(enemy).x, 70.0f);
     EXPECT_FLOAT_EQ(player.owner->Find<Transform>()->worldMatrix.m[0][2], -10.0f);
     ASSERT_EQ(calls.size(), 4u);
-    for (const Call& call : calls) EXPECT_EQ(call.function, "touch");
+    for (const Call& call : calls)
+        EXPECT_EQ(call.function, "touch");
     EXPECT_EQ(calls[0].first, player.owner);
     EXPECT_EQ(calls[1].first, enemy.owner);
 }
@@ -236,13 +250,15 @@ TEST_F(CollisionTest, VelocityMovesTheObjectAndTheTransformFollows)
 {
     Collision& mover = Make(0, 0, CollisionGroup::Enemy, 40, 1);
     mover.velocity = Vector(100, 0, 0);
-    for (int i = 0; i < 10; ++i) Frame(0.1f);
+    for (int i = 0; i < 10; ++i)
+        Frame(0.1f);
     EXPECT_FLOAT_EQ(PositionOf(mover).x, 100.0f);
     EXPECT_FLOAT_EQ(mover.body->position.x, 100.0f);
 
     // Unchecked: it stops where it is, although its postStep keeps running.
     mover.body->enabled = false;
-    for (int i = 0; i < 3; ++i) Frame(0.1f);
+    for (int i = 0; i < 3; ++i)
+        Frame(0.1f);
     EXPECT_FLOAT_EQ(PositionOf(mover).x, 100.0f);
 }
 
@@ -271,19 +287,55 @@ struct ReadCase {
 
 TEST_F(CollisionTest, ReadJsonDefaultsAndChecks)
 {
-    Log::SetVerbose(true); // reads progress lines
+    Log::SetVerbose(true);  // reads progress lines
     const ReadCase cases[] = {
         {"{}", false, 0, -1, -2, 0, 50, {0, 0}, {1, 1}, 0, ""},
-        {R"({"enabled": true, "type": 1, "mass": 2, "mask": 3, "Collider": "SquareMesh"})", true, 1, 3, -2, 2, 0,
-         {0, 0}, {1, 1}, 0, ""},
+        {R"({"enabled": true, "type": 1, "mass": 2, "mask": 3, "Collider": "SquareMesh"})",
+         true,
+         1,
+         3,
+         -2,
+         2,
+         0,
+         {0, 0},
+         {1, 1},
+         0,
+         ""},
         {R"({"type": 1, "Collider": "NoSuchMesh"})", false, 1, -1, -1, 0, 0, {0, 0}, {1, 1}, 0, ""},
         {R"({"type": 0, "radius": 12.5, "mask": 11})", false, 0, 11, -2, 0, 12.5f, {0, 0}, {1, 1}, 0, ""},
-        {R"({"mask": 12})", false, 0, -1, -2, 0, 50, {0, 0}, {1, 1}, 0,
+        {R"({"mask": 12})",
+         false,
+         0,
+         -1,
+         -2,
+         0,
+         50,
+         {0, 0},
+         {1, 1},
+         0,
          "Collision: mask 12 names no collision group, using none\n"},
-        {R"({"mask": -7})", false, 0, -1, -2, 0, 50, {0, 0}, {1, 1}, 0,
+        {R"({"mask": -7})",
+         false,
+         0,
+         -1,
+         -2,
+         0,
+         50,
+         {0, 0},
+         {1, 1},
+         0,
          "Collision: mask -7 names no collision group, using none\n"},
         {R"({"local trans": 0})", false, 0, -1, -2, 0, 50, {0, 0}, {1, 1}, 0, ""},
-        {R"({"local trans": {"offset": {"x": 5}, "scale": {"y": 4}}})", false, 0, -1, -2, 0, 50, {5, 0}, {1, 4}, 0,
+        {R"({"local trans": {"offset": {"x": 5}, "scale": {"y": 4}}})",
+         false,
+         0,
+         -1,
+         -2,
+         0,
+         50,
+         {5, 0},
+         {1, 4},
+         0,
          "local trans\n"},
         {R"({"local trans": {"rot": 1.5}})", false, 0, -1, -2, 0, 50, {0, 0}, {1, 1}, 1.5f, ""},
     };
@@ -331,19 +383,18 @@ TEST_F(CollisionTest, WriteJsonTextAndRoundTrip)
     wall.rot = 1.5f;
     std::ostringstream out;
     wall.WriteJson(out, true, true);
-    EXPECT_EQ(out.str(),
-              ",\n\t\t\t\"Collision\": {\n"
-              "\t\t\t\t\"enabled\": true,\n"
-              "\t\t\t\t\"local trans\": {\n"
-              "\t\t\t\t\t\"offset\": {\n\t\t\t\t\t\t\"x\": 0.5,\n\t\t\t\t\t\t\"y\": -1\n\t\t\t\t\t},\n"
-              "\t\t\t\t\t\"scale\": {\n\t\t\t\t\t\t\"x\": 2,\n\t\t\t\t\t\t\"y\": 0.25\n\t\t\t\t\t},\n"
-              "\t\t\t\t\t\"rot\": 1.5\n"
-              "\t\t\t\t},\n"
-              "\t\t\t\t\"type\": 1,\n"
-              "\t\t\t\t\"mass\": 3,\n"
-              "\t\t\t\t\"mask\": 6,\n"
-              "\t\t\t\t\"Collider\": \"SquareMesh\"\n"
-              "\t\t\t}");
+    EXPECT_EQ(out.str(), ",\n\t\t\t\"Collision\": {\n"
+                         "\t\t\t\t\"enabled\": true,\n"
+                         "\t\t\t\t\"local trans\": {\n"
+                         "\t\t\t\t\t\"offset\": {\n\t\t\t\t\t\t\"x\": 0.5,\n\t\t\t\t\t\t\"y\": -1\n\t\t\t\t\t},\n"
+                         "\t\t\t\t\t\"scale\": {\n\t\t\t\t\t\t\"x\": 2,\n\t\t\t\t\t\t\"y\": 0.25\n\t\t\t\t\t},\n"
+                         "\t\t\t\t\t\"rot\": 1.5\n"
+                         "\t\t\t\t},\n"
+                         "\t\t\t\t\"type\": 1,\n"
+                         "\t\t\t\t\"mass\": 3,\n"
+                         "\t\t\t\t\"mask\": 6,\n"
+                         "\t\t\t\t\"Collider\": \"SquareMesh\"\n"
+                         "\t\t\t}");
 
     Collision ball;
     ball.ReadJson(ParseJson(R"({"enabled": false, "type": 0, "radius": 37.5, "mask": 1, "mass": 0.25})"));
@@ -386,7 +437,8 @@ TEST_F(CollisionTest, WriteJsonOfEveryTypeIsStrictJsonAndReadsBack)
         const char* block;
         const char* tail;
     } cases[] = {
-        {R"({"enabled": true, "type": 1, "mask": 6, "Collider": "SquareMesh"})", "\"mask\": 6,\"Collider\": \"SquareMesh\"}"},
+        {R"({"enabled": true, "type": 1, "mask": 6, "Collider": "SquareMesh"})",
+         "\"mask\": 6,\"Collider\": \"SquareMesh\"}"},
         {R"({"enabled": true, "type": 0, "mask": 1, "radius": 20})", "\"mask\": 1,\"radius\": 20}"},
         {R"({"enabled": true, "type": 2, "mask": 6})", "\"mask\": 6}"},
         {R"({"enabled": true, "type": 7, "mask": -1})", "\"mask\": -1}"},

@@ -158,7 +158,11 @@ TEST_F(CombatTest, EnemySwordEndsWhenItsWielderIsGone)
         const char* name;
         void (*lose)(GameObject* wielder);
     } cases[] = {
-        {"destroyed and flushed", [](GameObject* w) { DestroyObject(w); FlushDestroyedObjects(); }},
+        {"destroyed and flushed",
+         [](GameObject* w) {
+             DestroyObject(w);
+             FlushDestroyedObjects();
+         }},
         {"without an Animation", [](GameObject* w) { w->RemoveComponent(ComponentType::Animation); }},
     };
     for (const Case& c : cases) {
@@ -268,8 +272,8 @@ TEST_F(CombatTest, TargetBlockCarriesAnAggroRangeOnlyWhenItIsNotTheDefault)
 {
     struct Case {
         const char* block;
-        int aggroRange;    // after reading over a fresh Target
-        bool reported;     // one line says the value was refused
+        int aggroRange;  // after reading over a fresh Target
+        bool reported;   // one line says the value was refused
     } cases[] = {
         {"{}", 2000, false},
         {R"({"aggro range": 400})", 400, false},
@@ -290,10 +294,10 @@ TEST_F(CombatTest, TargetBlockCarriesAnAggroRangeOnlyWhenItIsNotTheDefault)
         // Written as the level saver writes it, and read back to the same range.
         std::ostringstream out;
         t.WriteJson(out, true, true);
-        const std::string expected = c.aggroRange == 2000
-                                         ? ",\n\t\t\t\"Target\": {\n\t\t\t}"
-                                         : ",\n\t\t\t\"Target\": {\n\t\t\t\t\"aggro range\": " +
-                                               std::to_string(c.aggroRange) + "\n\t\t\t}";
+        const std::string expected =
+            c.aggroRange == 2000
+                ? ",\n\t\t\t\"Target\": {\n\t\t\t}"
+                : ",\n\t\t\t\"Target\": {\n\t\t\t\t\"aggro range\": " + std::to_string(c.aggroRange) + "\n\t\t\t}";
         EXPECT_EQ(out.str(), expected);
         Target back;
         back.ReadJson(ParseJson("{" + out.str().substr(1) + "}")["Target"]);

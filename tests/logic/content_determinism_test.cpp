@@ -24,24 +24,26 @@ std::string Contents(const fs::path& path)
 
 struct Generator {
     const char* name;
-    std::string arguments;       // after the scratch folder
-    const char* scratchFolder;   // where in the scratch folder the files land
-    const char* builtFolder;     // the build's own output, from the game's working directory
+    std::string arguments;      // after the scratch folder
+    const char* scratchFolder;  // where in the scratch folder the files land
+    const char* builtFolder;    // the build's own output, from the game's working directory
 };
 
 void PrintTo(const Generator& g, std::ostream* out) { *out << g.name; }
 
-class ContentDeterminism : public ::testing::TestWithParam<Generator> {};
+class ContentDeterminism : public ::testing::TestWithParam<Generator> { };
 
 TEST_P(ContentDeterminism, SecondRunGivesTheSameBytes)
 {
     const Generator& g = GetParam();
     if (!fs::exists(std::string("./") + g.name) || !fs::exists(g.builtFolder))
         SKIP_UNLESS_CONTENT("the generators or their output are missing");
-    const fs::path scratch = fs::temp_directory_path() / (std::string("vaelmark_") + g.name + "_" + std::to_string(::getpid()));
+    const fs::path scratch =
+        fs::temp_directory_path() / (std::string("vaelmark_") + g.name + "_" + std::to_string(::getpid()));
     fs::remove_all(scratch);
     fs::create_directories(scratch);
-    const std::string command = std::string("./") + g.name + " '" + scratch.string() + "'" + g.arguments + " > /dev/null";
+    const std::string command =
+        std::string("./") + g.name + " '" + scratch.string() + "'" + g.arguments + " > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     int compared = 0;
@@ -60,14 +62,14 @@ TEST_P(ContentDeterminism, SecondRunGivesTheSameBytes)
 
 INSTANTIATE_TEST_SUITE_P(
     Generators, ContentDeterminism,
-    ::testing::Values(
-        Generator{"imagegen", "", "images", "../Quorlin/images"},
-        // A handful of sounds keeps the test short; they share every building block with the rest.
-        Generator{"soundgen", " sfx_menu_click sfx_explosion boss_wizard_warp_in music_splash", "",
-                  "../Quorlin/music/Desktop/samples"},
-        // The level files and meshes are committed: a fresh run must give the bytes in the repository.
-        // The scratch folder has no archetypes; the levels take their blocks from the game's own.
-        Generator{"levelgen", " '../Quorlin/json files/Archetypes.json'", "json files", "../Quorlin/json files"}),
+    ::testing::Values(Generator{"imagegen", "", "images", "../Quorlin/images"},
+                      // A handful of sounds keeps the test short; they share every building block with the rest.
+                      Generator{"soundgen", " sfx_menu_click sfx_explosion boss_wizard_warp_in music_splash", "",
+                                "../Quorlin/music/Desktop/samples"},
+                      // The level files and meshes are committed: a fresh run must give the bytes in the repository.
+                      // The scratch folder has no archetypes; the levels take their blocks from the game's own.
+                      Generator{"levelgen", " '../Quorlin/json files/Archetypes.json'", "json files",
+                                "../Quorlin/json files"}),
     [](const ::testing::TestParamInfo<Generator>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -61,7 +61,9 @@ TEST(Transform, WriteJsonText)
 
     std::ostringstream flat;
     t.WriteJson(flat, false, false);
-    EXPECT_EQ(flat.str(), ",\"Transform\": {\"pos\": {\"x\": 1.5,\"y\": -2,\"w\": 1},\"scale\": {\"x\": 0.25,\"y\": 3,\"w\": 0},\"rot\": 1e-07}");
+    EXPECT_EQ(
+        flat.str(),
+        ",\"Transform\": {\"pos\": {\"x\": 1.5,\"y\": -2,\"w\": 1},\"scale\": {\"x\": 0.25,\"y\": 3,\"w\": 0},\"rot\": 1e-07}");
 }
 
 TEST(Transform, WorldMatrixIsTranslateRotateScale)
@@ -99,8 +101,8 @@ TEST(Name, LongTextIsCutToTheField)
 
 TEST(Name, ACutKeepsWholeCharactersAndSaysSoInOneLine)
 {
-    const std::string e = "\xC3\xA9";          // two bytes
-    const std::string euro = "\xE2\x82\xAC";  // three
+    const std::string e = "\xC3\xA9";               // two bytes
+    const std::string euro = "\xE2\x82\xAC";        // three
     const std::string knight = "\xF0\x9F\x97\xA1";  // four
     const struct {
         const char* what;
@@ -112,8 +114,19 @@ TEST(Name, ACutKeepsWholeCharactersAndSaysSoInOneLine)
         {"a two-byte character across the limit", std::string(48, 'k') + e, std::string(48, 'k')},
         {"a three-byte character ending on the limit", std::string(46, 'k') + euro + "x", std::string(46, 'k') + euro},
         {"a four-byte character across the limit", std::string(47, 'k') + knight, std::string(47, 'k')},
-        {"many characters of two bytes", [&] { std::string t; for (int i = 0; i < 30; ++i) t += e; return t; }(),
-         [&] { std::string t; for (int i = 0; i < 24; ++i) t += e; return t; }()},
+        {"many characters of two bytes",
+         [&] {
+             std::string t;
+             for (int i = 0; i < 30; ++i)
+                 t += e;
+             return t;
+         }(),
+         [&] {
+             std::string t;
+             for (int i = 0; i < 24; ++i)
+                 t += e;
+             return t;
+         }()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -144,9 +157,8 @@ TEST_F(FunctionTest, CallbackSeesElapsedOfThisFrame)
 {
     static float seen = -1.0f;
     GameObject* object = AllocateObject();
-    object->AddComponent(std::make_unique<Function>([](GameObject* o) {
-        seen = static_cast<Function*>(o->FindComponent(ComponentType::Base))->elapsed;
-    }));
+    object->AddComponent(std::make_unique<Function>(
+        [](GameObject* o) { seen = static_cast<Function*>(o->FindComponent(ComponentType::Base))->elapsed; }));
     UpdateAllObjects();
     EXPECT_FLOAT_EQ(seen, 0.4f);
 }

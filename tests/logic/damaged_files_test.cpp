@@ -87,7 +87,8 @@ TEST_F(DamagedFiles, NestingPastTheReaderLimitIsAParseFailure)
         std::string text;
     } cases[] = {
         {"arrays.json", Nested(5000)},
-        {"objects.json", [] {
+        {"objects.json",
+         [] {
              std::string text;
              for (int i = 0; i < 3000; ++i)
                  text += "{\"a\":";
@@ -170,23 +171,31 @@ TEST_F(DamagedFiles, RepeatedArchetypesAndMissingObjectBlocksAreNamed)
          R"({"Enemy": {"Components": {"Object": {"TexID": 12}}},
              "UI Element": {"Components": {"Object": {"TypeID": 7, "layer": 5}}},
              "Enemy": {"Components": {"Object": {"TexID": 20}}}})",
-         {"FILE: archetype \"Enemy\" is given 2 times; the last one is kept\n"}, 20, 5},
+         {"FILE: archetype \"Enemy\" is given 2 times; the last one is kept\n"},
+         20,
+         5},
         {"a block given three times",
          R"({"Enemy": {"Components": {"Object": {"TexID": 12}, "Object": {"TexID": 13}, "Object": {"TexID": 14}}},
              "UI Element": {"Components": {"Object": {"TypeID": 7, "layer": 5}}}})",
-         {"FILE: archetype \"Enemy\" gives \"Components > Object\" 3 times; the last one is kept\n"}, 14, 5},
+         {"FILE: archetype \"Enemy\" gives \"Components > Object\" 3 times; the last one is kept\n"},
+         14,
+         5},
         {"no Object block",
          R"({"Enemy": {"Components": {"Object": {"TexID": 12}}}, "UI Element": {"Components": {"UI": {}}}})",
          {"FILE: archetype \"UI Element\" has no \"Object\" block; it takes TypeID 7, TexID 4, layer 1 and white\n"},
-         12, 1},
+         12,
+         1},
         {"no Components at all",
          R"({"Enemy": {"Components": {"Object": {"TexID": 12}}}, "UI Element": {}})",
          {"FILE: archetype \"UI Element\" has no \"Object\" block; it takes TypeID 7, TexID 4, layer 1 and white\n"},
-         12, 1},
+         12,
+         1},
         {"same names in different places",
          R"({"Enemy": {"Components": {"Object": {"TexID": 12, "layer": 1}}}, // "Enemy": twice in a comment
              /* "UI Element": {} */ "UI Element": {"Components": {"Object": {"TypeID": 7, "layer": 5}, "Name": "Enemy"}}})",
-         {}, 12, 5},
+         {},
+         12,
+         5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -231,8 +240,8 @@ TEST_F(DamagedFiles, LevelArchetypesOutsideTheRangeLoadAsPlainObjects)
         int typeId;
         bool reported;
     } cases[] = {
-        {"-2", 0, true}, {"-2147483648", 0, true}, {"2147483647", 0, true}, {"1e12", 0, true},
-        {"-1", 0, false}, {"40", 41, false}, {"1", 2, false},
+        {"-2", 0, true},  {"-2147483648", 0, true}, {"2147483647", 0, true}, {"1e12", 0, true},
+        {"-1", 0, false}, {"40", 41, false},        {"1", 2, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.archetype);

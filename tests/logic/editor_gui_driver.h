@@ -92,10 +92,7 @@ public:
         ImGuiContext& g = *GImGui;
         return g.OpenPopupStack.empty() ? nullptr : g.OpenPopupStack.back().Window;
     }
-    static bool NodeOpen(ImGuiID id)
-    {
-        return ImGui::FindWindowByName("Editor")->DC.StateStorage->GetInt(id, 0) != 0;
-    }
+    static bool NodeOpen(ImGuiID id) { return ImGui::FindWindowByName("Editor")->DC.StateStorage->GetInt(id, 0) != 0; }
 
     // Sweeps the window on top (a popup when one is open) for the control; false when it is not drawn.
     bool Locate(ImGuiID id, ImVec2* where)

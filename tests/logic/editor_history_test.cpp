@@ -98,9 +98,19 @@ TEST_F(EditorHistoryTest, EveryKindOfStepIsTakenBackAndDoneAgain)
         {"remove component", [](EditorHistoryTest& t) { AddEditorComponent(t.second, ComponentType::Collision); },
          [](EditorHistoryTest& t) { RemoveEditorComponent(t.second, ComponentType::Collision); }},
         {"texture and layer", nothing,
-         [](EditorHistoryTest& t) { PanelEdit(t.first, [](GameObject& o) { o.textureId = 57; o.layer = 4; }); }},
+         [](EditorHistoryTest& t) {
+             PanelEdit(t.first, [](GameObject& o) {
+                 o.textureId = 57;
+                 o.layer = 4;
+             });
+         }},
         {"colour and fade", nothing,
-         [](EditorHistoryTest& t) { PanelEdit(t.second, [](GameObject& o) { o.color.r = 0.25f; o.fadeIn = true; }); }},
+         [](EditorHistoryTest& t) {
+             PanelEdit(t.second, [](GameObject& o) {
+                 o.color.r = 0.25f;
+                 o.fadeIn = true;
+             });
+         }},
         {"transform", nothing,
          [](EditorHistoryTest& t) {
              PanelEdit(t.first, [](GameObject& o) {
@@ -150,8 +160,7 @@ TEST_F(EditorHistoryTest, AHundredAndFiftyStepsGoBackToTheStartAndTheOldestFallO
     for (int i = 1; i <= kHistoryDepth + 50; ++i)
         PanelEdit(first, [i](GameObject& o) { o.textureId = 1000 + i; });
     EXPECT_EQ(UndoCount(), kHistoryDepth);
-    while (UndoStep()) {
-    }
+    while (UndoStep()) { }
     EXPECT_EQ(first->textureId, 1050) << "the fifty oldest steps are gone";
 }
 
@@ -195,7 +204,10 @@ TEST_F(EditorHistoryTest, UndoingARemovalBringsTheObjectBackWithItsComponentsAnd
     collision->offset = Vector(0.5f, -0.25f, 1.0f);
     collision->EnsureBody();
     collision->body->mass = 3.0f;
-    PanelEdit(first, [](GameObject& o) { o.textureId = 42; o.color.a = 0.5f; });
+    PanelEdit(first, [](GameObject& o) {
+        o.textureId = 42;
+        o.color.a = 0.5f;
+    });
     const std::vector<std::string> whole = World();
     RemoveEditorObject(first);
     FlushDestroyedObjects();
@@ -247,7 +259,7 @@ TEST_F(EditorHistoryTest, UndoLeavesWhatTheWorldMovedSinceTheEdit)
 }
 
 // Duplicate, picking and dragging.
-class EditorToolsTest : public EditorHistoryTest {};
+class EditorToolsTest : public EditorHistoryTest { };
 
 TEST_F(EditorToolsTest, DuplicateKeepsTheComponentsOneGridStepAway)
 {
@@ -302,12 +314,12 @@ TEST_F(EditorToolsTest, ThePointPicksTheObjectWhoseDrawnSpriteIsOnTop)
         GameObject* expected;
     };
     const Case cases[] = {
-        {Vector(-30.0f, 0.0f, 1.0f), second},  // only the second covers it
-        {Vector(20.0f, 10.0f, 1.0f), top},     // second and top: the higher layer
-        {Vector(100.0f, -40.0f, 1.0f), top},   // first and top
-        {Vector(140.0f, -40.0f, 1.0f), first}, // only the first
-        {Vector(60.0f, 75.0f, 1.0f), top},     // the tall one
-        {Vector(160.0f, 0.0f, 1.0f), first},   // on the first's corner
+        {Vector(-30.0f, 0.0f, 1.0f), second},   // only the second covers it
+        {Vector(20.0f, 10.0f, 1.0f), top},      // second and top: the higher layer
+        {Vector(100.0f, -40.0f, 1.0f), top},    // first and top
+        {Vector(140.0f, -40.0f, 1.0f), first},  // only the first
+        {Vector(60.0f, 75.0f, 1.0f), top},      // the tall one
+        {Vector(160.0f, 0.0f, 1.0f), first},    // on the first's corner
         // Inside twice the sprite, outside the sprite.
         {Vector(190.0f, -40.0f, 1.0f), nullptr},
         {Vector(-70.0f, 0.0f, 1.0f), nullptr},

@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/Log.h"
 #include "editor/EditorLevels.h"
 #include "editor/EditorSaves.h"
 #include "editor/EditorWindow.h"
+#include "framework/Log.h"
 #include "objects/ObjectPool.h"
 
 namespace fs = std::filesystem;
@@ -59,7 +59,8 @@ TEST_F(EditorSaveTest, ASaveThatCannotBeWrittenSaysSoAndLeavesTheOldFileWhole)
         const char* reason;  // the system's own words
     } cases[] = {
         {"the temporary file's name is taken by a folder", folder, true, true, "Is a directory"},
-        {"the folder cannot be made (a file has its name)", folder / "plain" / "levels", false, false, "Not a directory"},
+        {"the folder cannot be made (a file has its name)", folder / "plain" / "levels", false, false,
+         "Not a directory"},
         {"the folder is a read-only file system", "/proc/self", false, false, "No such file or directory"},
     };
     std::ofstream(folder / "plain") << "";
@@ -71,13 +72,13 @@ TEST_F(EditorSaveTest, ASaveThatCannotBeWrittenSaysSoAndLeavesTheOldFileWhole)
             std::ofstream(c.folder / "output.json") << old;
         if (c.blockTemporary)
             fs::create_directories(c.folder / "output.json.part");
-        Log::FlushRepeats(); // each case's failure is a report of its own, not a repeat of the last
+        Log::FlushRepeats();  // each case's failure is a report of its own, not a repeat of the last
         testing::internal::CaptureStdout();
         const bool saved = SaveEditorLevel();
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_FALSE(saved);
-        const std::string line = "failed to export: cannot create " + (c.folder / "output.json.part").string() + ": " +
-                                 c.reason + "\n";
+        const std::string line =
+            "failed to export: cannot create " + (c.folder / "output.json.part").string() + ": " + c.reason + "\n";
         EXPECT_NE(out.find(line), std::string::npos) << out;
         EXPECT_EQ(EditorMessage(), line.substr(0, line.size() - 1)) << "the editor window says it too";
         EXPECT_EQ(out.find("Done Saving"), std::string::npos) << out;
@@ -94,7 +95,8 @@ TEST_F(EditorSaveTest, ASaveThatCannotBeWrittenSaysSoAndLeavesTheOldFileWhole)
     testing::internal::CaptureStdout();
     EXPECT_TRUE(SaveEditorLevel());
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("Saving the map to " + folder.string() + "/output.json\nDone Saving\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Saving the map to " + folder.string() + "/output.json\nDone Saving\n"), std::string::npos)
+        << out;
     EXPECT_NE(Read(folder / "output.json").find("\"Object\""), std::string::npos);
 }
 
@@ -116,8 +118,11 @@ TEST_F(EditorSaveTest, ALevelOutsideTheLevelFolderIsNotRead)
     const struct {
         const char* name;
         bool read;
-    } cases[] = {{"inside.json", true}, {"../outside.json", false}, {"link.json", true},
-                 {"outward/../outside.json", false}, {"./inside.json", true}};
+    } cases[] = {{"inside.json", true},
+                 {"../outside.json", false},
+                 {"link.json", true},
+                 {"outward/../outside.json", false},
+                 {"./inside.json", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = EditorLevelFolder() + c.name;

@@ -102,12 +102,12 @@ TEST_F(EditorSavesTest, LeavingLoadingOrQuittingWithUnsavedWorkAsksFirst)
         Action action;
         const char* answer;  // "" when there is nothing to save
     } cases[] = {
-        {"leave, nothing changed", Leave, ""},      {"load, nothing changed", Load, ""},
-        {"quit, nothing changed", Quit, ""},        {"leave, Cancel", Leave, "Cancel"},
-        {"leave, Discard", Leave, "Discard"},       {"leave, Save", Leave, "Save"},
-        {"load, Cancel", Load, "Cancel"},           {"load, Discard", Load, "Discard"},
-        {"load, Save", Load, "Save"},               {"quit, Cancel", Quit, "Cancel"},
-        {"quit, Discard", Quit, "Discard"},         {"quit, Save", Quit, "Save"},
+        {"leave, nothing changed", Leave, ""}, {"load, nothing changed", Load, ""},
+        {"quit, nothing changed", Quit, ""},   {"leave, Cancel", Leave, "Cancel"},
+        {"leave, Discard", Leave, "Discard"},  {"leave, Save", Leave, "Save"},
+        {"load, Cancel", Load, "Cancel"},      {"load, Discard", Load, "Discard"},
+        {"load, Save", Load, "Save"},          {"quit, Cancel", Quit, "Cancel"},
+        {"quit, Discard", Quit, "Discard"},    {"quit, Save", Quit, "Save"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -135,8 +135,9 @@ TEST_F(EditorSavesTest, LeavingLoadingOrQuittingWithUnsavedWorkAsksFirst)
             EXPECT_EQ(TopPopupName(), "") << "nothing to lose, nothing to ask";
         }
         const bool goesOn = answer != "Cancel";
-        const int expectedState =
-            !goesOn || c.action == Load ? currentState : c.action == Leave ? StateId::Intro : StateId::Quit;
+        const int expectedState = !goesOn || c.action == Load ? currentState
+                                  : c.action == Leave         ? StateId::Intro
+                                                              : StateId::Quit;
         EXPECT_EQ(nextState, expectedState);
         if (c.action == Load) {
             EXPECT_EQ(Holds("Barrel"), goesOn);
@@ -270,8 +271,7 @@ TEST(EditorUnsavedMark, TheHistoryTellsWhetherTheWorldIsAsSaved)
     MarkSaved();
     for (int i = 0; i < kHistoryDepth + 5; ++i)
         AddPlainObject();
-    while (Undo()) {
-    }
+    while (Undo()) { }
     EXPECT_TRUE(HasUnsavedChanges());
     ClearAllObjects();
     ClearHistory();

@@ -18,9 +18,8 @@
 #include "editor/EditorTools.h"
 #include "editor/EditorWindow.h"
 #include "editor_gui_driver.h"
-#include "support/game_world.h"
-#include "gameplay/PlayState.h"
 #include "framework/Input.h"
+#include "gameplay/PlayState.h"
 #include "objects/Archetypes.h"
 #include "objects/JsonRead.h"
 #include "objects/LevelFile.h"
@@ -30,6 +29,7 @@
 #include "physics/CollisionTables.h"
 #include "physics/World.h"
 #include "render/MeshLibrary.h"
+#include "support/game_world.h"
 #include "tessark/ConvexMesh.h"
 #include "ui/MenuState.h"
 
@@ -148,9 +148,9 @@ TEST_F(EditorSelectionTest, TheBoxSelectsEverySpriteItTouchesTurnedOrNot)
         std::vector<GameObject*> chosen;
     };
     const Case cases[] = {
-        {Vector(-275, 300, 1), Vector(-265, 350, 1), {}},            // inside its box, beside the wall
-        {Vector(-250, -300, 1), Vector(-275, -340, 1), {west}},      // its leaning foot alone
-        {Vector(1000, -600, 1), Vector(370, -150, 1), {rug}},        // the rug's corner, dragged up and left
+        {Vector(-275, 300, 1), Vector(-265, 350, 1), {}},        // inside its box, beside the wall
+        {Vector(-250, -300, 1), Vector(-275, -340, 1), {west}},  // its leaning foot alone
+        {Vector(1000, -600, 1), Vector(370, -150, 1), {rug}},    // the rug's corner, dragged up and left
         {Vector(-600, 500, 1), Vector(500, -500, 1), {north, west, rug}},
     };
     for (const Case& c : cases) {
@@ -281,8 +281,18 @@ TEST_F(EditorSelectionTest, TextThatIsNoFragmentOrTooMuchOfOnePastesNothingAndSa
     huge += "]";
     const std::string nested = std::string(100000, '[') + std::string(100000, ']');
     const std::string tooLong = "[{\"Components\": {\"Name\": \"" + std::string(kMostPastedBytes, 'x') + "\"}}]";
-    const std::string notes[] = {"", "hello", "{}", "[]", "[1, 2]", "[{\"Archetype\": 8}]", "[{\"Components\": 3}]",
-                                 "[{\"Components\": {}}, 7]", "[{\"Components\": {", nested, huge, tooLong};
+    const std::string notes[] = {"",
+                                 "hello",
+                                 "{}",
+                                 "[]",
+                                 "[1, 2]",
+                                 "[{\"Archetype\": 8}]",
+                                 "[{\"Components\": 3}]",
+                                 "[{\"Components\": {}}, 7]",
+                                 "[{\"Components\": {",
+                                 nested,
+                                 huge,
+                                 tooLong};
     for (const std::string& text : notes) {
         SCOPED_TRACE(text.substr(0, 40));
         std::string why;

@@ -483,5 +483,4 @@ TEST_F(EditorLevelListTest, AFolderThatCannotBeListedOffersNothing)
     EXPECT_EQ(names, (std::vector<std::string>{"alpha.json", "beta.json"}));
 }
 
-
 }  // namespace

@@ -61,7 +61,7 @@ TEST_F(EffectsTest, MuzzleFlashFollowsThePlayerWhileOtherEffectsStay)
 
 TEST_F(EffectsTest, CreateVfxStartsOnOneRowOfTheSheet)
 {
-    Log::SetVerbose(true); // reads progress lines
+    Log::SetVerbose(true);  // reads progress lines
     GameObject* source = CreateObject(ObjectType::BGO);
     Transform* from = source->Find<Transform>();
     from->position = Vector(40, -60, 1);
@@ -110,7 +110,7 @@ TEST_F(EffectsTest, AmbientPassAnimatesOnlyTheProps)
     struct Case {
         int textureId, sheetWidth, cells;
         float scaleX;
-    } cases[] = {{79, 2560, 46, 1.0f}, {80, 2560, 46, 1.0f}, {81, 2560, 91, 1.0f},
+    } cases[] = {{79, 2560, 46, 1.0f},        {80, 2560, 46, 1.0f},        {81, 2560, 91, 1.0f},
                  {202, 1950, 91, 1.0263158f}, {206, 1950, 91, 1.0263158f}, {207, 7960, 101, 0.9900498f},
                  {208, 7960, 101, 0.9900498f}};
     std::vector<GameObject*> props;

@@ -194,7 +194,8 @@ TEST_F(HitsTest, EnemyBulletsHurtThePlayerAndAlwaysEnd)
         const char* name;
         bool hurtLock, shooter;
         int expectHealth;
-    } cases[] = {{"hit", false, true, 8}, {"during the hurt lock", true, true, 10}, {"without its damage", false, false, 10}};
+    } cases[] = {
+        {"hit", false, true, 8}, {"during the hurt lock", true, true, 10}, {"without its damage", false, false, 10}};
     for (const Case& c : cases) {
         PlayerHealth = 10;
         PlayerHurtLock = c.hurtLock;
@@ -228,7 +229,7 @@ TEST_F(HitsTest, WallsEndOnlyBulletsThatCarryASound)
 
 TEST_F(HitsTest, PickupsGrantTheirWeaponOnce)
 {
-    Log::SetVerbose(true); // reads progress lines
+    Log::SetVerbose(true);  // reads progress lines
     MakePlayer();
     struct Case {
         int textureId, weapon, ammo;
@@ -267,10 +268,14 @@ TEST_F(HitsTest, ContactFunctionsAreTheHandlers)
     // the world (it would stand at the origin), the objects made from it take part.
     struct Case {
         int archetype, group;
-    } cases[] = {{ObjectType::Player, CollisionGroup::Player}, {ObjectType::Enemy, CollisionGroup::Enemy},
-                 {ObjectType::Bullet, CollisionGroup::Bullet}, {ObjectType::Sword, CollisionGroup::Sword},
-                 {ObjectType::EnemyBullet, CollisionGroup::EnemyBullet}, {ObjectType::EnemySword, CollisionGroup::EnemySword},
-                 {ObjectType::BGOCollidable, CollisionGroup::BGOCollidable}, {ObjectType::PickUp, CollisionGroup::Pickups},
+    } cases[] = {{ObjectType::Player, CollisionGroup::Player},
+                 {ObjectType::Enemy, CollisionGroup::Enemy},
+                 {ObjectType::Bullet, CollisionGroup::Bullet},
+                 {ObjectType::Sword, CollisionGroup::Sword},
+                 {ObjectType::EnemyBullet, CollisionGroup::EnemyBullet},
+                 {ObjectType::EnemySword, CollisionGroup::EnemySword},
+                 {ObjectType::BGOCollidable, CollisionGroup::BGOCollidable},
+                 {ObjectType::PickUp, CollisionGroup::Pickups},
                  {ObjectType::Boss, CollisionGroup::Boss}};
     for (const Case& c : cases) {
         const Collision* collision = ArchetypeTable[c.archetype].Find<Collision>();
@@ -288,7 +293,8 @@ TEST_F(HitsTest, ContactFunctionsAreTheHandlers)
 TEST_F(HitsTest, TemplateBodiesStandInNobodysWay)
 {
     // Every template with a body sits at the origin; a shot straight through it must find nothing there.
-    const Tessark::RaycastHit hit = Tessark::Raycast(Tessark::Vector(-500.0f, 0.0f, 0.0f), Tessark::Vector(1000.0f, 0.0f, 0.0f));
+    const Tessark::RaycastHit hit =
+        Tessark::Raycast(Tessark::Vector(-500.0f, 0.0f, 0.0f), Tessark::Vector(1000.0f, 0.0f, 0.0f));
     EXPECT_EQ(hit.body, nullptr);
     CreateObject(ObjectType::PickUp);
     // A body made now joins the broad phase with the next step.
@@ -296,7 +302,8 @@ TEST_F(HitsTest, TemplateBodiesStandInNobodysWay)
         UpdateAllObjects();
         StepWorld(1.0f / 60.0f);
     }
-    const Tessark::RaycastHit blocked = Tessark::Raycast(Tessark::Vector(-500.0f, 0.0f, 0.0f), Tessark::Vector(1000.0f, 0.0f, 0.0f));
+    const Tessark::RaycastHit blocked =
+        Tessark::Raycast(Tessark::Vector(-500.0f, 0.0f, 0.0f), Tessark::Vector(1000.0f, 0.0f, 0.0f));
     EXPECT_NE(blocked.body, nullptr) << "an object made from the same template does block it";
 }
 

@@ -65,9 +65,16 @@ TEST_F(Hud, PiecesSitAtTheirScreenPlacesAroundTheCamera)
 
 TEST_F(Hud, PipsAndOverlayFollowHealth)
 {
-    struct Case { int health; float alpha; float scaleX; };
+    struct Case {
+        int health;
+        float alpha;
+        float scaleX;
+    };
     const Case cases[] = {
-        {10, 0.0f, 40.0f}, {7, 0.3f, 34.0f}, {1, 0.9f, 22.0f}, {0, 1.0f, 20.0f},
+        {10, 0.0f, 40.0f},
+        {7, 0.3f, 34.0f},
+        {1, 0.9f, 22.0f},
+        {0, 1.0f, 20.0f},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -113,7 +120,11 @@ TEST_F(Hud, HealthOutsideItsRangeKeepsTheOverlay)
 
 TEST_F(Hud, AmmoDigits)
 {
-    struct Case { int ammo; int tens; int units; };
+    struct Case {
+        int ammo;
+        int tens;
+        int units;
+    };
     const Case cases[] = {
         {0, 10, 10}, {7, 10, 7}, {9, 10, 9}, {10, 1, 0}, {42, 4, 2}, {99, 9, 9},
     };
@@ -130,7 +141,12 @@ TEST_F(Hud, AmmoDigits)
 
 TEST_F(Hud, PowerUpIconByKind)
 {
-    struct Case { int kind; int texture; float alpha; int keptKind; };
+    struct Case {
+        int kind;
+        int texture;
+        float alpha;
+        int keptKind;
+    };
     const Case cases[] = {
         {1, 117, 1.0f, 1}, {2, 119, 1.0f, 2}, {0, 119, 0.0f, 0}, {5, 119, 0.0f, 0}, {-1, 119, 0.0f, 0},
     };
@@ -144,11 +160,17 @@ TEST_F(Hud, PowerUpIconByKind)
 
 TEST_F(Hud, TheIconOfTheNextLevelShowsTheKeptKindWhileAmmoLasts)
 {
-    struct Case { int kind; int ammo; int texture; float alpha; float alphaAfterUpdate; };
+    struct Case {
+        int kind;
+        int ammo;
+        int texture;
+        float alpha;
+        float alphaAfterUpdate;
+    };
     // The second weapon's icon is chosen before the ammo is looked at; the first update hides it.
     const Case cases[] = {
-        {2, 5, 119, 1.0f, 1.0f}, {1, 5, 117, 1.0f, 1.0f}, {2, 0, 119, 1.0f, 0.0f}, {1, 0, 117, 0.0f, 0.0f},
-        {0, 5, 117, 0.0f, 0.0f},
+        {2, 5, 119, 1.0f, 1.0f}, {1, 5, 117, 1.0f, 1.0f}, {2, 0, 119, 1.0f, 0.0f},
+        {1, 0, 117, 0.0f, 0.0f}, {0, 5, 117, 0.0f, 0.0f},
     };
     for (const Case& c : cases) {
         SetPowerUpIcon(c.kind);
@@ -180,7 +202,10 @@ TEST(HudWithoutPieces, CallsBeforeTheHudExistsDoNothing)
 
 TEST(ScoreDisplay, ShowsTheScoreInSixDigitsAndFollowsIt)
 {
-    struct Case { int score; int digits[6]; };
+    struct Case {
+        int score;
+        int digits[6];
+    };
     const Case cases[] = {
         {0, {0, 0, 0, 0, 0, 0}},
         {75, {0, 0, 0, 0, 7, 5}},

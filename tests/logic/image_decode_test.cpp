@@ -54,7 +54,7 @@ struct Layout {
     int colorType;
     int bitDepth;
     bool interlaced;
-    int transparent;  // -1 none; for palettes the number of entries with alpha below 255
+    int transparent;    // -1 none; for palettes the number of entries with alpha below 255
     bool partialAlpha;  // palette alpha entries other than 0
 };
 
@@ -214,8 +214,8 @@ TEST(ImageDecode, OpacityIsLearntWhileDecoding)
 {
     struct Case {
         const char* name;
-        Uint8 alpha;        // every pixel's
-        int oddAlpha;       // -1 none; else the bottom-right pixel's
+        Uint8 alpha;   // every pixel's
+        int oddAlpha;  // -1 none; else the bottom-right pixel's
         bool bmp;
         bool opaque, clear;
     };

@@ -55,7 +55,8 @@ TEST(ContentPath, GamePathsNameTheFoundFolder)
         const char* expected;
     } cases[] = {
         {"../Quorlin/", "../Quorlin/json files/reception.json", "../Quorlin/json files/reception.json"},
-        {"/usr/share/vaelmark/", "../Quorlin/json files/reception.json", "/usr/share/vaelmark/json files/reception.json"},
+        {"/usr/share/vaelmark/", "../Quorlin/json files/reception.json",
+         "/usr/share/vaelmark/json files/reception.json"},
         {"/usr/share/vaelmark", "../Quorlin//music/Desktop/SFX.bank", "/usr/share/vaelmark/music/Desktop/SFX.bank"},
         {"/usr/share/vaelmark/", "levels/mine.json", "levels/mine.json"},
         {"/usr/share/vaelmark/", "../Quorlinx/a.png", "../Quorlinx/a.png"},
@@ -249,8 +250,8 @@ TEST(CommandLine, ReadsEveryFlag)
         EXPECT_EQ(line.error, c.error) << label;
     }
     const std::string usage = UsageText("vaelmark", "/usr/share/vaelmark/", "/d/vaelmark/", "/c/vaelmark/");
-    for (const char* flag : {"--data DIR", "--fullscreen", "--windowed", "--uncapped", "--verbose", "--version", "--help",
-                             "/usr/share/vaelmark/", "/d/vaelmark/", "/c/vaelmark/"})
+    for (const char* flag : {"--data DIR", "--fullscreen", "--windowed", "--uncapped", "--verbose", "--version",
+                             "--help", "/usr/share/vaelmark/", "/d/vaelmark/", "/c/vaelmark/"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 

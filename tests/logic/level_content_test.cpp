@@ -1,7 +1,6 @@
 // Playability of the five shipped levels, checked on the files themselves through the game's loaders and
 // its physics: walls that hold, exits that can be reached, and navigation meshes that enemies can use.
 #include <algorithm>
-#include <filesystem>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -43,7 +42,7 @@ namespace {
 using Tessark::Vector;
 
 const std::string kFolder = "../Quorlin/json files/";
-constexpr float kEnemyRadius = 60.0f;  // what the meshes keep back from walls
+constexpr float kEnemyRadius = 60.0f;      // what the meshes keep back from walls
 constexpr float kEnemyBodyRadius = 55.0f;  // the droid's circle in the archetype file
 
 struct LevelCase {
@@ -90,7 +89,8 @@ float DistanceToSegment(const Vector& p, const Vector& a, const Vector& b)
 // Distance from a point to the blocker's shape, 0 inside it.
 float Distance(const Blocker& b, const Vector& p)
 {
-    if (b.circle) return std::max(0.0f, std::hypot(p.x - b.centre.x, p.y - b.centre.y) - b.radius);
+    if (b.circle)
+        return std::max(0.0f, std::hypot(p.x - b.centre.x, p.y - b.centre.y) - b.radius);
     bool inside = true;
     float nearest = 3.4e38f;
     const size_t n = b.corners.size();
@@ -100,8 +100,10 @@ float Distance(const Blocker& b, const Vector& p)
         const Vector& c = b.corners[(i + 1) % n];
         const float cross = (c.x - a.x) * (p.y - a.y) - (c.y - a.y) * (p.x - a.x);
         if (cross != 0) {
-            if (sign == 0) sign = cross > 0 ? 1.0f : -1.0f;
-            else if ((cross > 0 ? 1.0f : -1.0f) != sign) inside = false;
+            if (sign == 0)
+                sign = cross > 0 ? 1.0f : -1.0f;
+            else if ((cross > 0 ? 1.0f : -1.0f) != sign)
+                inside = false;
         }
         nearest = std::min(nearest, DistanceToSegment(p, a, c));
     }
@@ -112,7 +114,8 @@ class LevelFixture {
 public:
     explicit LevelFixture(const LevelCase& level)
     {
-        if (Tessark::FindMesh("SquareMesh") < 0) BuildMeshLibrary();
+        if (Tessark::FindMesh("SquareMesh") < 0)
+            BuildMeshLibrary();
         BuildCollisionTables();
         FreeArchetypeTable();
         AllocateArchetypeTable();
@@ -126,9 +129,11 @@ public:
         // Only the architecture takes part: characters and pickups keep still and out of the way.
         for (int i = 0; i < Pool.liveCount; ++i) {
             GameObject& object = Pool.records[i];
-            if (object.typeId < 0) continue;
+            if (object.typeId < 0)
+                continue;
             Collision* collision = object.Find<Collision>();
-            if (!collision || !collision->body) continue;
+            if (!collision || !collision->body)
+                continue;
             if (!IsArchitecture(collision->body->mask)) {
                 collision->body->enabled = false;
                 continue;
@@ -139,9 +144,11 @@ public:
         StepWorld(1.0f / 60.0f);  // places every body and builds its world polygon
         for (int i = 0; i < Pool.liveCount; ++i) {
             GameObject& object = Pool.records[i];
-            if (object.typeId < 0) continue;
+            if (object.typeId < 0)
+                continue;
             Collision* collision = object.Find<Collision>();
-            if (!collision || !collision->body || !collision->body->enabled) continue;
+            if (!collision || !collision->body || !collision->body->enabled)
+                continue;
             const Tessark::PhysicsBody& body = *collision->body;
             Blocker b;
             b.group = body.mask;
@@ -185,7 +192,8 @@ public:
         minX = minY = 3.4e38f;
         maxX = maxY = -3.4e38f;
         for (const Blocker& b : blockers) {
-            if (b.group != CollisionGroup::BGOCollidable) continue;
+            if (b.group != CollisionGroup::BGOCollidable)
+                continue;
             minX = std::min(minX, b.minX);
             minY = std::min(minY, b.minY);
             maxX = std::max(maxX, b.maxX);
@@ -197,10 +205,12 @@ public:
     bool Free(const Vector& p, float radius, const std::set<int>& groups) const
     {
         for (const Blocker& b : blockers) {
-            if (!groups.count(b.group)) continue;
+            if (!groups.count(b.group))
+                continue;
             if (p.x + radius < b.minX || p.x - radius > b.maxX || p.y + radius < b.minY || p.y - radius > b.maxY)
                 continue;
-            if (Distance(b, p) < radius) return false;
+            if (Distance(b, p) < radius)
+                return false;
         }
         return true;
     }
@@ -210,7 +220,8 @@ public:
     {
         std::vector<Json::Value> found;
         for (const Json::Value& e : document)
-            if (JsonRead::Int(e, "Archetype", 0) == archetype) found.push_back(e);
+            if (JsonRead::Int(e, "Archetype", 0) == archetype)
+                found.push_back(e);
         return found;
     }
 
@@ -229,7 +240,8 @@ public:
     {
         if (PlayerObject)
             if (const Collision* c = PlayerObject->Find<Collision>())
-                if (c->body && c->body->type == Tessark::circle && c->body->radius > 0) return c->body->radius;
+                if (c->body && c->body->type == Tessark::circle && c->body->radius > 0)
+                    return c->body->radius;
         return 50.0f;
     }
 
@@ -237,7 +249,7 @@ public:
     std::vector<Blocker> blockers;
 };
 
-class LevelPlay : public ::testing::TestWithParam<LevelCase> {};
+class LevelPlay : public ::testing::TestWithParam<LevelCase> { };
 
 TEST_P(LevelPlay, FileHoldsOnePlayerAtItsStartAndNamedObjects)
 {
@@ -275,7 +287,8 @@ TEST_P(LevelPlay, FastBodiesFiredAtTheWallsStayInside)
     std::vector<Vector> origins{Vector(level.startX, level.startY, 0)};
     for (const Json::Value& s : fixture.Elements(ObjectType::Spawner))
         origins.push_back(LevelFixture::Position(s) + LevelFixture::Size(s) * 0.5f);
-    for (const Json::Value& e : fixture.Elements(ObjectType::Enemy)) origins.push_back(LevelFixture::Position(e));
+    for (const Json::Value& e : fixture.Elements(ObjectType::Enemy))
+        origins.push_back(LevelFixture::Position(e));
 
     std::vector<std::unique_ptr<Tessark::PhysicsBody>> probes;
     for (const Vector& origin : origins)
@@ -289,7 +302,8 @@ TEST_P(LevelPlay, FastBodiesFiredAtTheWallsStayInside)
                 probe->preStep = [] {};  // touchable, keeping its own place and speed
                 probes.push_back(std::move(probe));
             }
-    for (int step = 0; step < 180; ++step) StepWorld(1.0f / 60.0f);
+    for (int step = 0; step < 180; ++step)
+        StepWorld(1.0f / 60.0f);
 
     int escaped = 0;
     for (const auto& probe : probes) {
@@ -318,7 +332,8 @@ TEST_P(LevelPlay, ArchitectureSavesBackToItsOwnText)
         size_t from = 2;  // past "[\n"
         while (from < all.size()) {
             size_t to = all.find(",\n\n", from);
-            if (to == std::string::npos) to = all.size() - 2;  // before "\n]"
+            if (to == std::string::npos)
+                to = all.size() - 2;  // before "\n]"
             chunks.push_back(all.substr(from, to - from));
             from = to + 3;
         }
@@ -337,7 +352,8 @@ TEST_P(LevelPlay, ArchitectureSavesBackToItsOwnText)
             const std::string block = original[i].substr(target, original[i].find('}', target) + 1 - target);
             EXPECT_NE(again[i].find(block), std::string::npos) << "object " << i << " lost " << block;
         }
-        if (archetype != ObjectType::BGO && archetype != ObjectType::BGOCollidable) continue;
+        if (archetype != ObjectType::BGO && archetype != ObjectType::BGOCollidable)
+            continue;
         EXPECT_EQ(again[i], original[i]) << "object " << i;
         ++compared;
     }
@@ -379,10 +395,13 @@ TEST_P(LevelPlay, TheKnightCanWalkFromTheStartToTheWayOut)
         const int di[4] = {1, -1, 0, 0}, dj[4] = {0, 0, 1, -1};
         for (int k = 0; k < 4; ++k) {
             const int ni = i + di[k], nj = j + dj[k];
-            if (ni < 0 || nj < 0 || ni >= columns || nj >= rows || seen[nj * columns + ni]) continue;
+            if (ni < 0 || nj < 0 || ni >= columns || nj >= rows || seen[nj * columns + ni])
+                continue;
             seen[nj * columns + ni] = 1;
-            if (!fixture.Free(place(ni, nj), radius, solid)) continue;
-            if (ni == last.first && nj == last.second) reached = true;
+            if (!fixture.Free(place(ni, nj), radius, solid))
+                continue;
+            if (ni == last.first && nj == last.second)
+                reached = true;
             open.push({ni, nj});
         }
     }
@@ -402,10 +421,8 @@ struct LevelView {
 };
 
 const LevelView kViews[] = {
-    {"tutoriallevel.json", 0.5f, 0.2f, 0.3f, 0, 0, false},
-    {"simplehallway.json", 0.3f, 0.5f, 0.2f, 0, 0, false},
-    {"reception.json", 0.5f, 0.2f, 0.3f, 0, 0, false},
-    {"finalHall.json", 0.3f, 0.5f, 0.2f, 0, 0, false},
+    {"tutoriallevel.json", 0.5f, 0.2f, 0.3f, 0, 0, false}, {"simplehallway.json", 0.3f, 0.5f, 0.2f, 0, 0, false},
+    {"reception.json", 0.5f, 0.2f, 0.3f, 0, 0, false},     {"finalHall.json", 0.3f, 0.5f, 0.2f, 0, 0, false},
     {"bosslevel.json", 0.7f, 1.0f, 0.2f, 89, 70, true},
 };
 constexpr float kViewW = 1600, kViewH = 900;
@@ -420,7 +437,8 @@ protected:
     void SetUp() override
     {
         for (const LevelView& v : kViews)
-            if (std::string(v.file) == GetParam().file) view = v;
+            if (std::string(v.file) == GetParam().file)
+                view = v;
         ASSERT_NE(view.file, nullptr);
         ASSERT_TRUE(ReadJsonFile(kFolder + GetParam().file));
         document = JsonDocument;
@@ -435,7 +453,8 @@ protected:
     {
         std::vector<Json::Value> found;
         for (const Json::Value& e : document)
-            if (e["Components"]["Name"].asString() == name) found.push_back(e);
+            if (e["Components"]["Name"].asString() == name)
+                found.push_back(e);
         return found;
     }
     // The camera's place for a player at (x, y) and the pointer at (sx, sy) from the screen's middle.
@@ -457,7 +476,8 @@ TEST_P(LevelFrame, StartsSpawnsAndEnemiesStandWellInsideTheView)
         const int archetype = JsonRead::Int(e, "Archetype", -1);
         const std::string name = e["Components"]["Name"].asString();
         const Vector at = LevelFixture::Position(e);
-        if (archetype == ObjectType::Player || archetype == ObjectType::Enemy) places.push_back({name, at});
+        if (archetype == ObjectType::Player || archetype == ObjectType::Enemy)
+            places.push_back({name, at});
         if (archetype == ObjectType::Spawner) {
             const Vector size = LevelFixture::Size(e);
             for (float fx : {0.0f, 1.0f})
@@ -479,9 +499,11 @@ TEST_P(LevelFrame, StartsSpawnsAndEnemiesStandWellInsideTheView)
 TEST_P(LevelFrame, NoViewTheKnightCanReachShowsEmptyBackground)
 {
     std::vector<Box> covers;
-    for (const Json::Value& e : Named("Backdrop")) covers.push_back(Rectangle(e));
+    for (const Json::Value& e : Named("Backdrop"))
+        covers.push_back(Rectangle(e));
     std::vector<Box> floors;
-    for (const Json::Value& e : Named("Floor")) floors.push_back(Rectangle(e));
+    for (const Json::Value& e : Named("Floor"))
+        floors.push_back(Rectangle(e));
     covers.insert(covers.end(), floors.begin(), floors.end());
     if (view.codeFloor) {
         // The level state lays the floor: the knight's centre stays half a wall and his own radius inside
@@ -522,14 +544,16 @@ std::pair<int, int> PictureSize(int texture)
     std::snprintf(prefix, sizeof prefix, "%03d_", texture);
     const std::string folder = "../Quorlin/images/textures/";
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (entry.path().filename().string().rfind(prefix, 0) != 0) continue;
+        if (entry.path().filename().string().rfind(prefix, 0) != 0)
+            continue;
         std::ifstream in(entry.path(), std::ios::binary);
         unsigned char header[24] = {};
         in.read(reinterpret_cast<char*>(header), sizeof header);
         auto word = [&](int at) {
             return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3];
         };
-        if (in) return {word(16), word(20)};
+        if (in)
+            return {word(16), word(20)};
     }
     return {0, 0};
 }
@@ -551,8 +575,8 @@ TEST_P(LevelFrame, WallPanelsKeepTheirPicturesProportions)
         const Vector size = LevelFixture::Size(e);
         const float stretch = size.x / size.y / aspects[texture];
         const Vector at = LevelFixture::Position(e);
-        EXPECT_NEAR(stretch, 1.0f, 0.1f) << "picture " << texture << " at (" << at.x << ", " << at.y << "), "
-                                          << size.x << " x " << size.y;
+        EXPECT_NEAR(stretch, 1.0f, 0.1f) << "picture " << texture << " at (" << at.x << ", " << at.y << "), " << size.x
+                                         << " x " << size.y;
     }
 }
 
@@ -570,7 +594,8 @@ TEST_P(LevelFrame, AnimatedPropsAreSharpAtTheirDrawnSize)
                           {205, 10, 10, 195.0f / 190}, {206, 10, 10, 195.0f / 190}};
     for (const Json::Value& e : document)
         for (const Grid& g : grids) {
-            if (e["Components"]["Object"]["TexID"].asInt() != g.texture) continue;
+            if (e["Components"]["Object"]["TexID"].asInt() != g.texture)
+                continue;
             const auto [w, h] = PictureSize(g.texture);
             ASSERT_GT(w * h, 0) << "no picture " << g.texture;
             const Vector size = LevelFixture::Size(e), at = LevelFixture::Position(e);
@@ -612,7 +637,8 @@ std::vector<MeshCase> MeshedLevels()
     std::vector<MeshCase> meshed;
     for (const LevelCase& level : kLevels)
         if (*level.mesh)
-            for (bool baked : {false, true}) meshed.push_back({level, baked});
+            for (bool baked : {false, true})
+                meshed.push_back({level, baked});
     return meshed;
 }
 
@@ -623,7 +649,8 @@ protected:
         std::string path = kFolder + Level().mesh;
         if (GetParam().baked) {
             path = (std::filesystem::temp_directory_path() /
-                    ("vaelmark_baked_" + std::to_string(::getpid()) + "_navmesh.txt")).string();
+                    ("vaelmark_baked_" + std::to_string(::getpid()) + "_navmesh.txt"))
+                       .string();
             baked = path;
             std::string error;
             std::string text;
@@ -643,7 +670,8 @@ protected:
     }
     void TearDown() override
     {
-        if (!baked.empty()) std::filesystem::remove(baked);
+        if (!baked.empty())
+            std::filesystem::remove(baked);
     }
     const LevelCase& Level() const { return GetParam().level; }
     static Vector Centroid(const Tessark::NavTriangle& t)
@@ -664,21 +692,25 @@ TEST_P(LevelMesh, TrianglesAreClockwiseAndMeetAlongWholeEdges)
         const Vector& c = vertices[t[2]];
         const float area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
         EXPECT_LT(area, 0.0f) << "triangle " << t[0] << "," << t[1] << "," << t[2] << " is not clockwise";
-        for (int k = 0; k < 3; ++k) ++edges[{t[k], t[(k + 1) % 3]}];
+        for (int k = 0; k < 3; ++k)
+            ++edges[{t[k], t[(k + 1) % 3]}];
     }
-    for (const auto& [edge, uses] : edges) EXPECT_EQ(uses, 1) << "edge " << edge.first << "-" << edge.second;
+    for (const auto& [edge, uses] : edges)
+        EXPECT_EQ(uses, 1) << "edge " << edge.first << "-" << edge.second;
 
     // No corner may sit inside another triangle's edge: neighbours share both ends of an edge.
     for (size_t v = 0; v < vertices.size(); ++v)
         for (const auto& [edge, uses] : edges) {
-            if (static_cast<int>(v) == edge.first || static_cast<int>(v) == edge.second) continue;
+            if (static_cast<int>(v) == edge.first || static_cast<int>(v) == edge.second)
+                continue;
             const Vector& a = vertices[edge.first];
             const Vector& b = vertices[edge.second];
             const float length = std::hypot(b.x - a.x, b.y - a.y);
             const float along = ((vertices[v].x - a.x) * (b.x - a.x) + (vertices[v].y - a.y) * (b.y - a.y)) / length;
-            if (along <= 0.01f || along >= length - 0.01f) continue;
-            EXPECT_GT(DistanceToSegment(vertices[v], a, b), 0.01f) << "corner " << v << " lies on edge " << edge.first
-                                                                   << "-" << edge.second;
+            if (along <= 0.01f || along >= length - 0.01f)
+                continue;
+            EXPECT_GT(DistanceToSegment(vertices[v], a, b), 0.01f)
+                << "corner " << v << " lies on edge " << edge.first << "-" << edge.second;
         }
 
     // One piece: every triangle can be reached from the first across shared edges.
@@ -712,10 +744,12 @@ TEST_P(LevelMesh, KeepsAnEnemysRadiusFromWallsAndFurniture)
     // The outline is made of the edges that only one triangle uses.
     std::set<std::pair<int, int>> edges;
     for (const Tessark::NavCorners& t : corners)
-        for (int k = 0; k < 3; ++k) edges.insert({t[k], t[(k + 1) % 3]});
+        for (int k = 0; k < 3; ++k)
+            edges.insert({t[k], t[(k + 1) % 3]});
     int outline = 0, nearEdges = 0;
     for (const auto& [a, b] : edges) {
-        if (edges.count({b, a})) continue;
+        if (edges.count({b, a}))
+            continue;
         ++outline;
         const Vector& p = vertices[a];
         const Vector& q = vertices[b];

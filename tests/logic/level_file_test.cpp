@@ -79,8 +79,15 @@ TEST_F(LevelFileTest, ArchetypesAreReadInNameOrderWithDefaults)
 TEST_F(LevelFileTest, NameTables)
 {
     const std::pair<const char*, int> keys[] = {
-        {"Object", 0}, {"Block", 9}, {"ComponentSpawner", 11}, {"Particle Emitter", 14}, {"ParticleSystem", 14},
-        {"AI", 15}, {"Function", 17}, {"transform", 17}, {"", 17},
+        {"Object", 0},
+        {"Block", 9},
+        {"ComponentSpawner", 11},
+        {"Particle Emitter", 14},
+        {"ParticleSystem", 14},
+        {"AI", 15},
+        {"Function", 17},
+        {"transform", 17},
+        {"", 17},
     };
     for (const auto& k : keys)
         EXPECT_EQ(ComponentTypeFromKey(k.first), k.second) << k.first;
@@ -160,9 +167,10 @@ TEST_F(LevelFileTest, EmptyWorldAndSeparators)
     b->RemoveComponent(ComponentType::Transform);
     std::ostringstream out;
     WriteLevel(out);
-    const std::string wall = "\t{\n\t\t\"Archetype\": 8,\n\t\t\"Components\": {\n\t\t\t\"Name\": \"Wall\",\n\t\t\t\"Object\": {\n"
-                             "\t\t\t\t\"layer\": 2,\n\t\t\t\t\"TexID\": 26,\n\t\t\t\t\"R\": 1,\n\t\t\t\t\"G\": 0.5,\n"
-                             "\t\t\t\t\"B\": 0.25,\n\t\t\t\t\"A\": 1\n\t\t\t}";
+    const std::string wall =
+        "\t{\n\t\t\"Archetype\": 8,\n\t\t\"Components\": {\n\t\t\t\"Name\": \"Wall\",\n\t\t\t\"Object\": {\n"
+        "\t\t\t\t\"layer\": 2,\n\t\t\t\t\"TexID\": 26,\n\t\t\t\t\"R\": 1,\n\t\t\t\t\"G\": 0.5,\n"
+        "\t\t\t\t\"B\": 0.25,\n\t\t\t\t\"A\": 1\n\t\t\t}";
     const std::string text = out.str();
     EXPECT_EQ(text.rfind("[\n" + wall + ",\n\t\t\t\"Transform\": {", 0), 0u) << text;
     const std::string hero = ",\n\n\t{\n\t\t\"Archetype\": 0,";
@@ -214,27 +222,63 @@ TEST_F(LevelFileTest, AwkwardNamesSurviveTheRoundTrip)
 // and saving again gives the same text.
 TEST_F(LevelFileTest, NegativeZeroSavesAsZeroAndTheSaveReloadsToTheSameText)
 {
-    const char* const particleKeys[] = {
-        "lifetime", "lifetimevar", "posz", "randposcirclerange", "randposcirclerangevar", "velx", "vely", "velz",
-        "randvelcirclespeed", "randvelcirclespeedvar", "velangle", "angleconevar", "scalex", "scaley", "scalevar",
-        "growx", "growy", "red", "green", "blue", "alpha", "windx", "windy", "dampening", "gravity",
-        "manualspiralspeed", "spiralspeed", "spiralradgrow", "bouncecoef"};
+    const char* const particleKeys[] = {"lifetime",
+                                        "lifetimevar",
+                                        "posz",
+                                        "randposcirclerange",
+                                        "randposcirclerangevar",
+                                        "velx",
+                                        "vely",
+                                        "velz",
+                                        "randvelcirclespeed",
+                                        "randvelcirclespeedvar",
+                                        "velangle",
+                                        "angleconevar",
+                                        "scalex",
+                                        "scaley",
+                                        "scalevar",
+                                        "growx",
+                                        "growy",
+                                        "red",
+                                        "green",
+                                        "blue",
+                                        "alpha",
+                                        "windx",
+                                        "windy",
+                                        "dampening",
+                                        "gravity",
+                                        "manualspiralspeed",
+                                        "spiralspeed",
+                                        "spiralradgrow",
+                                        "bouncecoef"};
     // "-1e-50" is too small for a float and lands on zero below zero too.
     for (const std::string z : {"-0.0", "-0e3", "-.0", "-1e-50"}) {
         SCOPED_TRACE(z);
         std::string particles;
         for (const char* key : particleKeys)
             particles += std::string(particles.empty() ? "" : ", ") + "\"" + key + "\": " + z;
-        const std::string level =
-            "[{\"Archetype\": -1, \"Components\": {\"Name\": \"Zero\", "
-            "\"Object\": {\"R\": " + z + ", \"G\": " + z + ", \"B\": " + z + ", \"A\": " + z + "}, "
-            "\"Transform\": {\"pos\": {\"x\": " + z + ", \"y\": " + z + ", \"w\": " + z + "}, "
-            "\"scale\": {\"x\": " + z + ", \"y\": " + z + ", \"w\": " + z + "}, \"rot\": " + z + "}, "
-            "\"Collision\": {\"enabled\": true, \"type\": 0, \"mass\": " + z + ", \"mask\": -1, \"radius\": " + z +
-            ", \"local trans\": {\"offset\": {\"x\": " + z + ", \"y\": " + z + "}, "
-            "\"scale\": {\"x\": " + z + ", \"y\": " + z + "}, \"rot\": " + z + "}}, "
-            "\"ComponentSpawner\": {\"rate\": " + z + "}, "
-            "\"Particle Emitter\": {\"emitprop\": {\"emitrate\": " + z + "}, \"partprop\": {" + particles + "}}}}]";
+        const std::string level = "[{\"Archetype\": -1, \"Components\": {\"Name\": \"Zero\", "
+                                  "\"Object\": {\"R\": " +
+                                  z + ", \"G\": " + z + ", \"B\": " + z + ", \"A\": " + z +
+                                  "}, "
+                                  "\"Transform\": {\"pos\": {\"x\": " +
+                                  z + ", \"y\": " + z + ", \"w\": " + z +
+                                  "}, "
+                                  "\"scale\": {\"x\": " +
+                                  z + ", \"y\": " + z + ", \"w\": " + z + "}, \"rot\": " + z +
+                                  "}, "
+                                  "\"Collision\": {\"enabled\": true, \"type\": 0, \"mass\": " +
+                                  z + ", \"mask\": -1, \"radius\": " + z +
+                                  ", \"local trans\": {\"offset\": {\"x\": " + z + ", \"y\": " + z +
+                                  "}, "
+                                  "\"scale\": {\"x\": " +
+                                  z + ", \"y\": " + z + "}, \"rot\": " + z +
+                                  "}}, "
+                                  "\"ComponentSpawner\": {\"rate\": " +
+                                  z +
+                                  "}, "
+                                  "\"Particle Emitter\": {\"emitprop\": {\"emitrate\": " +
+                                  z + "}, \"partprop\": {" + particles + "}}}}]";
         ClearAllObjects();
         testing::internal::CaptureStdout();
         LoadLevel(Write("zero.json", level));
@@ -271,8 +315,8 @@ TEST(NameField, CutsNeverSplitACharacter)
 // A component whose reader throws, as JsonCpp does on a bad conversion.
 class Fragile : public Component {
 public:
-    Fragile() : Component(ComponentType::Target) {}
-    void Update() override {}
+    Fragile() : Component(ComponentType::Target) { }
+    void Update() override { }
     std::unique_ptr<Component> Clone() const override { return std::make_unique<Fragile>(); }
     void ReadJson(const Json::Value& block) override { (void)block["x"].asString(); }
 };

@@ -52,9 +52,9 @@ TEST_F(LogLines, VerboseLinesPrintOnlyWhenAskedForAndTheOthersAlways)
         Log::Verbose("close\n");
         Log::Info("Next Level: %d\n", 9);
         Log::Error("Level %s is not a list of objects\n", "a.json");
-        fakeNow += 5.0; // the same error again later is a new report
-        EXPECT_EQ(Taken(), std::string(verbose ? "close\n" : "") +
-                               "Next Level: 9\nLevel a.json is not a list of objects\n")
+        fakeNow += 5.0;  // the same error again later is a new report
+        EXPECT_EQ(Taken(),
+                  std::string(verbose ? "close\n" : "") + "Next Level: 9\nLevel a.json is not a list of objects\n")
             << "verbose " << verbose;
     }
 }
@@ -66,14 +66,14 @@ TEST_F(LogLines, AnErrorRepeatedWithinASecondPrintsOnceThenItsCount)
     for (int i = 0; i < 37; ++i) {
         fakeNow += 0.02;
         Log::Error("%s", pair);
-        Log::Info("GSM:Update\n"); // other lines between the repeats go out as they come
+        Log::Info("GSM:Update\n");  // other lines between the repeats go out as they come
     }
     std::string text = Taken();
     EXPECT_EQ(text.find(pair), 0u) << text;
     EXPECT_EQ(text.find(pair, 1), std::string::npos) << "printed once within its second:\n" << text;
     EXPECT_EQ(text.find("repeated"), std::string::npos) << "the count waits for the second to end";
 
-    fakeNow += 0.2; // 0.94 s after the first report: still inside its second
+    fakeNow += 0.2;  // 0.94 s after the first report: still inside its second
     Log::Tick();
     EXPECT_EQ(Taken(), "");
     fakeNow += 0.1;
@@ -100,11 +100,15 @@ TEST_F(LogLines, AnErrorRepeatedWithinASecondPrintsOnceThenItsCount)
 
 TEST_F(LogLines, RepeatsAreCountedPerTextAndFlushedAtTheEnd)
 {
-    struct Case { const char* text; int times; const char* shown; };
+    struct Case {
+        const char* text;
+        int times;
+        const char* shown;
+    };
     const Case cases[] = {
         {"FMOD error! (74) The requested event, bus or vca could not be found.\nLoad_Sound: Get Event "
-         "\"event:/SFX/Explosion\" failed error\n", 3,
-            "Load_Sound: Get Event \"event:/SFX/Explosion\" failed error (repeated 2 times)\n"},
+         "\"event:/SFX/Explosion\" failed error\n",
+         3, "Load_Sound: Get Event \"event:/SFX/Explosion\" failed error (repeated 2 times)\n"},
         {"Load_Sound: Get Event \"event:/SFX/EnemyHit\" failed error\n", 1, nullptr},
         {"no line end", 2, "no line end (repeated 1 time)\n"},
     };

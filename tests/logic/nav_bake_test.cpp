@@ -12,7 +12,6 @@
 
 #include "gameplay/PlayState.h"
 #include "navbake/NavBake.h"
-#include "support/game_world.h"
 #include "objects/Archetypes.h"
 #include "objects/JsonRead.h"
 #include "objects/LevelFile.h"
@@ -21,6 +20,7 @@
 #include "physics/World.h"
 #include "physics/WorldQueries.h"
 #include "render/MeshLibrary.h"
+#include "support/game_world.h"
 #include "tessark/ConvexMesh.h"
 #include "tessark/NavMesh.h"
 
@@ -75,10 +75,7 @@ float ToSegment(const Tessark::Vector& p, const Vector& a, const Vector& b)
 
 class NavBakeTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ReadyGameArchetypes();
-    }
+    void SetUp() override { ReadyGameArchetypes(); }
     void TearDown() override
     {
         ClearAllObjects();
@@ -195,7 +192,8 @@ TEST_F(NavBakeTest, TurnedPolygonsAndCirclesAreKeptClearByAnEnemysRadius)
     std::vector<Vector> hexagon;
     for (const Tessark::Vector& v : Tessark::MeshAt(Tessark::FindMesh("HexagonMesh"))->vertices) {
         const float x = v.x * 240, y = v.y * 240;
-        hexagon.push_back(Vector(-300 + x * std::cos(0.4f) - y * std::sin(0.4f), x * std::sin(0.4f) + y * std::cos(0.4f)));
+        hexagon.push_back(
+            Vector(-300 + x * std::cos(0.4f) - y * std::sin(0.4f), x * std::sin(0.4f) + y * std::cos(0.4f)));
     }
     float nearestToHexagon = 1e9f;
     for (const Tessark::Vector& c : corners)

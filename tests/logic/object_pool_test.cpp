@@ -12,7 +12,7 @@ namespace {
 // Counts Update calls and can run an action during its own update.
 class Probe : public Component {
 public:
-    explicit Probe(int type, int* counter) : Component(type), counter_(counter) {}
+    explicit Probe(int type, int* counter) : Component(type), counter_(counter) { }
     void Update() override
     {
         ++*counter_;
@@ -29,9 +29,9 @@ private:
 // Sets a flag when it is deleted.
 class Tracked : public Component {
 public:
-    Tracked(int type, bool* deleted) : Component(type), deleted_(deleted) {}
+    Tracked(int type, bool* deleted) : Component(type), deleted_(deleted) { }
     ~Tracked() override { *deleted_ = true; }
-    void Update() override {}
+    void Update() override { }
     std::unique_ptr<Component> Clone() const override { return std::make_unique<Tracked>(type, deleted_); }
 
 private:
@@ -259,9 +259,16 @@ TEST(ComponentMap, CopyFromArchetypeClonesComponentsAndObjectFields)
 TEST(ComponentNames, EditorNamesAndUnknownIds)
 {
     const std::pair<int, const char*> cases[] = {
-        {0, "Base"}, {9, "Shield"}, {11, "Spawner"}, {12, "Enemy Shooter"}, {13, "Enemy Swing"},
-        {14, "Unkown Component: Contact Dorrin"}, {15, "Unkown Component: Contact Dorrin"}, {16, "FUNC"},
-        {-3, "Unkown Component: Contact Dorrin"}, {99, "Unkown Component: Contact Dorrin"},
+        {0, "Base"},
+        {9, "Shield"},
+        {11, "Spawner"},
+        {12, "Enemy Shooter"},
+        {13, "Enemy Swing"},
+        {14, "Unkown Component: Contact Dorrin"},
+        {15, "Unkown Component: Contact Dorrin"},
+        {16, "FUNC"},
+        {-3, "Unkown Component: Contact Dorrin"},
+        {99, "Unkown Component: Contact Dorrin"},
     };
     for (const auto& c : cases)
         EXPECT_STREQ(ComponentEditorName(c.first), c.second) << "type " << c.first;

@@ -272,29 +272,89 @@ TEST_F(EmitterTest, MovementTermsEachAlone)
     };
     const Case cases[] = {
         {"nothing", [](ParticleEmitter&, Particle&) {}, with([](Particle& p) { p.life = 0.9f; })},
-        {"velocity", [](ParticleEmitter&, Particle& p) { p.vx = 10; p.vy = -20; },
-         with([](Particle& p) { p.x = 101; p.y = -2; p.vx = 10; p.vy = -20; p.life = 0.9f; })},
-        {"wind", [](ParticleEmitter& e, Particle&) { e.windx = 10; e.windy = 20; },
-         with([](Particle& p) { p.vx = 1; p.vy = 2; p.x = 100.1f; p.y = 0.2f; p.life = 0.9f; })},
-        {"dampening", [](ParticleEmitter& e, Particle& p) { e.dampening = 2; p.vx = 50; },
-         with([](Particle& p) { p.vx = 40; p.x = 104; p.life = 0.9f; })},
-        {"gravity", [](ParticleEmitter& e, Particle&) { e.gravity = 100; },
-         with([](Particle& p) { p.vx = -10; p.x = 99; p.life = 0.9f; })},
-        {"spiral drift", [](ParticleEmitter& e, Particle&) { e.spiralspeed = 50; },
-         with([](Particle& p) { p.y = 5; p.life = 0.9f; })},
-        {"manual spiral pull", [](ParticleEmitter& e, Particle&) { e.manualspiralspeed = 20; },
-         with([](Particle& p) { p.vx = -0.4f; p.x = 99.96f; p.life = 0.9f; })},
-        {"spiral radius growth", [](ParticleEmitter& e, Particle&) { e.spiralradgrow = 10; },
-         with([](Particle& p) { p.radius = 101; p.life = 0.9f; })},
+        {"velocity",
+         [](ParticleEmitter&, Particle& p) {
+             p.vx = 10;
+             p.vy = -20;
+         },
+         with([](Particle& p) {
+             p.x = 101;
+             p.y = -2;
+             p.vx = 10;
+             p.vy = -20;
+             p.life = 0.9f;
+         })},
+        {"wind",
+         [](ParticleEmitter& e, Particle&) {
+             e.windx = 10;
+             e.windy = 20;
+         },
+         with([](Particle& p) {
+             p.vx = 1;
+             p.vy = 2;
+             p.x = 100.1f;
+             p.y = 0.2f;
+             p.life = 0.9f;
+         })},
+        {"dampening",
+         [](ParticleEmitter& e, Particle& p) {
+             e.dampening = 2;
+             p.vx = 50;
+         },
+         with([](Particle& p) {
+             p.vx = 40;
+             p.x = 104;
+             p.life = 0.9f;
+         })},
+        {"gravity", [](ParticleEmitter& e, Particle&) { e.gravity = 100; }, with([](Particle& p) {
+             p.vx = -10;
+             p.x = 99;
+             p.life = 0.9f;
+         })},
+        {"spiral drift", [](ParticleEmitter& e, Particle&) { e.spiralspeed = 50; }, with([](Particle& p) {
+             p.y = 5;
+             p.life = 0.9f;
+         })},
+        {"manual spiral pull", [](ParticleEmitter& e, Particle&) { e.manualspiralspeed = 20; }, with([](Particle& p) {
+             p.vx = -0.4f;
+             p.x = 99.96f;
+             p.life = 0.9f;
+         })},
+        {"spiral radius growth", [](ParticleEmitter& e, Particle&) { e.spiralradgrow = 10; }, with([](Particle& p) {
+             p.radius = 101;
+             p.life = 0.9f;
+         })},
         {"radius never shrinks to 0", [](ParticleEmitter& e, Particle&) { e.spiralradgrow = -2000; },
          with([](Particle& p) { p.life = 0.9f; })},
-        {"z velocity", [](ParticleEmitter&, Particle& p) { p.vz = 3; },
-         with([](Particle& p) { p.vz = 3; p.z = 1.3f; p.life = 0.9f; })},
-        {"growth", [](ParticleEmitter&, Particle& p) { p.gx = 2; p.gy = -1; },
-         with([](Particle& p) { p.gx = 2; p.gy = -1; p.sx = 1.2f; p.sy = 0.9f; p.life = 0.9f; })},
+        {"z velocity", [](ParticleEmitter&, Particle& p) { p.vz = 3; }, with([](Particle& p) {
+             p.vz = 3;
+             p.z = 1.3f;
+             p.life = 0.9f;
+         })},
+        {"growth",
+         [](ParticleEmitter&, Particle& p) {
+             p.gx = 2;
+             p.gy = -1;
+         },
+         with([](Particle& p) {
+             p.gx = 2;
+             p.gy = -1;
+             p.sx = 1.2f;
+             p.sy = 0.9f;
+             p.life = 0.9f;
+         })},
         {"level with the origin: no gravity or spiral",
-         [](ParticleEmitter& e, Particle& p) { e.gravity = 100; e.spiralspeed = 50; p.x = 0; p.y = 100; },
-         with([](Particle& p) { p.x = 0; p.y = 100; p.life = 0.9f; })},
+         [](ParticleEmitter& e, Particle& p) {
+             e.gravity = 100;
+             e.spiralspeed = 50;
+             p.x = 0;
+             p.y = 100;
+         },
+         with([](Particle& p) {
+             p.x = 0;
+             p.y = 100;
+             p.life = 0.9f;
+         })},
     };
     renderer.frameTimeMs = 100.0;
     for (const Case& c : cases) {
@@ -319,8 +379,8 @@ TEST_F(EmitterTest, EmissionDrawsItsRandomNumbersInOrder)
     emitter->angleconevar = 0.5f;
     emitter->velangle = 1.0f;
     emitter->velx = 5;
-    emitter->scalevar = 2;                // r5
-    emitter->lifetimevar = 0.5f;          // r6
+    emitter->scalevar = 2;        // r5
+    emitter->lifetimevar = 0.5f;  // r6
     emitter->posz = 4;
     emitter->Update();
 

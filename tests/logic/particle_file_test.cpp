@@ -2,8 +2,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -37,13 +37,36 @@ TEST(EmitterBlock, WritesTheExactText)
 {
     const ParticleEmitter e(1.0f, 1.0f);
     const char* const particleLines[] = {
-        "\"lifetime\": 1,", "\"lifetimevar\": 0,", "\"posz\": 1,", "\"randposcirclerange\": 0,",
-        "\"randposcirclerangevar\": 0,", "\"velx\": 0,", "\"vely\": 0,", "\"velz\": 0,",
-        "\"randvelcirclespeed\": 100,", "\"randvelcirclespeedvar\": 0,", "\"velangle\": 0,",
-        "\"angleconevar\": 3.14159,", "\"scalex\": 1,", "\"scaley\": 1,", "\"scalevar\": 0,", "\"growx\": 0,",
-        "\"growy\": 0,", "\"red\": 1,", "\"green\": 1,", "\"blue\": 1,", "\"alpha\": 1,", "\"windx\": 0,",
-        "\"windy\": 0,", "\"dampening\": 0,", "\"gravity\": 0,", "\"manualspiralspeed\": 0,",
-        "\"spiralspeed\": 0,", "\"spiralradgrow\": 0,", "\"dynamiccollision\": 0,", "\"bouncecoef\": 1",
+        "\"lifetime\": 1,",
+        "\"lifetimevar\": 0,",
+        "\"posz\": 1,",
+        "\"randposcirclerange\": 0,",
+        "\"randposcirclerangevar\": 0,",
+        "\"velx\": 0,",
+        "\"vely\": 0,",
+        "\"velz\": 0,",
+        "\"randvelcirclespeed\": 100,",
+        "\"randvelcirclespeedvar\": 0,",
+        "\"velangle\": 0,",
+        "\"angleconevar\": 3.14159,",
+        "\"scalex\": 1,",
+        "\"scaley\": 1,",
+        "\"scalevar\": 0,",
+        "\"growx\": 0,",
+        "\"growy\": 0,",
+        "\"red\": 1,",
+        "\"green\": 1,",
+        "\"blue\": 1,",
+        "\"alpha\": 1,",
+        "\"windx\": 0,",
+        "\"windy\": 0,",
+        "\"dampening\": 0,",
+        "\"gravity\": 0,",
+        "\"manualspiralspeed\": 0,",
+        "\"spiralspeed\": 0,",
+        "\"spiralradgrow\": 0,",
+        "\"dynamiccollision\": 0,",
+        "\"bouncecoef\": 1",
     };
     std::string expected = ",\n\t\t\t\"Particle Emitter\": {\n\t\t\t\t\"emitprop\": {\n\t\t\t\t\t\"emitrate\": 1,\n"
                            "\t\t\t\t\t\"emitcount\": -1\n\t\t\t\t},\n\t\t\t\t\"partprop\": {\n";
@@ -76,13 +99,36 @@ TEST(EmitterBlock, RoundTripRestoresEveryWrittenSetting)
 {
     ParticleEmitter source(1.0f, 1.0f);
     // A distinct value per float setting, in file order.
-    float* fields[] = {&source.lifetime, &source.lifetimevar, &source.posz, &source.randposcirclerange,
-                       &source.randposcirclerangevar, &source.velx, &source.vely, &source.velz,
-                       &source.randvelcirclespeed, &source.randvelcirclespeedvar, &source.velangle,
-                       &source.angleconevar, &source.scalex, &source.scaley, &source.scalevar, &source.growx,
-                       &source.growy, &source.red, &source.green, &source.blue, &source.alpha, &source.windx,
-                       &source.windy, &source.dampening, &source.gravity, &source.manualspiralspeed,
-                       &source.spiralspeed, &source.spiralradgrow, &source.bouncecoef, &source.emitrate};
+    float* fields[] = {&source.lifetime,
+                       &source.lifetimevar,
+                       &source.posz,
+                       &source.randposcirclerange,
+                       &source.randposcirclerangevar,
+                       &source.velx,
+                       &source.vely,
+                       &source.velz,
+                       &source.randvelcirclespeed,
+                       &source.randvelcirclespeedvar,
+                       &source.velangle,
+                       &source.angleconevar,
+                       &source.scalex,
+                       &source.scaley,
+                       &source.scalevar,
+                       &source.growx,
+                       &source.growy,
+                       &source.red,
+                       &source.green,
+                       &source.blue,
+                       &source.alpha,
+                       &source.windx,
+                       &source.windy,
+                       &source.dampening,
+                       &source.gravity,
+                       &source.manualspiralspeed,
+                       &source.spiralspeed,
+                       &source.spiralradgrow,
+                       &source.bouncecoef,
+                       &source.emitrate};
     for (size_t i = 0; i < std::size(fields); ++i)
         *fields[i] = 0.25f + static_cast<float>(i) * 1.5f;
     source.emitcount = 42;
@@ -94,13 +140,36 @@ TEST(EmitterBlock, RoundTripRestoresEveryWrittenSetting)
     ParticleEmitter read(1.0f, 1.0f);
     read.particleBehavior = FadeLifeLinear;
     read.ReadJson(Wrapped(Written(source)));
-    const float* got[] = {&read.lifetime, &read.lifetimevar, &read.posz, &read.randposcirclerange,
-                          &read.randposcirclerangevar, &read.velx, &read.vely, &read.velz,
-                          &read.randvelcirclespeed, &read.randvelcirclespeedvar, &read.velangle,
-                          &read.angleconevar, &read.scalex, &read.scaley, &read.scalevar, &read.growx,
-                          &read.growy, &read.red, &read.green, &read.blue, &read.alpha, &read.windx,
-                          &read.windy, &read.dampening, &read.gravity, &read.manualspiralspeed,
-                          &read.spiralspeed, &read.spiralradgrow, &read.bouncecoef, &read.emitrate};
+    const float* got[] = {&read.lifetime,
+                          &read.lifetimevar,
+                          &read.posz,
+                          &read.randposcirclerange,
+                          &read.randposcirclerangevar,
+                          &read.velx,
+                          &read.vely,
+                          &read.velz,
+                          &read.randvelcirclespeed,
+                          &read.randvelcirclespeedvar,
+                          &read.velangle,
+                          &read.angleconevar,
+                          &read.scalex,
+                          &read.scaley,
+                          &read.scalevar,
+                          &read.growx,
+                          &read.growy,
+                          &read.red,
+                          &read.green,
+                          &read.blue,
+                          &read.alpha,
+                          &read.windx,
+                          &read.windy,
+                          &read.dampening,
+                          &read.gravity,
+                          &read.manualspiralspeed,
+                          &read.spiralspeed,
+                          &read.spiralradgrow,
+                          &read.bouncecoef,
+                          &read.emitrate};
     for (size_t i = 0; i < std::size(got); ++i)
         EXPECT_FLOAT_EQ(*got[i], *fields[i]) << "setting " << i;
     EXPECT_EQ(read.emitcount, 42);
@@ -291,7 +360,7 @@ TEST(EmitterSave, AFailedSaveSaysSoAndKeepsTheOldFile)
     EXPECT_EQ(out, "Saving the particle to " + file + "\nfailed to save particle\n");
     EXPECT_EQ(scratch.Read("new_particle.json"), "old");
 
-    Log::FlushRepeats(); // a second failure of its own, not a repeat of the first
+    Log::FlushRepeats();  // a second failure of its own, not a repeat of the first
     testing::internal::CaptureStdout();
     // A file where the folder should be: the folder cannot be made.
     std::ofstream(scratch.path + "/plain") << "";

@@ -109,14 +109,14 @@ TEST_F(PanelTest, ShowsEveryWidgetOfTheList)
 {
     emitter.colorNodes = {{0, 0, 0, 1}, {1, 1, 1, 1}};
     const auto rows = Scan();
-    const char* const drags[] = {
-        "Emit Rate", "Default", "LT Variance", "P Z", "Random Circle Range", "P Variance", "Vel X", "Vel Y",
-        "Vel Z", "Random Directional", "Vel Variance", "Default Angle", "Variance Cone", "S X", "S Y",
-        "S Variance", "G X", "G Y", "Red", "Green", "Blue", "Alpha", "Wind X", "Wind Y", "Dampening", "Gravity",
-        "Manual Spiral Speed", "Spiral Speed", "Spiral Radius Growth", "Bounce Coefficient",
-        // buttons, the checkbox, the combo
-        "Save Emitter Properties", "Start Emitter", "Stop Emitter", "Add Color Node", "Remove Last Node",
-        "Dynamic Collision", "Particle Fade Behavior", "Name: "};
+    const char* const drags[] = {"Emit Rate", "Default", "LT Variance", "P Z", "Random Circle Range", "P Variance",
+                                 "Vel X", "Vel Y", "Vel Z", "Random Directional", "Vel Variance", "Default Angle",
+                                 "Variance Cone", "S X", "S Y", "S Variance", "G X", "G Y", "Red", "Green", "Blue",
+                                 "Alpha", "Wind X", "Wind Y", "Dampening", "Gravity", "Manual Spiral Speed",
+                                 "Spiral Speed", "Spiral Radius Growth", "Bounce Coefficient",
+                                 // buttons, the checkbox, the combo
+                                 "Save Emitter Properties", "Start Emitter", "Stop Emitter", "Add Color Node",
+                                 "Remove Last Node", "Dynamic Collision", "Particle Fade Behavior", "Name: "};
     std::vector<float> order;
     for (const char* label : drags) {
         const auto found = rows.find(Id({}, label));
@@ -215,7 +215,8 @@ TEST_F(PanelTest, SaveButtonWritesTheNamedEmitter)
     text << in.rdbuf();
     ASSERT_EQ(chdir(previous), 0);
     std::system(("rm -rf '" + root + "'").c_str());
-    EXPECT_EQ(out, "Saving the particle to " + root + "/data/new_particle.json\n") << "the player's folder, made for it";
+    EXPECT_EQ(out, "Saving the particle to " + root + "/data/new_particle.json\n")
+        << "the player's folder, made for it";
     EXPECT_EQ(text.str().rfind("\"embers\": {\n\"delet this\": {},", 0), 0u) << text.str();
     EXPECT_NE(text.str().find("\"emitrate\": 33,"), std::string::npos);
 }

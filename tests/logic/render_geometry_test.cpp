@@ -11,7 +11,6 @@
 
 namespace {
 
-
 void ExpectPoint(const Vector& p, float x, float y, const char* what)
 {
     EXPECT_NEAR(p.x, x, 1e-4) << what;

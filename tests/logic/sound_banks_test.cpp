@@ -25,12 +25,9 @@ struct BankCase {
 };
 
 const BankCase kBanks[] = {
-    {"Master Bank.bank", "Master Bank", "", 0},
-    {"Master Bank.strings.bank", "Master Bank.strings", "", 0},
-    {"Ambience.bank", "Ambience", "", 0},
-    {"SFX.bank", "SFX", "event:/SFX/", 17},
-    {"Music.bank", "Music", "event:/Music/", 8},
-    {"Boss.bank", "Boss", "event:/Boss/", 9},
+    {"Master Bank.bank", "Master Bank", "", 0},  {"Master Bank.strings.bank", "Master Bank.strings", "", 0},
+    {"Ambience.bank", "Ambience", "", 0},        {"SFX.bank", "SFX", "event:/SFX/", 17},
+    {"Music.bank", "Music", "event:/Music/", 8}, {"Boss.bank", "Boss", "event:/Boss/", 9},
 };
 
 Json::Value ReadBank(const std::string& file)
@@ -156,7 +153,8 @@ TEST(SoundBanks, ParametersSitOnTheirThreeEvents)
             }
             ++withParameters;
             const std::string path = event["path"].asString();
-            const auto match = std::find_if(std::begin(expected), std::end(expected), [&](const Expected& e) { return path == e.path; });
+            const auto match = std::find_if(std::begin(expected), std::end(expected),
+                                            [&](const Expected& e) { return path == e.path; });
             ASSERT_NE(match, std::end(expected)) << path << " carries a parameter";
             ASSERT_EQ(parameters.size(), 1u);
             EXPECT_EQ(parameters[0]["name"].asString(), match->name);
@@ -214,15 +212,16 @@ TEST(SoundSamples, LoopsHoldWholeBarsAndJoinWithoutAStep)
         long start, frames;
     };
     const LoopCase expected[] = {
-        {"event:/Music/Boss", 0, 3840000},       {"event:/Music/Die", 320000, 1600000},
-        {"event:/Music/MainMenu", 0, 2048000},   {"event:/Music/NewMenu", 0, 1920000},
-        {"event:/Music/TechTrack", 0, 5760000},  {"event:/Music/Win", 192000, 1728000},
+        {"event:/Music/Boss", 0, 3840000},      {"event:/Music/Die", 320000, 1600000},
+        {"event:/Music/MainMenu", 0, 2048000},  {"event:/Music/NewMenu", 0, 1920000},
+        {"event:/Music/TechTrack", 0, 5760000}, {"event:/Music/Win", 192000, 1728000},
     };
     unsigned loops = 0;
     const Json::Value music = ReadBank("Music.bank");
     for (const Json::Value& event : music["events"]) {
         const std::string path = event["path"].asString();
-        const auto match = std::find_if(std::begin(expected), std::end(expected), [&](const LoopCase& c) { return path == c.path; });
+        const auto match =
+            std::find_if(std::begin(expected), std::end(expected), [&](const LoopCase& c) { return path == c.path; });
         EXPECT_EQ(event["loop"].asBool(), match != std::end(expected)) << path;
         if (match == std::end(expected)) {
             continue;
@@ -239,7 +238,8 @@ TEST(SoundSamples, LoopsHoldWholeBarsAndJoinWithoutAStep)
             const float last = sample.data[size_t((end - 1) * sample.channels + c)];
             const float first = sample.data[size_t(start * sample.channels + c)];
             // The jump back must look like any other step of the music around it (10 ms each side).
-            const double typical = std::max(TypicalStep(sample, c, end - 480, end), TypicalStep(sample, c, start, start + 480));
+            const double typical =
+                std::max(TypicalStep(sample, c, end - 480, end), TypicalStep(sample, c, start, start + 480));
             EXPECT_LE(std::fabs(first - last), 4.0 * typical + 1e-4) << "channel " << c;
         }
     }

@@ -42,11 +42,15 @@ TEST(UiElement, CreatePlacesTheElementAndItsHitShapeOnTheScreen)
 
     // The drawn quad is 80 units per scale unit (480 by 160); a menu button's plate fills 90 % of its
     // width and 56 % of its height, so the hit area is 216 by 44.8 either side of the element, in screen units.
-    struct Probe { const GameObject* element; float x, y; bool inside; };
+    struct Probe {
+        const GameObject* element;
+        float x, y;
+        bool inside;
+    };
     // A picture counts whole.
     const GameObject* plain = CreateUIElement(UiAction::None, TextureSlot::ScreenControls, 0.0f, 0.0f, 1.0f, 1.0f);
     const Probe probes[] = {
-        {element, 560, -140, true},  {element, 775, -96, true}, {element, 345, -184, true},
+        {element, 560, -140, true},  {element, 775, -96, true},  {element, 345, -184, true},
         {element, 777, -140, false}, {element, 560, -95, false}, {element, 1560, 360, false},
         {plain, 39, -39, true},      {plain, 41, 0, false},
     };
@@ -238,7 +242,10 @@ TEST_F(ButtonClick, EachActionDoesWhatItSays)
 
 TEST_F(ButtonClick, ConfirmationTakesItsActionFromTheOpeningButtonsHoverTexture)
 {
-    struct Case { int first; int confirmAction; };
+    struct Case {
+        int first;
+        int confirmAction;
+    };
     using namespace TextureSlot;
     const Case cases[] = {{ButtonCreditsNormal, UiAction::MainMenu},
                           {ButtonMainMenuNormal, UiAction::NewGameOrNewMenu},
@@ -306,13 +313,17 @@ TEST(FramePacingRules, RefreshPeriodAndSwapPace)
     EXPECT_DOUBLE_EQ(RefreshPeriodMs(0), 1000.0 / 60) << "unknown rates count as 60 Hz";
     EXPECT_DOUBLE_EQ(RefreshPeriodMs(-3), 1000.0 / 60);
 
-    struct Case { std::vector<double> intervals; double period; bool keeps; };
+    struct Case {
+        std::vector<double> intervals;
+        double period;
+        bool keeps;
+    };
     const Case cases[] = {
         {{16.6, 16.7, 16.7, 16.6, 16.8}, 16.667, true},
         {{1.2, 0.9, 1.1, 1.0, 1.3}, 16.667, false},
         {{1.0, 1.1, 250.0, 300.0, 1.0}, 16.667, false},  // two loading hitches do not make a sync
         {{16.7, 16.6, 0.4, 16.7, 16.7}, 16.667, true},
-        {{33.3, 33.4, 33.2}, 16.667, true},                // a slow game still paces itself
+        {{33.3, 33.4, 33.2}, 16.667, true},  // a slow game still paces itself
         {{}, 16.667, false},
     };
     for (const Case& c : cases)

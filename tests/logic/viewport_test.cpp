@@ -13,12 +13,12 @@ struct ViewportCase {
 TEST(Viewport, LetterboxKeepsSixteenByNine)
 {
     const ViewportCase cases[] = {
-        {1600, 900, {0, 0, 1600, 900}},     // exactly 16:9 fills the window
+        {1600, 900, {0, 0, 1600, 900}},  // exactly 16:9 fills the window
         {1920, 1080, {0, 0, 1920, 1080}},
-        {2560, 1080, {320, 0, 1920, 1080}}, // wider: bars left and right
-        {1000, 1000, {0, 219, 1000, 562}},  // taller: bars top and bottom
+        {2560, 1080, {320, 0, 1920, 1080}},  // wider: bars left and right
+        {1000, 1000, {0, 219, 1000, 562}},   // taller: bars top and bottom
         {800, 1200, {0, 375, 800, 450}},
-        {640, 0, {319, 0, 1, 1}},          // a zero height (minimised) does not divide by zero
+        {640, 0, {319, 0, 1, 1}},  // a zero height (minimised) does not divide by zero
     };
     for (const auto& c : cases) {
         const ViewportRect r = LetterboxViewport(c.w, c.h);

@@ -42,9 +42,9 @@
 #include "objects/Transform.h"
 #include "physics/Collision.h"
 #include "physics/WorldQueries.h"
-#include "tessark/NavMesh.h"
 #include "play_test_support.h"
 #include "support/text_file.h"
+#include "tessark/NavMesh.h"
 #include "ui/MenuState.h"
 
 namespace fs = std::filesystem;
@@ -73,8 +73,8 @@ std::vector<std::string> World(const std::string& leftOut = "")
         const ObjectSnapshot s = TakeSnapshot(object);
         if (!leftOut.empty() && s.name == leftOut)
             continue;
-        std::string text = s.name + "|" + std::to_string(s.typeId) + "|" + std::to_string(s.textureId) + "|" +
-                           std::to_string(s.layer);
+        std::string text =
+            s.name + "|" + std::to_string(s.typeId) + "|" + std::to_string(s.textureId) + "|" + std::to_string(s.layer);
         for (float c : s.color)
             text += "|" + std::to_string(c);
         for (const auto& block : s.blocks)
@@ -745,7 +745,8 @@ TEST_F(EditorPlay, DroidsWalkTheBakedMeshOfAShippedLevelOutOfTheirRoom)
     for (const Vector& p : path)
         throughTheDoor = throughTheDoor || (p.x > -640.0f && p.x < -300.0f && p.y > 250.0f && p.y < 410.0f);
     EXPECT_TRUE(throughTheDoor) << path.size() << " waypoints, none in the door";
-    EXPECT_TRUE(driver.RunUntil([&] { return droid->typeId == -1 || droid->Find<Transform>()->position.y < 250.0f; }, 600))
+    EXPECT_TRUE(
+        driver.RunUntil([&] { return droid->typeId == -1 || droid->Find<Transform>()->position.y < 250.0f; }, 600))
         << "it stayed in the room at " << droid->Find<Transform>()->position.x << ", "
         << droid->Find<Transform>()->position.y;
 }

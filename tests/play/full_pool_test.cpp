@@ -112,8 +112,7 @@ TEST_F(FullPool, ALevelAtThePoolsSizeAndOnePastItLoadsWithItsHudAndMenusAndPlays
 
         // Every last record taken: swings and menus go on without any new object.
         StdoutCapture full;
-        while (AllocateObject()) {
-        }
+        while (AllocateObject()) { }
         for (int i = 0; i < 3; ++i) {
             driver.Click(800, 300, SDL_BUTTON_LEFT);
             driver.Frames(4);

@@ -12,11 +12,11 @@
 
 #include "engine/PlayDriver.h"
 #include "framework/Gamepad.h"
-#include "gameplay/PlayState.h"
 #include "framework/Input.h"
 #include "framework/Renderer.h"
 #include "framework/StateIds.h"
 #include "gameplay/LevelStates.h"
+#include "gameplay/PlayState.h"
 #include "gameplay/Player.h"
 #include "objects/Archetypes.h"
 #include "objects/LevelFile.h"
@@ -26,10 +26,10 @@
 #include "play_test_support.h"
 #include "render/Animation.h"
 #include "render/Cursor.h"
+#include "ui/MenuState.h"
 #include "ui/PauseMenu.h"
 #include "ui_test_support.h"
 #include "virtual_pad.h"
-#include "ui/MenuState.h"
 
 namespace fs = std::filesystem;
 

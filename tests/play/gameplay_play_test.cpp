@@ -310,7 +310,8 @@ TEST_F(GameplayPlay, TheBrawlerWalksAndStrikesThroughTargetAndDiesThroughItsCust
     EXPECT_EQ(brawler->Find<AI>()->state, AIState::Death);
     EXPECT_EQ(Score, 75);
     EXPECT_EQ(KillCount, 1);
-    ASSERT_TRUE(driver.RunUntil([&] { return brawler->typeId == -1 || std::string(brawler->Find<Name>()->name) != "Brawler"; }, 120));
+    ASSERT_TRUE(driver.RunUntil(
+        [&] { return brawler->typeId == -1 || std::string(brawler->Find<Name>()->name) != "Brawler"; }, 120));
     EXPECT_EQ(CountLive(ObjectType::EnemySword), 0);
 }
 

@@ -181,7 +181,8 @@ TEST_F(EventInput, AClickInsideOneFrameIsSeenWhole)
         std::vector<bool> released;
     } cases[] = {
         {"a click inside one frame", {{ButtonDown, ButtonUp}, {}, {}, {}}, {false, false, true, false}},
-        {"a double click inside one frame", {{ButtonDown, ButtonUp, ButtonDown, ButtonUp}, {}, {}, {}, {}, {}},
+        {"a double click inside one frame",
+         {{ButtonDown, ButtonUp, ButtonDown, ButtonUp}, {}, {}, {}, {}, {}},
          {false, false, true, false, true, false}},
         {"held over frames", {{ButtonDown}, {}, {ButtonUp}, {}, {}}, {false, false, false, true, false}},
     };
@@ -260,13 +261,24 @@ TEST_F(EventInput, ThePointerAndTheKeyStrokesFollowTheEvents)
         Uint32 held, pressed;
         int wheel;
     } frames[] = {
-        {"moved, then pressed", {motion(100, 200), button(true, SDL_BUTTON_LEFT, 110, 210)}, 110, 210, true,
-         SDL_BUTTON_LMASK, SDL_BUTTON_LMASK, 0},
+        {"moved, then pressed",
+         {motion(100, 200), button(true, SDL_BUTTON_LEFT, 110, 210)},
+         110,
+         210,
+         true,
+         SDL_BUTTON_LMASK,
+         SDL_BUTTON_LMASK,
+         0},
         {"dragged", {motion(120, 215), motion(150, 220)}, 150, 220, true, SDL_BUTTON_LMASK, 0, 0},
         {"let go, and a middle click inside the frame",
          {button(false, SDL_BUTTON_LEFT, 150, 220), button(true, SDL_BUTTON_MIDDLE, 160, 230),
           button(false, SDL_BUTTON_MIDDLE, 160, 230)},
-         160, 230, true, 0, SDL_BUTTON_MMASK, 0},
+         160,
+         230,
+         true,
+         0,
+         SDL_BUTTON_MMASK,
+         0},
         {"the wheel both ways", {wheel(3, false), wheel(1, true)}, 160, 230, true, 0, 0, 2},
         {"left the window", {window(SDL_WINDOWEVENT_LEAVE)}, 160, 230, false, 0, 0, 0},
         {"back", {window(SDL_WINDOWEVENT_ENTER)}, 160, 230, true, 0, 0, 0},

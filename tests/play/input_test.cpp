@@ -36,7 +36,11 @@ TEST_F(LevelInput, HeldPressedAndReleasedEdges)
         {[](ScriptedInput& in) { in.ReleaseKey(SDLK_w); }, false, false, true},
         {[](ScriptedInput&) {}, false, false, false},
         // A tap shorter than a frame: pressed in its frame, released in the next.
-        {[](ScriptedInput& in) { in.HoldKey(SDLK_w); in.ReleaseKey(SDLK_w); }, true, true, false},
+        {[](ScriptedInput& in) {
+             in.HoldKey(SDLK_w);
+             in.ReleaseKey(SDLK_w);
+         },
+         true, true, false},
         {[](ScriptedInput&) {}, false, false, true},
         {[](ScriptedInput&) {}, false, false, false},
     };
@@ -86,8 +90,8 @@ TEST_F(LevelInput, WindowFocusStopsAndResumesPlay)
         bool inactive;
     };
     const Step steps[] = {
-        {SDL_WINDOWEVENT_MINIMIZED, true},   {SDL_WINDOWEVENT_RESTORED, true}, {SDL_WINDOWEVENT_ENTER, true},
-        {SDL_WINDOWEVENT_MAXIMIZED, false},  {SDL_WINDOWEVENT_FOCUS_LOST, true}, {SDL_WINDOWEVENT_LEAVE, true},
+        {SDL_WINDOWEVENT_MINIMIZED, true},     {SDL_WINDOWEVENT_RESTORED, true},   {SDL_WINDOWEVENT_ENTER, true},
+        {SDL_WINDOWEVENT_MAXIMIZED, false},    {SDL_WINDOWEVENT_FOCUS_LOST, true}, {SDL_WINDOWEVENT_LEAVE, true},
         {SDL_WINDOWEVENT_FOCUS_GAINED, false},
     };
     for (const Step& s : steps) {

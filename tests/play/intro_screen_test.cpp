@@ -55,7 +55,13 @@ protected:
 
 TEST_F(FirstIntro, StacksTheThirtyFivePicturesOverTheNewMenu)
 {
-    struct Row { int shown; int texture; float scaleX; float fadeDelay; float fadeTime; };
+    struct Row {
+        int shown;
+        int texture;
+        float scaleX;
+        float fadeDelay;
+        float fadeTime;
+    };
     const Row rows[] = {
         {0, 68, 20.0f, 0.0f, -0.5f},
         {1, 151, 200.0f, 1.125f, -0.708333f},
@@ -83,7 +89,7 @@ TEST_F(FirstIntro, StacksTheThirtyFivePicturesOverTheNewMenu)
 
 TEST_F(FirstIntro, AClickInTheFirstSecondSkipsToTheNewMenu)
 {
-    Log::SetVerbose(true); // reads progress lines
+    Log::SetVerbose(true);  // reads progress lines
     StdoutCapture out;
     ClickAt(driver, kOffButtons, 0.0f);
     driver.Frame();
@@ -132,13 +138,13 @@ TEST_F(FirstIntro, APadButtonAlsoSkipsAndOnlyTheNextPressStarts)
 
 TEST_F(FirstIntro, LongFramesDoNotAdvanceTheTimer)
 {
-    struct Step { double frameMs; int frames; bool advances; };
+    struct Step {
+        double frameMs;
+        int frames;
+        bool advances;
+    };
     const Step steps[] = {
-        {50.0, 20, false},
-        {120.0, 10, false},
-        {40.0, 15, true},
-        {49.9, 3, true},
-        {50.0, 30, false},
+        {50.0, 20, false}, {120.0, 10, false}, {40.0, 15, true}, {49.9, 3, true}, {50.0, 30, false},
     };
     for (const Step& s : steps) {
         SetFixedFrameTime(s.frameMs);
@@ -197,9 +203,15 @@ TEST_F(FirstIntro, ReturningNeverReplaysThePictures)
 // splash music over the new-menu music nor starts the intro music late.
 TEST(FirstIntroLeft, ByAShortcutKeyEndsTheSequence)
 {
-    struct Case { SDL_Keycode key; int state; };
+    struct Case {
+        SDL_Keycode key;
+        int state;
+    };
     const Case cases[] = {
-        {SDLK_c, StateId::MainMenu}, {SDLK_e, StateId::Editor}, {SDLK_t, StateId::NotesTest}, {SDLK_3, StateId::FinalHall},
+        {SDLK_c, StateId::MainMenu},
+        {SDLK_e, StateId::Editor},
+        {SDLK_t, StateId::NotesTest},
+        {SDLK_3, StateId::FinalHall},
     };
     for (const Case& c : cases) {
         introTimer = 0.0f;

@@ -200,7 +200,7 @@ struct CarriedWeapon {
 
 void PrintTo(const CarriedWeapon& c, std::ostream* out) { *out << c.name; }
 
-class WeaponAcrossLevels : public LevelFlow, public ::testing::WithParamInterface<CarriedWeapon> {};
+class WeaponAcrossLevels : public LevelFlow, public ::testing::WithParamInterface<CarriedWeapon> { };
 
 TEST_P(WeaponAcrossLevels, IconAndAmmoAgreeAfterTheLevelChanges)
 {
@@ -294,7 +294,7 @@ TEST_F(LevelFlow, TutorialBrawlersWaitInTheirBayUntilTheKnightComesNothingHurtsH
 
 TEST_F(LevelFlow, SimpleHallwayTenthKillShowsOneCaptionOneFlashAndOneSound)
 {
-    Log::SetVerbose(true); // reads progress lines
+    Log::SetVerbose(true);  // reads progress lines
     stateUnderTest = StateId::SimpleHallway;
     Enter(StateId::SimpleHallway);
     EXPECT_EQ(MusicSound.events.count(kAreaClear), 1u);  // the hallway loads the sound itself
@@ -426,8 +426,8 @@ TEST_F(LevelFlow, DeathInEveryLevelLeadsToTheDeathScreen)
 {
     PlayerInvulnerable = false;
     driver.Start(StateId::Tutorial);
-    for (int level : {StateId::Tutorial, StateId::SimpleHallway, StateId::Reception, StateId::FinalHall,
-                      StateId::BossArena}) {
+    for (int level :
+         {StateId::Tutorial, StateId::SimpleHallway, StateId::Reception, StateId::FinalHall, StateId::BossArena}) {
         SCOPED_TRACE(level);
         if (currentState != level) {
             nextState = level;

@@ -12,11 +12,11 @@
 #include "objects/Transform.h"
 #include "play_test_support.h"
 #include "ui/MenuFocus.h"
+#include "ui/MenuState.h"
 #include "ui/PauseMenu.h"
 #include "ui/Screens.h"
 #include "ui_test_support.h"
 #include "virtual_pad.h"
-#include "ui/MenuState.h"
 
 namespace {
 
@@ -52,8 +52,8 @@ protected:
             driver.TapKey(keys[static_cast<int>(command)]);
         } else {
             static const SDL_GameControllerButton buttons[] = {
-                SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT,
-                SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B};
+                SDL_CONTROLLER_BUTTON_DPAD_UP,    SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+                SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_A,         SDL_CONTROLLER_BUTTON_B};
             pad.Tap(driver, buttons[static_cast<int>(command)]);
         }
         // Escape acts on its release; a panel it closes hands the focus on in the frame after.

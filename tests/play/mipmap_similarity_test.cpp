@@ -10,9 +10,9 @@
 
 #include "engine/PlayDriver.h"
 #include "framework/FrameClock.h"
-#include "gameplay/PlayState.h"
 #include "framework/Renderer.h"
 #include "framework/StateIds.h"
+#include "gameplay/PlayState.h"
 #include "render/DrawFrame.h"
 #include "render/Graphics.h"
 

@@ -47,7 +47,8 @@ bool Red(const Rgb& p) { return p.r > 200 && p.g < 60 && p.b < 60; }
 GameObject* Named(const char* name)
 {
     for (int i = 0; i < Pool.liveCount; ++i)
-        if (const Name* n = Pool.records[i].Find<Name>(); n && Pool.records[i].typeId != -1 && std::string(n->name) == name)
+        if (const Name* n = Pool.records[i].Find<Name>();
+            n && Pool.records[i].typeId != -1 && std::string(n->name) == name)
             return &Pool.records[i];
     return nullptr;
 }
@@ -89,8 +90,7 @@ TEST_F(PhysicsPlay, CollidersAreOutlinedInTheCoreProfile)
 {
     driver.Frames(2);
     renderer.showColliders = true;
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    while (glGetError() != GL_NO_ERROR) { }
     RenderFrame();
     // The wall's square (160 units) and the ball's circle (radius 50), in red over a black screen.
     EXPECT_TRUE(Red(PixelAtWorld(-280, 0))) << "the wall's left edge";

@@ -12,9 +12,9 @@ namespace playthrough {
 namespace {
 
 constexpr float kCell = 40.0f;
-constexpr float kClearance = 62.0f;     // the knight's body is 55 across the middle
-constexpr float kSwordReach = 165.0f;   // centre to centre, at which a swing lands as the enemy steps in
-constexpr float kCloseIn = 135.0f;      // nearer than this the bodies soon touch, which hurts
+constexpr float kClearance = 62.0f;    // the knight's body is 55 across the middle
+constexpr float kSwordReach = 165.0f;  // centre to centre, at which a swing lands as the enemy steps in
+constexpr float kCloseIn = 135.0f;     // nearer than this the bodies soon touch, which hurts
 constexpr float kShotRange = 1100.0f;
 constexpr int kShotGapFrames = 14;
 constexpr float kWaypointReached = 30.0f;
@@ -517,7 +517,8 @@ void Bot::Play(Goal goal)
                     if (d < doorDistance && d < 700.0f) {
                         doorDistance = d;
                         const float side = (door.position.x - nearest->position.x) * door.normal.x +
-                                                   (door.position.y - nearest->position.y) * door.normal.y >= 0.0f
+                                                       (door.position.y - nearest->position.y) * door.normal.y >=
+                                                   0.0f
                                                ? 1.0f
                                                : -1.0f;
                         wait = Vector(door.position.x + door.normal.x * side * 380.0f,
@@ -550,8 +551,7 @@ void Bot::Play(Goal goal)
         HoldDirection(0.0f, 0.0f);
         return;
     }
-    case Goal::Still:
-        break;
+    case Goal::Still: break;
     }
     doing_ = "idle";
     HoldDirection(0.0f, 0.0f);

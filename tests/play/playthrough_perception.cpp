@@ -100,8 +100,8 @@ std::vector<SeenDoor> EnemyDoors()
         const GameObject& object = Pool.records[i];
         if (IsObstacle(&object) && object.textureId == kLaserGate)
             if (const Transform* transform = object.Find<Transform>())
-                doors.push_back({transform->position,
-                                 Vector(-std::sin(transform->rotation), std::cos(transform->rotation), 0.0f)});
+                doors.push_back(
+                    {transform->position, Vector(-std::sin(transform->rotation), std::cos(transform->rotation), 0.0f)});
     }
     return doors;
 }

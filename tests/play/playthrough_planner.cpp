@@ -48,14 +48,15 @@ bool ClearSweep(const Vector& from, const Vector& to, float radius)
         return true;
     const float nx = -dy / length * radius;
     const float ny = dx / length * radius;
-    return ClearLine(from, to) && ClearLine(Vector(from.x + nx, from.y + ny, from.z), Vector(to.x + nx, to.y + ny, to.z)) &&
+    return ClearLine(from, to) &&
+           ClearLine(Vector(from.x + nx, from.y + ny, from.z), Vector(to.x + nx, to.y + ny, to.z)) &&
            ClearLine(Vector(from.x - nx, from.y - ny, from.z), Vector(to.x - nx, to.y - ny, to.z));
 }
 
 Vector Planner::Centre(int cx, int cy) const
 {
-    return Vector(box_.minX + (static_cast<float>(cx) + 0.5f) * cell_, box_.minY + (static_cast<float>(cy) + 0.5f) * cell_,
-                  1.0f);
+    return Vector(box_.minX + (static_cast<float>(cx) + 0.5f) * cell_,
+                  box_.minY + (static_cast<float>(cy) + 0.5f) * cell_, 1.0f);
 }
 
 void Planner::Build(const Box& box, float cell, float clearance)

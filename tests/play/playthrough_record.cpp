@@ -108,23 +108,24 @@ std::string SummaryText(const std::vector<LevelSummary>& levels, const std::vect
     out << line;
     int frames = 0, kills = 0, damage = 0;
     for (const LevelSummary& level : levels) {
-        std::snprintf(line, sizeof line, "%-16s %7d %6d %6d %6d %7d %7d\n", level.name.c_str(), level.frames, level.kills,
-                      level.deathsSeen, level.quota, level.damage, level.score);
+        std::snprintf(line, sizeof line, "%-16s %7d %6d %6d %6d %7d %7d\n", level.name.c_str(), level.frames,
+                      level.kills, level.deathsSeen, level.quota, level.damage, level.score);
         out << line;
         frames += level.frames;
         kills += level.kills;
         damage += level.damage;
     }
-    std::snprintf(line, sizeof line, "%-16s %7d %6d %6s %6s %7d %7d\n", "total", frames, kills, "", "", damage, finalScore);
+    std::snprintf(line, sizeof line, "%-16s %7d %6d %6s %6s %7d %7d\n", "total", frames, kills, "", "", damage,
+                  finalScore);
     out << line;
     return out.str();
 }
 
 std::vector<std::string> ErrorLines(const std::string& output)
 {
-    static const char* const kFaults[] = {"error", "unknown", "missing", "not found", "failed", "fail to", "cannot",
-                                          "can't", "could not", "couldn't", "unable", "invalid", "malformed",
-                                          "bad ", "unreadable", "no such", "skipped", "skipping"};
+    static const char* const kFaults[] = {"error",     "unknown", "missing",    "not found", "failed",  "fail to",
+                                          "cannot",    "can't",   "could not",  "couldn't",  "unable",  "invalid",
+                                          "malformed", "bad ",    "unreadable", "no such",   "skipped", "skipping"};
     std::vector<std::string> faults;
     std::istringstream in(output);
     std::string text;

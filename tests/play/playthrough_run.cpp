@@ -165,14 +165,14 @@ void GameRun::OnStateLeft(int left, int entering)
     // Ten seconds of sound time is longer than any one-shot the game plays.
     const Leftovers after = Settle(48000 * 10 / 1024);
     const char* name = StateName(left);
-    std::fprintf(stderr, "[playthrough] after the %s: %d objects, %d bodies, %d sound instances (at the start %d, %d, %d)\n",
-                 name, after.objects, after.bodies, after.soundInstances, base_.objects, base_.bodies,
-                 base_.soundInstances);
-    EXPECT_EQ(after.objects, base_.objects) << "objects left in the pool after the " << name << " ended (entering "
-                                            << StateName(entering) << ")";
+    std::fprintf(
+        stderr, "[playthrough] after the %s: %d objects, %d bodies, %d sound instances (at the start %d, %d, %d)\n",
+        name, after.objects, after.bodies, after.soundInstances, base_.objects, base_.bodies, base_.soundInstances);
+    EXPECT_EQ(after.objects, base_.objects)
+        << "objects left in the pool after the " << name << " ended (entering " << StateName(entering) << ")";
     EXPECT_EQ(after.bodies, base_.bodies) << "physics bodies left after the " << name << " ended";
-    EXPECT_LE(after.soundInstances, base_.soundInstances) << "sound instances still alive ten seconds after the "
-                                                         << name << " ended";
+    EXPECT_LE(after.soundInstances, base_.soundInstances)
+        << "sound instances still alive ten seconds after the " << name << " ended";
     EXPECT_EQ(after.liveEnemies, 0) << "LiveEnemyCount after the " << name << " ended";
 }
 
@@ -310,8 +310,8 @@ bool GameRun::PressButton(int normalTexture, int expectedState, const char* what
             break;
     }
     if (currentState != expectedState) {
-        ADD_FAILURE() << "the " << what << " button of the " << StateName(from) << " led to "
-                      << StateName(currentState) << " instead of the " << StateName(expectedState);
+        ADD_FAILURE() << "the " << what << " button of the " << StateName(from) << " led to " << StateName(currentState)
+                      << " instead of the " << StateName(expectedState);
         return false;
     }
     return true;
@@ -356,7 +356,8 @@ bool GameRun::PlayLevel(int state, Goal goal, int expectedNext)
                           << ", kills " << KillCount << " of " << KillQuota << ", " << alive << " enemies alive, "
                           << Pickups().size() << " pickups lying";
             for (const SeenPickup& pickup : Pickups())
-                std::fprintf(stderr, "  pickup %d at (%.0f, %.0f)\n", pickup.texture, pickup.position.x, pickup.position.y);
+                std::fprintf(stderr, "  pickup %d at (%.0f, %.0f)\n", pickup.texture, pickup.position.x,
+                             pickup.position.y);
             summary.frames = frames;
             summary.kills = KillCount;
             summary.deathsSeen = deathsSeen_;
@@ -384,8 +385,8 @@ bool GameRun::PlayLevel(int state, Goal goal, int expectedNext)
     levelEndScore_[state] = summary.score;
     if (expectedNext != StateId::Death) {
         EXPECT_GE(summary.kills, summary.quota) << "the " << summary.name << " was left before its quota";
-        EXPECT_GE(summary.deathsSeen, summary.quota) << "fewer enemies were seen dying in the " << summary.name
-                                                     << " than its quota";
+        EXPECT_GE(summary.deathsSeen, summary.quota)
+            << "fewer enemies were seen dying in the " << summary.name << " than its quota";
     }
     if (currentState != expectedNext) {
         ADD_FAILURE() << "the " << summary.name << " led to the " << StateName(currentState) << " instead of the "

@@ -24,12 +24,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using playthrough::Goal;
 using playthrough::GameRun;
+using playthrough::Goal;
 using playthrough::RunOptions;
 
-constexpr int kStartButton = 45;       // the new menu's "start a new game"
-constexpr int kScreenButton = 42;      // the one button of the death and win screens
+constexpr int kStartButton = 45;   // the new menu's "start a new game"
+constexpr int kScreenButton = 42;  // the one button of the death and win screens
 const char* const kSummaryOut = "VAELMARK_PLAYTHROUGH_SUMMARY";
 
 std::string ReadFile(const fs::path& path)
@@ -203,9 +203,8 @@ TEST(Playthrough, WholeGameFromTheIntroToTheWinScreenAndBackToTheNewMenu)
         ASSERT_TRUE(run.PressButton(kScreenButton, StateId::Intro, "back to the menu"));
         EXPECT_NE(playthrough::VisibleButton(kStartButton), nullptr) << "the new menu shows its start button";
     }
-    const std::vector<int> order = {StateId::Intro,     StateId::Tutorial,  StateId::SimpleHallway,
-                                    StateId::Reception, StateId::FinalHall, StateId::BossArena,
-                                    StateId::Win,       StateId::Intro};
+    const std::vector<int> order = {StateId::Intro,     StateId::Tutorial,  StateId::SimpleHallway, StateId::Reception,
+                                    StateId::FinalHall, StateId::BossArena, StateId::Win,           StateId::Intro};
     EXPECT_EQ(run.states(), order);
     CheckOutputAndSameness(run, second.get());
 }
@@ -251,8 +250,8 @@ TEST(Playthrough, StandingStillInTheHallwayDiesAndANewGameStartsFromZero)
         EXPECT_EQ(Score, 0) << "a new game after a death with " << scoreAtDeath << " points";
         EXPECT_EQ(PlayerHealth, 10);
     }
-    const std::vector<int> order = {StateId::Intro, StateId::Tutorial, StateId::SimpleHallway, StateId::Death,
-                                    StateId::Intro, StateId::Tutorial};
+    const std::vector<int> order = {StateId::Intro, StateId::Tutorial, StateId::SimpleHallway,
+                                    StateId::Death, StateId::Intro,    StateId::Tutorial};
     EXPECT_EQ(run.states(), order);
     EXPECT_TRUE(run.faults().empty()) << "the game reported faults:\n" << FaultList(run);
 }

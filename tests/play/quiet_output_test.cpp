@@ -30,8 +30,8 @@ constexpr unsigned kSeed = 20270104u;
 // The fixed progress lines of start-up, state changes and shut-down.
 bool IsProgressLine(const std::string& line)
 {
-    static const std::set<std::string> fixed = {"System:Initialize", "GSM:Initialize", "GSM:MainLoop",
-        "GSM:Update", "System:Exit"};
+    static const std::set<std::string> fixed = {"System:Initialize", "GSM:Initialize", "GSM:MainLoop", "GSM:Update",
+                                                "System:Exit"};
     return fixed.count(line) || line.rfind("Next Level: ", 0) == 0;
 }
 
@@ -57,7 +57,7 @@ protected:
         Log::SetClock(GameSeconds);
         SetLevelSeed(kSeed);
         savedInvulnerable = PlayerInvulnerable;
-        PlayerInvulnerable = true; // the knight outlives the test, so the level keeps running
+        PlayerInvulnerable = true;  // the knight outlives the test, so the level keeps running
     }
     void TearDown() override
     {
@@ -72,7 +72,7 @@ protected:
 TEST_F(QuietOutput, ALevelPrintsNothingWhileNothingGoesWrong)
 {
     const int levels[] = {StateId::Tutorial, StateId::SimpleHallway, StateId::Reception, StateId::FinalHall,
-        StateId::BossArena};
+                          StateId::BossArena};
     for (int level : levels) {
         PlayDriver driver(kFrameMs);
         driver.Start(level);
@@ -89,7 +89,11 @@ TEST_F(QuietOutput, ALevelPrintsNothingWhileNothingGoesWrong)
 // Entering and leaving states on the ordinary paths, and quitting from each, prints only progress lines.
 TEST_F(QuietOutput, EnteringLeavingAndQuittingEveryStatePrintNoErrorLine)
 {
-    struct Case { const char* what; int first; SDL_Keycode keys[3]; };
+    struct Case {
+        const char* what;
+        int first;
+        SDL_Keycode keys[3];
+    };
     const Case cases[] = {
         {"quit from the intro pictures", StateId::Intro, {}},
         {"quit from the new menu", StateId::Intro, {SDLK_SPACE}},

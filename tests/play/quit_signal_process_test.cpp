@@ -67,7 +67,7 @@ GameRun SignalTheGame(int signal)
     return run;
 }
 
-class GameProcess : public testing::TestWithParam<int> {};
+class GameProcess : public testing::TestWithParam<int> { };
 
 TEST_P(GameProcess, QuitsCleanlyOnTheSignal)
 {

@@ -40,7 +40,7 @@ const AttackCase kAttackCases[] = {
     {"ranged, beyond the leash: still fires that frame", false, 5200.0f, Obstacle::None, 2, 1, 0},
 };
 
-class RangedEnemies : public EnemyArena {};
+class RangedEnemies : public EnemyArena { };
 
 TEST_F(RangedEnemies, AttackDecisionsFollowRangeAndLineOfSight)
 {
@@ -260,7 +260,7 @@ TEST_F(RangedEnemies, KindsReadFromABlockMakeTheirBehaviours)
 
 namespace {
 
-class WorldRays : public EnemyArena {};
+class WorldRays : public EnemyArena { };
 
 TEST_F(WorldRays, RaysLookPastBodiesThatBelongToNoObject)
 {

@@ -28,7 +28,7 @@ constexpr float kReachedDistance = 400.0f;
 // A droid walks about 40 units a second, and the far rooms are some 2000 units from the knight.
 constexpr int kFramesToArrive = 2400;  // 60 seconds
 constexpr int kSpawningFrames = 720;   // every spawner's first five droids
-  // the lobby's centre, between the holo table and the desk
+                                       // the lobby's centre, between the holo table and the desk
 
 // The door a droid comes from, by the quarter of the lobby its hatch is in: the south-west hatch lies
 // before the door in the bottom wall, the other three before doors in the side walls.

@@ -56,7 +56,12 @@ TEST_F(SentinelFight, BeamThenTwoBoltsThenTheBeamAgain)
 {
     // The first attack comes a little over four seconds in and is the charged beam.
     int frames = 0;
-    ASSERT_TRUE(driver.RunUntil([&] { ++frames; return State() == 2; }, 220));
+    ASSERT_TRUE(driver.RunUntil(
+        [&] {
+            ++frames;
+            return State() == 2;
+        },
+        220));
     EXPECT_GT(frames * kFrameMs, 4000.0);
     EXPECT_LT(frames * kFrameMs, 4200.0);
     EXPECT_EQ(behaviour->attackKind, 2);

@@ -14,10 +14,10 @@
 
 #include "engine/GameState.h"
 #include "engine/PlayDriver.h"
+#include "gameplay/Effects.h"
 #include "objects/LevelFile.h"
 #include "objects/ObjectPool.h"
 #include "render/Animation.h"
-#include "gameplay/Effects.h"
 #include "render/DrawFrame.h"
 #include "support/generated_content.h"
 

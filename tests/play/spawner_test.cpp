@@ -114,7 +114,8 @@ TEST_F(Spawners, FileBlockKeepsRateAndArchetypeButNotTheCheckBox)
     spawner.timer = 3.0f;
     std::ostringstream out;
     spawner.WriteJson(out, true, true);
-    EXPECT_EQ(out.str(), ",\n\t\t\t\"ComponentSpawner\": {\n\t\t\t\t\"rate\": 0.25,\n\t\t\t\t\"enemy arch\": 14\n\t\t\t}\n");
+    EXPECT_EQ(out.str(),
+              ",\n\t\t\t\"ComponentSpawner\": {\n\t\t\t\t\"rate\": 0.25,\n\t\t\t\t\"enemy arch\": 14\n\t\t\t}\n");
 
     Json::Value back;
     ASSERT_TRUE(Json::Reader().parse("{" + out.str().substr(1) + "}", back));

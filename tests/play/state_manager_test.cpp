@@ -50,7 +50,7 @@ TEST(StateManager, FromTheIntroToTheNotesSceneAndOutOnEscape)
 
 TEST(StateManager, NotesSceneMovesItsNoteAtThreeHundredUnitsPerSecond)
 {
-    Log::SetVerbose(true); // reads progress lines
+    Log::SetVerbose(true);  // reads progress lines
     PlayDriver driver(100.0);
     driver.Start(StateId::NotesTest);
     ASSERT_EQ(Notes.size(), 1u);

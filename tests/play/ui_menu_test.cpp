@@ -1,8 +1,8 @@
 // The new menu, the pause menu's panels and the screens, played through the real loop with a scripted mouse.
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <csignal>
 #include <string>
 #include <vector>
 
@@ -53,7 +53,10 @@ protected:
 
 TEST_F(NewMenu, ButtonsCarryTheNewMenuLooksAndActions)
 {
-    struct Row { int action; int normal; };
+    struct Row {
+        int action;
+        int normal;
+    };
     const Row rows[7] = {{0, 3}, {0, 3}, {1, 45}, {2, 39}, {7, 130}, {3, 33}, {5, 48}};
     for (int i = 0; i < 7; ++i) {
         const UI* ui = PauseButton(i)->Find<UI>();
@@ -90,7 +93,10 @@ TEST_F(NewMenu, TexturesFollowThePointerAndStillPicturesStayPut)
 
 TEST_F(NewMenu, StartButtonFiresOnReleaseOverItWhereverThePressBegan)
 {
-    struct Case { const char* name; float pressX, pressY; };
+    struct Case {
+        const char* name;
+        float pressX, pressY;
+    };
     const GameObject* start = PauseButton(2);
     const Case cases[] = {
         {"pressed on the button", ElementX(start), ElementY(start)},
@@ -191,10 +197,10 @@ TEST_F(NewMenu, EveryOptionChangedIsStoredAtOnce)
         int box;
         Settings stored;
     } steps[] = {
-        {2, {true, false, true}},   // music off
-        {4, {true, false, false}},  // full screen off
-        {3, {true, true, false}},   // all sound off
-        {3, {false, false, false}}, // all sound back on, the music with it
+        {2, {true, false, true}},    // music off
+        {4, {true, false, false}},   // full screen off
+        {3, {true, true, false}},    // all sound off
+        {3, {false, false, false}},  // all sound back on, the music with it
     };
     for (const auto& step : steps) {
         ClickOn(driver, OptionsElement(step.box));
@@ -266,7 +272,7 @@ TEST_F(NewMenu, FullScreenSwitchesOffAndBackOn)
 }
 
 // Each case runs in a process of its own, so each signal meets a freshly installed handler.
-class QuitSignal : public testing::TestWithParam<int> {};
+class QuitSignal : public testing::TestWithParam<int> { };
 
 TEST_P(QuitSignal, QuitsThroughTheNormalPathWithoutAsking)
 {
@@ -291,7 +297,11 @@ INSTANTIATE_TEST_SUITE_P(InterruptAndTerminate, QuitSignal, testing::Values(SIGI
 // Confirming restart: the simple hallway restarts itself, every other level hands play to it.
 TEST(LevelPauseMenu, RestartFromTheSimpleHallwayAndFromElsewhere)
 {
-    struct Case { int level; int expectedState; bool restarts; };
+    struct Case {
+        int level;
+        int expectedState;
+        bool restarts;
+    };
     const Case cases[] = {
         {StateId::SimpleHallway, StateId::SimpleHallway, true},
         {StateId::Reception, StateId::SimpleHallway, false},
@@ -334,7 +344,12 @@ TEST(LevelPauseMenu, RestartFromTheSimpleHallwayAndFromElsewhere)
 
 TEST(ScreenStates, DeathWinAndMainMenuButtonsReturnToTheNewMenu)
 {
-    struct Case { int state; float x, y; int backdrop; const char* music; };
+    struct Case {
+        int state;
+        float x, y;
+        int backdrop;
+        const char* music;
+    };
     const Case cases[] = {
         {StateId::Death, -400.0f, -300.0f, 70, "event:/Music/Die"},
         {StateId::Win, 400.0f, -200.0f, 197, "event:/Music/Win"},
@@ -407,8 +422,13 @@ void ForEachDrawn(Visit visit)
     }
 }
 
-struct Box { float left, bottom, right, top; };
-bool Overlap(const Box& a, const Box& b) { return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top; }
+struct Box {
+    float left, bottom, right, top;
+};
+bool Overlap(const Box& a, const Box& b)
+{
+    return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+}
 
 // The element's quad on the screen: its place from the camera and 80 units per scale unit.
 Box DrawnBox(const GameObject& object)
@@ -444,7 +464,11 @@ std::vector<unsigned char> ReadScreen(const Box& box)
 // pointer is drawn over it.
 TEST(QuitConfirmation, IsDrawnOverEverythingButThePointer)
 {
-    struct Case { const char* name; int state; bool later; };
+    struct Case {
+        const char* name;
+        int state;
+        bool later;
+    };
     const Case cases[] = {
         {"first intro", StateId::Intro, false},
         {"new menu", StateId::MainMenu, true},
@@ -495,7 +519,11 @@ TEST(QuitConfirmation, PanelPictureIsOpaqueInside)
 // While a confirmation is up, nothing behind it lights up or answers a click, whichever way it opened.
 TEST(QuitConfirmation, ButtonsBehindItNeitherLightNorAnswer)
 {
-    struct Case { const char* name; int state; bool byCloseRequest; };
+    struct Case {
+        const char* name;
+        int state;
+        bool byCloseRequest;
+    };
     const Case cases[] = {
         {"main-menu screen", StateId::MainMenu, true},
         {"death screen", StateId::Death, true},
@@ -532,7 +560,10 @@ TEST(QuitConfirmation, ButtonsBehindItNeitherLightNorAnswer)
 // Cancel puts a level back exactly as it was before the window's close button was pressed.
 TEST(QuitConfirmation, CancelInALevelRestoresPlayOrThePause)
 {
-    struct Case { const char* name; bool pausedBefore; };
+    struct Case {
+        const char* name;
+        bool pausedBefore;
+    };
     for (const Case& c : {Case{"playing", false}, Case{"paused", true}}) {
         PlayDriver driver;
         driver.Start(StateId::SimpleHallway);
@@ -568,7 +599,11 @@ TEST(QuitConfirmation, CancelInALevelRestoresPlayOrThePause)
 TEST_F(NewMenu, HitAreaIsTheDrawnPlate)
 {
     const GameObject* start = PauseButton(2);
-    struct Case { const char* name; float dx, dy; bool starts; };
+    struct Case {
+        const char* name;
+        float dx, dy;
+        bool starts;
+    };
     const Case cases[] = {
         {"centre", 0.0f, 0.0f, true},
         {"near the plate's right end", 200.0f, 0.0f, true},
@@ -618,7 +653,10 @@ TEST_F(NewMenu, OptionsTickMeansOnWithRowsInOneSizeAndLine)
     EXPECT_EQ(OptionsElement(2)->textureId, TextureSlot::CheckboxTicked);
 
     // Rows: box 2, 3, 4 beside labels 7, 6, 5. Each label's letters, measured in its picture, in screen units.
-    struct Row { int box, label; const char* file; };
+    struct Row {
+        int box, label;
+        const char* file;
+    };
     const Row rows[3] = {{2, 7, "153_label_music"}, {3, 6, "152_label_all_sound"}, {4, 5, "145_label_full_screen"}};
     float letterHeight[3] = {}, textLeft[3] = {};
     for (int r = 0; r < 3; ++r) {
@@ -645,7 +683,8 @@ TEST_F(NewMenu, OptionsTickMeansOnWithRowsInOneSizeAndLine)
         EXPECT_NEAR(letterHeight[r], letterHeight[0], 1.0f) << rows[r].file;
         EXPECT_NEAR(textLeft[r], textLeft[0], 4.0f) << rows[r].file << ": the labels start in one column";
     }
-    EXPECT_EQ(ElementY(OptionsElement(2)) - ElementY(OptionsElement(3)), ElementY(OptionsElement(3)) - ElementY(OptionsElement(4)));
+    EXPECT_EQ(ElementY(OptionsElement(2)) - ElementY(OptionsElement(3)),
+              ElementY(OptionsElement(3)) - ElementY(OptionsElement(4)));
     // BACK's plate lies below everything drawn for the last row.
     const float lastRowBottom = std::min(DrawnBox(*OptionsElement(4)).bottom, DrawnBox(*OptionsElement(5)).bottom);
     EXPECT_LT(HitBox(OptionsElement(1)).top, lastRowBottom - 10.0f);

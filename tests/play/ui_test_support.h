@@ -42,6 +42,9 @@ inline void ClickAt(PlayDriver& driver, float x, float y) { PressAndRelease(driv
 inline float ElementX(const GameObject* object) { return object->Find<UI>()->offset.x; }
 inline float ElementY(const GameObject* object) { return object->Find<UI>()->offset.y; }
 
-inline void ClickOn(PlayDriver& driver, const GameObject* object) { ClickAt(driver, ElementX(object), ElementY(object)); }
+inline void ClickOn(PlayDriver& driver, const GameObject* object)
+{
+    ClickAt(driver, ElementX(object), ElementY(object));
+}
 
 inline bool Visible(const GameObject* object) { return object && object->Find<UI>() && object->Find<UI>()->visible; }

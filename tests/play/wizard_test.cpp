@@ -149,8 +149,8 @@ TEST_F(WizardFight, SpellsByDistanceOnceTheCooldownHasPassed)
 
 struct WarpCase {
     const char* label;
-    bool walled;          // a box of walls 150 units round him
-    bool standIns;        // portal and warp target objects exist
+    bool walled;    // a box of walls 150 units round him
+    bool standIns;  // portal and warp target objects exist
 };
 
 const WarpCase kWarps[] = {

@@ -17,9 +17,9 @@ using DrawPassTest = RenderTest;
 
 TEST_F(DrawPassTest, HigherLayerCoversLowerOneWhateverThePoolOrder)
 {
-    MakeSprite(2, 0, 0, 0, 1, kRed);      // first in the pool, higher layer
+    MakeSprite(2, 0, 0, 0, 1, kRed);  // first in the pool, higher layer
     MakeSprite(1, 0, 0, 0, 1, kGreen);
-    MakeSprite(0, 0, 200, 0, 1, kBlue);   // layers 0 and 7 are never drawn
+    MakeSprite(0, 0, 200, 0, 1, kBlue);  // layers 0 and 7 are never drawn
     MakeSprite(7, 0, -200, 0, 1, kBlue);
     Render();
     EXPECT_TRUE(Near(ReadWorldPixel(0, 0), 255, 0, 0)) << ReadWorldPixel(0, 0);
@@ -105,8 +105,8 @@ TEST_F(DrawPassTest, TextureIdPastTheTableKeepsThePreviousTexture)
 {
     const std::string path = folder.WriteSolid("green.png", 0x00FF00FF);
     LoadTexture(path, 1);
-    MakeSprite(3, 1, -200, 0, 1);   // binds the green picture
-    MakeSprite(3, 218, 0, 0, 1);    // stands for no slot: draws with what is bound
+    MakeSprite(3, 1, -200, 0, 1);  // binds the green picture
+    MakeSprite(3, 218, 0, 0, 1);   // stands for no slot: draws with what is bound
     MakeSprite(3, 100000, 200, 0, 1);
     MakeSprite(3, -5, 400, 0, 1);
     Render();
@@ -167,8 +167,8 @@ TEST_F(AnimationCellTest, CurrentFrameChoosesTheSheetCell)
         int frame;
         Pixel expected;
     } cases[] = {
-        {0, {255, 0, 0}}, {1, {0, 255, 0}}, {2, {0, 0, 255}}, {3, {255, 255, 0}},
-        {4, {255, 255, 0}},   // past the sheet: the last real cell
+        {0, {255, 0, 0}},     {1, {0, 255, 0}},   {2, {0, 0, 255}},
+        {3, {255, 255, 0}},   {4, {255, 255, 0}},  // past the sheet: the last real cell
         {400, {255, 255, 0}},
     };
     GameObject* sprite = MakeSprite(3, 0, 0, 0, 1);
@@ -190,7 +190,7 @@ TEST_F(AnimationCellTest, DrawAdvancesTheAnimationOneCellPerFrameDuration)
     animation->SetLists(4);
     sprite->AddComponent(std::move(animation));
     // 33.3 ms a cell in 15 ms frames: the cell changes on frames 3, 5 and 7.
-    const Pixel expected[] = {{255, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 255, 0},
+    const Pixel expected[] = {{255, 0, 0}, {255, 0, 0}, {0, 255, 0},  {0, 255, 0},
                               {0, 0, 255}, {0, 0, 255}, {255, 255, 0}};
     for (const Pixel& e : expected) {
         Render();

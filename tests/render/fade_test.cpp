@@ -10,8 +10,8 @@ struct FadeCase {
     float fadeTime;
     float fadeDelay;
     double frameMs;
-    int frames;            // frames drawn
-    float expectedAlpha;   // after them, if still alive
+    int frames;           // frames drawn
+    float expectedAlpha;  // after them, if still alive
     bool destroyed;
 };
 

@@ -34,7 +34,8 @@ TEST_F(LetterboxTest, PictureKeepsSixteenByNineInsideBars)
         EXPECT_NEAR(renderer.viewportWidth, w, 1) << c.width << "x" << c.height;
         EXPECT_NEAR(renderer.viewportHeight, h, 1) << c.width << "x" << c.height;
         const int insideX = c.barsX + 2, insideY = c.barsY + 2;
-        EXPECT_TRUE(Near(ReadPixel(insideX, insideY), 255, 255, 255)) << c.width << " inside " << ReadPixel(insideX, insideY);
+        EXPECT_TRUE(Near(ReadPixel(insideX, insideY), 255, 255, 255))
+            << c.width << " inside " << ReadPixel(insideX, insideY);
         EXPECT_TRUE(Near(ReadPixel(c.width - insideX, c.height - insideY), 255, 255, 255)) << c.width;
         if (c.barsX > 0) {
             EXPECT_TRUE(Near(ReadPixel(c.barsX - 3, c.height / 2), 0, 0, 0)) << ReadPixel(c.barsX - 3, c.height / 2);

@@ -14,8 +14,8 @@ namespace {
 // Stands in for a spawner's component: the draw pass only looks for it.
 class SpawnerMarker : public Component {
 public:
-    SpawnerMarker() : Component(ComponentType::Spawner) {}
-    void Update() override {}
+    SpawnerMarker() : Component(ComponentType::Spawner) { }
+    void Update() override { }
     std::unique_ptr<Component> Clone() const override { return std::make_unique<SpawnerMarker>(); }
 };
 
@@ -91,26 +91,23 @@ protected:
             const float alphas[] = {1.0f, 1.0f, 1.2f, random.Next(0.1f, 1.0f)};
             const Rgba tint{random.Next(0.2f, 1.0f), random.Next(0.2f, 1.0f), random.Next(0.2f, 1.0f),
                             alphas[random.Below(4)]};
-            GameObject* object = MakeSprite(random.Below(8), texture, random.Next(-780, 780), random.Next(-430, 430),
-                                            1.0f, tint);
+            GameObject* object =
+                MakeSprite(random.Below(8), texture, random.Next(-780, 780), random.Next(-430, 430), 1.0f, tint);
             Transform* transform = object->Find<Transform>();
             transform->scale = Vector(random.Next(0.1f, 2.5f), random.Next(0.1f, 2.5f), 0.0f);
             transform->rotation = random.Next(-3.2f, 3.2f);
             transform->Update();
             switch (random.Below(6)) {
-            case 0:
-                object->fadeTime = random.Next(-0.3f, 0.3f);
-                break;
+            case 0: object->fadeTime = random.Next(-0.3f, 0.3f); break;
             case 1:
                 object->fadeDelay = random.Next(0.0f, 0.02f);  // runs out during the frame, or not
                 object->fadeTime = 0.5f;
                 break;
             case 2:
-                object->color.a = 1.49f;                        // passes 1.5 and goes this frame
+                object->color.a = 1.49f;  // passes 1.5 and goes this frame
                 object->fadeTime = 0.01f;
                 break;
-            default:
-                break;
+            default: break;
             }
             if (object->textureId == 0 || object->textureId == 1 || object->textureId == 5) {
                 const int columns = object->textureId == 0 ? 4 : object->textureId == 1 ? 2 : 3;
@@ -266,9 +263,9 @@ TEST_F(SpriteBatchTest, OpaqueSpriteHidesOnlyWhatCameBeforeIt)
 {
     struct Case {
         const char* name;
-        float coverAlpha;     // the opaque picture's tint alpha
-        bool coverIsOpaque;   // its picture: slot 4 (opaque) or slot 2 (speckle with clear texels)
-        bool greenShows;      // the green square drawn before it, seen through it
+        float coverAlpha;    // the opaque picture's tint alpha
+        bool coverIsOpaque;  // its picture: slot 4 (opaque) or slot 2 (speckle with clear texels)
+        bool greenShows;     // the green square drawn before it, seen through it
     };
     const Case cases[] = {
         {"opaque cover", 1.0f, true, false},
@@ -278,11 +275,11 @@ TEST_F(SpriteBatchTest, OpaqueSpriteHidesOnlyWhatCameBeforeIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ClearAllObjects();
-        MakeSprite(2, 3, -300, 0, 0.5f, Rgba{0, 1, 0, 1});                    // under, layer 2
-        MakeSprite(1, 3, 300, 0, 0.5f, Rgba{0, 0, 1, 1});                     // lower layer, later in the pool
+        MakeSprite(2, 3, -300, 0, 0.5f, Rgba{0, 1, 0, 1});  // under, layer 2
+        MakeSprite(1, 3, 300, 0, 0.5f, Rgba{0, 0, 1, 1});   // lower layer, later in the pool
         MakeSprite(3, c.coverIsOpaque ? 4 : 2, -300, 0, 1, Rgba{1, 1, 1, c.coverAlpha});
         MakeSprite(3, c.coverIsOpaque ? 4 : 2, 300, 0, 1, Rgba{1, 1, 1, c.coverAlpha});
-        MakeSprite(4, 3, 300, 0, 0.5f, Rgba{1, 0, 0, 1});                     // over, layer 4
+        MakeSprite(4, 3, 300, 0, 0.5f, Rgba{1, 0, 0, 1});  // over, layer 4
         std::vector<unsigned char> pictures[2];
         for (const bool batching : {false, true}) {
             SetSpriteBatching(batching);
@@ -316,25 +313,31 @@ TEST_F(SpriteBatchTest, QuadsLeftOutChangeNoPixel)
         int culled;
     };
     // The screen spans -800..800 by -450..450; scale 1 is 80 units across.
-    const std::vector<Sprite> background = {{1, 2, -200, 0, 2, 2, 0, 1}, {2, 3, 150, 100, 3, 1, 0.3f, 1},
-                                            {2, 0, 0, -200, 1, 1, 0, 0.8f}};
+    const std::vector<Sprite> background = {
+        {1, 2, -200, 0, 2, 2, 0, 1}, {2, 3, 150, 100, 3, 1, 0.3f, 1}, {2, 0, 0, -200, 1, 1, 0, 0.8f}};
     std::vector<Sprite> covered = background;
-    covered.push_back({3, 4, 0, 0, 21, 12, 0, 1});          // opaque, over the whole screen
-    covered.push_back({4, 2, 100, 50, 2, 2, 0.5f, 1});       // drawn over it
+    covered.push_back({3, 4, 0, 0, 21, 12, 0, 1});      // opaque, over the whole screen
+    covered.push_back({4, 2, 100, 50, 2, 2, 0.5f, 1});  // drawn over it
     std::vector<Sprite> turned = background;
-    turned.push_back({3, 4, 0, 0, 26, 26, 0.4f, 1});        // turned, still over every corner
+    turned.push_back({3, 4, 0, 0, 26, 26, 0.4f, 1});  // turned, still over every corner
     std::vector<Sprite> shortOfACorner = background;
-    shortOfACorner.push_back({3, 4, 5, 0, 20, 11.25f, 0, 1}); // five units short on the left
+    shortOfACorner.push_back({3, 4, 5, 0, 20, 11.25f, 0, 1});  // five units short on the left
     std::vector<Sprite> fading = background;
     fading.push_back({3, 4, 0, 0, 21, 12, 0, 0.99f});
     std::vector<Sprite> translucentCover = background;
     translucentCover.push_back({3, 2, 0, 0, 21, 12, 0, 1});
     const Case cases[] = {
-        {"beyond each side", {{3, 2, -845, 0, 1, 1, 0, 1}, {3, 2, 845, 0, 1, 1, 0, 1}, {3, 2, 0, 495, 1, 1, 0, 1},
-                              {3, 2, 0, -495, 1, 1, 0, 1}, {3, 2, 2000, 2000, 5, 5, 1, 1},
-                              {3, 3, 0, 0, 1, 1, 0, 1}}, 5},
-        {"touching or crossing an edge", {{3, 2, -835, 0, 1, 1, 0, 1}, {3, 2, 0, 480, 1, 1, 0.7f, 1},
-                                          {3, 2, 850, 400, 1.5f, 1.5f, 0.78f, 1}}, 0},
+        {"beyond each side",
+         {{3, 2, -845, 0, 1, 1, 0, 1},
+          {3, 2, 845, 0, 1, 1, 0, 1},
+          {3, 2, 0, 495, 1, 1, 0, 1},
+          {3, 2, 0, -495, 1, 1, 0, 1},
+          {3, 2, 2000, 2000, 5, 5, 1, 1},
+          {3, 3, 0, 0, 1, 1, 0, 1}},
+         5},
+        {"touching or crossing an edge",
+         {{3, 2, -835, 0, 1, 1, 0, 1}, {3, 2, 0, 480, 1, 1, 0.7f, 1}, {3, 2, 850, 400, 1.5f, 1.5f, 0.78f, 1}},
+         0},
         {"clear picture", {{3, 6, 0, 0, 4, 4, 0, 1}, {3, 6, 100, 0, 2, 2, 0, 0.5f}, {4, 3, 0, 0, 1, 1, 0, 1}}, 2},
         {"opaque quad over the whole screen", covered, 3},
         {"turned opaque quad over the whole screen", turned, 3},
@@ -365,7 +368,8 @@ TEST_F(SpriteBatchTest, QuadsLeftOutChangeNoPixel)
         }
         EXPECT_TRUE(pictures[0] == pictures[1]);
         // Each case shows something, or equal pictures would prove nothing.
-        EXPECT_TRUE(std::any_of(pictures[0].begin(), pictures[0].end(), [](unsigned char v) { return v != 0 && v != 255; }));
+        EXPECT_TRUE(
+            std::any_of(pictures[0].begin(), pictures[0].end(), [](unsigned char v) { return v != 0 && v != 255; }));
     }
     // Off, the batch draws every quad it is given.
     SetSpriteCulling(false);

@@ -74,9 +74,9 @@ TEST_F(StartupTest, LoadingDotsLightOneByOneAndGoDarkTogether)
             steps.push_back("L");
         at = end == std::string::npos ? output.size() : end + 1;
     }
-    const std::vector<std::string> expected = {
-        "L", "L", "L", "L", "toggling 0", "L", "L", "L", "toggling 1", "L", "L", "L", "toggling 2", "L", "L", "L",
-        "turn off 3", "L", "L", "L", "toggling 0", "L"};
+    const std::vector<std::string> expected = {"L",          "L", "L", "L", "toggling 0", "L", "L", "L",
+                                               "toggling 1", "L", "L", "L", "toggling 2", "L", "L", "L",
+                                               "turn off 3", "L", "L", "L", "toggling 0", "L"};
     EXPECT_EQ(steps, expected);
     ASSERT_NE(renderer.loadingDots[0], nullptr);
     EXPECT_EQ(renderer.loadingDots[0]->color.a, 1.0f);
@@ -210,10 +210,9 @@ TEST_F(StartupTest, EverySlotGetsThePictureOfItsLine)
         EXPECT_EQ(height, entry.side);
         std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
         glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        const unsigned char expected[4] = {static_cast<unsigned char>(entry.rgba >> 24),
-                                           static_cast<unsigned char>(entry.rgba >> 16),
-                                           static_cast<unsigned char>(entry.rgba >> 8),
-                                           static_cast<unsigned char>(entry.rgba)};
+        const unsigned char expected[4] = {
+            static_cast<unsigned char>(entry.rgba >> 24), static_cast<unsigned char>(entry.rgba >> 16),
+            static_cast<unsigned char>(entry.rgba >> 8), static_cast<unsigned char>(entry.rgba)};
         const size_t last = pixels.size() - 4;
         for (int c = 0; c < 4; ++c) {
             EXPECT_EQ(pixels[static_cast<size_t>(c)], expected[c]);
@@ -384,7 +383,7 @@ TEST_F(StartupTest, ASpriteShaderThatDoesNotBuildLeavesTheBuiltInProgramDrawing)
 {
     struct Case {
         const char* what;
-        const char* file;    // replaced in a copy of the shipped shaders; null: no shader files at all
+        const char* file;  // replaced in a copy of the shipped shaders; null: no shader files at all
         const char* source;
         const char* report;  // the file's own line, before the built-in one
     };
@@ -400,8 +399,9 @@ TEST_F(StartupTest, ASpriteShaderThatDoesNotBuildLeavesTheBuiltInProgramDrawing)
         SCOPED_TRACE(c.what);
         const std::string shaders = folder.File(std::string(c.what) + "/");
         if (c.file) {
-            ASSERT_EQ(std::system(("mkdir -p '" + shaders + "' && cp ../Quorlin/shaders/*.glsl '" + shaders + "'").c_str()),
-                      0);
+            ASSERT_EQ(
+                std::system(("mkdir -p '" + shaders + "' && cp ../Quorlin/shaders/*.glsl '" + shaders + "'").c_str()),
+                0);
             folder.WriteText(std::string(c.what) + "/" + c.file, c.source);
         }
         graphicsPaths.shaderFolder = shaders;

@@ -18,10 +18,7 @@ extern "C" const char* __lsan_default_suppressions()
 }
 
 // A report without the call chain rarely says which caller was at fault.
-extern "C" const char* __ubsan_default_options()
-{
-    return "print_stacktrace=1";
-}
+extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1"; }
 
 namespace {
 

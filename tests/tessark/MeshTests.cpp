@@ -35,7 +35,8 @@ TEST(MeshTable, RegisteredPolygonHasUnitNormalsAndZOne)
 {
     const ConvexMesh& square = *MeshAt(SquareMesh());
     ASSERT_EQ(square.vertices.size(), 4u);
-    for (const Vector& v : square.vertices) EXPECT_EQ(v.z, 1.0f);
+    for (const Vector& v : square.vertices)
+        EXPECT_EQ(v.z, 1.0f);
     EXPECT_EQ(square.normals[0], Vector(0, 1, 0));   // top edge
     EXPECT_EQ(square.normals[1], Vector(1, 0, 0));   // right edge
     EXPECT_EQ(square.normals[2], Vector(0, -1, 0));  // bottom edge
@@ -66,8 +67,10 @@ TEST(ConvexMeshOps, ContainsPointIncludesTheBoundary)
         Vector p;
         bool inside;
     };
-    const Case cases[] = {{{0, 0}, true}, {{0.5f, 0}, true}, {{0.5f, 0.5f}, true}, {{0.51f, 0}, false}, {{0, -0.6f}, false}};
-    for (const Case& c : cases) EXPECT_EQ(ContainsPoint(square, c.p), c.inside) << c.p.x << "," << c.p.y;
+    const Case cases[] = {
+        {{0, 0}, true}, {{0.5f, 0}, true}, {{0.5f, 0.5f}, true}, {{0.51f, 0}, false}, {{0, -0.6f}, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ContainsPoint(square, c.p), c.inside) << c.p.x << "," << c.p.y;
     EXPECT_TRUE(ContainsPoint(ConvexMesh(), Vector(100, 100)));
 }
 
@@ -89,14 +92,12 @@ TEST(MinkowskiDifferenceTest, SquareSeparations)
         Vector penetration;  // A moves by -p, B by +p
     };
     const Case cases[] = {
-        {{0.9f, 0}, true, {0.1f, 0}},    // 0.1 deep along x
-        {{-0.9f, 0}, true, {-0.1f, 0}},  // the same from the other side
-        {{0, 0.9f}, true, {0, 0.1f}},
-        {{0.6f, 0.8f}, true, {0, 0.2f}},  // the shallower axis wins
-        {{1.0f, 0}, true, {0, 0}},        // exactly touching counts
-        {{1.0f, 1.0f}, true, {0, 0}},     // corner to corner
-        {{1.01f, 0}, false, {}},
-        {{0.9f, 1.2f}, false, {}},
+        {{0.9f, 0}, true, {0.1f, 0}},                                     // 0.1 deep along x
+        {{-0.9f, 0}, true, {-0.1f, 0}},                                   // the same from the other side
+        {{0, 0.9f}, true, {0, 0.1f}},   {{0.6f, 0.8f}, true, {0, 0.2f}},  // the shallower axis wins
+        {{1.0f, 0}, true, {0, 0}},                                        // exactly touching counts
+        {{1.0f, 1.0f}, true, {0, 0}},                                     // corner to corner
+        {{1.01f, 0}, false, {}},        {{0.9f, 1.2f}, false, {}},
     };
     const ConvexMesh a = SquareAt(0, 0);
     GJK::MinkowskiDifference& difference = GJK::SharedDifference();
@@ -104,7 +105,8 @@ TEST(MinkowskiDifferenceTest, SquareSeparations)
         difference.Build(a, SquareAt(c.offset.x, c.offset.y));
         EXPECT_EQ(difference.vertices.size(), 8u);
         ASSERT_EQ(difference.ContainsOrigin(), c.overlap) << c.offset.x << "," << c.offset.y;
-        if (!c.overlap) continue;
+        if (!c.overlap)
+            continue;
         const Vector p = difference.PenetrationVector();
         EXPECT_NEAR(p.x, c.penetration.x, 1e-6) << c.offset.x << "," << c.offset.y;
         EXPECT_NEAR(p.y, c.penetration.y, 1e-6) << c.offset.x << "," << c.offset.y;
@@ -148,11 +150,11 @@ TEST(CircleMinkowskiDifferenceTest, RoundedSeparations)
     const Case cases[] = {
         {{0.9f, 0}, true, false, {0.1f, 0}},
         {{0, -0.9f}, true, false, {0, -0.1f}},
-        {{1.0f, 0}, true, false, {0, 0}},                      // touching
+        {{1.0f, 0}, true, false, {0, 0}},  // touching
         {{1.01f, 0}, false, false, {}},
-        {{0.75f, 0.75f}, true, false, {0, 0.25f}},             // on the corner chord: edges decide, first on ties
-        {{0.8f, 0.8f}, true, true, {push, push}},              // beyond the chord, corner inside the circle
-        {{0.9f, 0.9f}, false, false, {}},                      // beyond the chord, corner outside
+        {{0.75f, 0.75f}, true, false, {0, 0.25f}},  // on the corner chord: edges decide, first on ties
+        {{0.8f, 0.8f}, true, true, {push, push}},   // beyond the chord, corner inside the circle
+        {{0.9f, 0.9f}, false, false, {}},           // beyond the chord, corner outside
     };
     const ConvexMesh square = SquareAt(0, 0);
     GJK::CircleMinkowskiDifference& difference = GJK::SharedRoundedDifference();

@@ -40,7 +40,7 @@ Box MeshBox()
 
 class Random {
 public:
-    explicit Random(unsigned seed) : state_(seed) {}
+    explicit Random(unsigned seed) : state_(seed) { }
     float Unit()
     {
         state_ = state_ * 1103515245u + 12345u;
@@ -63,16 +63,14 @@ std::vector<Vector> SamplePoints(int count, unsigned seed)
     Random random(seed);
     std::vector<Vector> points;
     for (int i = 0; i < count; ++i) {
-        const NavTriangle& t = triangles[static_cast<size_t>(random.Unit() * static_cast<float>(triangles.size())) %
-                                         triangles.size()];
+        const NavTriangle& t =
+            triangles[static_cast<size_t>(random.Unit() * static_cast<float>(triangles.size())) % triangles.size()];
         switch (i % 3) {
         case 0:
             points.emplace_back(box.lowX + random.Unit() * (box.highX - box.lowX),
                                 box.lowY + random.Unit() * (box.highY - box.lowY));
             break;
-        case 1:
-            points.push_back(Centre(t));
-            break;
+        case 1: points.push_back(Centre(t)); break;
         default: {
             const Vector& corner = t.vertices[i % 2];
             points.push_back(corner + (Centre(t) - corner) * (0.02f + 0.1f * random.Unit()));
@@ -127,7 +125,8 @@ TEST(NavMeshLevels, EveryLevelMeshGivesTheReferencePaths)
             for (const NavTriangle& t : NavMeshData.triangles) {
                 const Vector m = Centre(t);
                 const float d = (m.x - c.x) * (m.x - c.x) + (m.y - c.y) * (m.y - c.y);
-                if (d < best) best = d, nearest = m;
+                if (d < best)
+                    best = d, nearest = m;
             }
             corners.push_back(nearest);
         }
@@ -166,7 +165,8 @@ void BuildSerpentine(int columns, int rows, float cellWidth, float cellHeight)
         for (int x = 0; x < columns; ++x) {
             const bool wallRow = y % 2 == 1;
             const int opening = (y / 2) % 2 == 0 ? columns - 1 : 0;
-            if (wallRow && x != opening) continue;
+            if (wallRow && x != opening)
+                continue;
             const int a = y * (columns + 1) + x, b = (y + 1) * (columns + 1) + x;
             triangles.push_back({a, b, b + 1});
             triangles.push_back({a, b + 1, a + 1});
@@ -199,7 +199,8 @@ TEST(NavMeshLevels, WalksLongerThanTheBucketRangeGiveTheReferencePaths)
         }
         // Both ends of the corridor, off the cells' diagonals: the longest walk of all.
         points.emplace_back(c.width * 0.3f, c.height * 0.6f);
-        points.emplace_back(c.width * (static_cast<float>(c.columns) - 0.3f), c.height * (static_cast<float>(c.rows) - 0.6f));
+        points.emplace_back(c.width * (static_cast<float>(c.columns) - 0.3f),
+                            c.height * (static_cast<float>(c.rows) - 0.6f));
         EXPECT_GT(CompareAllPairs(points, c.name), 500) << c.name;
         const std::vector<Vector> longest = FindPath(points[points.size() - 2], points.back());
         float length = 0.0f;

@@ -111,11 +111,10 @@ TEST(NavMeshSearch, TriangleContainmentExcludesEdgesAndCounterClockwise)
         int triangle;  // -1 for none
     };
     const Case cases[] = {
-        {{1, 8}, 0},
-        {{0, 5}, -1},      // on an edge
-        {{5, 5}, -1},      // on the diagonal edge
-        {{-1, 5}, -1},     // outside
-        {{17, 5}, -1},     // inside the counter-clockwise triangle
+        {{1, 8}, 0},   {{0, 5}, -1},  // on an edge
+        {{5, 5}, -1},                 // on the diagonal edge
+        {{-1, 5}, -1},                // outside
+        {{17, 5}, -1},                // inside the counter-clockwise triangle
     };
     for (const Case& c : cases) {
         NavTriangle* found = FindNavTriangle(c.p);
@@ -130,7 +129,7 @@ TEST(NavMeshSearch, PathAcrossOneEdgeTakesTheCheapestPortal)
         Vector start, goal, via;
     };
     const Case cases[] = {
-        {{1, 8}, {8, 1}, {5, 5}},      // midpoint: 5 + 5
+        {{1, 8}, {8, 1}, {5, 5}},        // midpoint: 5 + 5
         {{0.5f, 3}, {3, 0.5f}, {0, 0}},  // near the lower corner
         {{7, 9.5f}, {9.5f, 7}, {10, 10}},
     };
@@ -151,12 +150,11 @@ TEST(NavMeshSearch, NoPathGivesTheGoalAlone)
         Vector start, goal;
     };
     const Case cases[] = {
-        {{1, 8}, {18, 15}},   // goal triangle not reachable
-        {{1, 8}, {52, 8}},
-        {{-5, 0}, {1, 8}},    // start outside every triangle
-        {{1, 8}, {100, 100}}, // goal outside
-        {{1, 8}, {2, 7}},     // same triangle
-        {{0, 5}, {2, 7}},     // start on an edge
+        {{1, 8}, {18, 15}},                       // goal triangle not reachable
+        {{1, 8}, {52, 8}},    {{-5, 0}, {1, 8}},  // start outside every triangle
+        {{1, 8}, {100, 100}},                     // goal outside
+        {{1, 8}, {2, 7}},                         // same triangle
+        {{0, 5}, {2, 7}},                         // start on an edge
     };
     for (const Case& c : cases) {
         const std::vector<Vector> path = FindPath(c.start, c.goal);
@@ -211,11 +209,11 @@ TEST(NavMeshFile, BadRecordsAreReportedAndLeftOut)
         bool reported;
     };
     const Case cases[] = {
-        {"0,0;0,10;10,10;10,0|0,1,2;0,2,9;", 1, true},      // corner 9 names no vertex
+        {"0,0;0,10;10,10;10,0|0,1,2;0,2,9;", 1, true},        // corner 9 names no vertex
         {"0,0;0,10;10,10;10,0|0,1,2;0,-1,3;0,2,3", 2, true},  // a negative index; the last record needs no terminator
         {"0,0;0,10;10,10;10,0|0,1,2;0,x,3;0,2,3;", 1, true},  // malformed: reading stops there
-        {"0,0;0,10;10,x;10,0|0,1,2;", 0, true},             // a broken vertex: no triangles follow
-        {"0,0;0,10;10,10;10,0", 0, false},                  // vertices only: the last one lacks its terminator
+        {"0,0;0,10;10,x;10,0|0,1,2;", 0, true},               // a broken vertex: no triangles follow
+        {"0,0;0,10;10,10;10,0", 0, false},                    // vertices only: the last one lacks its terminator
         {"", 0, false},
     };
     for (const Case& c : cases) {
@@ -259,7 +257,8 @@ void AddHoledFloor(int columns, int rows, float cell, float jitter, float offset
         }
     for (int y = 0; y < rows; ++y)
         for (int x = 0; x < columns; ++x) {
-            if ((x * 7 + y * 13) % 9 == 0 && x % (columns - 1) != 0) continue;
+            if ((x * 7 + y * 13) % 9 == 0 && x % (columns - 1) != 0)
+                continue;
             const int a = base + y * (columns + 1) + x, b = base + (y + 1) * (columns + 1) + x;
             triangles.push_back({a, b, b + 1});
             triangles.push_back({a, b + 1, a + 1});
@@ -358,7 +357,8 @@ std::string NavFileText(const std::vector<Vector>& vertices, const std::vector<N
     std::ostringstream text;
     for (size_t i = 0; i < vertices.size(); ++i)
         text << vertices[i].x << "," << vertices[i].y << (i + 1 < vertices.size() ? ";\n" : "|\n");
-    for (const NavCorners& t : triangles) text << t[0] << "," << t[1] << "," << t[2] << ";\n";
+    for (const NavCorners& t : triangles)
+        text << t[0] << "," << t[1] << "," << t[2] << ";\n";
     return text.str();
 }
 
@@ -402,7 +402,8 @@ std::string FanFile(int count)
         const double angle = 2.0 * 3.14159265358979 * k / count;
         vertices.emplace_back(static_cast<float>(400.0 * std::cos(angle)), static_cast<float>(400.0 * std::sin(angle)));
     }
-    for (int k = 0; k < count; ++k) triangles.push_back({0, 1 + (k + 1) % count, 1 + k});
+    for (int k = 0; k < count; ++k)
+        triangles.push_back({0, 1 + (k + 1) % count, 1 + k});
     return NavFileText(vertices, triangles);
 }
 

@@ -46,7 +46,8 @@ struct TreeFixture : ::testing::Test {
     // Eleven small boxes in the lower half, spread over two children so that neither splits.
     void SplitRoot()
     {
-        for (int i = 0; i < 11; ++i) Add(i < 6 ? -400.0f + 20 * i : 200.0f + 20 * i, -400);
+        for (int i = 0; i < 11; ++i)
+            Add(i < 6 ? -400.0f + 20 * i : 200.0f + 20 * i, -400);
     }
 
     static bool Has(const std::vector<Node*>& seen, const Node* n)
@@ -81,7 +82,8 @@ TEST(QuadtreeLayout, QuadrantComparisonsAreStrict)
         int quadrant;
     };
     const Case cases[] = {{{0, 0}, 0}, {{-1, 1}, 1}, {{1, -1}, 2}, {{1, 1}, 3}, {{0, 1}, 1}, {{1, 0}, 2}};
-    for (const Case& c : cases) EXPECT_EQ(Quadrant(region, c.p), c.quadrant) << c.p.x << "," << c.p.y;
+    for (const Case& c : cases)
+        EXPECT_EQ(Quadrant(region, c.p), c.quadrant) << c.p.x << "," << c.p.y;
 }
 
 TEST_F(TreeFixture, EleventhInsertSplitsAndHandsEntriesDown)
@@ -91,10 +93,12 @@ TEST_F(TreeFixture, EleventhInsertSplitsAndHandsEntriesDown)
     std::vector<Node*> placed;
     const Vector spots[8] = {{-100, -100}, {-100, 100}, {100, -100}, {100, 100},
                              {-300, -300}, {-300, 300}, {300, -300}, {300, 300}};
-    for (const Vector& s : spots) placed.push_back(Add(s.x, s.y));
+    for (const Vector& s : spots)
+        placed.push_back(Add(s.x, s.y));
     EXPECT_FALSE(tree.split);
     EXPECT_EQ(tree.entries.size(), 10u);
-    for (Node* n : placed) EXPECT_EQ(n->region, &tree);
+    for (Node* n : placed)
+        EXPECT_EQ(n->region, &tree);
 
     Node* eleventh = Add(200, 200);
     EXPECT_TRUE(tree.split);
@@ -103,7 +107,8 @@ TEST_F(TreeFixture, EleventhInsertSplitsAndHandsEntriesDown)
     EXPECT_EQ(tree.entries[0], straddlesY);
     EXPECT_EQ(tree.entries[1], straddlesX);
     const int expectedChild[8] = {0, 1, 2, 3, 0, 1, 2, 3};
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(placed[i]->region, &tree.children[expectedChild[i]]) << i;
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(placed[i]->region, &tree.children[expectedChild[i]]) << i;
     EXPECT_EQ(eleventh->region, &tree.children[3]);
     EXPECT_FALSE(tree.children[3].split);  // three entries: no need to split further
 }
@@ -123,7 +128,8 @@ TEST_F(TreeFixture, PointQueryVisitsOnlyThePathToThePoint)
     SplitRoot();
     Node* atRoot = Add(0, 0, 10, 10);
     std::vector<Node*> upperRight;
-    for (int i = 0; i < 11; ++i) upperRight.push_back(Add(260 + 10 * i, 260));  // splits child 3
+    for (int i = 0; i < 11; ++i)
+        upperRight.push_back(Add(260 + 10 * i, 260));  // splits child 3
     Node* nearPoint = Add(100, 100);
     Node* sameChildOtherLeaf = Add(400, 100);
     Node* otherChild = Add(-100, 100);
@@ -184,7 +190,8 @@ TEST_F(TreeFixture, SegmentSkipsOnlyTheQuadrantItsLineCannotCross)
     };
     for (const Case& c : cases) {
         const std::vector<Node*> seen = QuerySegment(c.o, c.d);
-        for (int q = 0; q < 4; ++q) EXPECT_EQ(Has(seen, quadrant[q]), c.visits[q]) << c.o.x << "," << c.o.y << " q" << q;
+        for (int q = 0; q < 4; ++q)
+            EXPECT_EQ(Has(seen, quadrant[q]), c.visits[q]) << c.o.x << "," << c.o.y << " q" << q;
     }
 }
 
@@ -198,7 +205,8 @@ TEST_F(TreeFixture, RelocateFollowsTheBoxAndSplitStays)
     EXPECT_EQ(moving->region, &tree.children[3]);
     EXPECT_EQ(std::count(tree.children[0].entries.begin(), tree.children[0].entries.end(), moving), 0);
 
-    for (auto& n : nodes) RemoveNode(n.get());
+    for (auto& n : nodes)
+        RemoveNode(n.get());
     EXPECT_TRUE(tree.split);
     EXPECT_TRUE(tree.children[0].entries.empty());
     EXPECT_TRUE(tree.entries.empty());
@@ -235,9 +243,11 @@ TEST_F(TreeFixture, TouchingQueryMatchesFilteredPlainQuery)
         seed = seed * 1103515245u + 12345u;
         return static_cast<float>((seed >> 8) % 1000) - 500.0f;
     };
-    for (int i = 0; i < 300; ++i) Add(next(), next(), 1 + (next() + 500) / 20, 1 + (next() + 500) / 40);
+    for (int i = 0; i < 300; ++i)
+        Add(next(), next(), 1 + (next() + 500) / 20, 1 + (next() + 500) / 40);
     // A long list at the root (more than one chunk of the filtered scan): boxes across the centre line.
-    for (int i = 0; i < 150; ++i) Add(0, next(), 4, 2);
+    for (int i = 0; i < 150; ++i)
+        Add(0, next(), 4, 2);
     for (int i = 0; i < 100; ++i) {
         Node* moving = nodes[i * 3].get();
         moving->center = Vector(next(), next(), 0);
@@ -248,7 +258,8 @@ TEST_F(TreeFixture, TouchingQueryMatchesFilteredPlainQuery)
         const EntryBox filter = EntryBox::Of(Vector(c.x + 3, c.y - 2, 0), s);
         std::vector<Node*> expected;
         for (Node* n : QueryBox(c, s))
-            if (filter.Touches(EntryBox::Of(n->center, n->size))) expected.push_back(n);
+            if (filter.Touches(EntryBox::Of(n->center, n->size)))
+                expected.push_back(n);
         std::vector<Node*> seen;
         auto visit = [&](Node* n) { seen.push_back(n); };
         tree.QueryBoxTouching(c, s, filter, visit);
@@ -267,9 +278,11 @@ TEST_F(TreeFixture, WouldKeepForetellsWhereRelocateStoresTheNode)
         seed = seed * 1103515245u + 12345u;
         return (static_cast<float>((seed >> 8) % 10000) / 10000.0f - 0.5f) * range;
     };
-    for (int i = 0; i < 400; ++i) Add(next(1000), next(1000), 1 + std::abs(next(30)), 1 + std::abs(next(30)));
-    for (int i = 0; i < 60; ++i) Add(next(2), next(1000), 4, 4);  // across the root's centre line
-    Add(3000, -3000, 4, 4);                                         // outside the tree
+    for (int i = 0; i < 400; ++i)
+        Add(next(1000), next(1000), 1 + std::abs(next(30)), 1 + std::abs(next(30)));
+    for (int i = 0; i < 60; ++i)
+        Add(next(2), next(1000), 4, 4);  // across the root's centre line
+    Add(3000, -3000, 4, 4);              // outside the tree
     int kept = 0, moved = 0;
     for (int round = 0; round < 2000; ++round) {
         Node* node = nodes[static_cast<size_t>(round * 7) % nodes.size()].get();

@@ -32,7 +32,7 @@ TEST_F(QueryFixture, EmptyRecordWhenNothingIsFound)
         {false, {-20, 25}, {40, 0}},  // between the walls
         {false, {1, 1}, {0, 0}},      // no direction, inside a wall
         {true, {1, 1}, {0, 0}},
-        {true, {10, 0}, {1, 0}},      // a point outside every body
+        {true, {10, 0}, {1, 0}},  // a point outside every body
     };
     for (const Case& c : cases) {
         const RaycastHit hit = c.entry ? FindEntryPoint(c.p, c.d) : Raycast(c.p, c.d);
@@ -48,9 +48,11 @@ TEST_F(QueryFixture, NearerWallWinsWhateverTheCreationOrder)
     for (bool nearFirst : {true, false}) {
         World w;
         PhysicsBody* nearWall = nullptr;
-        if (nearFirst) nearWall = &w.Square(20, 0, 10, 0);
+        if (nearFirst)
+            nearWall = &w.Square(20, 0, 10, 0);
         w.Square(60, 0, 10, 0);
-        if (!nearFirst) nearWall = &w.Square(20, 0, 10, 0);
+        if (!nearFirst)
+            nearWall = &w.Square(20, 0, 10, 0);
         w.Step(0.0f);
         const RaycastHit hit = Raycast(Vector(0, 0, 0), Vector(100, 0, 0));
         EXPECT_EQ(hit.body, nearWall) << nearFirst;
@@ -122,10 +124,10 @@ TEST_F(QueryFixture, EntryPointLiesOnTheFaceThePointCameThrough)
         Vector entry;
     };
     const Case cases[] = {
-        {{2, 1}, {1, 0}, 3, {-5, 1}},       // moving right: came in through the left face
-        {{2, 1}, {-2, 0}, 1, {5, 1}},       // moving left: the right face
-        {{-1, 3}, {0, -1}, 0, {-1, 5}},     // moving down: the top face
-        {{4, 4}, {1, 2}, 2, {-0.5f, -5}},     // slanting: back through the bottom, not the left
+        {{2, 1}, {1, 0}, 3, {-5, 1}},      // moving right: came in through the left face
+        {{2, 1}, {-2, 0}, 1, {5, 1}},      // moving left: the right face
+        {{-1, 3}, {0, -1}, 0, {-1, 5}},    // moving down: the top face
+        {{4, 4}, {1, 2}, 2, {-0.5f, -5}},  // slanting: back through the bottom, not the left
     };
     for (const Case& c : cases) {
         const RaycastHit hit = FindEntryPoint(c.p, c.d);

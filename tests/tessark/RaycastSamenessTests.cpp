@@ -25,7 +25,8 @@ float LengthSquared(const Vector& v) { return v.x * v.x + v.y * v.y; }
 bool ReferenceNearCircle(const Vector& center, float radiusSquared, const Vector& o, const Vector& d)
 {
     const float f = Dot2(center - o, d) / Dot2(d, d);
-    if (f >= 0.0f && f <= 1.0f) return radiusSquared > LengthSquared(center - (o + d * f));
+    if (f >= 0.0f && f <= 1.0f)
+        return radiusSquared > LengthSquared(center - (o + d * f));
     return radiusSquared > LengthSquared(center - o) || radiusSquared > LengthSquared(center - (o + d));
 }
 
@@ -37,14 +38,16 @@ bool ReferencePolygon(const ConvexMesh& mesh, const Vector& o, const Vector& d, 
         const Vector& w = mesh.vertices[(i + 1) % n];
         const Vector& normal = mesh.normals[i];
         const float facing = Dot2(normal, d);
-        if (!(facing < 0.0f)) continue;
+        if (!(facing < 0.0f))
+            continue;
         float a = (o.x - v.x) * d.y - (o.y - v.y) * d.x;
         float b = (w.x - v.x) * d.y - (w.y - v.y) * d.x;
         if (a < 0.0f && b < 0.0f) {
             a = -a;
             b = -b;
         }
-        if (!(a >= -0.01f && b >= a)) continue;
+        if (!(a >= -0.01f && b >= a))
+            continue;
         const float candidate = Dot2(v - o, normal) / facing;
         if (candidate > -0.01f && candidate < 1.01f) {
             edge = static_cast<int>(i);
@@ -57,7 +60,8 @@ bool ReferencePolygon(const ConvexMesh& mesh, const Vector& o, const Vector& d, 
 
 bool ReferenceFilterRejects(int group, const PhysicsBody& body)
 {
-    if (group == -1 || body.mask == -1) return false;
+    if (group == -1 || body.mask == -1)
+        return false;
     if (group < 0 || group >= CollisionGroupCount() || body.mask < 0 || body.mask >= CollisionGroupCount())
         return false;
     return InteractionOf(group, body.mask) == kIgnore;
@@ -65,27 +69,34 @@ bool ReferenceFilterRejects(int group, const PhysicsBody& body)
 
 void ReferenceBody(PhysicsBody& body, const Vector& o, const Vector& d, int group, Rule rule, RaycastHit& hit)
 {
-    if (!body.enabled || ReferenceFilterRejects(group, body) || !body.HasShape()) return;
+    if (!body.enabled || ReferenceFilterRejects(group, body) || !body.HasShape())
+        return;
     const bool polygon = body.IsPolygon();
     const Vector center = polygon ? body.worldMesh.center : body.position;
     const float radiusSquared = polygon ? body.worldMesh.radiusSquared : body.radius * body.radius;
-    if (!ReferenceNearCircle(center, radiusSquared, o, d)) return;
+    if (!ReferenceNearCircle(center, radiusSquared, o, d))
+        return;
     int edge = -1;
     float t = 0.0f;
     if (polygon) {
-        if (!ReferencePolygon(body.worldMesh, o, d, edge, t)) return;
+        if (!ReferencePolygon(body.worldMesh, o, d, edge, t))
+            return;
     } else {
         const Vector fromCenter = o - body.position;
         const float k = LengthSquared(fromCenter) - body.radius * body.radius;
         const float h = 2.0f * Dot2(d, fromCenter);
         const float dd = Dot2(d, d);
         t = (-h - std::sqrt(h * h - 4.0f * dd * k)) / (2.0f * dd);
-        if (!(t >= 0.0f && t <= 1.0f)) return;
+        if (!(t >= 0.0f && t <= 1.0f))
+            return;
     }
     if (hit.body) {
-        if (rule == Rule::Nearest && !(t < hit.t)) return;
-        if (rule == Rule::LastOnEqualT && !(t <= hit.t)) return;
-        if (rule == Rule::FirstHit) return;
+        if (rule == Rule::Nearest && !(t < hit.t))
+            return;
+        if (rule == Rule::LastOnEqualT && !(t <= hit.t))
+            return;
+        if (rule == Rule::FirstHit)
+            return;
     }
     hit.body = &body;
     hit.t = t;
@@ -97,9 +108,11 @@ RaycastHit ReferenceRaycast(const Vector& o, const Vector& d, int group, Rule ru
 {
     RaycastHit hit;
     hit.point = o + d;
-    if (d.x == 0.0f && d.y == 0.0f) return hit;
+    if (d.x == 0.0f && d.y == 0.0f)
+        return hit;
     auto visit = [&](Node* node) {
-        if (node->owner) ReferenceBody(*static_cast<PhysicsBody*>(node->owner), o, d, group, rule, hit);
+        if (node->owner)
+            ReferenceBody(*static_cast<PhysicsBody*>(node->owner), o, d, group, rule, hit);
     };
     WorldTree.QuerySegment(o, d, visit);
     return hit;
@@ -116,9 +129,12 @@ std::uint32_t Bits(float f)
 std::string Difference(const RaycastHit& got, const RaycastHit& want)
 {
     std::ostringstream out;
-    if (got.body != want.body) out << " body";
-    if (Bits(got.t) != Bits(want.t)) out << " t " << got.t << " vs " << want.t;
-    if (got.edge != want.edge) out << " edge " << got.edge << " vs " << want.edge;
+    if (got.body != want.body)
+        out << " body";
+    if (Bits(got.t) != Bits(want.t))
+        out << " t " << got.t << " vs " << want.t;
+    if (got.edge != want.edge)
+        out << " edge " << got.edge << " vs " << want.edge;
     if (Bits(got.point.x) != Bits(want.point.x) || Bits(got.point.y) != Bits(want.point.y) ||
         Bits(got.point.z) != Bits(want.point.z))
         out << " point";
@@ -144,7 +160,8 @@ struct Ray {
 int TriangleMesh()
 {
     const int found = FindMesh("TriangleTest");
-    if (found >= 0) return found;
+    if (found >= 0)
+        return found;
     return RegisterMesh("TriangleTest", {{0, 1, 0}, {0.9f, -0.5f, 0}, {-0.9f, -0.5f, 0}});
 }
 
@@ -175,8 +192,10 @@ struct SamenessFixture : ::testing::Test {
             body->mask = static_cast<int>(noise.In(-1, 3));
             // Exact twins: rays reach them at the very same t, so the visiting order decides.
             if (i % 25 == 0) {
-                PhysicsBody& twin = world.Add(std::make_unique<PhysicsBody>(meshes[0], convexMesh, 0.0f, 0.0f), x, y, 6);
-                PhysicsBody& other = world.Add(std::make_unique<PhysicsBody>(meshes[0], convexMesh, 0.0f, 0.0f), x, y, 6);
+                PhysicsBody& twin =
+                    world.Add(std::make_unique<PhysicsBody>(meshes[0], convexMesh, 0.0f, 0.0f), x, y, 6);
+                PhysicsBody& other =
+                    world.Add(std::make_unique<PhysicsBody>(meshes[0], convexMesh, 0.0f, 0.0f), x, y, 6);
                 other.mask = twin.mask = -1;
             }
         }
@@ -184,7 +203,8 @@ struct SamenessFixture : ::testing::Test {
         world.Add(std::make_unique<PhysicsBody>(-1, convexMesh, 0.0f, 0.0f), 0, 0, 1);
         world.Step(1.0f / 60.0f);
         // Move once more after the tree took its boxes, without a step to refresh them.
-        for (auto& body : world.bodies) body->position += Vector(0.3f, -0.2f, 0);
+        for (auto& body : world.bodies)
+            body->position += Vector(0.3f, -0.2f, 0);
 
         for (int i = 0; i < 3000; ++i) {
             Ray ray;
@@ -192,9 +212,12 @@ struct SamenessFixture : ::testing::Test {
             const float angle = noise.In(0, 6.2831853f);
             const float length = i % 3 == 0 ? noise.In(0.1f, 20) : noise.In(20, 500);
             ray.direction = Vector(std::cos(angle) * length, std::sin(angle) * length, 0);
-            if (i % 10 == 1) ray.direction.y = 0;  // along an axis
-            if (i % 10 == 2) ray.origin = Vector(0, noise.In(-200, 200), 0);  // from a centre line
-            if (i % 50 == 3) ray.direction = Vector(0, 0, 0);
+            if (i % 10 == 1)
+                ray.direction.y = 0;  // along an axis
+            if (i % 10 == 2)
+                ray.origin = Vector(0, noise.In(-200, 200), 0);  // from a centre line
+            if (i % 50 == 3)
+                ray.direction = Vector(0, 0, 0);
             ray.group = i % 7 == 0 ? static_cast<int>(noise.In(0, 3)) : -1;
             rays.push_back(ray);
         }
@@ -211,8 +234,10 @@ struct SamenessFixture : ::testing::Test {
             const RaycastHit want = ReferenceRaycast(ray.origin, ray.direction, ray.group, rule);
             hits += want.body != nullptr;
             const std::string difference = Difference(got, want);
-            if (difference.empty()) continue;
-            if (mismatches++ == 0) firstDifference = "ray " + std::to_string(i) + ":" + difference;
+            if (difference.empty())
+                continue;
+            if (mismatches++ == 0)
+                firstDifference = "ray " + std::to_string(i) + ":" + difference;
         }
         return mismatches;
     }

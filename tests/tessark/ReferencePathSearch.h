@@ -24,16 +24,23 @@ inline std::vector<Vector> WholeGraphPath(const Vector& S, const Vector& G)
         int parent = -1;
         bool closed = false;
     };
-    auto length = [](const Vector& a, const Vector& b) { return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y)); };
-    auto other = [](const NavPortal& p, const NavTriangle* t) { return p.firstTriangle == t ? p.secondTriangle : p.firstTriangle; };
+    auto length = [](const Vector& a, const Vector& b) {
+        return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y));
+    };
+    auto other = [](const NavPortal& p, const NavTriangle* t) {
+        return p.firstTriangle == t ? p.secondTriangle : p.firstTriangle;
+    };
     const NavTriangle* start = Tessark::FindNavTriangle(S);
     const NavTriangle* goal = Tessark::FindNavTriangle(G);
-    if (!start || !goal || start == goal) return {G};
+    if (!start || !goal || start == goal)
+        return {G};
     std::vector<Entry> nodes(Tessark::NavMeshData.portals.size());
     std::vector<int> open;
     auto insert = [&](size_t from, int n) {
         size_t at = from;
-        while (at < open.size() && static_cast<double>(nodes[open[at]].cost) <= static_cast<double>(nodes[n].cost) + 0.001) ++at;
+        while (at < open.size() &&
+               static_cast<double>(nodes[open[at]].cost) <= static_cast<double>(nodes[n].cost) + 0.001)
+            ++at;
         open.insert(open.begin() + static_cast<std::ptrdiff_t>(at), n);
     };
     for (int j = 0; j < 3; ++j)
@@ -46,12 +53,14 @@ inline std::vector<Vector> WholeGraphPath(const Vector& S, const Vector& G)
     int arrival = -1;
     for (size_t i = 0; i < open.size(); ++i) {
         const int n = open[i];
-        if (nodes[n].closed) continue;
+        if (nodes[n].closed)
+            continue;
         nodes[n].closed = true;
         const NavTriangle* t = nodes[n].next;
         if (t == goal) {
             const float total = nodes[n].cost + length(nodes[n].portal->position, G);
-            if (best == -1 || best > total) best = total, arrival = n;
+            if (best == -1 || best > total)
+                best = total, arrival = n;
             continue;
         }
         const NavPortal& p = *nodes[n].portal;
@@ -59,17 +68,21 @@ inline std::vector<Vector> WholeGraphPath(const Vector& S, const Vector& G)
         const int k = p.firstTriangle == t ? p.firstSlot : p.secondSlot;
         for (const NavLink& link : t->links[f][k]) {
             const NavPortal* q = t->portals[link.edge][link.slot];
-            if (!q || nodes[q->index].closed) continue;
+            if (!q || nodes[q->index].closed)
+                continue;
             const float w = nodes[n].cost + link.distance;
             Entry& r = nodes[q->index];
-            if (r.cost != -1 && !(r.cost > w)) continue;
+            if (r.cost != -1 && !(r.cost > w))
+                continue;
             r = {w, q, other(*q, t), n, false};
             insert(i, q->index);
         }
     }
-    if (arrival < 0) return {G};
+    if (arrival < 0)
+        return {G};
     std::vector<Vector> path{G};
-    for (int n = arrival; n >= 0; n = nodes[n].parent) path.insert(path.begin(), nodes[n].portal->position);
+    for (int n = arrival; n >= 0; n = nodes[n].parent)
+        path.insert(path.begin(), nodes[n].portal->position);
     return path;
 }
 
@@ -91,8 +104,10 @@ inline double RouteLength(const Vector& S, const std::vector<Vector>& path)
 // in its waypoints but never be longer than the reference's beyond rounding.
 inline bool SameRouteTiesAside(const Vector& S, const std::vector<Vector>& path, const std::vector<Vector>& expected)
 {
-    if (path == expected) return true;
-    if (path.size() < 2 || expected.size() < 2 || path.back() != expected.back()) return false;
+    if (path == expected)
+        return true;
+    if (path.size() < 2 || expected.size() < 2 || path.back() != expected.back())
+        return false;
     const double mine = RouteLength(S, path), reference = RouteLength(S, expected);
     const double rounding = 1e-5 * reference + 1e-6;
     const double tolerance = 0.001 * static_cast<double>(expected.size());

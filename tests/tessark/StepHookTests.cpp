@@ -33,10 +33,12 @@ void ExpectTreeHoldsEachBodyOnce(const char* when)
             EXPECT_EQ(node->region, &region) << when;
         }
         for (Region* child : region.Children())
-            if (child) walk(*child);
+            if (child)
+                walk(*child);
     };
     walk(WorldTree);
-    for (const Node* node : live) EXPECT_EQ(seen[node], 1) << when;
+    for (const Node* node : live)
+        EXPECT_EQ(seen[node], 1) << when;
 }
 
 enum class Hook { PreStep, OnContact, PostStep };
@@ -63,12 +65,14 @@ TEST(StepHooks, BodiesMadeAndEndedFromEveryHook)
         Act act;
     };
     const Case cases[] = {
-        {Hook::PreStep, Act::Make},    {Hook::PreStep, Act::MakeAndEnd},    {Hook::PreStep, Act::EndOther},
-        {Hook::OnContact, Act::Make},  {Hook::OnContact, Act::MakeAndEnd},  {Hook::OnContact, Act::EndOther},
-        {Hook::PostStep, Act::Make},   {Hook::PostStep, Act::MakeAndEnd},   {Hook::PostStep, Act::EndOther},
+        {Hook::PreStep, Act::Make},   {Hook::PreStep, Act::MakeAndEnd},   {Hook::PreStep, Act::EndOther},
+        {Hook::OnContact, Act::Make}, {Hook::OnContact, Act::MakeAndEnd}, {Hook::OnContact, Act::EndOther},
+        {Hook::PostStep, Act::Make},  {Hook::PostStep, Act::MakeAndEnd},  {Hook::PostStep, Act::EndOther},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(HookName(c.hook) + std::string(c.act == Act::Make ? " makes" : c.act == Act::MakeAndEnd ? " makes and ends" : " ends another"));
+        SCOPED_TRACE(HookName(c.hook) + std::string(c.act == Act::Make         ? " makes"
+                                                    : c.act == Act::MakeAndEnd ? " makes and ends"
+                                                                               : " ends another"));
         const size_t before = BodyList.size();
         World world;
         PhysicsBody& a = world.Circle(0, 0, 1, 1);
@@ -81,7 +85,8 @@ TEST(StepHooks, BodiesMadeAndEndedFromEveryHook)
         auto act = [&] {
             ++calls;
             if (c.act == Act::EndOther) {
-                if (calls == 1) other.reset();
+                if (calls == 1)
+                    other.reset();
                 return;
             }
             if (calls == 1) {

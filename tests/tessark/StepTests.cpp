@@ -46,11 +46,9 @@ TEST_F(StepFixture, MassSharesSplitTheSeparation)
     };
     const Case cases[] = {
         {1, 3, -0.75f, 1.25f, 2},  // the first takes m2 / (m1 + m2)
-        {3, 1, -0.25f, 1.75f, 2},
-        {1, 1, -0.5f, 1.5f, 2},
-        {0, 3, 0.0f, 2.0f, 2},     // an immovable first: only the second moves
-        {3, 0, -1.0f, 1.0f, 2},
-        {0, 0, 0.0f, 1.0f, 0},     // two immovable bodies never touch
+        {3, 1, -0.25f, 1.75f, 2}, {1, 1, -0.5f, 1.5f, 2},
+        {0, 3, 0.0f, 2.0f, 2},                            // an immovable first: only the second moves
+        {3, 0, -1.0f, 1.0f, 2},   {0, 0, 0.0f, 1.0f, 0},  // two immovable bodies never touch
     };
     for (const Case& c : cases) {
         World w;
@@ -84,9 +82,8 @@ TEST_F(StepFixture, GroupsDecideBetweenNothingOverlapAndSolid)
         int contactsEach;
     };
     const Case cases[] = {
-        {a, b, false, 2}, {b, a, false, 2}, {a, c, true, 2}, {b, c, false, 0}, {a, a, false, 0},
-        {-1, b, true, 2}, {c, -1, true, 2}, {-1, -1, true, 2},
-        {a, 12, true, 2},  // a mask with no row acts as none
+        {a, b, false, 2}, {b, a, false, 2}, {a, c, true, 2},   {b, c, false, 0}, {a, a, false, 0},
+        {-1, b, true, 2}, {c, -1, true, 2}, {-1, -1, true, 2}, {a, 12, true, 2},  // a mask with no row acts as none
     };
     for (const Case& cs : cases) {
         World w;
@@ -170,9 +167,11 @@ TEST_F(StepFixture, CircleIsPushedOutOfWallWhicheverComesFirst)
         World w;
         PhysicsBody* wall = nullptr;
         PhysicsBody* ball = nullptr;
-        if (wallFirst) wall = &w.Square(0, 0, 10, 0);
+        if (wallFirst)
+            wall = &w.Square(0, 0, 10, 0);
         ball = &w.Circle(5.5f, 1, 1, 1);
-        if (!wallFirst) wall = &w.Square(0, 0, 10, 0);
+        if (!wallFirst)
+            wall = &w.Square(0, 0, 10, 0);
         w.Step(0.1f);
         EXPECT_FLOAT_EQ(ball->position.x, 6.0f) << wallFirst;
         EXPECT_FLOAT_EQ(ball->position.y, 1.0f) << wallFirst;
@@ -185,9 +184,11 @@ TEST_F(StepFixture, MovableSquareIsPushedByCircleFromEitherSide)
     for (bool squareFirst : {false, true}) {
         World w;
         PhysicsBody* square = nullptr;
-        if (squareFirst) square = &w.Square(0, 0, 2, 1);
+        if (squareFirst)
+            square = &w.Square(0, 0, 2, 1);
         PhysicsBody& ball = w.Circle(1.5f, 0, 1, 1);
-        if (!squareFirst) square = &w.Square(0, 0, 2, 1);
+        if (!squareFirst)
+            square = &w.Square(0, 0, 2, 1);
         w.Step(0.1f);
         // 0.5 deep, shared equally; the polygon moves with its body.
         EXPECT_FLOAT_EQ(square->position.x, -0.25f) << squareFirst;
@@ -273,7 +274,7 @@ TEST_F(StepFixture, SmallSceneFollowsHandWorkedPositions)
         int frame;
         float ax, by, cy;
     };
-    const Check checks[] = {{13, 39, -37, 0}, {14, 42, -36, 0},     {15, 40, -35, 0}, {16, 40, -34, 0},
+    const Check checks[] = {{13, 39, -37, 0}, {14, 42, -36, 0},      {15, 40, -35, 0}, {16, 40, -34, 0},
                             {48, 40, -2, 0},  {49, 40, -1.5f, 0.5f}, {50, 40, -1, 1},  {60, 40, 4, 6}};
     int frame = 0;
     for (const Check& check : checks) {
@@ -297,13 +298,15 @@ TEST_F(StepFixture, BodiesMadeAndEndedDuringTheStep)
     PhysicsBody& a = world.Circle(0, -300, 1, 1);
     world.Circle(0.5f, -300, 1, 1);
     // A long list across the root's centre line, so that the query of a reads it in several chunks.
-    for (int i = 0; i < 70; ++i) world.Circle(0, -200 + 6.0f * i, 1, 0);
+    for (int i = 0; i < 70; ++i)
+        world.Circle(0, -200 + 6.0f * i, 1, 0);
     std::unique_ptr<PhysicsBody> doomed = std::make_unique<PhysicsBody>(SquareMesh(), circle, 1.0f, 1.0f);
     doomed->preStep = [] {};
     std::vector<std::unique_ptr<PhysicsBody>> drops;
     const size_t before = BodyList.size();
     a.onContact = [&](PhysicsBody&, int, Vector) {
-        for (int i = 0; i < 40; ++i) drops.push_back(std::make_unique<PhysicsBody>(SquareMesh(), circle, 1.0f, 1.0f));
+        for (int i = 0; i < 40; ++i)
+            drops.push_back(std::make_unique<PhysicsBody>(SquareMesh(), circle, 1.0f, 1.0f));
         doomed.reset();
         return true;
     };
@@ -314,7 +317,8 @@ TEST_F(StepFixture, BodiesMadeAndEndedDuringTheStep)
     EXPECT_EQ(std::count(BodyList.begin(), BodyList.end(), nullptr), 0);
     for (const auto& drop : drops) {
         ASSERT_NE(drop->node->region, nullptr);
-        EXPECT_EQ(std::count(drop->node->region->entries.begin(), drop->node->region->entries.end(), drop->node.get()), 1);
+        EXPECT_EQ(std::count(drop->node->region->entries.begin(), drop->node->region->entries.end(), drop->node.get()),
+                  1);
     }
     a.onContact = nullptr;
     world.Step(0.1f);
@@ -330,7 +334,8 @@ TEST(StepIndex, GivesItsMemoryBackWhenTheWorldEmpties)
     size_t small = 0, large = 0;
     {
         World world;
-        for (int i = 0; i < 10; ++i) world.Circle(static_cast<float>(i) * 30.0f, 0.0f, 5.0f, 1.0f);
+        for (int i = 0; i < 10; ++i)
+            world.Circle(static_cast<float>(i) * 30.0f, 0.0f, 5.0f, 1.0f);
         StepWorld(0.016f);
         small = StepIndexBytes();
     }
@@ -345,7 +350,8 @@ TEST(StepIndex, GivesItsMemoryBackWhenTheWorldEmpties)
     }
     EXPECT_EQ(StepIndexBytes(), 0u);
     World world;
-    for (int i = 0; i < 10; ++i) world.Circle(static_cast<float>(i) * 30.0f, 0.0f, 5.0f, 1.0f);
+    for (int i = 0; i < 10; ++i)
+        world.Circle(static_cast<float>(i) * 30.0f, 0.0f, 5.0f, 1.0f);
     StepWorld(0.016f);
     // The tree keeps the Regions the large world split, which the picture walks; its entries are few.
     EXPECT_GT(StepIndexBytes(), 0u);

@@ -19,15 +19,18 @@ using Tessark::Vector;
 inline int SquareMesh()
 {
     const int found = Tessark::FindMesh("SquareMesh");
-    if (found >= 0) return found;
-    return Tessark::RegisterMesh("SquareMesh", {{-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}, {-0.5f, -0.5f, 0}});
+    if (found >= 0)
+        return found;
+    return Tessark::RegisterMesh("SquareMesh",
+                                 {{-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}, {-0.5f, -0.5f, 0}});
 }
 
 // A square turned by 45 degrees with its corners one unit from the centre.
 inline int DiamondMesh()
 {
     const int found = Tessark::FindMesh("DiamondTest");
-    if (found >= 0) return found;
+    if (found >= 0)
+        return found;
     return Tessark::RegisterMesh("DiamondTest", {{0, 1, 0}, {1, 0, 0}, {0, -1, 0}, {-1, 0, 0}});
 }
 
@@ -80,7 +83,8 @@ struct World {
     }
     void Step(float seconds, int frames = 1)
     {
-        for (int i = 0; i < frames; ++i) Tessark::StepWorld(seconds);
+        for (int i = 0; i < frames; ++i)
+            Tessark::StepWorld(seconds);
     }
 };
 

@@ -39,11 +39,16 @@ struct IndexFixture : ::testing::Test {
 
     void Populate()
     {
-        for (int i = 0; i < 600; ++i) Add(Next(1000), Next(1000), 2 + std::fabs(Next(20)), 2 + std::fabs(Next(20)));
-        for (int i = 0; i < 120; ++i) Add(Next(4), Next(1000), 6, 3);          // across the root's x line
-        for (int i = 0; i < 80; ++i) Add(-256 + Next(4), Next(500), 5, 5);    // across a child's line
-        for (int i = 0; i < 60; ++i) Add(Next(6000), Next(6000), 8, 8);       // mostly outside the tree
-        for (int i = 0; i < 6; ++i) Add(Next(800), Next(800), 300 + Next(200), 40);  // walls
+        for (int i = 0; i < 600; ++i)
+            Add(Next(1000), Next(1000), 2 + std::fabs(Next(20)), 2 + std::fabs(Next(20)));
+        for (int i = 0; i < 120; ++i)
+            Add(Next(4), Next(1000), 6, 3);  // across the root's x line
+        for (int i = 0; i < 80; ++i)
+            Add(-256 + Next(4), Next(500), 5, 5);  // across a child's line
+        for (int i = 0; i < 60; ++i)
+            Add(Next(6000), Next(6000), 8, 8);  // mostly outside the tree
+        for (int i = 0; i < 6; ++i)
+            Add(Next(800), Next(800), 300 + Next(200), 40);  // walls
         Add(10, 10, 0, 0);
         Add(-30, 40, -6, 4);
         Add(std::numeric_limits<float>::quiet_NaN(), 0, 4, 4);
@@ -58,13 +63,16 @@ struct IndexFixture : ::testing::Test {
     }
 
     // What the tree query visits, entries without an owner left out (the step skips them).
-    std::vector<Node*> TreeVisits(Vector& center, const Vector& size, const EntryBox& filter, int moveEvery, Vector push)
+    std::vector<Node*> TreeVisits(Vector& center, const Vector& size, const EntryBox& filter, int moveEvery,
+                                  Vector push)
     {
         std::vector<Node*> seen;
         auto visit = [&](Node* n) {
-            if (!n->owner) return;
+            if (!n->owner)
+                return;
             seen.push_back(n);
-            if (moveEvery > 0 && seen.size() % moveEvery == 0) center += push;
+            if (moveEvery > 0 && seen.size() % moveEvery == 0)
+                center += push;
         };
         tree.QueryBoxTouching(center, size, filter, visit);
         return seen;
@@ -97,7 +105,8 @@ TEST_F(IndexFixture, VisitsWhatTheTreeQueryVisitsInItsOrder)
             const Vector size(1 + std::fabs(Next(40)), 1 + std::fabs(Next(40)), 0);
             const EntryBox filter = EntryBox::Of(Vector(x + Next(6), y + Next(6), 0), size);
             Vector treeCenter(x, y, 0);
-            const std::vector<Node*> expected = TreeVisits(treeCenter, size, filter, move.every, Vector(move.dx, move.dy, 0));
+            const std::vector<Node*> expected =
+                TreeVisits(treeCenter, size, filter, move.every, Vector(move.dx, move.dy, 0));
             Vector stillCenter(x, y, 0);
             movedChangedVisits += TreeVisits(stillCenter, size, filter, 0, Vector()) != expected;
 
@@ -105,7 +114,8 @@ TEST_F(IndexFixture, VisitsWhatTheTreeQueryVisitsInItsOrder)
             std::vector<Node*> seen;
             auto visit = [&](Node* n) {
                 seen.push_back(n);
-                if (move.every > 0 && seen.size() % move.every == 0) center += Vector(move.dx, move.dy, 0);
+                if (move.every > 0 && seen.size() % move.every == 0)
+                    center += Vector(move.dx, move.dy, 0);
             };
             ++total;
             if (!index.VisitTouching(center, size, filter, visit)) {
@@ -153,6 +163,7 @@ TEST_F(IndexFixture, LeavesOddQueriesToTheTree)
     none.Build(empty);
     int visits = 0;
     auto visit = [&visits](Node*) { ++visits; };
-    EXPECT_TRUE(none.VisitTouching(Vector(1, 1, 0), Vector(2, 2, 0), EntryBox::Of(Vector(1, 1, 0), Vector(2, 2, 0)), visit));
+    EXPECT_TRUE(
+        none.VisitTouching(Vector(1, 1, 0), Vector(2, 2, 0), EntryBox::Of(Vector(1, 1, 0), Vector(2, 2, 0)), visit));
     EXPECT_EQ(visits, 0);
 }

@@ -6,11 +6,10 @@
 enum class ButtonState { Normal = 0, Hover = 1, Pressed = 2 };
 
 // A chamfered steel plate with a cyan rim and a label, filling fw x fh of the picture's centre.
-void drawButtonPlate(cairo_t* cr, int w, int h, double fw, double fh, const std::string& label,
-                     ButtonState state);
+void DrawButtonPlate(cairo_t* cr, int w, int h, double fw, double fh, const std::string& label, ButtonState state);
 // A dark rounded panel with a glowing cyan rim.
-void drawPanel(cairo_t* cr, double x, double y, double w, double h, double r);
+void DrawPanel(cairo_t* cr, double x, double y, double w, double h, double r);
 // "VAELMARK" in metallic serif capitals with a cyan edge glow, centred at (cx, cy).
-void drawLogo(cairo_t* cr, double cx, double cy, double size, double maxWidth);
+void DrawLogo(cairo_t* cr, double cx, double cy, double size, double maxWidth);
 // A keycap with a label, centred at (cx, cy).
-void drawKeycap(cairo_t* cr, double cx, double cy, double w, double h, const std::string& label);
+void DrawKeycap(cairo_t* cr, double cx, double cy, double w, double h, const std::string& label);

@@ -10,10 +10,7 @@ namespace levelgen {
 namespace {
 
 // Tile counts along one side: the whole number of tiles whose size is nearest the wanted one.
-int TileCount(float length, float tile)
-{
-    return std::max(1, static_cast<int>(std::lround(length / tile)));
-}
+int TileCount(float length, float tile) { return std::max(1, static_cast<int>(std::lround(length / tile))); }
 
 constexpr int kShortPlate = 26;  // 2:1
 constexpr int kPilaster = 27;    // 1:1
@@ -43,7 +40,8 @@ WallFill FitWall(float length, float thickness, float aspect, int texture)
             const float rest = units - longs * aspect - pilasters;
             const int shorts = std::max(0, static_cast<int>(std::lround(rest / kShortAspect)));
             const float drawn = longs * aspect + shorts * kShortAspect + pilasters;
-            if (drawn <= 0) continue;
+            if (drawn <= 0)
+                continue;
             const float stretch = units / drawn;
             // A fill within the tenth always beats one outside it; among those, the long picture wins.
             const float error = std::fabs(stretch - 1) + (std::fabs(stretch - 1) > kFit ? 10.0f : 0.0f) -
@@ -90,7 +88,8 @@ void Builder::Floor(Rect r, int texture, float tileW, float tileH, Color color, 
     for (int j = 0; j < ny; ++j)
         for (int i = 0; i < nx; ++i)
             Add("Floor", kBgo, texture, 1, r.x0 + (i + 0.5f) * w, r.y0 + (j + 0.5f) * h, w, h, 0).color = color;
-    if (walkable) level_.walkable.push_back(r);
+    if (walkable)
+        level_.walkable.push_back(r);
 }
 
 Piece& Builder::Decal(int texture, float x, float y, float w, float h, float rotation, int layer)
@@ -130,8 +129,10 @@ Piece& Builder::Round(int texture, float x, float y, float size, float radius, i
 
 void Builder::WallBody(float x0, float x1, float c, float thickness, int ends, bool vertical)
 {
-    if (!(ends & kOpenStart)) x0 -= thickness / 2;
-    if (!(ends & kOpenEnd)) x1 += thickness / 2;
+    if (!(ends & kOpenStart))
+        x0 -= thickness / 2;
+    if (!(ends & kOpenEnd))
+        x1 += thickness / 2;
     const float middle = (x0 + x1) / 2;
     Piece& p = Add("Wall " + std::to_string(++walls_), kBgoCollidable, 0, 2, vertical ? c : middle,
                    vertical ? middle : c, x1 - x0, thickness, vertical ? kQuarterTurn : 0);
@@ -145,7 +146,8 @@ void Builder::Backdrop(int texture, float tileW, float tileH, float margin, Colo
 
 Level Builder::Finish()
 {
-    if (backdrop_.texture == 0 || level_.walkable.empty()) return level_;
+    if (backdrop_.texture == 0 || level_.walkable.empty())
+        return level_;
     Rect r = level_.walkable.front();
     for (const Rect& f : level_.walkable)
         r = {std::min(r.x0, f.x0), std::min(r.y0, f.y0), std::max(r.x1, f.x1), std::max(r.y1, f.y1)};
@@ -195,13 +197,17 @@ void Builder::WallPanels(float x0, float x1, float c, float thickness, int textu
     const Color plateColor = plates ? color : trim_;
     std::vector<std::pair<int, float>> run;  // texture, length in thicknesses
     const int before = fill.shorts / 2;
-    for (int i = 0; i < before; ++i) run.push_back({kShortPlate, kShortAspect});
+    for (int i = 0; i < before; ++i)
+        run.push_back({kShortPlate, kShortAspect});
     for (int i = 0; i < fill.longs; ++i) {
-        if (fill.pilasters && i == fill.longs / 2) run.push_back({kPilaster, 1});
+        if (fill.pilasters && i == fill.longs / 2)
+            run.push_back({kPilaster, 1});
         run.push_back({texture, aspect});
     }
-    if (fill.pilasters && fill.longs == 0) run.insert(run.begin() + before, {kPilaster, 1});
-    for (int i = before; i < fill.shorts; ++i) run.push_back({kShortPlate, kShortAspect});
+    if (fill.pilasters && fill.longs == 0)
+        run.insert(run.begin() + before, {kPilaster, 1});
+    for (int i = before; i < fill.shorts; ++i)
+        run.push_back({kShortPlate, kShortAspect});
     float at = x0;
     for (const auto& [picture, units] : run) {
         const float length = units * thickness * fill.stretch;

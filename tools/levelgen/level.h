@@ -13,9 +13,9 @@ enum Group { kGroupWall = 6, kGroupEnemyDoor = 9, kGroupTable = 11 };
 
 // What a piece does to things that walk or fly.
 enum class Body {
-    None,        // drawn only
-    Box,         // the piece's own rectangle
-    Circle,      // a circle of `radius` around the piece's centre
+    None,    // drawn only
+    Box,     // the piece's own rectangle
+    Circle,  // a circle of `radius` around the piece's centre
 };
 
 struct Color {
@@ -29,18 +29,18 @@ struct Piece {
     int texture = 0;
     int layer = 1;
     Color color;
-    float x = 0, y = 0;          // centre (a spawner's corner)
+    float x = 0, y = 0;  // centre (a spawner's corner)
     float width = 80, height = 80;
-    float rotation = 0;          // radians
+    float rotation = 0;  // radians
     Body body = Body::None;
     int group = kGroupWall;
-    float radius = 0;            // Body::Circle
+    float radius = 0;                      // Body::Circle
     float bodyScaleX = 1, bodyScaleY = 1;  // collider relative to the sprite
-    bool target = false;         // adds a Target block (brawlers)
-    int aggroRange = 0;          // > 0: the Target waits until the knight is this near (else the game's 2000)
-    std::string ai;              // "AI" block kind, empty for none
-    float spawnRate = 0;         // > 0: a spawner with this period
-    bool transform = true;       // write a Transform block
+    bool target = false;                   // adds a Target block (brawlers)
+    int aggroRange = 0;                    // > 0: the Target waits until the knight is this near (else the game's 2000)
+    std::string ai;                        // "AI" block kind, empty for none
+    float spawnRate = 0;                   // > 0: a spawner with this period
+    bool transform = true;                 // write a Transform block
 };
 
 struct Rect {
@@ -48,8 +48,8 @@ struct Rect {
 };
 
 struct Level {
-    std::string file;            // under "json files/"
-    std::string navMeshFile;     // empty: the level has no navigation mesh
+    std::string file;         // under "json files/"
+    std::string navMeshFile;  // empty: the level has no navigation mesh
     std::vector<Piece> pieces;
     std::vector<Rect> walkable;  // floor that enemies may walk, before walls and furniture are taken out
 };
@@ -71,6 +71,5 @@ void LoadGameArchetypes(const std::string& path);
 std::string SavedForm(const std::string& text, std::string& error);
 // The navigation mesh text; an empty string and a message in `error` when the mesh cannot be built.
 std::string NavMeshText(const Level& level, std::string& error);
-
 
 }  // namespace levelgen

@@ -39,7 +39,8 @@ Level Tutorial()
     b.Decal(83, 0, 300, 160, 80, -kQuarterTurn);
     // Bay 2: the sword against two brawlers, and the pause key.
     const std::pair<float, float> kBrawlers[] = {{-240, -250}, {260, -280}};
-    for (const auto& [x, y] : kBrawlers) b.Decal(109, x, y, 440, 440).color = pool;
+    for (const auto& [x, y] : kBrawlers)
+        b.Decal(109, x, y, 440, 440).color = pool;
     b.Decal(87, -300, 70, 400, 100);
     b.Decal(89, 300, 70, 400, 100);
     b.Decal(82, 0, -300, 400, 100);
@@ -101,7 +102,8 @@ Level Tutorial()
     b.PickUp(119, 320, -820);
     // The brawlers stand still until the knight comes into their bay: from anywhere in the first bay
     // both are more than 500 away, from each sign of the second bay the nearer one is within 400.
-    for (const auto& [x, y] : kBrawlers) b.Brawler(x, y, kHalfTurn).aggroRange = 400;
+    for (const auto& [x, y] : kBrawlers)
+        b.Brawler(x, y, kHalfTurn).aggroRange = 400;
     b.Player(0, 500);
     return b.Finish();
 }
@@ -126,7 +128,8 @@ Level SimpleHallway()
     b.Floor({-630, -810, 30, -330}, 15, 600, 600, store);
     b.Floor({370, -810, 1030, -330}, 15, 600, 600);
 
-    for (float x : {-720.0f, -250.0f, 250.0f, 850.0f}) b.Decal(109, x, 0, 480, 480).color = blue;
+    for (float x : {-720.0f, -250.0f, 250.0f, 850.0f})
+        b.Decal(109, x, 0, 480, 480).color = blue;
     b.Decal(107, -420, 60, 400, 100, 0.35f);
     b.Decal(107, 960, -70, 400, 100, -0.2f);
     b.Decal(108, -100, -190, 90, 90);
@@ -138,7 +141,8 @@ Level SimpleHallway()
     b.Decal(112, 900, -170, 140, 140, 2.1f);
     b.Decal(111, -760, -180, 150, 150, 1.2f);
     b.Decal(82, 1200, 0, 400, 100, kQuarterTurn);
-    for (float x : {-650.0f, 80.0f, 420.0f}) b.Decal(110, x + 15, (x == 80.0f ? 130.0f : -115.0f) - 15, 200, 200);
+    for (float x : {-650.0f, 80.0f, 420.0f})
+        b.Decal(110, x + 15, (x == 80.0f ? 130.0f : -115.0f) - 15, 200, 200);
     // Room A: the first spawn room, with a console.
     b.Decal(109, -550, 570, 380, 380).color = blue;
     b.Decal(107, -500, 460, 300, 75, 0.1f);
@@ -298,7 +302,8 @@ Level Reception()
     b.Table(113, -1440, -760, 100, 100);
     b.Prop(102, -200, -920, 110, 110);
     // The gallery: planters as a balustrade that shots fly over, furniture along the top wall.
-    for (float x : {-1140.0f, -900.0f, -380.0f, -140.0f, 620.0f, 1140.0f}) b.Table(103, x, 620, 240, 120);
+    for (float x : {-1140.0f, -900.0f, -380.0f, -140.0f, 620.0f, 1140.0f})
+        b.Table(103, x, 620, 240, 120);
     b.Table(114, -1000, 920, 360, 120, kHalfTurn);
     b.Table(113, -1420, 920, 100, 100);
     b.Table(115, -250, 930, 240, 120);
@@ -333,12 +338,12 @@ Level Reception()
     b.WallV(1080, 1460, 340, 160, 28);
     b.WallV(1080, 1460, 800, 160, 28);
     b.WallH(340, 800, 1460, 160, 23);
-    const float posts[][2] = {{-1580, 1080}, {1580, 1080}, {-1580, -1080}, {1580, -1080}, {-2220, 980},
-                              {-2220, 340},  {-1580, 980}, {-1580, 340},   {2220, 980},   {2220, 340},
-                              {1580, 980},   {1580, 340},  {2220, -340},   {2220, -980},  {1580, -340},
-                              {1580, -980},  {-820, -1720}, {-180, -1720}, {-820, -1080}, {-180, -1080},
-                              {340, 1460},   {800, 1460}};
-    for (const auto& p : posts) b.Post(p[0], p[1], 200, post);
+    const float posts[][2] = {{-1580, 1080}, {1580, 1080},  {-1580, -1080}, {1580, -1080}, {-2220, 980},  {-2220, 340},
+                              {-1580, 980},  {-1580, 340},  {2220, 980},    {2220, 340},   {1580, 980},   {1580, 340},
+                              {2220, -340},  {2220, -980},  {1580, -340},   {1580, -980},  {-820, -1720}, {-180, -1720},
+                              {-820, -1080}, {-180, -1080}, {340, 1460},    {800, 1460}};
+    for (const auto& p : posts)
+        b.Post(p[0], p[1], 200, post);
     b.EnemyDoor(-1580, 620, 320, 160, true);
     b.EnemyDoor(1580, 620, 320, 160, true);
     b.EnemyDoor(1580, -620, 320, 160, true);
@@ -389,7 +394,8 @@ Level FinalHall()
     b.Decal(110, 1000, 380, 200, 200);
     b.Decal(110, 1000, -380, 200, 200);
 
-    for (const auto& [x, y] : pillars) b.Round(123, x, y, 160, 70);
+    for (const auto& [x, y] : pillars)
+        b.Round(123, x, y, 160, 70);
     b.Round(208, -760, 370, 240, 95);
     b.Round(208, -760, -370, 240, 95);
     b.Round(206, -150, 420, 140, 55);
@@ -404,7 +410,8 @@ Level FinalHall()
     b.WallV(-560, 560, -950, 160, 24);
     b.WallV(-560, 560, 1180, 160, 24);
     for (float x : {-950.0f, 1180.0f})
-        for (float y : {-560.0f, 560.0f}) b.Post(x, y, 200, post);
+        for (float y : {-560.0f, 560.0f})
+            b.Post(x, y, 200, post);
 
     b.Spawner("Spawner North", 520, 270, 140, 80, 4.0f);
     b.Spawner("Spawner South", 520, -370, 140, 80, 4.0f);
@@ -448,8 +455,8 @@ Level BossArena()
     b.WallV(-580, -80, 640, 160, 25);
     b.WallV(-580, -80, 1200, 160, 25);
     b.WallH(640, 1200, -580, 160, 25, 8, kNoTint, Builder::kCorners, 20, 20);
-    for (const auto& p : {std::pair<float, float>{170, -80}, {1630, -80}, {170, 1480}, {1630, 1480}, {640, -580},
-                          {1200, -580}})
+    for (const auto& p :
+         {std::pair<float, float>{170, -80}, {1630, -80}, {170, 1480}, {1630, 1480}, {640, -580}, {1200, -580}})
         b.Post(p.first, p.second, 200, post);
     b.Post(640, -80, 160, post);
     b.Post(1200, -80, 160, post);

@@ -66,7 +66,8 @@ int main(int argc, char** argv)
         } else {
             ok = WriteFile(folder / level.file, saved) && ok;
         }
-        if (level.navMeshFile.empty()) continue;
+        if (level.navMeshFile.empty())
+            continue;
         const std::string mesh = levelgen::NavMeshText(level, error);
         if (mesh.empty()) {
             std::printf("levelgen: no navigation mesh for %s: %s\n", level.file.c_str(), error.c_str());

@@ -19,9 +19,11 @@ std::string NavMeshText(const Level& level, std::string& error)
         return "";
     }
     NavBakeInput input;
-    for (const Rect& r : level.walkable) input.floor.push_back({r.x0, r.y0, r.x1, r.y1});
+    for (const Rect& r : level.walkable)
+        input.floor.push_back({r.x0, r.y0, r.x1, r.y1});
     for (const Piece& p : level.pieces) {
-        if (!Blocks(p)) continue;
+        if (!Blocks(p))
+            continue;
         NavObstacle o;
         o.wall = p.group == kGroupWall;
         o.x = p.x;

@@ -13,7 +13,8 @@ constexpr float kUnit = 80.0f;  // world units per Transform scale unit
 // The text stream's default float format, as the game writes numbers.
 std::string Num(float value)
 {
-    if (value == 0.0f) value = 0.0f;  // no "-0" in the files
+    if (value == 0.0f)
+        value = 0.0f;  // no "-0" in the files
     std::ostringstream out;
     out << value;
     return out.str();
@@ -23,7 +24,8 @@ std::string Tabs(int n) { return std::string(n, '\t'); }
 
 void WriteTransform(std::ostream& out, const Piece& p)
 {
-    out << ",\n" << Tabs(3) << "\"Transform\": {\n"
+    out << ",\n"
+        << Tabs(3) << "\"Transform\": {\n"
         << Tabs(4) << "\"pos\": {\n"
         << Tabs(5) << "\"x\": " << Num(p.x) << ",\n"
         << Tabs(5) << "\"y\": " << Num(p.y) << ",\n"
@@ -41,7 +43,8 @@ void WriteTransform(std::ostream& out, const Piece& p)
 void WriteCollision(std::ostream& out, const Piece& p)
 {
     const bool circle = p.body == Body::Circle;
-    out << ",\n" << Tabs(3) << "\"Collision\": {\n"
+    out << ",\n"
+        << Tabs(3) << "\"Collision\": {\n"
         << Tabs(4) << "\"enabled\": true,\n"
         << Tabs(4) << "\"local trans\": {\n"
         << Tabs(5) << "\"offset\": {\n"
@@ -75,16 +78,20 @@ void WriteObject(std::ostream& out, const Piece& p)
         << "\"B\": " << Num(p.color.b) << ",\n\t\t\t\t"
         << "\"A\": " << Num(p.color.a) << "\n\t\t\t}";
     // Blocks in ascending component type, as the editor writes them.
-    if (p.transform) WriteTransform(out, p);
-    if (p.body != Body::None) WriteCollision(out, p);
+    if (p.transform)
+        WriteTransform(out, p);
+    if (p.body != Body::None)
+        WriteCollision(out, p);
     // The block gives a brawler the component; it names the aggro range only where it is not the game's.
     if (p.target) {
         out << ",\n" << Tabs(3) << "\"Target\": {\n";
-        if (p.aggroRange > 0) out << Tabs(4) << "\"aggro range\": " << p.aggroRange << "\n";
+        if (p.aggroRange > 0)
+            out << Tabs(4) << "\"aggro range\": " << p.aggroRange << "\n";
         out << Tabs(3) << "}";
     }
     if (p.spawnRate > 0.0f)
-        out << ",\n" << Tabs(3) << "\"ComponentSpawner\": {\n"
+        out << ",\n"
+            << Tabs(3) << "\"ComponentSpawner\": {\n"
             << Tabs(4) << "\"rate\": " << Num(p.spawnRate) << ",\n"
             << Tabs(4) << "\"enemy arch\": " << kEnemy << "\n"
             << Tabs(3) << "}\n";
@@ -100,7 +107,8 @@ std::string LevelText(const Level& level)
     std::ostringstream out;
     out << "[\n";
     for (size_t i = 0; i < level.pieces.size(); ++i) {
-        if (i > 0) out << ",\n\n";
+        if (i > 0)
+            out << ",\n\n";
         WriteObject(out, level.pieces[i]);
     }
     out << "\n]";

@@ -234,8 +234,7 @@ float Reverb::Process(float x)
 
 Delay::Delay(double seconds, double feedbackGain)
     : line(size_t(std::max(1L, Frames(seconds))), 0.0f), feedback(float(feedbackGain))
-{
-}
+{ }
 
 float Delay::Process(float x)
 {

@@ -38,7 +38,7 @@ uint64_t HashName(const std::string& text);
 /// Small deterministic generator (xorshift64*).
 class Rng {
 public:
-    explicit Rng(uint64_t seed) : state(seed ? seed : 0x9E3779B97F4A7C15ull) {}
+    explicit Rng(uint64_t seed) : state(seed ? seed : 0x9E3779B97F4A7C15ull) { }
     uint64_t Next();
     double Uniform() { return (Next() >> 11) * (1.0 / 9007199254740992.0); }
     double Range(double lo, double hi) { return lo + (hi - lo) * Uniform(); }
@@ -52,7 +52,7 @@ private:
 /// Phase-accumulating oscillator; band-limited saw and pulse use polyBLEP.
 class Osc {
 public:
-    explicit Osc(double startPhase = 0.0) : phase(startPhase) {}
+    explicit Osc(double startPhase = 0.0) : phase(startPhase) { }
     float Sine(double hz);
     float Triangle(double hz);
     float Saw(double hz);
@@ -76,10 +76,22 @@ private:
 /// Two-pole state-variable filter (trapezoidal form), stable under fast cutoff changes.
 class Svf {
 public:
-    float Low(float x, double hz, double q) { Run(x, hz, q); return low; }
-    float High(float x, double hz, double q) { Run(x, hz, q); return high; }
+    float Low(float x, double hz, double q)
+    {
+        Run(x, hz, q);
+        return low;
+    }
+    float High(float x, double hz, double q)
+    {
+        Run(x, hz, q);
+        return high;
+    }
     /// Band-pass with unity gain at the centre frequency.
-    float Band(float x, double hz, double q) { Run(x, hz, q); return band / float(q); }
+    float Band(float x, double hz, double q)
+    {
+        Run(x, hz, q);
+        return band / float(q);
+    }
 
 private:
     void Run(float x, double hz, double q);

@@ -39,7 +39,8 @@ Mono Reverberate(const Mono& dry, double decay, float wet)
 Mono Bite(Rng& rng, double centreHz, double attack, double decay)
 {
     Svf band;
-    return Synth(attack + decay, [&](double t) { return band.Band(rng.Bipolar(), centreHz, 1.2) * Ad(t, attack, decay); });
+    return Synth(attack + decay,
+                 [&](double t) { return band.Band(rng.Bipolar(), centreHz, 1.2) * Ad(t, attack, decay); });
 }
 
 // Soft clipping over a whole sound: denser, so it carries further at the same peak.
@@ -67,13 +68,15 @@ Mono PlateRing(double baseHz, double decay)
 Mono NoiseClick(Rng& rng, double seconds, double bandHz)
 {
     Svf band;
-    return Synth(seconds + 0.001, [&](double t) { return band.Band(rng.Bipolar(), bandHz, 0.7) * Ad(t, 0.0003, seconds); });
+    return Synth(seconds + 0.001,
+                 [&](double t) { return band.Band(rng.Bipolar(), bandHz, 0.7) * Ad(t, 0.0003, seconds); });
 }
 
 Mono SineBurst(double fromHz, double toHz, double sweep, double attack, double decay)
 {
     Osc tone;
-    return Synth(attack + decay, [&](double t) { return tone.Sine(Sweep(fromHz, toHz, t, sweep)) * Ad(t, attack, decay); });
+    return Synth(attack + decay,
+                 [&](double t) { return tone.Sine(Sweep(fromHz, toHz, t, sweep)) * Ad(t, attack, decay); });
 }
 
 // Sparks: crackle high-passed, at a density that may change over time.
@@ -128,7 +131,8 @@ Mono MenuClick(Rng& rng)
     auto blip = [](double hz, double length) {
         Osc square;
         Svf filter;
-        return Synth(length, [&, hz](double t) { return filter.Low(square.Square(hz), 4000.0, 0.7) * Ad(t, 0.001, 0.05); });
+        return Synth(length,
+                     [&, hz](double t) { return filter.Low(square.Square(hz), 4000.0, 0.7) * Ad(t, 0.001, 0.05); });
     };
     Layer(out, blip(880.0, 0.04), 0, 0.7f);
     LayerSeconds(out, blip(1320.0, 0.055), 0.035, 0.7f);
@@ -143,8 +147,8 @@ Mono AreaClear(Rng& rng)
     Layer(out, SineBurst(80.0, 50.0, 0.15, 0.001, 0.15), 0, 1.0f);
     Layer(out, Clang(rng, 420.0, 0.1, 0.5), 0, 0.8f);
     Svf hiss;
-    LayerSeconds(out, Synth(0.62, [&](double t) { return hiss.High(rng.Bipolar(), 2000.0, 0.7) * Ad(t, 0.02, 0.6); }), 0.12,
-                 Db(-9));
+    LayerSeconds(out, Synth(0.62, [&](double t) { return hiss.High(rng.Bipolar(), 2000.0, 0.7) * Ad(t, 0.02, 0.6); }),
+                 0.12, Db(-9));
     const char* chime[4] = {"E5", "B5", "E6", "F#6"};
     for (int i = 0; i < 4; ++i) {
         LayerSeconds(out, Bell(NoteHz(chime[i]), 0.9), 0.2 + 0.11 * i, 0.6f);
@@ -155,7 +159,8 @@ Mono AreaClear(Rng& rng)
         Svf filter;
         const double hz = NoteHz(note);
         const Mono voice = Synth(2.2, [&](double t) {
-            const float level = t < 0.1 ? float(t / 0.1) : float(std::exp(-2.5 * (t - 0.1))) * float(Clamp01((2.2 - t) / 0.3));
+            const float level =
+                t < 0.1 ? float(t / 0.1) : float(std::exp(-2.5 * (t - 0.1))) * float(Clamp01((2.2 - t) / 0.3));
             return filter.Low(a.Saw(hz * Cents(-6)) + b.Saw(hz * Cents(6)), 1800.0, 0.7) * level;
         });
         LayerSeconds(out, voice, 0.2, 0.12f);
@@ -194,7 +199,8 @@ Mono TabletOn(Rng&)
         LayerSeconds(out, SineBurst(blips[i], blips[i], 1.0, 0.002, 0.09), 0.06 * i, 0.6f);
     }
     Osc a, b, hum;
-    Layer(out, Synth(0.53, [&](double t) { return (a.Sine(1319.0) + b.Sine(1325.0)) * 0.4f * Ad(t, 0.03, 0.5); }), 0, 1.0f);
+    Layer(out, Synth(0.53, [&](double t) { return (a.Sine(1319.0) + b.Sine(1325.0)) * 0.4f * Ad(t, 0.03, 0.5); }), 0,
+          1.0f);
     Layer(out, Synth(0.7, [&](double t) { return hum.Triangle(330.0) * Hump(t, 0.7) * 0.35f; }), 0, 1.0f);
     return out;
 }
@@ -212,9 +218,13 @@ Mono DeathAnim(Rng& rng)
     }
     Svf dull;
     Osc body;
-    LayerSeconds(wet, Synth(0.41, [&](double t) {
-        return body.Sine(Sweep(90.0, 45.0, t, 0.3)) * Ad(t, 0.002, 0.4) + dull.Low(rng.Bipolar(), 400.0, 0.7) * Ad(t, 0.002, 0.25);
-    }), 2.6, 0.7f);
+    LayerSeconds(wet,
+                 Synth(0.41,
+                       [&](double t) {
+                           return body.Sine(Sweep(90.0, 45.0, t, 0.3)) * Ad(t, 0.002, 0.4) +
+                                  dull.Low(rng.Bipolar(), 400.0, 0.7) * Ad(t, 0.002, 0.25);
+                       }),
+                 2.6, 0.7f);
     const double beats[4][2] = {{0.8, 0.0}, {2.0, -4.0}, {3.4, -8.0}, {5.0, -14.0}};
     const Mono thump = SineBurst(55.0, 55.0, 1.0, 0.002, 0.12);
     for (const auto& beat : beats) {
@@ -223,11 +233,16 @@ Mono DeathAnim(Rng& rng)
     }
     Osc d1, d2, saw1, saw2;
     Svf drone;
-    Layer(dry, Synth(6.5, [&](double t) {
-        const float raw = d1.Sine(NoteHz("D1")) + d2.Sine(NoteHz("D2")) + 0.4f * (saw1.Saw(NoteHz("D1")) + saw2.Saw(NoteHz("D2")));
-        const float level = float(Clamp01(t / 0.5) * (t < 4.5 ? 1.0 : std::pow(Clamp01((6.5 - t) / 2.0), 2.0)));
-        return drone.Low(raw, Sweep(800.0, 150.0, t, 6.0), 0.7) * level * 0.25f;
-    }), 0, 1.0f);
+    Layer(dry,
+          Synth(6.5,
+                [&](double t) {
+                    const float raw = d1.Sine(NoteHz("D1")) + d2.Sine(NoteHz("D2")) +
+                                      0.4f * (saw1.Saw(NoteHz("D1")) + saw2.Saw(NoteHz("D2")));
+                    const float level =
+                        float(Clamp01(t / 0.5) * (t < 4.5 ? 1.0 : std::pow(Clamp01((6.5 - t) / 2.0), 2.0)));
+                    return drone.Low(raw, Sweep(800.0, 150.0, t, 6.0), 0.7) * level * 0.25f;
+                }),
+          0, 1.0f);
     const Mono reverbed = Reverberate(wet, 3.0, 0.35f);
     Layer(dry, reverbed, 0, 1.0f);
     dry.resize(size_t(Frames(6.5)));
@@ -241,20 +256,26 @@ Mono SentinalLight(Rng& rng)
     Mono out(size_t(Frames(2.1)), 0.0f);
     Osc charge, vibrato, whine;
     Svf whineFilter;
-    Layer(out, Synth(1.7, [&](double t) {
-        const double rate = 6.0 + 8.0 * t / 1.7;
-        const double f = Sweep(400.0, 1600.0, t, 1.7) * Cents(30.0 * vibrato.Sine(rate));
-        const float level = DbRamp(t, 0.0, 1.7, -24.0, -6.0) * float(Clamp01((1.7 - t) / 0.01));
-        const float thin = whineFilter.High(whine.Pulse(2.0 * f, 0.1), 2000.0, 0.7);
-        return (charge.Sine(f) + Db(-15) * thin) * level;
-    }), 0, 1.0f);
+    Layer(out,
+          Synth(1.7,
+                [&](double t) {
+                    const double rate = 6.0 + 8.0 * t / 1.7;
+                    const double f = Sweep(400.0, 1600.0, t, 1.7) * Cents(30.0 * vibrato.Sine(rate));
+                    const float level = DbRamp(t, 0.0, 1.7, -24.0, -6.0) * float(Clamp01((1.7 - t) / 0.01));
+                    const float thin = whineFilter.High(whine.Pulse(2.0 * f, 0.1), 2000.0, 0.7);
+                    return (charge.Sine(f) + Db(-15) * thin) * level;
+                }),
+          0, 1.0f);
     Osc zap, tick;
-    LayerSeconds(out, Synth(0.16, [&](double t) {
-        const float shot = zap.Square(Sweep(1800.0, 300.0, t, 0.12)) * Ad(t, 0.001, 0.15);
-        const float crack = rng.Bipolar() * Ad(t, 0.0002, 0.005);
-        const float sub = tick.Sine(120.0) * Ad(t, 0.001, 0.04);
-        return 0.5f * shot + 0.6f * crack + 0.8f * sub;
-    }), 1.7, 1.0f);
+    LayerSeconds(out,
+                 Synth(0.16,
+                       [&](double t) {
+                           const float shot = zap.Square(Sweep(1800.0, 300.0, t, 0.12)) * Ad(t, 0.001, 0.15);
+                           const float crack = rng.Bipolar() * Ad(t, 0.0002, 0.005);
+                           const float sub = tick.Sine(120.0) * Ad(t, 0.001, 0.04);
+                           return 0.5f * shot + 0.6f * crack + 0.8f * sub;
+                       }),
+                 1.7, 1.0f);
     return Reverberate(out, 0.6, 0.3f);
 }
 
@@ -264,30 +285,40 @@ Mono SentinalChargeup(Rng& rng)
     Mono out(size_t(Frames(3.2)), 0.0f);
     Osc root, fifth, tremolo;
     Svf filter;
-    Layer(out, Synth(fire, [&](double t) {
-        const double x = t / fire;
-        const double f = Sweep(55.0, 220.0, t, fire);
-        const float raw = root.Saw(f) + 0.7f * fifth.Saw(1.5 * f);
-        const float trem = 0.75f + 0.25f * tremolo.Sine(4.0 + 12.0 * x);
-        const float tone = filter.Low(raw, Sweep(200.0, 4000.0, t, fire), 1.0 + 5.0 * x);
-        return SoftClip(tone * 0.6f, 1.5f) * trem * DbRamp(t, 0.0, fire, -20.0, -4.0) * float(Clamp01((fire - t) / 0.01));
-    }), 0, 1.0f);
+    Layer(out,
+          Synth(fire,
+                [&](double t) {
+                    const double x = t / fire;
+                    const double f = Sweep(55.0, 220.0, t, fire);
+                    const float raw = root.Saw(f) + 0.7f * fifth.Saw(1.5 * f);
+                    const float trem = 0.75f + 0.25f * tremolo.Sine(4.0 + 12.0 * x);
+                    const float tone = filter.Low(raw, Sweep(200.0, 4000.0, t, fire), 1.0 + 5.0 * x);
+                    return SoftClip(tone * 0.6f, 1.5f) * trem * DbRamp(t, 0.0, fire, -20.0, -4.0) *
+                           float(Clamp01((fire - t) / 0.01));
+                }),
+          0, 1.0f);
     Osc cap;
-    LayerSeconds(out, Synth(1.2, [&](double t) { return cap.Sine(Sweep(2000.0, 6000.0, t, 1.2)) * float(Clamp01(t / 0.1)); }),
-                 fire - 1.2, Db(-18));
+    LayerSeconds(
+        out, Synth(1.2, [&](double t) { return cap.Sine(Sweep(2000.0, 6000.0, t, 1.2)) * float(Clamp01(t / 0.1)); }),
+        fire - 1.2, Db(-18));
     for (double beep : {1.90, 2.10, 2.30, 2.45}) {
         LayerSeconds(out, SineBurst(1500.0, 1500.0, 1.0, 0.002, 0.03), beep, Db(-12));
     }
     Osc saws[3];
     Osc sub;
     Svf band, roar;
-    LayerSeconds(out, Synth(3.2 - fire, [&](double t) {
-        const float cluster = saws[0].Saw(110.0) + saws[1].Saw(165.0) + saws[2].Saw(220.0);
-        const float beam = band.Band(cluster, Sweep(3000.0, 400.0, t, 0.5), 1.2) * Ad(t, 0.001, 0.65);
-        const float burst = roar.Low(rng.Bipolar(), Sweep(5000.0, 600.0, t, 0.6), 0.7) * Ad(t, 0.001, 0.65);
-        const float thump = sub.Sine(60.0) * Ad(t, 0.001, 0.3);
-        return SoftClip(0.8f * beam + 0.9f * burst + thump, 2.0f);
-    }), fire, 1.0f);
+    LayerSeconds(out,
+                 Synth(3.2 - fire,
+                       [&](double t) {
+                           const float cluster = saws[0].Saw(110.0) + saws[1].Saw(165.0) + saws[2].Saw(220.0);
+                           const float beam =
+                               band.Band(cluster, Sweep(3000.0, 400.0, t, 0.5), 1.2) * Ad(t, 0.001, 0.65);
+                           const float burst =
+                               roar.Low(rng.Bipolar(), Sweep(5000.0, 600.0, t, 0.6), 0.7) * Ad(t, 0.001, 0.65);
+                           const float thump = sub.Sine(60.0) * Ad(t, 0.001, 0.3);
+                           return SoftClip(0.8f * beam + 0.9f * burst + thump, 2.0f);
+                       }),
+                 fire, 1.0f);
     return out;
 }
 
@@ -297,9 +328,12 @@ Mono SentinalHurt(Rng& rng)
     Layer(out, Sparks(rng, 0.08, 3000.0, [](double) { return 200.0; }), 0, 0.5f);
     Osc saw;
     Svf band;
-    Layer(out, Synth(0.32, [&](double t) {
-        return band.Band(saw.Saw(Sweep(900.0, 500.0, t, 0.3)), 1200.0, 1.5) * Ad(t, 0.01, 0.31);
-    }), 0, Db(-9));
+    Layer(out,
+          Synth(0.32,
+                [&](double t) {
+                    return band.Band(saw.Saw(Sweep(900.0, 500.0, t, 0.3)), 1200.0, 1.5) * Ad(t, 0.01, 0.31);
+                }),
+          0, Db(-9));
     out.resize(size_t(Frames(0.6)), 0.0f);
     return out;
 }
@@ -309,21 +343,29 @@ Mono SentinalDeath(Rng& rng)
     Mono out(size_t(Frames(2.8)), 0.0f);
     Osc saw;
     Svf filter;
-    Layer(out, Synth(1.8, [&](double t) {
-        const float tone = filter.Low(saw.Saw(Sweep(1200.0, 60.0, t, 1.8)), Sweep(6000.0, 300.0, t, 1.8), 1.5);
-        return tone * 0.5f * float(Clamp01((1.8 - t) / 0.2));
-    }), 0, 1.0f);
+    Layer(out,
+          Synth(1.8,
+                [&](double t) {
+                    const float tone =
+                        filter.Low(saw.Saw(Sweep(1200.0, 60.0, t, 1.8)), Sweep(6000.0, 300.0, t, 1.8), 1.5);
+                    return tone * 0.5f * float(Clamp01((1.8 - t) / 0.2));
+                }),
+          0, 1.0f);
     Layer(out, Sparks(rng, 1.5, 2500.0, [](double t) { return 300.0 * (1.0 - t / 1.5); }), 0, 0.5f);
     LayerSeconds(out, Blast(rng, 70.0, 30.0, 1.5), 0.9, 1.0f);
     Svf grindBand;
     float step = 0.0f;
     long counter = 0;
-    LayerSeconds(out, Synth(1.0, [&](double t) {
-        if (counter++ % (kRate / 11) == 0) {
-            step = float(rng.Range(0.2, 1.0));
-        }
-        return grindBand.Band(rng.Bipolar(), 600.0, 2.0) * step * float(1.0 - t) * Hump(std::min(t, 0.05), 0.1);
-    }), 1.8, 0.5f);
+    LayerSeconds(out,
+                 Synth(1.0,
+                       [&](double t) {
+                           if (counter++ % (kRate / 11) == 0) {
+                               step = float(rng.Range(0.2, 1.0));
+                           }
+                           return grindBand.Band(rng.Bipolar(), 600.0, 2.0) * step * float(1.0 - t) *
+                                  Hump(std::min(t, 0.05), 0.1);
+                       }),
+                 1.8, 0.5f);
     out.resize(size_t(Frames(2.8)));
     return Reverberate(out, 2.0, 0.25f);
 }
@@ -368,7 +410,8 @@ Mono WizardEntrance(Rng& rng)
     }
     Layer(flare, SineBurst(65.0, 65.0, 1.0, 0.001, 0.8), 0, 1.0f);
     Svf crash;
-    Layer(flare, Synth(0.4, [&](double t) { return crash.Low(rng.Bipolar(), 4000.0, 0.7) * Ad(t, 0.001, 0.4); }), 0, 0.5f);
+    Layer(flare, Synth(0.4, [&](double t) { return crash.Low(rng.Bipolar(), 4000.0, 0.7) * Ad(t, 0.001, 0.4); }), 0,
+          0.5f);
     LayerSeconds(dry, flare, 3.6, 1.0f);
     dry.resize(size_t(Frames(4.0)));
     return dry;
@@ -379,26 +422,34 @@ Mono WizardFireball(Rng& rng)
     Mono out(size_t(Frames(1.2)), 0.0f);
     Svf puff;
     Osc thump;
-    Layer(out, Synth(0.26, [&](double t) {
-        return puff.Low(rng.Bipolar(), 1500.0, 0.7) * Ad(t, 0.01, 0.25) + thump.Sine(Sweep(70.0, 50.0, t, 0.2)) * Ad(t, 0.002, 0.2);
-    }), 0, 1.0f);
+    Layer(out,
+          Synth(0.26,
+                [&](double t) {
+                    return puff.Low(rng.Bipolar(), 1500.0, 0.7) * Ad(t, 0.01, 0.25) +
+                           thump.Sine(Sweep(70.0, 50.0, t, 0.2)) * Ad(t, 0.002, 0.2);
+                }),
+          0, 1.0f);
     PinkNoise pink;
     Svf roar, crackleFilter;
     Crackle crackle;
     float centre = 700.0f, target = 700.0f;
     long counter = 0;
-    Layer(out, Synth(0.95, [&](double t) {
-        if (counter++ % (kRate / 12) == 0) {
-            target = float(rng.Range(400.0, 1200.0));
-        }
-        centre += (target - centre) * 0.002f;
-        const float flame = roar.Band(pink.Next(rng) * 3.0f, centre, 1.2);
-        const float crack = crackleFilter.Low(crackle.Next(rng, 60.0), 5000.0, 0.7);
-        return (flame + 0.4f * crack) * Ad(t, 0.05, 0.9);
-    }), 0, 0.9f);
+    Layer(out,
+          Synth(0.95,
+                [&](double t) {
+                    if (counter++ % (kRate / 12) == 0) {
+                        target = float(rng.Range(400.0, 1200.0));
+                    }
+                    centre += (target - centre) * 0.002f;
+                    const float flame = roar.Band(pink.Next(rng) * 3.0f, centre, 1.2);
+                    const float crack = crackleFilter.Low(crackle.Next(rng, 60.0), 5000.0, 0.7);
+                    return (flame + 0.4f * crack) * Ad(t, 0.05, 0.9);
+                }),
+          0, 0.9f);
     Osc flameTone;
     Svf low;
-    Layer(out, Synth(1.2, [&](double t) { return low.Low(flameTone.Saw(55.0), 300.0, 0.7) * Ad(t, 0.02, 1.15); }), 0, Db(-12));
+    Layer(out, Synth(1.2, [&](double t) { return low.Low(flameTone.Saw(55.0), 300.0, 0.7) * Ad(t, 0.02, 1.15); }), 0,
+          Db(-12));
     return out;
 }
 
@@ -411,11 +462,14 @@ Mono Lightning(Rng& rng, bool wounded)
     Layer(out, Sparks(rng, strike, 2000.0, [](double t) { return 20.0 * std::pow(20.0, t / 1.2); }), 0, 0.4f);
     Osc buzz, ring;
     Svf low;
-    Layer(out, Synth(strike, [&](double t) {
-        const float raw = buzz.Saw(Sweep(80.0, 160.0, t, strike) * shift) * ring.Sine(50.0 * shift);
-        const float drive = wounded ? 3.5f : 1.5f;
-        return SoftClip(low.Low(raw, 1500.0, 0.8), drive) * DbRamp(t, 0.0, strike, -24.0, -8.0);
-    }), 0, 1.0f);
+    Layer(out,
+          Synth(strike,
+                [&](double t) {
+                    const float raw = buzz.Saw(Sweep(80.0, 160.0, t, strike) * shift) * ring.Sine(50.0 * shift);
+                    const float drive = wounded ? 3.5f : 1.5f;
+                    return SoftClip(low.Low(raw, 1500.0, 0.8), drive) * DbRamp(t, 0.0, strike, -24.0, -8.0);
+                }),
+          0, 1.0f);
     if (wounded) {
         ChoirNote moan;
         moan.fromHz = 150.0;
@@ -430,25 +484,33 @@ Mono Lightning(Rng& rng, bool wounded)
     PinkNoise pink;
     Svf bandLow, bandHigh, rumble;
     SubsonicCut rumbleFloor;
-    LayerSeconds(out, Synth(1.1, [&](double t) {
-        const float crack = rng.Bipolar() * Ad(t, 0.0001, 0.01);
-        const float body = bandLow.High(bandHigh.Low(rng.Bipolar(), 3000.0, 0.7), 200.0, 0.7) * Ad(t, 0.001, 0.8);
-        const float low = rumbleFloor.Process(rumble.Low(pink.Next(rng), 120.0, 0.7), 35.0) * Ad(t, 0.02, 1.0) * 5.0f;
-        return SoftClip(crack + body + low, 1.5f);
-    }), strike, 1.0f);
+    LayerSeconds(out,
+                 Synth(1.1,
+                       [&](double t) {
+                           const float crack = rng.Bipolar() * Ad(t, 0.0001, 0.01);
+                           const float body =
+                               bandLow.High(bandHigh.Low(rng.Bipolar(), 3000.0, 0.7), 200.0, 0.7) * Ad(t, 0.001, 0.8);
+                           const float low = rumbleFloor.Process(rumble.Low(pink.Next(rng), 120.0, 0.7), 35.0) *
+                                             Ad(t, 0.02, 1.0) * 5.0f;
+                           return SoftClip(crack + body + low, 1.5f);
+                       }),
+                 strike, 1.0f);
     Osc arc;
     Svf high;
     double pitch = 100.0;
     bool open = true;
     long counter = 0;
-    LayerSeconds(out, Synth(1.2, [&](double t) {
-        if (counter++ % (kRate / 25) == 0) {
-            pitch = 100.0 * shift * rng.Range(0.7, 1.3);
-            open = !wounded || rng.Uniform() < 0.55;
-        }
-        const float level = float(Clamp01((1.2 - t) / 0.4)) * (open ? 1.0f : 0.0f);
-        return high.High(arc.Saw(pitch), 500.0, 0.7) * level;
-    }), strike, Db(-10));
+    LayerSeconds(out,
+                 Synth(1.2,
+                       [&](double t) {
+                           if (counter++ % (kRate / 25) == 0) {
+                               pitch = 100.0 * shift * rng.Range(0.7, 1.3);
+                               open = !wounded || rng.Uniform() < 0.55;
+                           }
+                           const float level = float(Clamp01((1.2 - t) / 0.4)) * (open ? 1.0f : 0.0f);
+                           return high.High(arc.Saw(pitch), 500.0, 0.7) * level;
+                       }),
+                 strike, Db(-10));
     return out;
 }
 
@@ -461,16 +523,20 @@ Mono WizardWarpOut(Rng& rng)
     Mono out(size_t(Frames(1.8)), 0.0f);
     Svf band;
     Osc gliss, vibrato, swirl[3];
-    Layer(out, Synth(pop, [&](double t) {
-        const float whoosh = band.Band(rng.Bipolar(), Sweep(300.0, 5000.0, t, pop), 1.5) * Db(-30.0 + 24.0 * std::pow(t / pop, 2.0));
-        const double f = Sweep(200.0, 1600.0, t, pop) * Cents(25.0 * vibrato.Sine(6.0));
-        float shimmer = 0.0f;
-        for (int i = 0; i < 3; ++i) {
-            shimmer += swirl[i].Sine(1.5 * f * Cents(-9.0 + 9.0 * i));
-        }
-        const float tone = (gliss.Sine(f) + Db(-14) * shimmer) * DbRamp(t, 0.0, pop, -18.0, -8.0);
-        return (whoosh + tone) * float(Clamp01((pop - t) / 0.01));
-    }), 0, 1.0f);
+    Layer(out,
+          Synth(pop,
+                [&](double t) {
+                    const float whoosh = band.Band(rng.Bipolar(), Sweep(300.0, 5000.0, t, pop), 1.5) *
+                                         Db(-30.0 + 24.0 * std::pow(t / pop, 2.0));
+                    const double f = Sweep(200.0, 1600.0, t, pop) * Cents(25.0 * vibrato.Sine(6.0));
+                    float shimmer = 0.0f;
+                    for (int i = 0; i < 3; ++i) {
+                        shimmer += swirl[i].Sine(1.5 * f * Cents(-9.0 + 9.0 * i));
+                    }
+                    const float tone = (gliss.Sine(f) + Db(-14) * shimmer) * DbRamp(t, 0.0, pop, -18.0, -8.0);
+                    return (whoosh + tone) * float(Clamp01((pop - t) / 0.01));
+                }),
+          0, 1.0f);
     Mono implosion = SineBurst(900.0, 200.0, 0.04, 0.001, 0.045);
     Layer(implosion, NoiseClick(rng, 0.003, 2500.0), 0, 0.8f);
     LayerSeconds(out, implosion, pop, 0.8f);
@@ -487,17 +553,23 @@ Mono WizardWarpIn(Rng& rng)
     Layer(out, SineBurst(150.0, 600.0, 0.08, 0.001, 0.1), 0, 0.5f);
     Osc partial[3];
     static const double kRatio[3] = {1.0, 2.76, 5.40};
-    Layer(out, Synth(1.3, [&](double t) {
-        const double base = Sweep(2000.0, 500.0, t, 1.0);
-        float sum = 0.0f;
-        for (int i = 0; i < 3; ++i) {
-            sum += partial[i].Sine(base * kRatio[i]) * Ad(t, 0.005, 1.3 - 0.3 * i) / float(i + 1);
-        }
-        return sum * 0.7f;
-    }), 0, 1.0f);
+    Layer(out,
+          Synth(1.3,
+                [&](double t) {
+                    const double base = Sweep(2000.0, 500.0, t, 1.0);
+                    float sum = 0.0f;
+                    for (int i = 0; i < 3; ++i) {
+                        sum += partial[i].Sine(base * kRatio[i]) * Ad(t, 0.005, 1.3 - 0.3 * i) / float(i + 1);
+                    }
+                    return sum * 0.7f;
+                }),
+          0, 1.0f);
     Svf band;
-    Layer(out, Synth(1.21, [&](double t) { return band.Band(rng.Bipolar(), Sweep(4000.0, 400.0, t, 1.2), 1.5) * Ad(t, 0.01, 1.2); }), 0,
-          1.1f);
+    Layer(
+        out,
+        Synth(1.21,
+              [&](double t) { return band.Band(rng.Bipolar(), Sweep(4000.0, 400.0, t, 1.2), 1.5) * Ad(t, 0.01, 1.2); }),
+        0, 1.1f);
     Saturate(out, 1.4f);
     return out;
 }
@@ -516,13 +588,16 @@ Mono WizardHurt(Rng& rng)
     out.resize(size_t(Frames(0.7)), 0.0f);
     Osc ward[3];
     static const double kWard[3] = {2100.0, 3400.0, 5300.0};
-    Layer(out, Synth(0.25, [&](double t) {
-        float sum = 0.0f;
-        for (int i = 0; i < 3; ++i) {
-            sum += ward[i].Sine(kWard[i]);
-        }
-        return sum * 0.33f * Ad(t, 0.0003, 0.25);
-    }), 0, Db(-8) * 2.0f);
+    Layer(out,
+          Synth(0.25,
+                [&](double t) {
+                    float sum = 0.0f;
+                    for (int i = 0; i < 3; ++i) {
+                        sum += ward[i].Sine(kWard[i]);
+                    }
+                    return sum * 0.33f * Ad(t, 0.0003, 0.25);
+                }),
+          0, Db(-8) * 2.0f);
     return out;
 }
 
@@ -569,15 +644,23 @@ Mono WizardShockwave(Rng& rng)
 {
     Mono out(size_t(Frames(2.5)), 0.0f);
     Osc boom;
-    Layer(out, Synth(1.21, [&](double t) { return SoftClip(boom.Sine(Sweep(60.0, 25.0, t, 1.2)) * Ad(t, 0.001, 1.2) * 1.5f, 2.0f); }),
+    Layer(out,
+          Synth(1.21,
+                [&](double t) {
+                    return SoftClip(boom.Sine(Sweep(60.0, 25.0, t, 1.2)) * Ad(t, 0.001, 1.2) * 1.5f, 2.0f);
+                }),
           0, 1.0f);
     PinkNoise pink;
     Svf wave;
     SubsonicCut waveFloor;
-    Layer(out, Synth(1.0, [&](double t) {
-        return waveFloor.Process(wave.Low(pink.Next(rng) * 3.0f, Arc(200.0, 2000.0, 200.0, t, 0.4, 1.0), 0.8), 35.0) *
-               Hump(t, 1.0);
-    }), 0, 0.7f);
+    Layer(out,
+          Synth(1.0,
+                [&](double t) {
+                    return waveFloor.Process(
+                               wave.Low(pink.Next(rng) * 3.0f, Arc(200.0, 2000.0, 200.0, t, 0.4, 1.0), 0.8), 35.0) *
+                           Hump(t, 1.0);
+                }),
+          0, 0.7f);
     LayerSeconds(out, Sparks(rng, 2.3, 4000.0, [](double t) { return 150.0 * (1.0 - t / 2.3); }), 0.2, 0.3f);
     return out;
 }
@@ -586,12 +669,16 @@ Mono KnightSwing(Rng& rng)
 {
     Mono out(size_t(Frames(0.35)), 0.0f);
     Svf band;
-    Layer(out, Synth(0.26, [&](double t) {
-        return band.Band(rng.Bipolar(), Arc(600.0, 2400.0, 800.0, t, 0.08, 0.25), 2.0) * Ad(t, 0.06, 0.2);
-    }), 0, 1.0f);
+    Layer(out,
+          Synth(0.26,
+                [&](double t) {
+                    return band.Band(rng.Bipolar(), Arc(600.0, 2400.0, 800.0, t, 0.08, 0.25), 2.0) * Ad(t, 0.06, 0.2);
+                }),
+          0, 1.0f);
     Osc a, b;
-    LayerSeconds(out, Synth(0.205, [&](double t) { return (a.Sine(3200.0) + b.Sine(4700.0)) * 0.5f * Ad(t, 0.005, 0.2); }), 0.02,
-                 Db(-10));
+    LayerSeconds(out,
+                 Synth(0.205, [&](double t) { return (a.Sine(3200.0) + b.Sine(4700.0)) * 0.5f * Ad(t, 0.005, 0.2); }),
+                 0.02, Db(-10));
     return out;
 }
 
@@ -601,7 +688,11 @@ Mono KnightShot(Rng& rng)
     Layer(out, Synth(0.004, [&](double t) { return rng.Bipolar() * Ad(t, 0.0003, 0.0035); }), 0, 0.5f);
     Osc saw;
     Svf low;
-    Layer(out, Synth(0.151, [&](double t) { return low.Low(saw.Saw(Sweep(2400.0, 600.0, t, 0.09)), 6000.0, 0.7) * Ad(t, 0.001, 0.15); }),
+    Layer(out,
+          Synth(0.151,
+                [&](double t) {
+                    return low.Low(saw.Saw(Sweep(2400.0, 600.0, t, 0.09)), 6000.0, 0.7) * Ad(t, 0.001, 0.15);
+                }),
           0, 0.8f);
     Layer(out, SineBurst(150.0, 150.0, 1.0, 0.001, 0.03), 0, 0.4f);
     LayerSeconds(out, Bite(rng, 3600.0, 0.002, 0.1), 0.003, 0.8f);
@@ -613,10 +704,13 @@ Mono EnemyShot(Rng& rng)
     Mono out(size_t(Frames(0.25)), 0.0f);
     Osc pulse, ring;
     Svf low;
-    Layer(out, Synth(0.201, [&](double t) {
-        const float raw = pulse.Pulse(Sweep(900.0, 180.0, t, 0.12), 0.3) * ring.Sine(70.0);
-        return low.Low(raw, 3000.0, 0.7) * Ad(t, 0.001, 0.2);
-    }), 0, 0.6f);
+    Layer(out,
+          Synth(0.201,
+                [&](double t) {
+                    const float raw = pulse.Pulse(Sweep(900.0, 180.0, t, 0.12), 0.3) * ring.Sine(70.0);
+                    return low.Low(raw, 3000.0, 0.7) * Ad(t, 0.001, 0.2);
+                }),
+          0, 0.6f);
     Layer(out, Synth(0.003, [&](double t) { return rng.Bipolar() * Ad(t, 0.0003, 0.0027); }), 0, 0.4f);
     // A gritty crackle over the blast's first 80 ms, ring-modulated like the body.
     Osc grit;
@@ -633,15 +727,22 @@ Mono EnemySwing(Rng& rng)
 {
     Mono out(size_t(Frames(0.3)), 0.0f);
     Svf band;
-    Layer(out, Synth(0.22, [&](double t) {
-        return band.Band(rng.Bipolar(), Arc(500.0, 2600.0, 700.0, t, 0.08, 0.22), 1.5) * Hump(t, 0.22);
-    }), 0, 1.0f);
+    Layer(out,
+          Synth(0.22,
+                [&](double t) {
+                    return band.Band(rng.Bipolar(), Arc(500.0, 2600.0, 700.0, t, 0.08, 0.22), 1.5) * Hump(t, 0.22);
+                }),
+          0, 1.0f);
     Osc hum, tremolo;
     Svf low;
-    Layer(out, Synth(0.3, [&](double t) {
-        const float trem = 0.6f + 0.4f * tremolo.Sine(30.0);
-        return low.Low(hum.Saw(120.0), 1000.0, 0.7) * trem * float(std::pow(1.0 - t / 0.3, 2.0)) * float(Clamp01(t / 0.005));
-    }), 0, Db(-9));
+    Layer(out,
+          Synth(0.3,
+                [&](double t) {
+                    const float trem = 0.6f + 0.4f * tremolo.Sine(30.0);
+                    return low.Low(hum.Saw(120.0), 1000.0, 0.7) * trem * float(std::pow(1.0 - t / 0.3, 2.0)) *
+                           float(Clamp01(t / 0.005));
+                }),
+          0, Db(-9));
     return out;
 }
 
@@ -650,7 +751,8 @@ Mono EnemyHit(Rng& rng)
     Mono out = Clang(rng, 700.0, 0.05, 0.15);
     Layer(out, Sparks(rng, 0.1, 3000.0, [](double) { return 300.0; }), 0, 0.4f);
     Osc square;
-    Layer(out, Synth(0.06, [&](double t) { return square.Square(Sweep(1200.0, 700.0, t, 0.06)) * Ad(t, 0.001, 0.059); }), 0,
+    Layer(out,
+          Synth(0.06, [&](double t) { return square.Square(Sweep(1200.0, 700.0, t, 0.06)) * Ad(t, 0.001, 0.059); }), 0,
           Db(-8) * 0.5f);
     Layer(out, PlateRing(3100.0, 0.12), 0, 0.45f);
     Layer(out, Bite(rng, 3800.0, 0.0005, 0.05), 0, 0.5f);
@@ -666,8 +768,11 @@ Mono PowerUp(Rng& rng)
     for (int i = 0; i < 4; ++i) {
         Osc tri, square;
         const double hz = NoteHz(notes[i]);
-        LayerSeconds(out, Synth(0.202, [&](double t) { return (0.5f * tri.Triangle(hz) + 0.25f * square.Square(hz)) * Ad(t, 0.002, 0.2); }),
-                     0.06 * i, 0.7f);
+        LayerSeconds(
+            out,
+            Synth(0.202,
+                  [&](double t) { return (0.5f * tri.Triangle(hz) + 0.25f * square.Square(hz)) * Ad(t, 0.002, 0.2); }),
+            0.06 * i, 0.7f);
     }
     for (int i = 0; i < 12; ++i) {
         const double hz = rng.Range(5000.0, 7000.0);

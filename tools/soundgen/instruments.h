@@ -56,7 +56,7 @@ struct ChoirNote {
     double fromHz = 220.0, toHz = 220.0, glide = 1.0;  // pitch glide over `glide` seconds
     Vowel fromVowel = Vowel::Ah, toVowel = Vowel::Ah;  // the vowel morphs over the whole gate
     double gate = 1.0, attack = 0.2, release = 0.6;
-    double vibratoFrom = 15.0, vibratoTo = 15.0;       // cents
+    double vibratoFrom = 15.0, vibratoTo = 15.0;  // cents
 };
 Mono Choir(Rng& rng, const ChoirNote& note);
 

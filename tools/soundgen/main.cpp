@@ -110,7 +110,9 @@ int main(int argc, char** argv)
     if (argc > 2) {
         std::vector<std::string> wanted(argv + 2, argv + argc);
         jobs.erase(std::remove_if(jobs.begin(), jobs.end(),
-                                  [&](const Job& job) { return std::find(wanted.begin(), wanted.end(), job.name) == wanted.end(); }),
+                                  [&](const Job& job) {
+                                      return std::find(wanted.begin(), wanted.end(), job.name) == wanted.end();
+                                  }),
                    jobs.end());
     }
     std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.weight > b.weight; });
@@ -134,8 +136,8 @@ int main(int argc, char** argv)
             BandShares(audio.left, low, high);
             std::lock_guard<std::mutex> lock(printLock);
             std::printf("%-32s %7.3f s  peak %6.1f dBFS  rms %6.1f dBFS  <150 Hz %6.1f dB  >5 kHz %6.1f dB  (%.2f s)\n",
-                        job.name.c_str(), double(audio.Length()) / kRate, GainToDb(level.peak), GainToDb(level.rms), low, high,
-                        seconds);
+                        job.name.c_str(), double(audio.Length()) / kRate, GainToDb(level.peak), GainToDb(level.rms),
+                        low, high, seconds);
         }
     };
     const unsigned threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));

@@ -8,8 +8,7 @@ namespace sg {
 Mix::Mix(long frames)
     : left(size_t(frames), 0.0f), right(size_t(frames), 0.0f), reverbSend(size_t(frames), 0.0f),
       delaySend(size_t(frames), 0.0f)
-{
-}
+{ }
 
 void Mix::Put(const Mono& note, long at, float gain, float pan, float reverb, float delay)
 {

@@ -5,32 +5,36 @@
 
 namespace sg {
 
-long PlayLine(Mix& mix, const Grid& grid, long at, std::initializer_list<Step> line, const Voice& voice, const Place& place,
-              int octave, double legato)
+long PlayLine(Mix& mix, const Grid& grid, long at, std::initializer_list<Step> line, const Voice& voice,
+              const Place& place, int octave, double legato)
 {
     for (const Step& step : line) {
         const double seconds = grid.Seconds(step.beats * 4.0);
         if (step.note && step.note[0]) {
-            mix.Put(voice(Transpose(step.note, octave), seconds * legato), at, place.gain, place.pan, place.reverb, place.delay);
+            mix.Put(voice(Transpose(step.note, octave), seconds * legato), at, place.gain, place.pan, place.reverb,
+                    place.delay);
         }
         at += std::lround(step.beats * 4.0 * double(grid.sixteenth));
     }
     return at;
 }
 
-void PadChord(Mix& mix, Rng& rng, long at, const std::vector<const char*>& notes, double gate, const Place& place, double cutoffHz)
+void PadChord(Mix& mix, Rng& rng, long at, const std::vector<const char*>& notes, double gate, const Place& place,
+              double cutoffHz)
 {
     static const float kPan[3] = {-1.0f, 0.0f, 1.0f};
     static const double kDetune[3] = {-7.0, 0.0, 7.0};
     for (const char* note : notes) {
         for (int i = 0; i < 3; ++i) {
             const Mono voice = PadVoice(rng, NoteHz(note), gate, cutoffHz, kDetune[i]);
-            mix.Put(voice, at, place.gain, place.pan + kPan[i] * (1.0f - std::fabs(place.pan)), place.reverb, place.delay);
+            mix.Put(voice, at, place.gain, place.pan + kPan[i] * (1.0f - std::fabs(place.pan)), place.reverb,
+                    place.delay);
         }
     }
 }
 
-void Pattern(const Grid& grid, const char* pattern, int firstBar, int lastBar, const std::function<void(long at, int step)>& hit)
+void Pattern(const Grid& grid, const char* pattern, int firstBar, int lastBar,
+             const std::function<void(long at, int step)>& hit)
 {
     for (int bar = firstBar; bar <= lastBar; ++bar) {
         for (int step = 0; step < 16; ++step) {
@@ -78,14 +82,16 @@ static void Widen(Stereo& signal)
         float gain;
     };
     // Reflections at uneven spacings, alternating in sign so they do not pile up at any one frequency.
-    static const Tap kTaps[] = {{0.0071, 0.3f}, {0.0113, -0.24f}, {0.0167, 0.2f}, {0.0211, -0.16f}, {0.0263, 0.13f}, {0.0317, -0.1f}};
+    static const Tap kTaps[] = {{0.0071, 0.3f},   {0.0113, -0.24f}, {0.0167, 0.2f},
+                                {0.0211, -0.16f}, {0.0263, 0.13f},  {0.0317, -0.1f}};
     // Below this the music stays as it is: the bass and the kick hold the centre.
     const double kSplitHz = 200.0;
     const long n = signal.Length();
     Mono middleHigh(static_cast<size_t>(n), 0.0f);
     Svf middleSplit;
     for (long i = 0; i < n; ++i) {
-        middleHigh[size_t(i)] = middleSplit.High(0.5f * (signal.left[size_t(i)] + signal.right[size_t(i)]), kSplitHz, 0.707);
+        middleHigh[size_t(i)] =
+            middleSplit.High(0.5f * (signal.left[size_t(i)] + signal.right[size_t(i)]), kSplitHz, 0.707);
     }
     for (long i = 0; i < n; ++i) {
         const float middle = 0.5f * (signal.left[size_t(i)] + signal.right[size_t(i)]);
@@ -179,7 +185,8 @@ Mono SeamlessTexture(Mono signal, long bodyFrames, long crossfade)
     for (long i = 0; i < crossfade; ++i) {
         // Equal-power blend: the texture is noise-like, so its two ends are uncorrelated.
         const double x = double(i) / crossfade;
-        signal[size_t(i)] = float(signal[size_t(i)] * std::sin(0.5 * kPi * x) + signal[size_t(bodyFrames + i)] * std::cos(0.5 * kPi * x));
+        signal[size_t(i)] = float(signal[size_t(i)] * std::sin(0.5 * kPi * x) +
+                                  signal[size_t(bodyFrames + i)] * std::cos(0.5 * kPi * x));
     }
     signal.resize(size_t(bodyFrames));
     return signal;

@@ -13,7 +13,10 @@ namespace sg {
 /// Tempo grid. Bars count from 1 and steps are sixteenths within the bar, so positions read like a score.
 struct Grid {
     long sixteenth;  // frames; every tempo in use gives a whole number
-    long At(double bar, double step = 0.0) const { return std::lround(((bar - 1.0) * 16.0 + step) * double(sixteenth)); }
+    long At(double bar, double step = 0.0) const
+    {
+        return std::lround(((bar - 1.0) * 16.0 + step) * double(sixteenth));
+    }
     double Seconds(double sixteenths) const { return sixteenths * double(sixteenth) / kRate; }
     long Bars(int count) const { return long(count) * 16 * sixteenth; }
 };
@@ -39,8 +42,8 @@ struct Place {
 };
 
 /// Plays a line starting at `at`; `octave` shifts every note. Returns the frame after the last note.
-long PlayLine(Mix& mix, const Grid& grid, long at, std::initializer_list<Step> line, const Voice& voice, const Place& place,
-              int octave = 0, double legato = 0.92);
+long PlayLine(Mix& mix, const Grid& grid, long at, std::initializer_list<Step> line, const Voice& voice,
+              const Place& place, int octave = 0, double legato = 0.92);
 
 /// Pad chord of three detuned saws per note, spread left, centre and right.
 void PadChord(Mix& mix, Rng& rng, long at, const std::vector<const char*>& notes, double gate, const Place& place,
@@ -50,7 +53,8 @@ void PadChord(Mix& mix, Rng& rng, long at, const std::vector<const char*>& notes
 inline double Transpose(const char* note, int octave) { return NoteHz(note) * std::pow(2.0, octave); }
 
 /// Runs every "x" of a pattern over bars [firstBar, lastBar].
-void Pattern(const Grid& grid, const char* pattern, int firstBar, int lastBar, const std::function<void(long at, int step)>& hit);
+void Pattern(const Grid& grid, const char* pattern, int firstBar, int lastBar,
+             const std::function<void(long at, int step)>& hit);
 
 /// Renders a looping body of `bodyFrames` after an optional lead-in: the mixes are summed, tails fold onto the
 /// loop start, and the result is finished to the music loudness.

@@ -35,7 +35,8 @@ void BigHit(Mix& mix, Rng& rng, double at, float gain)
 }
 
 // Regular drums over [from, to): kick on the pattern, optional snare and sixteenth hats.
-void Drums(Mix& mix, Rng& rng, double from, double to, const char* kick, const char* snare, const char* hats, float level)
+void Drums(Mix& mix, Rng& rng, double from, double to, const char* kick, const char* snare, const char* hats,
+           float level)
 {
     for (int step = 0; from + step * kSixteenth < to - 0.01; ++step) {
         const long at = Pulse(from, step);
@@ -55,7 +56,8 @@ void Taiko(Mix& mix, Rng& rng, double from, double to, float level)
 {
     for (int step = 0; from + step * kSixteenth < to - 0.01; ++step) {
         if (Hit("x.....x.x.....x.", step)) {
-            mix.Put(Tom(rng), Pulse(from, step), (step % 16 == 0 ? 0.6f : 0.45f) * level, step % 2 ? 0.25f : -0.25f, 0.3f);
+            mix.Put(Tom(rng), Pulse(from, step), (step % 16 == 0 ? 0.6f : 0.45f) * level, step % 2 ? 0.25f : -0.25f,
+                    0.3f);
         }
     }
 }
@@ -146,8 +148,8 @@ void StoryThree(Mix& mix, Rng& rng)
     mix.PutSeconds(Bell(NoteHz("D5"), 1.2), 20.08, 0.25f, 0.2f, 0.4f);
     PadChord(mix, rng, Frames(20.08), {"D3", "F3", "A3", "C4"}, 4.5, Place{0.045f, 0.0f, 0.35f}, 2000.0);
     const Grid grid{long(kSixteenth * kRate)};
-    PlayLine(mix, grid, Frames(20.08),
-             {{"D4", 2}, {"A4", 1}, {"D5", 1}, {"C5", 1}, {"A4", 1}, {"G4", 1}, {"A4", 1}}, HornVoice, Place{0.24f, -0.1f, 0.3f, 0.12f});
+    PlayLine(mix, grid, Frames(20.08), {{"D4", 2}, {"A4", 1}, {"D5", 1}, {"C5", 1}, {"A4", 1}, {"G4", 1}, {"A4", 1}},
+             HornVoice, Place{0.24f, -0.1f, 0.3f, 0.12f});
     BigHit(mix, rng, 22.65, 0.8f);
     mix.PutStereo(StoryThreeGroove(rng, Frames(47.5) + kTail), 0, 1.0f);
 }
@@ -155,8 +157,8 @@ void StoryThree(Mix& mix, Rng& rng)
 void StoryFour(Mix& mix, Rng& rng)
 {
     const Grid grid{long(kSixteenth * kRate)};
-    PlayLine(mix, grid, Frames(26.40),
-             {{"D4", 2}, {"A4", 1}, {"D5", 1}, {"C5", 1}, {"A4", 1}, {"G4", 1}, {"A4", 1}}, HornVoice, Place{0.22f, -0.1f, 0.35f, 0.15f}, 1);
+    PlayLine(mix, grid, Frames(26.40), {{"D4", 2}, {"A4", 1}, {"D5", 1}, {"C5", 1}, {"A4", 1}, {"G4", 1}, {"A4", 1}},
+             HornVoice, Place{0.22f, -0.1f, 0.35f, 0.15f}, 1);
     PadChord(mix, rng, Frames(26.40), {"D3", "A3", "D4", "F4"}, 2.4, Place{0.05f, 0.0f, 0.35f}, 2000.0);
     PadChord(mix, rng, Frames(28.90), {"C3", "G3", "C4", "E4"}, 2.4, Place{0.05f, 0.0f, 0.35f}, 2000.0);
     Taiko(mix, rng, 26.40, 32.15, 0.9f);
@@ -206,7 +208,8 @@ void LastPicture(Mix& mix, Rng& rng)
     mix.PutSeconds(Impact(rng, 55.0, 28.0), 42.90, 0.7f, 0.0f, 0.5f);
     mix.PutSeconds(ReverseSwell(rng, 0.3, 4000.0), 42.60, 0.15f, 0.0f, 0.3f);
     const Grid grid{long(kSixteenth * kRate)};
-    PlayLine(mix, grid, Frames(42.90), {{"D4", 1}, {"A4", 1}, {"D5", 2}}, HornVoice, Place{0.26f, 0.0f, 0.45f, 0.2f}, 0, 1.0);
+    PlayLine(mix, grid, Frames(42.90), {{"D4", 1}, {"A4", 1}, {"D5", 2}}, HornVoice, Place{0.26f, 0.0f, 0.45f, 0.2f}, 0,
+             1.0);
     PadChord(mix, rng, Frames(42.90), {"D3", "A3", "D4", "F4"}, 2.2, Place{0.05f, 0.0f, 0.45f}, 1600.0);
     mix.PutSeconds(BassVoice(NoteHz("D2"), 2.0), 42.90, 0.4f);
 }

@@ -60,7 +60,8 @@ void TechDrums(Mix& mix, Rng& rng, const Grid& grid)
 // One bar of the acid ostinato; the cutoff follows a two-bar LFO.
 void AcidBar(Mix& mix, const Grid& grid, int bar, float gain)
 {
-    static const char* kLine[16] = {"E2", "E2", "E3", "E2", "G2", "E2", "F2", "E2", "E2", "E2", "D3", "E2", "B1", "E2", "F2", "G2"};
+    static const char* kLine[16] = {"E2", "E2", "E3", "E2", "G2", "E2", "F2", "E2",
+                                    "E2", "E2", "D3", "E2", "B1", "E2", "F2", "G2"};
     for (int step = 0; step < 16; ++step) {
         const double phase = ((bar - 1) % 2 * 16 + step) / 32.0;
         const double cutoff = 300.0 + 1500.0 * (0.5 - 0.5 * std::cos(2.0 * kPi * phase));
@@ -85,7 +86,8 @@ void TechHarmony(Mix& mix, Rng& rng, const Grid& grid)
             mix.Put(note, grid.At(bar, step), knight ? 0.06f : 0.09f, step % 2 ? 0.45f : -0.45f, 0.08f, 0.25f);
         }
     }
-    PadChord(mix, rng, grid.At(41), {"E2", "B2", "E3", "G3"}, grid.Seconds(8 * 16) - 0.5, Place{0.04f, 0.0f, 0.4f}, 1600.0);
+    PadChord(mix, rng, grid.At(41), {"E2", "B2", "E3", "G3"}, grid.Seconds(8 * 16) - 0.5, Place{0.04f, 0.0f, 0.4f},
+             1600.0);
     mix.Put(BassVoice(NoteHz("E1"), grid.Seconds(8 * 16) - 0.1), grid.At(41), 0.3f);
     mix.Put(Riser(rng, grid.Seconds(4 * 16), 330.0), grid.At(45), 0.2f, 0.0f, 0.3f);
 }
@@ -93,12 +95,13 @@ void TechHarmony(Mix& mix, Rng& rng, const Grid& grid)
 void TechMelody(Mix& mix, Rng& rng, const Grid& grid)
 {
     const Place horn{0.2f, -0.1f, 0.25f, 0.15f};
-    const std::initializer_list<Step> call = {{"E4", 2}, {"B4", 1}, {"E5", 1}, {"D5", 1}, {"B4", 1}, {"G4", 1}, {"B4", 1},
-                                              {"G4", 1}, {"A4", 1}, {"B4", 2}, {"E4", 4}};
-    const std::initializer_list<Step> answer = {{"B4", 2}, {"D5", 1}, {"E5", 1}, {"F#5", 1}, {"E5", 1}, {"D5", 1}, {"B4", 1},
-                                                {"A4", 1}, {"B4", 1}, {"G4", 2}, {"E4", 4}};
-    const std::initializer_list<Step> answerGraced = {{"B4", 2}, {"D5", 1}, {"E5", 1}, {"F5", 0.25}, {"F#5", 0.75}, {"E5", 1},
-                                                      {"D5", 1}, {"B4", 1}, {"A4", 1}, {"B4", 1}, {"G4", 2}, {"E4", 4}};
+    const std::initializer_list<Step> call = {{"E4", 2}, {"B4", 1}, {"E5", 1}, {"D5", 1}, {"B4", 1}, {"G4", 1},
+                                              {"B4", 1}, {"G4", 1}, {"A4", 1}, {"B4", 2}, {"E4", 4}};
+    const std::initializer_list<Step> answer = {{"B4", 2}, {"D5", 1}, {"E5", 1}, {"F#5", 1}, {"E5", 1}, {"D5", 1},
+                                                {"B4", 1}, {"A4", 1}, {"B4", 1}, {"G4", 2},  {"E4", 4}};
+    const std::initializer_list<Step> answerGraced = {{"B4", 2},     {"D5", 1}, {"E5", 1}, {"F5", 0.25},
+                                                      {"F#5", 0.75}, {"E5", 1}, {"D5", 1}, {"B4", 1},
+                                                      {"A4", 1},     {"B4", 1}, {"G4", 2}, {"E4", 4}};
     PlayLine(mix, grid, grid.At(25), call, HornVoice, horn);
     PlayLine(mix, grid, grid.At(29), answer, HornVoice, horn);
     PlayLine(mix, grid, grid.At(33), call, HornVoice, horn);
@@ -113,8 +116,9 @@ void TechMelody(Mix& mix, Rng& rng, const Grid& grid)
         PlayLine(mix, grid, grid.At(bar), bar == 49 ? call : answer, HornVoice, high, 1);
         PlayLine(mix, grid, grid.At(bar), bar == 49 ? call : answer, pluck, Place{0.1f, 0.4f, 0.1f, 0.3f}, 1);
     }
-    const std::initializer_list<Step> counter = {{"G5", 1.5}, {"F#5", 0.5}, {"E5", 1}, {"B4", 1}, {"C5", 2}, {"D5", 1}, {"E5", 1},
-                                                 {"F#5", 1.5}, {"E5", 0.5}, {"D5", 1}, {"A4", 1}, {"B4", 4}};
+    const std::initializer_list<Step> counter = {{"G5", 1.5}, {"F#5", 0.5}, {"E5", 1}, {"B4", 1},
+                                                 {"C5", 2},   {"D5", 1},    {"E5", 1}, {"F#5", 1.5},
+                                                 {"E5", 0.5}, {"D5", 1},    {"A4", 1}, {"B4", 4}};
     PlayLine(mix, grid, grid.At(57), counter, HornVoice, high);
     PlayLine(mix, grid, grid.At(61), counter, HornVoice, high);
 }
@@ -198,11 +202,13 @@ void BossHarmony(Mix& mix, Rng& rng, const Grid& grid)
             continue;
         }
         for (int i = 0; i < 8; ++i) {
-            mix.Put(Organ(NoteHz(kOstinato[i]), grid.Seconds(1.7)), grid.At(bar, i * 2), bar <= 8 ? 0.22f : 0.14f, -0.15f, 0.1f);
+            mix.Put(Organ(NoteHz(kOstinato[i]), grid.Seconds(1.7)), grid.At(bar, i * 2), bar <= 8 ? 0.22f : 0.14f,
+                    -0.15f, 0.1f);
         }
     }
     // "Duel" and "Storm": chords, sub bass in eighths and the square arpeggio.
-    const std::vector<const char*> chords[4] = {{"C4", "Eb4", "G4", "C5"}, {"Ab3", "C4", "Eb4", "Ab4"}, {"F3", "Ab3", "C4", "F4"}, {"G3", "B3", "D4", "G4"}};
+    const std::vector<const char*> chords[4] = {
+        {"C4", "Eb4", "G4", "C5"}, {"Ab3", "C4", "Eb4", "Ab4"}, {"F3", "Ab3", "C4", "F4"}, {"G3", "B3", "D4", "G4"}};
     static const char* kRoots[4] = {"C2", "Ab1", "F1", "G1"};
     for (int bar = 9; bar <= 48; bar += 2) {
         if (In(bar, {{25, 32}})) {
@@ -216,7 +222,8 @@ void BossHarmony(Mix& mix, Rng& rng, const Grid& grid)
             if (step % 2 == 0) {
                 mix.Put(BassVoice(NoteHz(kRoots[index]), grid.Seconds(2) * 0.7), grid.At(bar, step), 0.35f);
             }
-            mix.Put(SquareArp(Transpose(chord[kUpDown[step % 6]], 1)), grid.At(bar, step), 0.07f, step % 2 ? 0.5f : -0.5f, 0.08f);
+            mix.Put(SquareArp(Transpose(chord[kUpDown[step % 6]], 1)), grid.At(bar, step), 0.07f,
+                    step % 2 ? 0.5f : -0.5f, 0.08f);
         }
     }
     // "Incantation": pedal, bells, choir melody and the riser.
@@ -241,10 +248,10 @@ void BossHarmony(Mix& mix, Rng& rng, const Grid& grid)
 
 void BossMelody(Mix& mix, const Grid& grid)
 {
-    const std::initializer_list<Step> call = {{"C4", 2}, {"G4", 1}, {"C5", 1}, {"Bb4", 1}, {"G4", 1}, {"F4", 1}, {"Gb4", 1},
-                                              {"Eb4", 1}, {"Db4", 1}, {"C4", 2}, {"C3", 4}};
-    const std::initializer_list<Step> answer = {{"F4", 2}, {"Ab4", 1}, {"C5", 1}, {"Eb5", 1}, {"Db5", 1}, {"C5", 1}, {"Ab4", 1},
-                                                {"B4", 1}, {"D5", 1}, {"F5", 2}, {"G4", 4}};
+    const std::initializer_list<Step> call = {{"C4", 2},  {"G4", 1},  {"C5", 1},  {"Bb4", 1}, {"G4", 1}, {"F4", 1},
+                                              {"Gb4", 1}, {"Eb4", 1}, {"Db4", 1}, {"C4", 2},  {"C3", 4}};
+    const std::initializer_list<Step> answer = {{"F4", 2},  {"Ab4", 1}, {"C5", 1}, {"Eb5", 1}, {"Db5", 1}, {"C5", 1},
+                                                {"Ab4", 1}, {"B4", 1},  {"D5", 1}, {"F5", 2},  {"G4", 4}};
     const Voice lead = [](double hz, double gate) { return DistortedLead(hz, gate); };
     for (int bar : {9, 17}) {
         PlayLine(mix, grid, grid.At(bar), call, lead, Place{0.3f, 0.1f, 0.2f}, 0);

@@ -20,7 +20,7 @@
 namespace Studio::Detail {
 namespace {
 
-constexpr float kReferenceHfHz = 5000.0f; // where the EFX low-pass takes its high-frequency gain
+constexpr float kReferenceHfHz = 5000.0f;  // where the EFX low-pass takes its high-frequency gain
 // Longest sample taken (ten minutes of stereo at 96 kHz): a broken header must not ask for gigabytes.
 constexpr sf_count_t kMaxFrames = 96000LL * 600;
 // More voices of one event than any output has channels means no limit in practice; beyond it a number is damage.
@@ -112,10 +112,12 @@ ParameterRecord ReadParameter(const Json::Value& record)
     parameter.name = TextOr(record, "name", "");
     parameter.minimum = NumberOr(record, "min", 0.0f);
     parameter.maximum = NumberOr(record, "max", 1.0f);
-    parameter.defaultValue = std::clamp(NumberOr(record, "default", 0.0f),
-        std::min(parameter.minimum, parameter.maximum), std::max(parameter.minimum, parameter.maximum));
+    parameter.defaultValue =
+        std::clamp(NumberOr(record, "default", 0.0f), std::min(parameter.minimum, parameter.maximum),
+                   std::max(parameter.minimum, parameter.maximum));
     parameter.lowpassHz = NumberOr(record, "lowpassHz", 0.0f);
-    parameter.lowpassGainHF = std::clamp(NumberOr(record, "lowpassGainHF", DefaultGainHF(parameter.lowpassHz)), 0.0f, 1.0f);
+    parameter.lowpassGainHF =
+        std::clamp(NumberOr(record, "lowpassGainHF", DefaultGainHF(parameter.lowpassHz)), 0.0f, 1.0f);
     parameter.gainDb = NumberOr(record, "gainDb", 0.0f);
     parameter.easeUp = std::max(0.0f, NumberOr(record, "easeUp", 0.0f));
     parameter.easeDown = std::max(0.0f, NumberOr(record, "easeDown", 0.0f));
@@ -172,8 +174,8 @@ void ReadBuses(BankReader& reader, SystemRecord& system, HandleId systemId, Hand
         HandleId parent = parentPath.empty() ? system.rootBus : BusByPath(system, parentPath);
         BusRecord* bus = Objects().buses.find(id);
         if (!parent.generation || parent == id) {
-            reader.Problem(ResultCode::ErrEventNotFound,
-                "bus \"" + bus->path + "\" names unknown parent \"" + parentPath + "\"; it hangs from \"bus:/\"");
+            reader.Problem(ResultCode::ErrEventNotFound, "bus \"" + bus->path + "\" names unknown parent \"" +
+                                                             parentPath + "\"; it hangs from \"bus:/\"");
             parent = system.rootBus;
         }
         bus->parent = parent;
@@ -197,15 +199,15 @@ void ReadEvent(BankReader& reader, SystemRecord& system, HandleId systemId, Hand
         return;
     }
     if (!StaysInFolder(sample)) {
-        reader.Problem(ResultCode::ErrFileBad,
-            "event \"" + event.path + "\" names sample \"" + sample + "\" outside the bank's folder; skipped");
+        reader.Problem(ResultCode::ErrFileBad, "event \"" + event.path + "\" names sample \"" + sample +
+                                                   "\" outside the bank's folder; skipped");
         return;
     }
     std::string busPath = TextOr(record, "bus", "bus:/");
     event.bus = BusByPath(system, busPath);
     if (!event.bus.generation) {
         reader.Problem(ResultCode::ErrEventNotFound,
-            "event \"" + event.path + "\" names unknown bus \"" + busPath + "\"; it plays on \"bus:/\"");
+                       "event \"" + event.path + "\" names unknown bus \"" + busPath + "\"; it plays on \"bus:/\"");
         event.bus = system.rootBus;
     }
     event.samplePath = folder + sample;
@@ -225,7 +227,8 @@ void ReadEvent(BankReader& reader, SystemRecord& system, HandleId systemId, Hand
         if (parameter.isObject() && parameter["name"].isString())
             event.parameters.push_back(ReadParameter(parameter));
         else
-            reader.Problem(ResultCode::ErrFileBad, "event \"" + event.path + "\" has a parameter without a name; skipped");
+            reader.Problem(ResultCode::ErrFileBad,
+                           "event \"" + event.path + "\" has a parameter without a name; skipped");
     }
     HandleId id = Objects().events.add(event);
     system.events[event.path] = id;
@@ -247,7 +250,7 @@ bool ParseJson(const std::string& path, Json::Value& root, bool& found)
     try {
         return parser->parse(content.data(), content.data() + content.size(), &root, &errors) && root.isObject();
     } catch (const std::exception&) {
-        return false; // JsonCpp throws on nesting deeper than its stack limit
+        return false;  // JsonCpp throws on nesting deeper than its stack limit
     }
 }
 
@@ -298,7 +301,7 @@ ALuint SilentBuffer()
     return buffer;
 }
 
-} // namespace
+}  // namespace
 
 Result ReadBankFile(HandleId systemId, const char* path, HandleId* bankId)
 {
@@ -363,7 +366,7 @@ Result LoadEventSample(EventRecord& event)
         if (file)
             sf_close(file);
         std::printf("Audio: sample \"%s\" of \"%s\" %s; it plays as silence\n", event.samplePath.c_str(),
-            event.path.c_str(), result == ResultCode::ErrFileNotFound ? "is missing" : "cannot be decoded");
+                    event.path.c_str(), result == ResultCode::ErrFileNotFound ? "is missing" : "cannot be decoded");
         event.buffer = SilentBuffer();
         return result;
     }
@@ -374,12 +377,13 @@ Result LoadEventSample(EventRecord& event)
     const sf_count_t declared = std::max(info.frames, DeclaredWavFrames(event.samplePath));
     if (frames < declared) {
         std::printf("Audio: sample \"%s\" of \"%s\" holds %lld of the %lld frames its header gives; it plays "
-                    "what there is\n", event.samplePath.c_str(), event.path.c_str(), static_cast<long long>(frames),
+                    "what there is\n",
+                    event.samplePath.c_str(), event.path.c_str(), static_cast<long long>(frames),
                     static_cast<long long>(declared));
     }
     alGenBuffers(1, &event.buffer);
     alBufferData(event.buffer, info.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
-        static_cast<ALsizei>(frames * info.channels * sizeof(short)), info.samplerate);
+                 static_cast<ALsizei>(frames * info.channels * sizeof(short)), info.samplerate);
     if (event.loop && event.loopStart > 0) {
         if (event.loopStart < frames) {
             const ALint points[2] = {event.loopStart, static_cast<ALint>(frames)};
@@ -418,9 +422,8 @@ void UnloadBankRecords(HandleId bankId)
     }
     system->mixDirty = true;
     auto& banks = system->banks;
-    banks.erase(std::remove_if(banks.begin(), banks.end(),
-        [&](HandleId id) { return id == bankId; }), banks.end());
+    banks.erase(std::remove_if(banks.begin(), banks.end(), [&](HandleId id) { return id == bankId; }), banks.end());
     objects.banks.remove(bankId);
 }
 
-} // namespace Studio::Detail
+}  // namespace Studio::Detail

@@ -12,7 +12,7 @@ Result Bank::loadSampleData() const
     if (!bank)
         return ResultCode::ErrInvalidHandle;
     if (bank->samplesLoaded)
-        return ResultCode::Ok; // already resident
+        return ResultCode::Ok;  // already resident
     bank->samplesLoaded = true;
     // One missing or broken sample does not keep the others out; the first failure is the result.
     Result result = ResultCode::Ok;
@@ -94,7 +94,7 @@ Result Bus::setMute(bool mute) const
         return ResultCode::ErrInvalidHandle;
     if (bus->mute != mute) {
         bus->mute = mute;
-        system->mixDirty = true; // applied to every voice at the next update
+        system->mixDirty = true;  // applied to every voice at the next update
     }
     return ResultCode::Ok;
 }
@@ -123,4 +123,4 @@ bool Bus::isValid() const
     return FindLive(Objects().buses, id, &system) != nullptr;
 }
 
-} // namespace Studio
+}  // namespace Studio

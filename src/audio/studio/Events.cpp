@@ -28,7 +28,7 @@ InstanceRecord* LiveInstance(HandleId id, EventRecord** event, SystemRecord** sy
     return *event ? instance : nullptr;
 }
 
-} // namespace
+}  // namespace
 
 namespace Detail {
 
@@ -44,7 +44,7 @@ Result CopyString(const std::string& text, char* out, int size, int* retrieved)
     return copied < text.size() ? ResultCode::ErrTruncated : ResultCode::Ok;
 }
 
-} // namespace Detail
+}  // namespace Detail
 
 Result EventDescription::createInstance(EventInstance* instance) const
 {
@@ -206,7 +206,7 @@ Result EventInstance::setParameterValue(const char* name, float value) const
         return ResultCode::ErrEventNotFound;
     const ParameterRecord& parameter = event->parameters[index];
     instance->target[index] = std::clamp(value, std::min(parameter.minimum, parameter.maximum),
-        std::max(parameter.minimum, parameter.maximum));
+                                         std::max(parameter.minimum, parameter.maximum));
     return ResultCode::Ok;
 }
 
@@ -256,4 +256,4 @@ bool ParameterInstance::isValid() const
     return getDescription(&description) == ResultCode::Ok;
 }
 
-} // namespace Studio
+}  // namespace Studio

@@ -15,15 +15,13 @@ constexpr int kSmoothing = 2 * kReach + 1;
 constexpr double kReleaseSeconds = 0.15;
 constexpr double kRate = 48000.0;
 
-} // namespace
+}  // namespace
 
 MasterLimiter::MasterLimiter()
     : ceiling(std::pow(10.0f, kCeilingDb / 20.0f)),
-      release(static_cast<float>(1.0 - std::exp(-1.0 / (kReleaseSeconds * kRate)))),
-      delayed(2 * kLookAhead, 0.0f), delayedNeed(kLookAhead, 1.0f), smoothing(kSmoothing, 1.0f),
-      smoothingSum(kSmoothing)
-{
-}
+      release(static_cast<float>(1.0 - std::exp(-1.0 / (kReleaseSeconds * kRate)))), delayed(2 * kLookAhead, 0.0f),
+      delayedNeed(kLookAhead, 1.0f), smoothing(kSmoothing, 1.0f), smoothingSum(kSmoothing)
+{ }
 
 void MasterLimiter::Process(float* frames, int count)
 {
@@ -63,4 +61,4 @@ void MasterLimiter::Process(float* frames, int count)
     }
 }
 
-} // namespace Studio::Detail
+}  // namespace Studio::Detail

@@ -15,7 +15,7 @@ public:
     // that a converter's or a player's own rounding never takes a peak to the edge.
     static constexpr float kCeilingDb = -1.2f;
     // Frames the output runs behind the input: the gain starts falling this long before a peak arrives.
-    static constexpr int kLookAhead = 192; // 4 ms at 48 kHz
+    static constexpr int kLookAhead = 192;  // 4 ms at 48 kHz
 
     MasterLimiter();
     // Limits interleaved stereo float frames in place.
@@ -27,14 +27,14 @@ private:
         float gain;
     };
     float ceiling;
-    float release; // per-frame share of the way back to the gain that is needed
+    float release;  // per-frame share of the way back to the gain that is needed
     float gain = 1.0f;
     std::int64_t frame = 0;
-    std::vector<float> delayed;     // the last kLookAhead stereo frames
-    std::vector<float> delayedNeed; // what each delayed frame itself needs
-    std::deque<Need> minimum;       // falling minimum of the need over the look-around
-    std::vector<float> smoothing;   // the minima being averaged
+    std::vector<float> delayed;      // the last kLookAhead stereo frames
+    std::vector<float> delayedNeed;  // what each delayed frame itself needs
+    std::deque<Need> minimum;        // falling minimum of the need over the look-around
+    std::vector<float> smoothing;    // the minima being averaged
     double smoothingSum = 0.0;
 };
 
-} // namespace Studio::Detail
+}  // namespace Studio::Detail

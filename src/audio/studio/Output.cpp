@@ -42,15 +42,15 @@ void CreateFilter(Output& output)
     }
 }
 
-} // namespace
+}  // namespace
 
 // The sound card's side of the mix. The sources play on the loopback device, so that everything a player
 // hears has passed the master limiter; this thread renders the mix in short blocks and keeps a few of them
 // queued on one streaming source of the card. The thread owns the card's context (as its thread context)
 // and every object in it; the game's thread never touches them.
 struct CardStream {
-    static constexpr int kBlockFrames = 384; // 8 ms at 48 kHz
-    static constexpr int kQueued = 4;        // about 32 ms queued ahead of the card
+    static constexpr int kBlockFrames = 384;  // 8 ms at 48 kHz
+    static constexpr int kQueued = 4;         // about 32 ms queued ahead of the card
 
     ALCdevice* mix = nullptr;
     ALCdevice* device = nullptr;
@@ -67,7 +67,7 @@ struct CardStream {
         for (size_t i = 0; i < block.size(); ++i)
             pcm[i] = static_cast<short>(std::lround(std::clamp(block[i], -1.0f, 1.0f) * 32767.0f));
         alBufferData(buffer, AL_FORMAT_STEREO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(short)),
-            sampleRate);
+                     sampleRate);
     }
 
     void Run()
@@ -139,7 +139,7 @@ std::shared_ptr<CardStream> StreamToCard(ALCdevice* card, ALCdevice* mix, int sa
     return stream;
 }
 
-} // namespace
+}  // namespace
 
 Result OpenOutput(Output& output, int maxChannels, const OutputOptions* options)
 {
@@ -170,9 +170,16 @@ Result OpenOutput(Output& output, int maxChannels, const OutputOptions* options)
 
     std::vector<ALCint> attributes = {ALC_MONO_SOURCES, maxChannels, ALC_STEREO_SOURCES, maxChannels / 4};
     if (output.loopback || output.selfRender || output.card) {
-        const ALCint loopbackAttributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
-            ALC_FLOAT_SOFT, ALC_FREQUENCY, output.sampleRate, ALC_HRTF_SOFT, ALC_FALSE,
-            ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE};
+        const ALCint loopbackAttributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                             ALC_STEREO_SOFT,
+                                             ALC_FORMAT_TYPE_SOFT,
+                                             ALC_FLOAT_SOFT,
+                                             ALC_FREQUENCY,
+                                             output.sampleRate,
+                                             ALC_HRTF_SOFT,
+                                             ALC_FALSE,
+                                             ALC_OUTPUT_LIMITER_SOFT,
+                                             ALC_FALSE};
         attributes.insert(attributes.end(), std::begin(loopbackAttributes), std::end(loopbackAttributes));
     }
     attributes.push_back(0);
@@ -242,4 +249,4 @@ double AdvanceClock(SystemRecord& system)
     return seconds;
 }
 
-} // namespace Studio::Detail
+}  // namespace Studio::Detail

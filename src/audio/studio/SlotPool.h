@@ -59,4 +59,4 @@ private:
     std::vector<std::uint32_t> freeSlots;
 };
 
-} // namespace Studio::Detail
+}  // namespace Studio::Detail

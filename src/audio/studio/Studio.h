@@ -15,21 +15,21 @@ using Result = int;
 namespace ResultCode {
 enum : int {
     Ok = 0,
-    ErrChannelAlloc = 2,       // no free voice to start an instance on
-    ErrFileBad = 13,           // a bank file that is not a readable bank
-    ErrFileNotFound = 18,      // a bank or sample file that does not exist
-    ErrFormat = 19,            // a sample file that cannot be decoded
-    ErrHeaderMismatch = 20,    // create with another header version
-    ErrInitialized = 27,       // initialize called twice
-    ErrInvalidFloat = 29,      // NaN or infinite parameter value
-    ErrInvalidHandle = 30,     // unset, stale or released handle
-    ErrInvalidParam = 31,      // null out-pointer, bad index, bad argument
-    ErrOutputInit = 51,        // no output device and no fallback
-    ErrTruncated = 65,         // a string cut to the caller's buffer
-    ErrBankAlreadyLoaded = 70, // a bank with the same label is loaded
-    ErrEventNotFound = 74,     // unknown event, bus or parameter name
-    ErrNotInitialized = 75,    // studio call before initialize
-    ErrInvalidString = 77,     // null or empty path
+    ErrChannelAlloc = 2,        // no free voice to start an instance on
+    ErrFileBad = 13,            // a bank file that is not a readable bank
+    ErrFileNotFound = 18,       // a bank or sample file that does not exist
+    ErrFormat = 19,             // a sample file that cannot be decoded
+    ErrHeaderMismatch = 20,     // create with another header version
+    ErrInitialized = 27,        // initialize called twice
+    ErrInvalidFloat = 29,       // NaN or infinite parameter value
+    ErrInvalidHandle = 30,      // unset, stale or released handle
+    ErrInvalidParam = 31,       // null out-pointer, bad index, bad argument
+    ErrOutputInit = 51,         // no output device and no fallback
+    ErrTruncated = 65,          // a string cut to the caller's buffer
+    ErrBankAlreadyLoaded = 70,  // a bank with the same label is loaded
+    ErrEventNotFound = 74,      // unknown event, bus or parameter name
+    ErrNotInitialized = 75,     // studio call before initialize
+    ErrInvalidString = 77,      // null or empty path
 };
 }
 
@@ -52,11 +52,11 @@ enum class PlaybackState : int { Playing = 0, Stopped = 2 };
 struct OutputOptions {
     bool loopback = false;
     int sampleRate = 48000;
-    std::uint32_t randomSeed = 0x5eed; // pitch jitter draws
+    std::uint32_t randomSeed = 0x5eed;  // pitch jitter draws
 };
 
 struct ParameterDescription {
-    const char* name = nullptr; // valid while the event's bank is loaded
+    const char* name = nullptr;  // valid while the event's bank is loaded
     int index = 0;
     float minimum = 0.0f, maximum = 1.0f, defaultValue = 0.0f;
 };
@@ -79,8 +79,8 @@ public:
     Result release() const;
     Result getParameterCount(int* count) const;
     Result getParameterByIndex(int index, ParameterInstance* parameter) const;
-    Result getParameterValue(const char* name, float* value) const; // the value last set, not the eased one
-    Result setParameterValue(const char* name, float value) const;  // clamped to the parameter's range
+    Result getParameterValue(const char* name, float* value) const;  // the value last set, not the eased one
+    Result setParameterValue(const char* name, float value) const;   // clamped to the parameter's range
     Result getPlaybackState(PlaybackState* state) const;
     bool isValid() const;
     HandleId id;
@@ -89,7 +89,7 @@ public:
 class EventDescription {
 public:
     Result createInstance(EventInstance* instance) const;
-    Result releaseAllInstances() const; // stops and frees every instance at once
+    Result releaseAllInstances() const;  // stops and frees every instance at once
     Result getInstanceCount(int* count) const;
     Result getPath(char* path, int size, int* retrieved) const;
     bool isValid() const;
@@ -121,7 +121,7 @@ public:
 class ChannelGroup {
 public:
     Result getPaused(bool* paused) const;
-    Result setPaused(bool paused) const; // pauses every voice, the ones started later included
+    Result setPaused(bool paused) const;  // pauses every voice, the ones started later included
     bool isValid() const;
     HandleId id;
 };
@@ -148,11 +148,11 @@ public:
     Result getBus(const char* path, Bus* bus) const;
     // Once per frame: retires ended voices, frees released instances and eases parameters.
     Result update() const;
-    Result release() const; // unloads every bank and frees every handle of this system
+    Result release() const;  // unloads every bank and frees every handle of this system
     // Loopback output only: mixes `frames` stereo float frames into out (interleaved, 2 * frames floats).
     Result renderLoopback(float* out, int frames) const;
     bool isValid() const;
     HandleId id;
 };
 
-} // namespace Studio
+}  // namespace Studio

@@ -24,16 +24,16 @@ namespace Studio::Detail {
 struct ParameterRecord {
     std::string name;
     float minimum = 0.0f, maximum = 1.0f, defaultValue = 0.0f;
-    float lowpassHz = 0.0f;     // 0: no filtering
-    float lowpassGainHF = 1.0f; // EFX high-frequency gain at the top of the range
-    float gainDb = 0.0f;        // gain at the top of the range
+    float lowpassHz = 0.0f;      // 0: no filtering
+    float lowpassGainHF = 1.0f;  // EFX high-frequency gain at the top of the range
+    float gainDb = 0.0f;         // gain at the top of the range
     float easeUp = 0.0f, easeDown = 0.0f;
 };
 
 struct EventRecord {
     HandleId system, bank, bus;
     std::string path;
-    std::string samplePath; // resolved against the bank's folder
+    std::string samplePath;  // resolved against the bank's folder
     bool loop = false;
     int loopStart = 0;
     float volume = 1.0f;
@@ -52,8 +52,8 @@ struct InstanceRecord {
     bool releaseRequested = false;
     ALuint source = 0;
     std::uint64_t startSerial = 0;
-    std::vector<float> target;    // per parameter, as set
-    std::vector<float> effective; // per parameter, normalised 0..1 and eased towards target
+    std::vector<float> target;     // per parameter, as set
+    std::vector<float> effective;  // per parameter, normalised 0..1 and eased towards target
     bool mixDirty = true;
 };
 
@@ -61,7 +61,7 @@ struct BusRecord {
     HandleId system, bank, parent;
     std::string path;
     float volume = 1.0f;
-    float level = 1.0f; // the player's, set through Bus::setVolume
+    float level = 1.0f;  // the player's, set through Bus::setVolume
     bool mute = false;
 };
 
@@ -78,25 +78,25 @@ struct BankRecord {
 struct CardStream;
 
 struct Output {
-    ALCdevice* device = nullptr; // the device every source plays on; a loopback device unless the fallback
+    ALCdevice* device = nullptr;  // the device every source plays on; a loopback device unless the fallback
     ALCcontext* context = nullptr;
-    bool loopback = false;   // a test pulls the mix through renderLoopback
-    bool selfRender = false; // no device: the layer mixes into a scratch buffer to keep time moving
+    bool loopback = false;    // a test pulls the mix through renderLoopback
+    bool selfRender = false;  // no device: the layer mixes into a scratch buffer to keep time moving
     // A sound card: a thread of the layer's own pulls the mix from the loopback device through the master
     // limiter and streams it to the card.
     std::shared_ptr<CardStream> card;
     int sampleRate = 48000;
     bool efx = false;
-    ALuint filter = 0; // one scratch filter: attaching copies its settings into the source
+    ALuint filter = 0;  // one scratch filter: attaching copies its settings into the source
     std::vector<float> scratch;
-    MasterLimiter limiter; // every mix that leaves the layer passes through it
+    MasterLimiter limiter;  // every mix that leaves the layer passes through it
 };
 
 struct SystemRecord {
     bool initialized = false;
     Output output;
     int maxChannels = 0;
-    HandleId rootBus; // "bus:/", always present for mixing; published by the bank that lists it
+    HandleId rootBus;  // "bus:/", always present for mixing; published by the bank that lists it
     bool rootPublished = false;
     std::map<std::string, HandleId> events, buses;
     std::vector<HandleId> banks;
@@ -107,7 +107,7 @@ struct SystemRecord {
     bool mixDirty = false;
     std::uint64_t startSerial = 0;
     std::mt19937 random;
-    double renderedSeconds = 0.0; // loopback time not yet consumed by update
+    double renderedSeconds = 0.0;  // loopback time not yet consumed by update
     std::chrono::steady_clock::time_point lastUpdate;
 };
 
@@ -160,4 +160,4 @@ void UpdateInstances(SystemRecord& system, double seconds);
 void FreeInstance(SystemRecord& system, HandleId instanceId);
 void SetAllPaused(SystemRecord& system, bool paused);
 
-} // namespace Studio::Detail
+}  // namespace Studio::Detail

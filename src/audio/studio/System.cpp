@@ -21,7 +21,7 @@ SystemRecord* LiveSystem(HandleId system)
     return record;
 }
 
-} // namespace Detail
+}  // namespace Detail
 
 using namespace Detail;
 
@@ -36,7 +36,7 @@ SystemRecord* InitializedSystem(HandleId id, Result* failure)
     return system && system->initialized ? system : nullptr;
 }
 
-} // namespace
+}  // namespace
 
 Result System::create(System* system, unsigned headerVersion)
 {
@@ -217,4 +217,4 @@ Result ChannelGroup::setPaused(bool paused) const
 
 bool ChannelGroup::isValid() const { return LiveSystem(id) != nullptr; }
 
-} // namespace Studio
+}  // namespace Studio

@@ -7,7 +7,7 @@
 namespace Studio::Detail {
 namespace {
 
-constexpr int kMaxBusDepth = 32;   // guards the walk to "bus:/" against a parent loop
+constexpr int kMaxBusDepth = 32;  // guards the walk to "bus:/" against a parent loop
 constexpr float kMaxSourceGain = 4.0f;
 
 float BusGain(SystemRecord& system, HandleId busId)
@@ -106,7 +106,7 @@ ALint SourceState(ALuint source)
     return state;
 }
 
-} // namespace
+}  // namespace
 
 Result StartVoice(SystemRecord& system, HandleId instanceId)
 {
@@ -114,7 +114,7 @@ Result StartVoice(SystemRecord& system, HandleId instanceId)
     EventRecord* event = Objects().events.find(instance.event);
     if (!event)
         return ResultCode::ErrInvalidHandle;
-    LoadEventSample(*event); // a bank whose sample data was not asked for loads it on first use
+    LoadEventSample(*event);  // a bank whose sample data was not asked for loads it on first use
     MakeRoomForVoice(system, *event, instance.event, instanceId);
     if (!instance.source && !AcquireSource(system, &instance.source))
         return ResultCode::ErrChannelAlloc;
@@ -227,4 +227,4 @@ void SetAllPaused(SystemRecord& system, bool paused)
     }
 }
 
-} // namespace Studio::Detail
+}  // namespace Studio::Detail

@@ -6,9 +6,9 @@
 #define TESSARK_CHECKS_ON 1
 #include <cstdio>
 #include <cstdlib>
-#define TESSARK_CHECK(condition)                                                                         \
-    ((condition) ? static_cast<void>(0)                                                                  \
-                 : (std::fprintf(stderr, "%s:%d: Tessark invariant broken: %s\n", __FILE__, __LINE__, #condition), \
+#define TESSARK_CHECK(condition)                                                                                       \
+    ((condition) ? static_cast<void>(0)                                                                                \
+                 : (std::fprintf(stderr, "%s:%d: Tessark invariant broken: %s\n", __FILE__, __LINE__, #condition),     \
                     std::abort()))
 #else
 #define TESSARK_CHECKS_ON 0

@@ -16,7 +16,8 @@ int RegisterCollisionGroup(const std::string& name)
     const int count = static_cast<int>(Groups.names.size());
     Groups.indexOfName[name] = count - 1;
     Groups.matrix.emplace_back();
-    for (std::vector<int>& row : Groups.matrix) row.resize(count, kIgnore);
+    for (std::vector<int>& row : Groups.matrix)
+        row.resize(count, kIgnore);
     return count - 1;
 }
 
@@ -32,14 +33,16 @@ int CollisionGroupCount() { return static_cast<int>(Groups.names.size()); }
 
 void SetInteraction(int a, int b, int value)
 {
-    if (!IsGroup(a) || !IsGroup(b)) return;
+    if (!IsGroup(a) || !IsGroup(b))
+        return;
     Groups.matrix[a][b] = value;
     Groups.matrix[b][a] = value;
 }
 
 int InteractionOf(int maskA, int maskB)
 {
-    if (!IsGroup(maskA) || !IsGroup(maskB)) return kSolid;
+    if (!IsGroup(maskA) || !IsGroup(maskB))
+        return kSolid;
     return Groups.matrix[maskA][maskB];
 }
 

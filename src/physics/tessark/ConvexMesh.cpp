@@ -23,7 +23,8 @@ MeshTable& Store()
 void ComputeCenterAndRadius(ConvexMesh& mesh)
 {
     Vector sum;
-    for (const Vector& v : mesh.vertices) sum += v;
+    for (const Vector& v : mesh.vertices)
+        sum += v;
     const size_t n = mesh.vertices.size();
     mesh.center = n ? sum / static_cast<float>(n) : Vector();
     float largest = 0.0f;
@@ -31,7 +32,8 @@ void ComputeCenterAndRadius(ConvexMesh& mesh)
         const float dx = v.x - mesh.center.x;
         const float dy = v.y - mesh.center.y;
         const float d2 = dx * dx + dy * dy;
-        if (d2 > largest) largest = d2;
+        if (d2 > largest)
+            largest = d2;
     }
     mesh.radiusSquared = largest;
 }
@@ -47,7 +49,8 @@ Vector TransformVertex(const Matrix3& m, const Vector& v)
 void TransformMesh(ConvexMesh& destination, const std::vector<Vector>& source, const Matrix3& matrix)
 {
     destination.vertices.clear();
-    for (const Vector& v : source) destination.vertices.push_back(TransformVertex(matrix, v));
+    for (const Vector& v : source)
+        destination.vertices.push_back(TransformVertex(matrix, v));
     ComputeNormals(destination);
     ComputeCenterAndRadius(destination);
 }
@@ -59,7 +62,8 @@ void TransformMesh(ConvexMesh& destination, const ConvexMesh& source, const Matr
 
 void TranslateMesh(ConvexMesh& mesh, const Vector& d)
 {
-    for (Vector& v : mesh.vertices) v += d;
+    for (Vector& v : mesh.vertices)
+        v += d;
     mesh.center += d;
 }
 
@@ -79,7 +83,8 @@ bool ContainsPoint(const ConvexMesh& mesh, const Vector& p)
     for (size_t i = 0; i < mesh.vertices.size(); ++i) {
         const Vector& n = mesh.normals[i];
         const Vector& v = mesh.vertices[i];
-        if (n.x * (v.x - p.x) + n.y * (v.y - p.y) < 0.0f) return false;
+        if (n.x * (v.x - p.x) + n.y * (v.y - p.y) < 0.0f)
+            return false;
     }
     return true;
 }
@@ -105,7 +110,8 @@ int FindMesh(const std::string& name)
 std::string MeshName(int index)
 {
     const MeshTable& store = Store();
-    if (index < 0 || index >= static_cast<int>(store.names.size())) return std::string();
+    if (index < 0 || index >= static_cast<int>(store.names.size()))
+        return std::string();
     return store.names[index];
 }
 
@@ -114,7 +120,8 @@ int MeshCount() { return static_cast<int>(Store().meshes.size()); }
 const ConvexMesh* MeshAt(int index)
 {
     const MeshTable& store = Store();
-    if (index < 0 || index >= static_cast<int>(store.meshes.size())) return nullptr;
+    if (index < 0 || index >= static_cast<int>(store.meshes.size()))
+        return nullptr;
     return &store.meshes[index];
 }
 

@@ -14,9 +14,15 @@ struct Matrix3 {
     static Matrix3 FromColumns(const Vector& a, const Vector& b, const Vector& c)
     {
         Matrix3 r;
-        r.m[0][0] = a.x; r.m[0][1] = b.x; r.m[0][2] = c.x;
-        r.m[1][0] = a.y; r.m[1][1] = b.y; r.m[1][2] = c.y;
-        r.m[2][0] = a.z; r.m[2][1] = b.z; r.m[2][2] = c.z;
+        r.m[0][0] = a.x;
+        r.m[0][1] = b.x;
+        r.m[0][2] = c.x;
+        r.m[1][0] = a.y;
+        r.m[1][1] = b.y;
+        r.m[1][2] = c.y;
+        r.m[2][0] = a.z;
+        r.m[2][1] = b.z;
+        r.m[2][2] = c.z;
         return r;
     }
 

@@ -8,13 +8,15 @@ namespace GJK {
 bool Collider::ContainsOrigin() const
 {
     for (size_t k = 0; k < vertices.size(); ++k)
-        if (Dot2(normals[k], vertices[k]) < 0.0f) return false;
+        if (Dot2(normals[k], vertices[k]) < 0.0f)
+            return false;
     return true;
 }
 
 Vector Collider::PenetrationVector() const
 {
-    if (vertices.empty()) return Vector();
+    if (vertices.empty())
+        return Vector();
     size_t best = 0;
     float bestDistance = Dot2(normals[0], vertices[0]);
     for (size_t k = 1; k < vertices.size(); ++k) {
@@ -33,7 +35,8 @@ void MinkowskiDifference::Build(const ConvexMesh& a, const ConvexMesh& b)
     normals.clear();
     const size_t nA = a.vertices.size();
     const size_t nB = b.vertices.size();
-    if (nA == 0 || nB == 0) return;
+    if (nA == 0 || nB == 0)
+        return;
     const size_t total = nA + nB;
     vertices.reserve(total);
     normals.reserve(total);
@@ -91,9 +94,11 @@ void CircleMinkowskiDifference::BuildRounded(float r, const ConvexMesh& p, const
 bool CircleMinkowskiDifference::ContainsOriginRounded(int& corner) const
 {
     corner = -1;
-    if (ContainsOrigin()) return true;
+    if (ContainsOrigin())
+        return true;
     for (size_t i = 1; i < vertices.size(); i += 2) {
-        if (Dot2(normals[i], vertices[i]) >= 0.0f) continue;
+        if (Dot2(normals[i], vertices[i]) >= 0.0f)
+            continue;
         // Beyond this corner's chord: the circle still holds the corner if it is within r of it.
         const Vector cornerFromCenter = vertices[i] - normals[i - 1] * radius;
         const float ux = -cornerFromCenter.x;
@@ -109,7 +114,8 @@ bool CircleMinkowskiDifference::ContainsOriginRounded(int& corner) const
 Vector CircleMinkowskiDifference::RoundedPenetrationVector(int corner) const
 {
     if (corner < 0) {
-        if (vertices.empty()) return Vector();
+        if (vertices.empty())
+            return Vector();
         size_t best = 0;
         float bestDistance = Dot2(normals[0], vertices[0]);
         for (size_t e = 2; e < vertices.size(); e += 2) {
@@ -123,7 +129,8 @@ Vector CircleMinkowskiDifference::RoundedPenetrationVector(int corner) const
     }
     const Vector u = vertices[corner] - normals[corner - 1] * radius;
     const float lengthSquared = u.x * u.x + u.y * u.y;
-    if (lengthSquared != 0.0f) return u * (1.0f - radius / std::sqrt(lengthSquared));
+    if (lengthSquared != 0.0f)
+        return u * (1.0f - radius / std::sqrt(lengthSquared));
     return {0.0f, radius, 0.0f};
 }
 
@@ -144,7 +151,8 @@ CircleMinkowskiDifference& SharedRoundedDifference()
 Vector CircleSeparation(float R, const Vector& d)
 {
     const float q = d.x * d.x + d.y * d.y;
-    if (q != 0.0f) return d * (1.0f - R / std::sqrt(q));
+    if (q != 0.0f)
+        return d * (1.0f - R / std::sqrt(q));
     return {0.0f, R, 0.0f};
 }
 

@@ -36,7 +36,8 @@ bool AtEnd(std::istream& in)
 bool ReadVertices(std::istream& in, std::vector<Vector>& vertices)
 {
     while (true) {
-        if (AtEnd(in)) return false;
+        if (AtEnd(in))
+            return false;
         float x = 0, y = 0;
         char separator = 0, terminator = 0;
         if (!(in >> x >> separator >> y)) {
@@ -44,9 +45,11 @@ bool ReadVertices(std::istream& in, std::vector<Vector>& vertices)
             return false;
         }
         // A record without its terminator is incomplete and adds nothing.
-        if (!(in >> terminator)) return false;
+        if (!(in >> terminator))
+            return false;
         vertices.emplace_back(x, y, 0.0f);
-        if (terminator != ';') return true;
+        if (terminator != ';')
+            return true;
     }
 }
 
@@ -60,7 +63,8 @@ void ReadTriangles(std::istream& in, std::vector<NavCorners>& triangles)
             return;
         }
         triangles.push_back(corners);
-        if (!(in >> terminator)) return;
+        if (!(in >> terminator))
+            return;
     }
 }
 
@@ -93,7 +97,8 @@ struct CornersHash {
     size_t operator()(const NavCorners& c) const
     {
         uint64_t h = 1469598103934665603ull;
-        for (int v : c) h = (h ^ static_cast<uint32_t>(v)) * 1099511628211ull;
+        for (int v : c)
+            h = (h ^ static_cast<uint32_t>(v)) * 1099511628211ull;
         return static_cast<size_t>(h ^ (h >> 29));
     }
 };
@@ -109,7 +114,8 @@ std::vector<NavCorners> ValidTriangles(const std::vector<Vector>& vertices, cons
     size_t outside = 0, repeated = 0;
     const int count = static_cast<int>(vertices.size());
     for (const NavCorners& corners : triangles) {
-        const bool inRange = std::all_of(corners.begin(), corners.end(), [count](int v) { return v >= 0 && v < count; });
+        const bool inRange =
+            std::all_of(corners.begin(), corners.end(), [count](int v) { return v >= 0 && v < count; });
         if (!inRange)
             ++outside;
         else if (!seen.insert(CycleKey(corners)).second)
@@ -118,7 +124,8 @@ std::vector<NavCorners> ValidTriangles(const std::vector<Vector>& vertices, cons
             valid.push_back(corners);
     }
     if (outside != 0)
-        std::cout << "Navigation mesh: " << outside << " triangle(s) name a vertex outside the vertex list and are left out\n";
+        std::cout << "Navigation mesh: " << outside
+                  << " triangle(s) name a vertex outside the vertex list and are left out\n";
     if (repeated != 0)
         std::cout << "Navigation mesh: " << repeated << " triangle(s) repeat an earlier triangle and are left out\n";
     return valid;
@@ -198,7 +205,8 @@ void LinkNeighbours(const std::vector<NavCorners>& corners, float clearance)
     for (size_t i = 0; i < corners.size(); ++i)
         for (int e = 0; e < 3; ++e) {
             const int a = corners[i][static_cast<size_t>(e)], b = corners[i][static_cast<size_t>((e + 1) % 3)];
-            if (a == b) continue;  // no length, nothing to cross
+            if (a == b)
+                continue;  // no length, nothing to cross
             Uses& uses = edges[EdgeKey(a, b)];
             const int use = static_cast<int>(3 * i) + e;
             if (uses.first < 0)
@@ -216,11 +224,13 @@ void LinkNeighbours(const std::vector<NavCorners>& corners, float clearance)
     for (size_t i = 0; i < corners.size(); ++i)
         for (int e = 0; e < 3; ++e) {
             const int a = corners[i][static_cast<size_t>(e)], b = corners[i][static_cast<size_t>((e + 1) % 3)];
-            if (a == b) continue;
+            if (a == b)
+                continue;
             const Uses& uses = edges.find(EdgeKey(a, b))->second;
             const int use = static_cast<int>(3 * i) + e;
             const int other = uses.first == use ? uses.second : uses.second == use ? uses.first : -1;
-            if (other < 0) continue;
+            if (other < 0)
+                continue;
             const size_t u = static_cast<size_t>(other / 3);
             const int d = other % 3;
             // The triangle across runs the edge from b to a; one that runs it the same way overlaps this
@@ -302,7 +312,8 @@ void FillMoves()
             for (int n = 0; n < 6; ++n) {
                 const NavLink& link = triangle.links[edge][slot][n];
                 const NavPortal* target = triangle.portals[link.edge][link.slot];
-                if (!target) continue;
+                if (!target)
+                    continue;
                 const NavTriangle* into = OtherSide(*target, &triangle);
                 moves[count++] = {2 * target->index + (into == target->firstTriangle ? 0 : 1), into->index,
                                   link.distance, target->position.x, target->position.y};
@@ -324,10 +335,12 @@ void PortalDistances(int from, std::vector<double>& distance)
         std::pop_heap(heap.begin(), heap.end(), later);
         const auto [d, portal] = heap.back();
         heap.pop_back();
-        if (d > distance[static_cast<size_t>(portal)]) continue;
+        if (d > distance[static_cast<size_t>(portal)])
+            continue;
         for (int side = 0; side < 2; ++side)
             for (const Move& move : Moves[2 * static_cast<size_t>(portal) + static_cast<size_t>(side)]) {
-                if (move.target < 0) break;
+                if (move.target < 0)
+                    break;
                 const size_t to = static_cast<size_t>(move.target >> 1);
                 const double next = d + static_cast<double>(move.distance);
                 if (next < distance[to]) {
@@ -347,12 +360,14 @@ void FillLandmarks()
     LandmarkDistance.assign(count, {});
     LandmarkCount = 0;
     LandmarkSlack = 0.0f;
-    if (count == 0) return;
+    if (count == 0)
+        return;
     // A leg too long for a float (a file with corners near its limits) would read as out of reach; such a
     // mesh is searched by the straight line alone.
     for (const std::array<Move, 6>& moves : Moves)
         for (const Move& move : moves)
-            if (move.target >= 0 && !std::isfinite(move.distance)) return;
+            if (move.target >= 0 && !std::isfinite(move.distance))
+                return;
     std::vector<double> distance, nearest(count, std::numeric_limits<double>::infinity());
     double largest = 0.0;
     PortalDistances(0, distance);
@@ -363,15 +378,19 @@ void FillLandmarks()
         double far = -1.0;
         for (size_t p = 0; p < count; ++p) {
             const double d = landmark == 0 ? distance[p] : nearest[p];
-            if (d > far) far = d, pick = static_cast<int>(p);
-            if (d == std::numeric_limits<double>::infinity()) break;
+            if (d > far)
+                far = d, pick = static_cast<int>(p);
+            if (d == std::numeric_limits<double>::infinity())
+                break;
         }
-        if (pick < 0 || (landmark > 0 && far <= 0.0)) break;
+        if (pick < 0 || (landmark > 0 && far <= 0.0))
+            break;
         PortalDistances(pick, distance);
         for (size_t p = 0; p < count; ++p) {
             LandmarkDistance[p][static_cast<size_t>(landmark)] = static_cast<float>(distance[p]);
             nearest[p] = std::min(landmark == 0 ? distance[p] : nearest[p], distance[p]);
-            if (distance[p] != std::numeric_limits<double>::infinity()) largest = std::max(largest, distance[p]);
+            if (distance[p] != std::numeric_limits<double>::infinity())
+                largest = std::max(largest, distance[p]);
         }
         ++LandmarkCount;
     }
@@ -386,7 +405,8 @@ void FillLandmarks()
 
 void ReadNavMesh(std::istream& in, std::vector<Vector>& vertices, std::vector<NavCorners>& triangles)
 {
-    if (ReadVertices(in, vertices)) ReadTriangles(in, triangles);
+    if (ReadVertices(in, vertices))
+        ReadTriangles(in, triangles);
 }
 
 bool ReadNavMeshFile(const std::string& path, std::vector<Vector>& vertices, std::vector<NavCorners>& triangles)
@@ -414,7 +434,8 @@ void BuildNavMesh(const std::vector<Vector>& vertices, const std::vector<NavCorn
     }
     LinkNeighbours(corners, clearance);
     StorePortals();
-    for (NavTriangle& triangle : triangles) FillLinks(triangle);
+    for (NavTriangle& triangle : triangles)
+        FillLinks(triangle);
     FillMoves();
     FillLandmarks();
 }
@@ -433,12 +454,14 @@ NavTriangle* FindNavTriangle(const Vector& p)
     auto visit = [&](Node* node) {
         const Vector low = node->center - node->size * 0.5f;
         const Vector high = node->center + node->size * 0.5f;
-        if (p.x < low.x || p.x > high.x || p.y < low.y || p.y > high.y) return;
+        if (p.x < low.x || p.x > high.x || p.y < low.y || p.y > high.y)
+            return;
         NavTriangle* triangle = static_cast<NavTriangle*>(node->owner);
         for (int k = 0; k < 3; ++k) {
             const Vector& n = triangle->normals[k];
             const Vector& c = triangle->vertices[k];
-            if (!(n.x * (c.x - p.x) + n.y * (c.y - p.y) > 0.0f)) return;
+            if (!(n.x * (c.x - p.x) + n.y * (c.y - p.y) > 0.0f))
+                return;
         }
         found = triangle;
     };
@@ -457,7 +480,7 @@ struct SearchNode {
     int parent;  // -1 for a seed
     int heapAt;  // place in the heap while waiting, -1 once closed
     unsigned stamp;
-    int state;   // the portal with the side it leads into
+    int state;  // the portal with the side it leads into
 };
 
 // A waiting node with the keys it is ordered by, so that the heap compares within its own array.
@@ -499,7 +522,8 @@ struct SearchScratch {
     {
         while (at > 0) {
             const int parent = (at - 1) / 2;
-            if (!Before(entry, heap[static_cast<size_t>(parent)])) break;
+            if (!Before(entry, heap[static_cast<size_t>(parent)]))
+                break;
             Place(at, heap[static_cast<size_t>(parent)]);
             at = parent;
         }
@@ -511,9 +535,12 @@ struct SearchScratch {
         const int count = static_cast<int>(heap.size());
         for (;;) {
             int child = 2 * at + 1;
-            if (child >= count) break;
-            if (child + 1 < count && Before(heap[static_cast<size_t>(child + 1)], heap[static_cast<size_t>(child)])) ++child;
-            if (!Before(heap[static_cast<size_t>(child)], entry)) break;
+            if (child >= count)
+                break;
+            if (child + 1 < count && Before(heap[static_cast<size_t>(child + 1)], heap[static_cast<size_t>(child)]))
+                ++child;
+            if (!Before(heap[static_cast<size_t>(child)], entry))
+                break;
             Place(at, heap[static_cast<size_t>(child)]);
             at = child;
         }
@@ -525,7 +552,8 @@ struct SearchScratch {
         const int top = heap.front().node;
         const Waiting last = heap.back();
         heap.pop_back();
-        if (!heap.empty()) SiftDown(0, last);
+        if (!heap.empty())
+            SiftDown(0, last);
         nodes[static_cast<size_t>(top)].heapAt = -1;
         return top;
     }
@@ -579,7 +607,8 @@ void FindPath(const Vector& start, const Vector& goal, std::vector<Vector>& path
             most = std::max(most, d - legs[a]);
             least = std::min(least, d + legs[a]);
         }
-        if (!reaches || arrivalCount == 0) continue;
+        if (!reaches || arrivalCount == 0)
+            continue;
         far[landmarkCount] = most + LandmarkSlack;
         near[landmarkCount] = least - LandmarkSlack;
         landmarks[landmarkCount++] = l;
@@ -590,7 +619,8 @@ void FindPath(const Vector& start, const Vector& goal, std::vector<Vector>& path
         const int node = state >> 1;
         SearchNode& n = search.nodes[static_cast<size_t>(node)];
         const bool fresh = n.stamp != search.stamp;
-        if (!fresh && (n.heapAt < 0 || !(n.cost > cost))) return;
+        if (!fresh && (n.heapAt < 0 || !(n.cost > cost)))
+            return;
         float rest = n.rest;
         if (fresh) {
             const std::array<float, kLandmarks>& from = LandmarkDistance[static_cast<size_t>(node)];
@@ -599,14 +629,16 @@ void FindPath(const Vector& start, const Vector& goal, std::vector<Vector>& path
                 const float d = from[static_cast<size_t>(landmarks[l])];
                 around = std::max(around, std::max(d - far[l], near[l] - d));
             }
-            if (around == std::numeric_limits<float>::infinity()) return;
+            if (around == std::numeric_limits<float>::infinity())
+                return;
             // The straight line only where it is the longer bound.
             const float dx = x - goal.x, dy = y - goal.y, straight = dx * dx + dy * dy;
             rest = around * around >= straight ? around : std::sqrt(straight);
         }
         const float estimate = cost + rest;
         // Nothing through here can beat an arrival already found.
-        if (bound >= 0.0f && !(estimate < bound)) return;
+        if (bound >= 0.0f && !(estimate < bound))
+            return;
         n.cost = cost;
         n.rest = rest;
         n.parent = parent;
@@ -618,12 +650,14 @@ void FindPath(const Vector& start, const Vector& goal, std::vector<Vector>& path
         } else {
             search.SiftUp(n.heapAt, Waiting{estimate, cost, node});
         }
-        if (into == goalIndex && (bound < 0.0f || estimate < bound)) bound = estimate;
+        if (into == goalIndex && (bound < 0.0f || estimate < bound))
+            bound = estimate;
     };
     for (int j = 0; j < 3; ++j)
         for (int k = 0; k < 3; ++k) {
             const NavPortal* portal = startTriangle->portals[j][k];
-            if (!portal) continue;
+            if (!portal)
+                continue;
             const NavTriangle* next = OtherSide(*portal, startTriangle);
             offer(2 * portal->index + (next == portal->firstTriangle ? 0 : 1), next->index, portal->position.x,
                   portal->position.y, Distance2(start, portal->position), -1);
@@ -642,7 +676,8 @@ void FindPath(const Vector& start, const Vector& goal, std::vector<Vector>& path
         }
         const float cost = n.cost;
         for (const Move& move : Moves[static_cast<size_t>(state)]) {
-            if (move.target < 0) break;
+            if (move.target < 0)
+                break;
             offer(move.target, move.into, move.x, move.y, cost + move.distance, node);
         }
     }

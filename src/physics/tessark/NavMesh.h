@@ -37,12 +37,12 @@ struct NavTriangle {
     std::array<Vector, 3> normals;   // outward unit normal of the edge from corner k to k + 1
     // links[j][k]: from the portal in slot k of edge j, the three slots of edge j + 1, then of edge j + 2.
     NavLink links[3][3][6];
-    NavPortal* portals[3][3] = {};       // [edge][slot]
-    NavTriangle* neighbors[3] = {};      // across each edge
+    NavPortal* portals[3][3] = {};   // [edge][slot]
+    NavTriangle* neighbors[3] = {};  // across each edge
     Vector boxSize;
     Vector boxCenter;
     std::unique_ptr<Node> node;
-    int index = -1;                      // position in the triangle list
+    int index = -1;  // position in the triangle list
 };
 
 struct NavMesh {

@@ -14,8 +14,7 @@ Quadtree<5>& WorldTree = *new Quadtree<5>(Vector(1024, 1024, 0), Vector(0, 0, 0)
 
 PhysicsBody::PhysicsBody(const std::string& meshName, int type_, float radius_, float mass_)
     : PhysicsBody(FindMesh(meshName), type_, radius_, mass_)
-{
-}
+{ }
 
 PhysicsBody::PhysicsBody(int colliderID_, int type_, float radius_, float mass_)
     : type(type_), colliderID(colliderID_), mass(mass_), radius(radius_), polygon(&worldMesh)
@@ -48,13 +47,17 @@ StepState& Step()
 void FinishStepChanges(StepState& state)
 {
     state.running = false;
-    for (Node* node : state.pendingNodes) node->region = WorldTree.Insert(node);
+    for (Node* node : state.pendingNodes)
+        node->region = WorldTree.Insert(node);
     state.pendingNodes.clear();
-    for (std::unique_ptr<Node>& node : state.retiredNodes) RemoveNode(node.get());
+    for (std::unique_ptr<Node>& node : state.retiredNodes)
+        RemoveNode(node.get());
     state.retiredNodes.clear();
-    if (state.holes) BodyList.erase(std::remove(BodyList.begin(), BodyList.end(), nullptr), BodyList.end());
+    if (state.holes)
+        BodyList.erase(std::remove(BodyList.begin(), BodyList.end(), nullptr), BodyList.end());
     state.holes = false;
-    if (BodyList.empty()) state.index.Release();
+    if (BodyList.empty())
+        state.index.Release();
 }
 
 }  // namespace
@@ -110,7 +113,8 @@ bool ZeroColumns(const Matrix3& m)
 // A scale of 0 would collapse the shape to a point; keep the place, drop the collapse.
 void GuardDegenerateMatrix(Matrix3& m)
 {
-    if (!ZeroColumns(m)) return;
+    if (!ZeroColumns(m))
+        return;
     const float tx = m.m[0][2];
     const float ty = m.m[1][2];
     m = Matrix3::Identity();
@@ -161,10 +165,12 @@ void PrepareBody(PhysicsBody& body)
     // A body made during this step has no Region yet: it waits for the end of the step, which inserts it
     // with the box it has then. Inserting it here as well would store it twice.
     Node* node = body.node.get();
-    if (!node->region) return;
+    if (!node->region)
+        return;
     // Most bodies stay in their Region from one step to the next: Relocate would take them out and
     // store them at the end of the same list, which is done here without the descent from the root.
-    if (!node->region->WouldKeep(*node) || !node->region->MoveEntryToEnd(node)) Relocate(node);
+    if (!node->region->WouldKeep(*node) || !node->region->MoveEntryToEnd(node))
+        Relocate(node);
 }
 
 EntryBox BoundsOf(const PhysicsBody& body) { return EntryBox::Of(body.boundsCenter, body.boundsSize); }
@@ -175,8 +181,10 @@ bool BoundsOverlap(const PhysicsBody& a, const PhysicsBody& b) { return BoundsOf
 // The share of the separation the first body takes.
 float MoveShare(float m1, float m2)
 {
-    if (m1 == 0.0f) return 0.0f;
-    if (m2 == 0.0f) return 1.0f;
+    if (m1 == 0.0f)
+        return 0.0f;
+    if (m2 == 0.0f)
+        return 1.0f;
     return 1.0f - m1 / (m2 + m1);
 }
 
@@ -184,7 +192,8 @@ bool CollidePolygons(PhysicsBody& first, PhysicsBody& second, bool solid, float 
 {
     GJK::MinkowskiDifference& difference = GJK::SharedDifference();
     difference.Build(first.worldMesh, second.worldMesh);
-    if (!difference.ContainsOrigin()) return false;
+    if (!difference.ContainsOrigin())
+        return false;
     if (solid) {
         const Vector p = difference.PenetrationVector();
         const Vector firstMove = -(p * share);
@@ -201,7 +210,8 @@ bool CollideCircles(PhysicsBody& first, PhysicsBody& second, bool solid, float s
 {
     const float R = first.radius + second.radius;
     const Vector d = second.position - first.position;
-    if (!(R * R >= d.x * d.x + d.y * d.y)) return false;
+    if (!(R * R >= d.x * d.x + d.y * d.y))
+        return false;
     if (solid) {
         const Vector s = CircleSeparation(R, d);
         first.position += s * share;
@@ -211,13 +221,13 @@ bool CollideCircles(PhysicsBody& first, PhysicsBody& second, bool solid, float s
 }
 
 // The rounded difference is always polygon minus circle centre; sign tells which side is first.
-bool CollidePolygonCircle(PhysicsBody& polygonBody, PhysicsBody& circleBody, bool polygonFirst, bool solid,
-                          float share)
+bool CollidePolygonCircle(PhysicsBody& polygonBody, PhysicsBody& circleBody, bool polygonFirst, bool solid, float share)
 {
     GJK::CircleMinkowskiDifference& difference = GJK::SharedRoundedDifference();
     difference.BuildRounded(circleBody.radius, polygonBody.worldMesh, circleBody.position);
     int corner = -1;
-    if (!difference.ContainsOriginRounded(corner)) return false;
+    if (!difference.ContainsOriginRounded(corner))
+        return false;
     if (solid) {
         const Vector rounded = difference.RoundedPenetrationVector(corner);
         const Vector p = polygonFirst ? rounded : -rounded;
@@ -234,9 +244,12 @@ bool CollidePolygonCircle(PhysicsBody& polygonBody, PhysicsBody& circleBody, boo
 
 bool TestShapes(PhysicsBody& first, PhysicsBody& second, bool solid, float share)
 {
-    if (first.IsPolygon() && second.IsPolygon()) return CollidePolygons(first, second, solid, share);
-    if (first.IsPolygon()) return CollidePolygonCircle(first, second, true, solid, share);
-    if (second.IsPolygon()) return CollidePolygonCircle(second, first, false, solid, share);
+    if (first.IsPolygon() && second.IsPolygon())
+        return CollidePolygons(first, second, solid, share);
+    if (first.IsPolygon())
+        return CollidePolygonCircle(first, second, true, solid, share);
+    if (second.IsPolygon())
+        return CollidePolygonCircle(second, first, false, solid, share);
     return CollideCircles(first, second, solid, share);
 }
 
@@ -244,21 +257,29 @@ bool TestShapes(PhysicsBody& first, PhysicsBody& second, bool solid, float share
 
 void Collide(PhysicsBody& first, PhysicsBody& second)
 {
-    if (!first.touchable || !second.touchable || &first == &second || !second.enabled) return;
+    if (!first.touchable || !second.touchable || &first == &second || !second.enabled)
+        return;
     const int interaction = (first.mask == -1 || second.mask == -1) ? kSolid : InteractionOf(first.mask, second.mask);
-    if (interaction == kIgnore) return;
-    if (first.mass == 0.0f && second.mass == 0.0f) return;
-    if (!first.HasShape() || !second.HasShape()) return;
-    if (!BoundsOverlap(first, second)) return;
+    if (interaction == kIgnore)
+        return;
+    if (first.mass == 0.0f && second.mass == 0.0f)
+        return;
+    if (!first.HasShape() || !second.HasShape())
+        return;
+    if (!BoundsOverlap(first, second))
+        return;
 
     first.restTime = 0.0f;
     second.restTime = 0.0f;
     const float share = MoveShare(first.mass, second.mass);
-    if (!TestShapes(first, second, interaction == kSolid, share)) return;
+    if (!TestShapes(first, second, interaction == kSolid, share))
+        return;
 
     const Vector zero(0, 0, 0);
-    if (first.onContact) first.onContact(second, -1, zero);
-    if (second.onContact) second.onContact(first, -1, zero);
+    if (first.onContact)
+        first.onContact(second, -1, zero);
+    if (second.onContact)
+        second.onContact(first, -1, zero);
 }
 
 namespace {
@@ -270,12 +291,14 @@ void MoveAndCollide(PhysicsBody& body, float dt, TouchIndex& index)
         body.restTime = 0.0f;
     else
         body.restTime += dt;
-    if (body.restTime >= kSleepAfter) return;
+    if (body.restTime >= kSleepAfter)
+        return;
     // A partner that can pass the pair test is enabled and touchable, so it was boxed in this step's
     // prepare pass together with its Node: the box stored in the tree is its box, and entries whose
     // box misses this body's can be passed over without looking at them.
     auto visit = [&body](Node* node) {
-        if (node->owner) Collide(body, *static_cast<PhysicsBody*>(node->owner));
+        if (node->owner)
+            Collide(body, *static_cast<PhysicsBody*>(node->owner));
     };
     const EntryBox bounds = BoundsOf(body);
     if (!index.VisitTouching(body.position, body.boundsSize, bounds, visit))
@@ -319,12 +342,15 @@ void StepWorld(float seconds)
     state.running = true;
     // Index loops, re-reading the list: a hook may append a body (or end one, leaving a hole).
     for (size_t i = 0; i < BodyList.size(); ++i)
-        if (PhysicsBody* body = BodyList[i]; body && body->enabled) PrepareBody(*body);
+        if (PhysicsBody* body = BodyList[i]; body && body->enabled)
+            PrepareBody(*body);
     state.index.Build(WorldTree);
     for (size_t i = 0; i < BodyList.size(); ++i)
-        if (PhysicsBody* body = BodyList[i]; body && body->enabled) MoveAndCollide(*body, dt, state.index);
+        if (PhysicsBody* body = BodyList[i]; body && body->enabled)
+            MoveAndCollide(*body, dt, state.index);
     for (size_t i = 0; i < BodyList.size(); ++i)
-        if (PhysicsBody* body = BodyList[i]; body && body->postStep) body->postStep();
+        if (PhysicsBody* body = BodyList[i]; body && body->postStep)
+            body->postStep();
     FinishStepChanges(state);
     ValidateWorld();
 }

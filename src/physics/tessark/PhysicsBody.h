@@ -26,15 +26,15 @@ public:
     using ContactHook = std::function<bool(PhysicsBody& other, int, Vector)>;
 
     bool enabled = true;
-    int type = circle;      // circle or convexMesh; any other value behaves as a circle
-    int colliderID = -1;    // index in the mesh table, -1 for none
-    float mass = 0.0f;      // 0 is immovable; otherwise only the ratio of two masses matters
+    int type = circle;    // circle or convexMesh; any other value behaves as a circle
+    int colliderID = -1;  // index in the mesh table, -1 for none
+    float mass = 0.0f;    // 0 is immovable; otherwise only the ratio of two masses matters
     float radius = 0.0f;
     Vector position;
     Vector velocity;
     Matrix3 matrix;
-    int mask = -1;          // collision group, -1 for none
-    ConvexMesh* polygon;    // always &worldMesh
+    int mask = -1;        // collision group, -1 for none
+    ConvexMesh* polygon;  // always &worldMesh
     Hook preStep;
     ContactHook onContact;
     Hook postStep;
@@ -44,7 +44,7 @@ public:
     Vector boundsCenter;
     std::unique_ptr<Node> node;
     Vector boundsSize;
-    bool touchable = false; // preStep ran this step
+    bool touchable = false;  // preStep ran this step
 
     // Both constructors enter the body into BodyList and WorldTree.
     PhysicsBody(const std::string& meshName, int type, float radius, float mass);

@@ -21,7 +21,8 @@ void Region::AddEntry(Node* node)
 bool Region::RemoveEntry(Node* node)
 {
     const auto found = std::find(entries.begin(), entries.end(), node);
-    if (found == entries.end()) return false;
+    if (found == entries.end())
+        return false;
     boxes.erase(boxes.begin() + (found - entries.begin()));
     entries.erase(found);
     return true;
@@ -30,7 +31,8 @@ bool Region::RemoveEntry(Node* node)
 bool Region::MoveEntryToEnd(Node* node)
 {
     const auto found = std::find(entries.begin(), entries.end(), node);
-    if (found == entries.end()) return false;
+    if (found == entries.end())
+        return false;
     const auto index = found - entries.begin();
     std::rotate(found, found + 1, entries.end());
     std::rotate(boxes.begin() + index, boxes.begin() + index + 1, boxes.end());
@@ -46,8 +48,11 @@ bool Region::WouldKeep(const Node& node) const
     const Vector halfSize = node.size * 0.5f;
     const Vector low = node.center - halfSize;
     const Vector high = node.center + halfSize;
-    auto inCell = [this](const Vector& p) { return cellLowX < p.x && p.x <= cellHighX && cellLowY < p.y && p.y <= cellHighY; };
-    if (!inCell(low) || !inCell(high)) return false;
+    auto inCell = [this](const Vector& p) {
+        return cellLowX < p.x && p.x <= cellHighX && cellLowY < p.y && p.y <= cellHighY;
+    };
+    if (!inCell(low) || !inCell(high))
+        return false;
     return leaf || !split || Quadrant(*this, low) != Quadrant(*this, high);
 }
 
@@ -62,14 +67,18 @@ void Region::VisitTouching(const EntryBox& filter, NodeVisitor visitor) const
     const EntryBox* box = boxes.data();
     for (size_t first = 0; first < count; first += kChunk) {
         const size_t n = count - first < kChunk ? count - first : kChunk;
-        for (size_t i = 0; i < n; ++i) hit[i] = filter.Touches(box[first + i]);
-        for (size_t i = n; i < (n + 7) / 8 * 8; ++i) hit[i] = 0;
+        for (size_t i = 0; i < n; ++i)
+            hit[i] = filter.Touches(box[first + i]);
+        for (size_t i = n; i < (n + 7) / 8 * 8; ++i)
+            hit[i] = 0;
         for (size_t group = 0; group < n; group += 8) {
             std::uint64_t flags;
             std::memcpy(&flags, hit + group, sizeof flags);
-            if (!flags) continue;
+            if (!flags)
+                continue;
             for (size_t i = group; i < group + 8; ++i)
-                if (hit[i]) visitor(entries[first + i]);
+                if (hit[i])
+                    visitor(entries[first + i]);
         }
     }
 }
@@ -86,7 +95,8 @@ std::array<const Region*, 4> Region::Children() const { return {{nullptr, nullpt
 
 void Region::VisitEntries(NodeVisitor visitor) const
 {
-    for (Node* node : entries) visitor(node);
+    for (Node* node : entries)
+        visitor(node);
 }
 
 void Region::QueryBox(const Vector&, const Vector&, NodeVisitor visitor) { VisitEntries(visitor); }
@@ -100,13 +110,15 @@ void Region::QueryBoxTouching(const Vector&, const Vector&, const EntryBox& filt
 
 void Relocate(Node* node)
 {
-    if (node->region) node->region->RemoveEntry(node);
+    if (node->region)
+        node->region->RemoveEntry(node);
     node->region = node->root->Insert(node);
 }
 
 void RemoveNode(Node* node)
 {
-    if (node->region) node->region->RemoveEntry(node);
+    if (node->region)
+        node->region->RemoveEntry(node);
     node->region = nullptr;
 }
 
@@ -121,13 +133,15 @@ Region* InsertIntoLevel(Region& level, Region* const* children, Node* node)
         }
         // Full: hand every entry down through the root, last first, then take the new one.
         level.split = true;
-        for (int i = level.capacity - 1; i >= 0; --i) Relocate(level.entries[i]);
+        for (int i = level.capacity - 1; i >= 0; --i)
+            Relocate(level.entries[i]);
         return InsertIntoLevel(level, children, node);
     }
     const Vector halfSize = node->size * 0.5f;
     const int low = Quadrant(level, node->center - halfSize);
     const int high = Quadrant(level, node->center + halfSize);
-    if (low == high) return children[low]->Insert(node);
+    if (low == high)
+        return children[low]->Insert(node);
     level.AddEntry(node);
     return &level;
 }
@@ -135,20 +149,24 @@ Region* InsertIntoLevel(Region& level, Region* const* children, Node* node)
 void QueryBoxLevel(Region& level, Region* const* children, const Vector& center, const Vector& size,
                    NodeVisitor visitor)
 {
-    for (Node* node : level.entries) visitor(node);
-    if (!level.split) return;
+    for (Node* node : level.entries)
+        visitor(node);
+    if (!level.split)
+        return;
     const Vector halfSize = size * 0.5f;
     const int low = Quadrant(level, center - halfSize);
     const int high = Quadrant(level, center + halfSize);
     for (int xBit = low >> 1; xBit <= high >> 1; ++xBit)
-        for (int yBit = low & 1; yBit <= (high & 1); ++yBit) children[xBit * 2 + yBit]->QueryBox(center, size, visitor);
+        for (int yBit = low & 1; yBit <= (high & 1); ++yBit)
+            children[xBit * 2 + yBit]->QueryBox(center, size, visitor);
 }
 
 void QueryBoxTouchingLevel(Region& level, Region* const* children, const Vector& center, const Vector& size,
                            const EntryBox& filter, NodeVisitor visitor)
 {
     level.VisitTouching(filter, visitor);
-    if (!level.split) return;
+    if (!level.split)
+        return;
     const Vector halfSize = size * 0.5f;
     const int low = Quadrant(level, center - halfSize);
     const int high = Quadrant(level, center + halfSize);
@@ -163,11 +181,13 @@ void QueryBoxTouchingLevel(Region& level, Region* const* children, const Vector&
 int UncrossedChild(const Region& level, const Vector& o, const Vector& d)
 {
     const float lengthSquared = d.x * d.x + d.y * d.y;
-    if (lengthSquared == 0.0f) return -1;
+    if (lengthSquared == 0.0f)
+        return -1;
     const Vector c = level.center;
     const float t = ((c.x - o.x) * d.x + (c.y - o.y) * d.y) / lengthSquared;
     const Vector mirrored = c + ((c - o) - d * t);
-    if (mirrored.x == c.x && mirrored.y == c.y) return -1;
+    if (mirrored.x == c.x && mirrored.y == c.y)
+        return -1;
     return Quadrant(level, mirrored);
 }
 
@@ -178,16 +198,18 @@ SegmentChildren ChildrenOnSegment(const Region& level, const Vector& o, const Ve
     return {Quadrant(level, low), Quadrant(level, high), UncrossedChild(level, o, d)};
 }
 
-void QuerySegmentLevel(Region& level, Region* const* children, const Vector& o, const Vector& d,
-                       NodeVisitor visitor)
+void QuerySegmentLevel(Region& level, Region* const* children, const Vector& o, const Vector& d, NodeVisitor visitor)
 {
-    for (Node* node : level.entries) visitor(node);
-    if (!level.split) return;
+    for (Node* node : level.entries)
+        visitor(node);
+    if (!level.split)
+        return;
     const SegmentChildren reach = ChildrenOnSegment(level, o, d);
     for (int xBit = reach.low >> 1; xBit <= reach.high >> 1; ++xBit)
         for (int yBit = reach.low & 1; yBit <= (reach.high & 1); ++yBit) {
             const int child = xBit * 2 + yBit;
-            if (child != reach.skipped) children[child]->QuerySegment(o, d, visitor);
+            if (child != reach.skipped)
+                children[child]->QuerySegment(o, d, visitor);
         }
 }
 

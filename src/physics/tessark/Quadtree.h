@@ -14,7 +14,7 @@ class Region;
 
 // One entry of a tree: a box and what it stands for (a body or a navigation triangle).
 struct Node {
-    Vector size;    // full width and height
+    Vector size;  // full width and height
     Vector center;
     Region* region = nullptr;  // the Region whose entries hold this Node
     Region* root = nullptr;    // the tree the Node belongs to
@@ -28,8 +28,7 @@ public:
     template <class F, class = std::enable_if_t<!std::is_same<std::decay_t<F>, NodeVisitor>::value>>
     NodeVisitor(F& function)  // NOLINT: implicit on purpose, visitors are written as lambdas
         : object_(&function), call_([](void* object, Node* node) { (*static_cast<F*>(object))(node); })
-    {
-    }
+    { }
     void operator()(Node* node) const { call_(object_, node); }
 
 private:
@@ -152,9 +151,10 @@ public:
     using Child = typename detail::ChildOf<N>::type;
 
     Quadtree(const Vector& size_, const Vector& center_)
-        : Region(size_, center_),
-          children{{Child(Half(size_), Offset(center_, size_, 0)), Child(Half(size_), Offset(center_, size_, 1)),
-                    Child(Half(size_), Offset(center_, size_, 2)), Child(Half(size_), Offset(center_, size_, 3))}},
+        : Region(size_, center_), children{{Child(Half(size_), Offset(center_, size_, 0)),
+                                            Child(Half(size_), Offset(center_, size_, 1)),
+                                            Child(Half(size_), Offset(center_, size_, 2)),
+                                            Child(Half(size_), Offset(center_, size_, 3))}},
           links{{&children[0], &children[1], &children[2], &children[3]}}
     {
         leaf = false;
@@ -227,12 +227,14 @@ template <int N, class VisitEntries>
 void WalkSegment(Quadtree<N>& level, const Vector& origin, const Vector& direction, VisitEntries& visit)
 {
     visit(level.entries);
-    if (!level.split) return;
+    if (!level.split)
+        return;
     const detail::SegmentChildren reach = detail::ChildrenOnSegment(level, origin, direction);
     for (int xBit = reach.low >> 1; xBit <= reach.high >> 1; ++xBit)
         for (int yBit = reach.low & 1; yBit <= (reach.high & 1); ++yBit) {
             const int child = xBit * 2 + yBit;
-            if (child != reach.skipped) WalkSegment(level.children[child], origin, direction, visit);
+            if (child != reach.skipped)
+                WalkSegment(level.children[child], origin, direction, visit);
         }
 }
 

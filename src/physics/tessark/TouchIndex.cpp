@@ -21,8 +21,8 @@ std::size_t TouchIndex::HeldBytes() const
 {
     return items_.capacity() * sizeof(Item) + regions_.capacity() * sizeof(RegionStep) +
            (gridded_.capacity() + wide_.capacity() + cellStart_.capacity() + hits_.capacity()) * sizeof(std::uint32_t) +
-           ranges_.capacity() * sizeof(CellRange) + slots_.capacity() * sizeof(Slot) + moves_.capacity() * sizeof(Move) +
-           (xs_.capacity() + ys_.capacity() + extents_.capacity()) * sizeof(float);
+           ranges_.capacity() * sizeof(CellRange) + slots_.capacity() * sizeof(Slot) +
+           moves_.capacity() * sizeof(Move) + (xs_.capacity() + ys_.capacity() + extents_.capacity()) * sizeof(float);
 }
 
 bool TouchIndex::Finite(const Vector& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
@@ -35,16 +35,19 @@ void TouchIndex::Collect(Region& region, std::uint32_t parent, int child, float 
     for (size_t i = 0; i < region.entries.size(); ++i) {
         Node* node = region.entries[i];
         // An ownerless entry is an ended body waiting for the end of the step: the step skips it.
-        if (node && node->owner) items_.push_back({region.boxes[i], xLow, xHigh, yLow, yHigh, node, self});
+        if (node && node->owner)
+            items_.push_back({region.boxes[i], xLow, xHigh, yLow, yHigh, node, self});
     }
     regions_[self].ownEnd = static_cast<std::uint32_t>(items_.size());
     // Children of a level that never split hold nothing, and the tree query does not descend there.
-    if (!region.split) return;
+    if (!region.split)
+        return;
     const std::array<Region*, 4> children = region.Children();
     const float cx = region.center.x;
     const float cy = region.center.y;
     for (int c = 0; c < 4; ++c) {
-        if (!children[c]) continue;
+        if (!children[c])
+            continue;
         // A query descends into the high child when its high corner is past the centre, into the low
         // one when its low corner is not: the cell is the intersection of those half-planes.
         const bool high = (c & 2) != 0;
@@ -62,7 +65,8 @@ bool TouchIndex::ReachedAfterMoves(std::uint32_t rank, const Vector& start, cons
     bool always = Reaches(items_[rank], start - halfSize, start + halfSize);
     for (size_t i = 0; always && i < moves_.size(); ++i)
         always = Reaches(items_[rank], moves_[i].center - halfSize, moves_[i].center + halfSize);
-    if (always) return true;
+    if (always)
+        return true;
     for (std::uint32_t r = items_[rank].region; regions_[r].parent != kNoParent; r = regions_[r].parent) {
         const RegionStep& step = regions_[r];
         const RegionStep& parent = regions_[step.parent];
@@ -76,7 +80,8 @@ bool TouchIndex::ReachedAfterMoves(std::uint32_t rank, const Vector& start, cons
         const Vector high = center + halfSize;
         const bool xReached = (step.child & 2) ? high.x > parent.centerX : !(low.x > parent.centerX);
         const bool yReached = (step.child & 1) ? high.y > parent.centerY : !(low.y > parent.centerY);
-        if (!xReached || !yReached) return false;
+        if (!xReached || !yReached)
+            return false;
     }
     return true;
 }
@@ -95,13 +100,15 @@ void TouchIndex::ChooseGrid()
         const EntryBox& box = items_[rank].box;
         const float x = box.lowX + box.sizeX * 0.5f, y = box.lowY + box.sizeY * 0.5f;
         const float extent = std::max(std::fabs(box.sizeX), std::fabs(box.sizeY));
-        if (!FiniteValue(x) || !FiniteValue(y) || !FiniteValue(extent)) continue;
+        if (!FiniteValue(x) || !FiniteValue(y) || !FiniteValue(extent))
+            continue;
         xs_.push_back(x);
         ys_.push_back(y);
         extents_.push_back(extent);
     }
     grid_ = Grid{};
-    if (extents_.empty()) return;
+    if (extents_.empty())
+        return;
     auto quantile = [](std::vector<float>& values, double q) {
         const auto at = values.begin() + static_cast<std::ptrdiff_t>(q * static_cast<double>(values.size() - 1));
         std::nth_element(values.begin(), at, values.end());
@@ -117,10 +124,12 @@ void TouchIndex::ChooseGrid()
     for (;;) {
         columns = std::floor((static_cast<double>(highX) - lowX) / cell) + 3;
         rows = std::floor((static_cast<double>(highY) - lowY) / cell) + 3;
-        if (columns * rows <= most || !FiniteValue(cell * 2.0f)) break;
+        if (columns * rows <= most || !FiniteValue(cell * 2.0f))
+            break;
         cell *= 2.0f;
     }
-    if (!(columns * rows <= most)) return;
+    if (!(columns * rows <= most))
+        return;
     grid_.originX = lowX - cell;
     grid_.originY = lowY - cell;
     grid_.inverseCell = 1.0f / cell;
@@ -132,7 +141,8 @@ bool TouchIndex::CellsOf(const EntryBox& box, CellRange& range) const
 {
     const float lowX = std::min(box.lowX, box.lowX + box.sizeX), highX = std::max(box.lowX, box.lowX + box.sizeX);
     const float lowY = std::min(box.lowY, box.lowY + box.sizeY), highY = std::max(box.lowY, box.lowY + box.sizeY);
-    if (!FiniteValue(lowX) || !FiniteValue(highX) || !FiniteValue(lowY) || !FiniteValue(highY)) return false;
+    if (!FiniteValue(lowX) || !FiniteValue(highX) || !FiniteValue(lowY) || !FiniteValue(highY))
+        return false;
     // The pair test rounds in its own way; a margin far wider than its rounding keeps every pair it
     // accepts within shared cells.
     const float marginX = 1e-5f * (std::fabs(box.lowX) + std::fabs(box.sizeX));
@@ -140,16 +150,18 @@ bool TouchIndex::CellsOf(const EntryBox& box, CellRange& range) const
     auto cell = [](float v, float origin, float inverse, std::int32_t count) {
         const float c = (v - origin) * inverse;
         // Clamped before the conversion, which is then exact and cannot overflow.
-        if (!(c >= 0.0f)) return std::int32_t{0};
-        if (c >= static_cast<float>(count - 1)) return count - 1;
+        if (!(c >= 0.0f))
+            return std::int32_t{0};
+        if (c >= static_cast<float>(count - 1))
+            return count - 1;
         return static_cast<std::int32_t>(c);
     };
     range.x0 = cell(lowX - marginX, grid_.originX, grid_.inverseCell, grid_.columns);
     range.x1 = cell(highX + marginX, grid_.originX, grid_.inverseCell, grid_.columns);
     range.y0 = cell(lowY - marginY, grid_.originY, grid_.inverseCell, grid_.rows);
     range.y1 = cell(highY + marginY, grid_.originY, grid_.inverseCell, grid_.rows);
-    const std::int64_t cells = (static_cast<std::int64_t>(range.x1) - range.x0 + 1) *
-                               (static_cast<std::int64_t>(range.y1) - range.y0 + 1);
+    const std::int64_t cells =
+        (static_cast<std::int64_t>(range.x1) - range.x0 + 1) * (static_cast<std::int64_t>(range.y1) - range.y0 + 1);
     return cells <= kMostCells;
 }
 
@@ -176,7 +188,8 @@ void TouchIndex::Build(Region& root)
     for (size_t rank = 0; rank < items_.size(); ++rank) {
         const EntryBox& box = items_[rank].box;
         // A box with a NaN in it touches nothing: no query can visit it.
-        if (box.lowX != box.lowX || box.lowY != box.lowY || box.sizeX != box.sizeX || box.sizeY != box.sizeY) continue;
+        if (box.lowX != box.lowX || box.lowY != box.lowY || box.sizeX != box.sizeX || box.sizeY != box.sizeY)
+            continue;
         CellRange range;
         if (!CellsOf(box, range)) {
             wide_.push_back(static_cast<std::uint32_t>(rank));
@@ -192,29 +205,36 @@ void TouchIndex::Build(Region& root)
     cellStart_.assign(cells + 1, 0);
     for (const CellRange& range : ranges_)
         for (std::int32_t y = range.y0; y <= range.y1; ++y)
-            for (std::int32_t x = range.x0; x <= range.x1; ++x) ++cellStart_[CellAt(x, y) + 1];
-    for (size_t c = 1; c <= cells; ++c) cellStart_[c] += cellStart_[c - 1];
+            for (std::int32_t x = range.x0; x <= range.x1; ++x)
+                ++cellStart_[CellAt(x, y) + 1];
+    for (size_t c = 1; c <= cells; ++c)
+        cellStart_[c] += cellStart_[c - 1];
     // Fill through the starts, which leaves each one at the next cell's start; then shift them back.
     slots_.resize(placements);
     for (size_t i = 0; i < gridded_.size(); ++i) {
         const CellRange& range = ranges_[i];
         const Slot slot{items_[gridded_[i]].box, gridded_[i], range.x0, range.y0};
         for (std::int32_t y = range.y0; y <= range.y1; ++y)
-            for (std::int32_t x = range.x0; x <= range.x1; ++x) slots_[cellStart_[CellAt(x, y)]++] = slot;
+            for (std::int32_t x = range.x0; x <= range.x1; ++x)
+                slots_[cellStart_[CellAt(x, y)]++] = slot;
     }
-    for (size_t c = cells; c > 0; --c) cellStart_[c] = cellStart_[c - 1];
+    for (size_t c = cells; c > 0; --c)
+        cellStart_[c] = cellStart_[c - 1];
     cellStart_[0] = 0;
 }
 
 bool TouchIndex::Gather(const EntryBox& filter)
 {
-    if (!(filter.sizeX >= 0.0f && filter.sizeY >= 0.0f)) return false;
+    if (!(filter.sizeX >= 0.0f && filter.sizeY >= 0.0f))
+        return false;
     CellRange range;
-    if (!CellsOf(filter, range)) return false;
+    if (!CellsOf(filter, range))
+        return false;
     size_t most = wide_.size();
     for (std::int32_t y = range.y0; y <= range.y1; ++y)
         most += cellStart_[CellAt(range.x1, y) + 1] - cellStart_[CellAt(range.x0, y)];
-    if (hits_.size() < most) hits_.resize(most);
+    if (hits_.size() < most)
+        hits_.resize(most);
     // Every candidate is written and the count moves on only for a touching one: no branch to mispredict.
     // A box over several cells counts only in the first cell it shares with the query.
     std::uint32_t* out = hits_.data();
@@ -226,7 +246,8 @@ bool TouchIndex::Gather(const EntryBox& filter)
             const Slot* end = slots_.data() + cellStart_[cell + 1];
             for (; slot != end; ++slot) {
                 out[n] = slot->rank;
-                n += static_cast<size_t>(filter.Touches(slot->box)) & static_cast<size_t>(std::max(slot->x0, range.x0) == x) &
+                n += static_cast<size_t>(filter.Touches(slot->box)) &
+                     static_cast<size_t>(std::max(slot->x0, range.x0) == x) &
                      static_cast<size_t>(std::max(slot->y0, range.y0) == y);
             }
         }
@@ -235,7 +256,8 @@ bool TouchIndex::Gather(const EntryBox& filter)
         n += filter.Touches(items_[rank].box);
     }
     hitCount_ = n;
-    if (n > 1) std::sort(out, out + n);
+    if (n > 1)
+        std::sort(out, out + n);
     return true;
 }
 

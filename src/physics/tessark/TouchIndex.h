@@ -38,20 +38,25 @@ public:
     template <class Visit>
     bool VisitTouching(const Vector& center, const Vector& size, const EntryBox& filter, Visit&& visit)
     {
-        if (!Gather(filter)) return false;
+        if (!Gather(filter))
+            return false;
         const Vector start = center;
         const Vector halfSize = size * 0.5f;
         const Vector low = start - halfSize;
         const Vector high = start + halfSize;
-        if (!Finite(low) || !Finite(high)) return false;
+        if (!Finite(low) || !Finite(high))
+            return false;
         moves_.clear();
         Vector last = start;
         // The entries lead to Nodes and bodies far apart in memory: ask for them ahead of their turn.
-        for (std::size_t i = 0; i < hitCount_; ++i) __builtin_prefetch(items_[hits_[i]].node);
+        for (std::size_t i = 0; i < hitCount_; ++i)
+            __builtin_prefetch(items_[hits_[i]].node);
         for (std::size_t i = 0; i < hitCount_; ++i) {
             const std::uint32_t rank = hits_[i];
-            if (i + 1 < hitCount_) __builtin_prefetch(items_[hits_[i + 1]].node->owner);
-            if (moves_.empty() ? !Reaches(items_[rank], low, high) : !ReachedAfterMoves(rank, start, size)) continue;
+            if (i + 1 < hitCount_)
+                __builtin_prefetch(items_[hits_[i + 1]].node->owner);
+            if (moves_.empty() ? !Reaches(items_[rank], low, high) : !ReachedAfterMoves(rank, start, size))
+                continue;
             visit(items_[rank].node);
             if (!(center.x == last.x && center.y == last.y)) {
                 last = center;
@@ -83,7 +88,7 @@ private:
         std::uint32_t parent;  // kNoParent for the root
         std::uint32_t ownEnd;  // rank just past its own entries: when the tree query picks its children
         float centerX, centerY;
-        int child;             // its index among the parent's children
+        int child;  // its index among the parent's children
     };
     // An entry as a grid cell holds it: its box beside its rank, so that a scan reads one array, and
     // the first of its cells.
@@ -120,9 +125,9 @@ private:
 
     std::vector<Item> items_;
     std::vector<RegionStep> regions_;
-    std::vector<std::uint32_t> gridded_;  // ranks of the items the grid holds
-    std::vector<CellRange> ranges_;       // their cells, beside gridded_
-    std::vector<std::uint32_t> wide_;     // ranks of the items every query tests: infinite or huge boxes
+    std::vector<std::uint32_t> gridded_;    // ranks of the items the grid holds
+    std::vector<CellRange> ranges_;         // their cells, beside gridded_
+    std::vector<std::uint32_t> wide_;       // ranks of the items every query tests: infinite or huge boxes
     std::vector<std::uint32_t> cellStart_;  // row by row; slots_ from cellStart_[c] to cellStart_[c + 1]
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> hits_;  // the first hitCount_ are the touching entries, by rank

@@ -9,16 +9,34 @@ struct Vector {
     float z = 0.0f;
 
     constexpr Vector() = default;
-    constexpr Vector(float x_, float y_, float z_ = 0.0f) : x(x_), y(y_), z(z_) {}
+    constexpr Vector(float x_, float y_, float z_ = 0.0f) : x(x_), y(y_), z(z_) { }
 
     constexpr Vector operator+(const Vector& o) const { return {x + o.x, y + o.y, z + o.z}; }
     constexpr Vector operator-(const Vector& o) const { return {x - o.x, y - o.y, z - o.z}; }
     constexpr Vector operator-() const { return {-x, -y, -z}; }
     constexpr Vector operator*(float s) const { return {x * s, y * s, z * s}; }
     constexpr Vector operator/(float s) const { return {x / s, y / s, z / s}; }
-    Vector& operator+=(const Vector& o) { x += o.x; y += o.y; z += o.z; return *this; }
-    Vector& operator-=(const Vector& o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-    Vector& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
+    Vector& operator+=(const Vector& o)
+    {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    Vector& operator-=(const Vector& o)
+    {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
+    Vector& operator*=(float s)
+    {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
     constexpr bool operator==(const Vector& o) const { return x == o.x && y == o.y && z == o.z; }
     constexpr bool operator!=(const Vector& o) const { return !(*this == o); }
 };

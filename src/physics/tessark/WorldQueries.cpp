@@ -39,7 +39,8 @@ bool RaycastPolygon(const ConvexMesh& mesh, const Vector& o, const Vector& d, in
         const Vector& v = mesh.vertices[i];
         const Vector& normal = mesh.normals[i];
         const float facing = Dot2(normal, d);
-        if (!(facing < 0.0f)) continue;
+        if (!(facing < 0.0f))
+            continue;
         const Vector& w = mesh.vertices[i + 1 < n ? i + 1 : 0];  // no division in the loop
         float a = (o.x - v.x) * d.y - (o.y - v.y) * d.x;
         float b = (w.x - v.x) * d.y - (w.y - v.y) * d.x;
@@ -47,7 +48,8 @@ bool RaycastPolygon(const ConvexMesh& mesh, const Vector& o, const Vector& d, in
             a = -a;
             b = -b;
         }
-        if (!(a >= -0.01f && b >= a)) continue;
+        if (!(a >= -0.01f && b >= a))
+            continue;
         const float candidate = Dot2(v - o, normal) / facing;
         if (candidate > -0.01f && candidate < 1.01f) {
             edge = static_cast<int>(i);
@@ -60,7 +62,8 @@ bool RaycastPolygon(const ConvexMesh& mesh, const Vector& o, const Vector& d, in
 
 bool GroupFilterRejects(int group, const PhysicsBody& body)
 {
-    if (group == -1 || body.mask == -1) return false;
+    if (group == -1 || body.mask == -1)
+        return false;
     if (group < 0 || group >= CollisionGroupCount() || body.mask < 0 || body.mask >= CollisionGroupCount())
         return false;
     return InteractionOf(group, body.mask) == kIgnore;
@@ -72,12 +75,15 @@ void TestRaycastShape(PhysicsBody& body, const Vector& o, const Vector& d, Rayca
     int edge = -1;
     float t = 0.0f;
     if (body.IsPolygon()) {
-        if (!body.HasShape() || !RaycastPolygon(body.worldMesh, o, d, edge, t)) return;
+        if (!body.HasShape() || !RaycastPolygon(body.worldMesh, o, d, edge, t))
+            return;
     } else {
         t = FirstCircleCrossing(body.position, body.radius, o, d);
-        if (!(t >= 0.0f && t <= 1.0f)) return;
+        if (!(t >= 0.0f && t <= 1.0f))
+            return;
     }
-    if (hit.body && !(t < hit.t)) return;
+    if (hit.body && !(t < hit.t))
+        return;
     hit.body = &body;
     hit.t = t;
     hit.edge = edge;
@@ -122,7 +128,8 @@ void NearSegment(CircleBatch& batch, const Vector& o, const Vector& d)
 // of queueing one behind the other. The bodies are still tested in the visiting order.
 class RaycastRun {
 public:
-    RaycastRun(const Vector& o, const Vector& d, int group, RaycastHit& hit) : o_(o), d_(d), group_(group), hit_(hit) {}
+    RaycastRun(const Vector& o, const Vector& d, int group, RaycastHit& hit)
+        : o_(o), d_(d), group_(group), hit_(hit) { }
 
     void Add(const std::vector<Node*>& entries)
     {
@@ -134,16 +141,19 @@ public:
             count_ += taken;
             next += taken;
             left -= taken;
-            if (count_ == kRun) Flush();
+            if (count_ == kRun)
+                Flush();
         }
     }
 
     void Flush()
     {
-        for (size_t i = 0; i < count_; ++i) __builtin_prefetch(nodes_[i]);
+        for (size_t i = 0; i < count_; ++i)
+            __builtin_prefetch(nodes_[i]);
         for (size_t i = 0; i < count_; ++i) {
             bodies_[i] = static_cast<PhysicsBody*>(nodes_[i]->owner);
-            if (!bodies_[i]) continue;
+            if (!bodies_[i])
+                continue;
             __builtin_prefetch(bodies_[i]);
             __builtin_prefetch(&bodies_[i]->worldMesh.center);
             __builtin_prefetch(&bodies_[i]->worldMesh.radiusSquared);
@@ -162,7 +172,8 @@ private:
         size_t n = 0;
         for (size_t i = first; i < first + count; ++i) {
             PhysicsBody* body = bodies_[i];
-            if (!body || !body->enabled || GroupFilterRejects(group_, *body)) continue;
+            if (!body || !body->enabled || GroupFilterRejects(group_, *body))
+                continue;
             const bool polygon = body->IsPolygon();
             const Vector& center = polygon ? body->worldMesh.center : body->position;
             batch.bodies[n] = body;
@@ -174,7 +185,8 @@ private:
         // The lanes past n hold zeros or an earlier batch's values; their verdicts are never read.
         NearSegment(batch, o_, d_);
         for (size_t i = 0; i < n; ++i)
-            if (batch.near[i]) TestRaycastShape(*batch.bodies[i], o_, d_, hit_);
+            if (batch.near[i])
+                TestRaycastShape(*batch.bodies[i], o_, d_, hit_);
     }
 
     const Vector& o_;
@@ -191,12 +203,14 @@ private:
 void EntryIntoPolygon(PhysicsBody& body, const Vector& o, const Vector& d, RaycastHit& hit)
 {
     const ConvexMesh& mesh = *body.polygon;
-    if (!ContainsPoint(mesh, o)) return;
+    if (!ContainsPoint(mesh, o))
+        return;
     for (size_t i = 0; i < mesh.vertices.size(); ++i) {
         const Vector& v = mesh.vertices[i];
         const Vector& normal = mesh.normals[i];
         const float facing = Dot2(normal, d);
-        if (!(facing < 0.0f)) continue;
+        if (!(facing < 0.0f))
+            continue;
         // The backward line must cross the edge itself, so the crossing is measured against the edge
         // vector (as in Raycast); against the normal it would depend on the angle, not the place.
         const Vector& w = mesh.vertices[(i + 1) % mesh.vertices.size()];
@@ -206,7 +220,8 @@ void EntryIntoPolygon(PhysicsBody& body, const Vector& o, const Vector& d, Rayca
             a = -a;
             b = -b;
         }
-        if (!(a >= -0.01f && b >= a)) continue;
+        if (!(a >= -0.01f && b >= a))
+            continue;
         const float t = Dot2(v - o, normal) / Dot2(d, normal);
         hit.body = &body;
         hit.t = t;
@@ -217,10 +232,13 @@ void EntryIntoPolygon(PhysicsBody& body, const Vector& o, const Vector& d, Rayca
 
 void EntryIntoCircle(PhysicsBody& body, const Vector& o, const Vector& d, RaycastHit& hit)
 {
-    if (!(body.radius * body.radius >= LengthSquared2(o - body.position))) return;
+    if (!(body.radius * body.radius >= LengthSquared2(o - body.position)))
+        return;
     const float t = FirstCircleCrossing(body.position, body.radius, o, d);
-    if (!(t >= 0.0f && t <= 1.0f)) return;
-    if (hit.body && !(t < hit.t)) return;
+    if (!(t >= 0.0f && t <= 1.0f))
+        return;
+    if (hit.body && !(t < hit.t))
+        return;
     hit.body = &body;
     hit.t = t;
     hit.edge = -1;
@@ -232,7 +250,8 @@ void EntryIntoCircle(PhysicsBody& body, const Vector& o, const Vector& d, Raycas
 RaycastHit Raycast(const Vector& origin, const Vector& direction, int group)
 {
     RaycastHit hit = EmptyHit(origin, direction);
-    if (IsZero(direction)) return hit;
+    if (IsZero(direction))
+        return hit;
     RaycastRun run(origin, direction, group, hit);
     auto visit = [&run](const std::vector<Node*>& entries) { run.Add(entries); };
     WalkSegment(WorldTree, origin, direction, visit);
@@ -243,11 +262,14 @@ RaycastHit Raycast(const Vector& origin, const Vector& direction, int group)
 RaycastHit FindEntryPoint(const Vector& point, const Vector& direction)
 {
     RaycastHit hit = EmptyHit(point, direction);
-    if (IsZero(direction)) return hit;
+    if (IsZero(direction))
+        return hit;
     auto visit = [&](Node* node) {
-        if (!node->owner) return;
+        if (!node->owner)
+            return;
         PhysicsBody& body = *static_cast<PhysicsBody*>(node->owner);
-        if (!body.enabled || !body.HasShape()) return;
+        if (!body.enabled || !body.HasShape())
+            return;
         if (body.IsPolygon())
             EntryIntoPolygon(body, point, direction, hit);
         else

@@ -19,15 +19,15 @@ namespace playthrough {
 
 // What the bot is after in the running level.
 enum class Goal {
-    Still,        // hands off the keys and the mouse
-    Explore,      // take every pickup, then leave by the exit (the tutorial)
-    Clear,        // kill until the quota is met, then leave by the exit
-    Duel,         // kill until the quota is met, then walk into the portal (final hall, boss arena)
+    Still,    // hands off the keys and the mouse
+    Explore,  // take every pickup, then leave by the exit (the tutorial)
+    Clear,    // kill until the quota is met, then leave by the exit
+    Duel,     // kill until the quota is met, then walk into the portal (final hall, boss arena)
 };
 
 class Bot {
 public:
-    explicit Bot(PlayDriver& driver) : driver_(driver) {}
+    explicit Bot(PlayDriver& driver) : driver_(driver) { }
 
     // A new level: reads its walls into the planner.
     void EnterLevel(int state);

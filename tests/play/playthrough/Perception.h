@@ -22,8 +22,8 @@ struct Box {
 struct SeenEnemy {
     GameObject* object = nullptr;
     Vector position;
-    int state = 0;       // the AI component's state: 3 is the death, 4 a hurt
-    bool boss = false;   // the sentinel or the wizard
+    int state = 0;      // the AI component's state: 3 is the death, 4 a hurt
+    bool boss = false;  // the sentinel or the wizard
     bool dying = false;
 };
 

@@ -26,9 +26,9 @@ struct LevelSummary {
     int kills = 0;       // counted by the game
     int deathsSeen = 0;  // enemies the bot saw die
     int quota = 0;
-    int damage = 0;      // health points lost
-    int score = 0;       // at the end of the level
-    int pickupsLeft = 0; // of those the level file placed, still lying there when it ended
+    int damage = 0;       // health points lost
+    int score = 0;        // at the end of the level
+    int pickupsLeft = 0;  // of those the level file placed, still lying there when it ended
 };
 
 std::string SummaryText(const std::vector<LevelSummary>& levels, const std::vector<int>& states, int finalScore,

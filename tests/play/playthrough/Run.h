@@ -17,7 +17,7 @@ namespace playthrough {
 struct RunOptions {
     double frameMs = 1000.0 / 30.0;
     unsigned seed = 20261221;
-    bool record = true;          // pictures for the contact sheet
+    bool record = true;  // pictures for the contact sheet
     double shotEverySeconds = 4.0;
 };
 

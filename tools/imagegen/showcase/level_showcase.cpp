@@ -34,10 +34,8 @@ struct Level {
 };
 
 const Level kLevels[] = {
-    {StateId::Tutorial, "tutorial", "Tutorial"},
-    {StateId::SimpleHallway, "simple_hallway", "Simple hallway"},
-    {StateId::Reception, "reception", "Reception"},
-    {StateId::FinalHall, "final_hall", "Final hall"},
+    {StateId::Tutorial, "tutorial", "Tutorial"},      {StateId::SimpleHallway, "simple_hallway", "Simple hallway"},
+    {StateId::Reception, "reception", "Reception"},   {StateId::FinalHall, "final_hall", "Final hall"},
     {StateId::BossArena, "boss_arena", "Boss arena"},
 };
 
@@ -94,8 +92,8 @@ bool WriteSheet(const std::vector<cairo_surface_t*>& frames, const std::vector<s
     const int fw = cairo_image_surface_get_width(frames[0]) / 2, fh = cairo_image_surface_get_height(frames[0]) / 2;
     const int columns = 3, gap = 8, label = 30;
     const int rows = (static_cast<int>(frames.size()) + columns - 1) / columns;
-    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, columns * (fw + gap) + gap,
-                                                        rows * (fh + label + gap) + gap);
+    cairo_surface_t* sheet =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, columns * (fw + gap) + gap, rows * (fh + label + gap) + gap);
     cairo_t* cr = cairo_create(sheet);
     cairo_set_source_rgb(cr, 0.08, 0.09, 0.11);
     cairo_paint(cr);
