@@ -15,8 +15,8 @@ constexpr int kPipCount = 10;
 constexpr int kWholePip = 8;  // animation 8 breaks the pip once, animation 0 is the broken pip
 constexpr int kBrokenPip = 0;
 constexpr int kBlankDigit = 10;
-constexpr int kPlainWhite = 128;
-constexpr float kAmmoX = -640.0f, kAmmoY = -392.0f;  // the tens digit's centre
+constexpr int kPlainWhite = TextureSlot::FlashWhite;  // a plain white picture, tinted
+constexpr float kAmmoX = -640.0f, kAmmoY = -392.0f;   // the tens digit's centre
 constexpr float kAmmoPlateAlpha = 0.85f;
 
 ElementHandle healthFrame;

@@ -29,6 +29,7 @@ constexpr int kOptionsCount = 8;
 constexpr int kTickedBox = TextureSlot::CheckboxTicked;
 constexpr int kEmptyBox = TextureSlot::CheckboxEmpty;
 constexpr int kLitEmptyBox = TextureSlot::CheckboxEmptyHighlight;
+constexpr int kPlainWhite = TextureSlot::FlashWhite;  // a plain white picture, tinted
 
 ElementHandle pauseBackground;
 ElementHandle pauseButtons[kPauseButtonCount];
@@ -52,8 +53,7 @@ enum VolumeSlider { kMusicVolume = 0, kEffectsVolume = 1, kVolumeSliderCount = 2
 constexpr int kVolumeStepPercent = 10;
 constexpr float kTrackLeft = 280.0f;
 constexpr float kTrackWidth = 190.0f;
-constexpr float kTrackThickness = 0.35f;
-constexpr float kBoxPlate = 0.76f;
+constexpr float kTrackThickness = 8.0f / 80.0f;
 constexpr float kKnobScale = 0.45f;
 // The knob can be caught a little past the track's ends and above and below it.
 constexpr float kGrabMargin = 24.0f;
@@ -256,11 +256,12 @@ GameObject* CreateStillElement(int texture, float x, float y, float scaleX, floa
 
 void CreateVolumeSliders()
 {
-    // Drawn with the checkbox pictures: an empty box drawn out into a track, a lit one for the knob.
+    // A thin cyan rail in the panel's rim colour, with the lit checkbox as its knob.
     for (int slider = 0; slider < kVolumeSliderCount; ++slider) {
-        // The box's plate fills 0.76 of its picture: drawn out so the plate spans the track.
-        volumeSliders[slider].track = CreateStillElement(kEmptyBox, kTrackLeft + kTrackWidth * 0.5f, SliderY(slider),
-                                                         kTrackWidth / 80.0f / kBoxPlate, kTrackThickness);
+        volumeSliders[slider].track = CreateStillElement(kPlainWhite, kTrackLeft + kTrackWidth * 0.5f, SliderY(slider),
+                                                         kTrackWidth / 80.0f, kTrackThickness);
+        if (GameObject* rail = volumeSliders[slider].track.Held())
+            rail->color = {0.22f, 0.84f, 1.0f, 0.6f};
         volumeSliders[slider].knob =
             CreateStillElement(kLitEmptyBox, kTrackLeft, SliderY(slider), kKnobScale, kKnobScale);
         PlaceKnob(slider);

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kDigitCount = 6;
 
-constexpr int kPlainWhite = 128;
+constexpr int kPlainWhite = TextureSlot::FlashWhite;  // a plain white picture, tinted
 
 ElementHandle scoreDigits[kDigitCount];
 ElementHandle scorePlate;

@@ -9,6 +9,7 @@
 #include "framework/Renderer.h"
 #include "framework/StateIds.h"
 #include "gameplay/PlayState.h"
+#include "objects/Archetypes.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
@@ -37,7 +38,8 @@ int LiveSlides()
     for (int i = 0; i < Pool.liveCount; ++i) {
         const GameObject& record = Pool.records[i];
         const int t = record.textureId;
-        live += record.typeId != -1 && record.layer == 5 &&
+        // The slides are backdrops; the menus' own elements on that layer (a slider's rail) are not.
+        live += record.typeId == TypeIdOf(ObjectType::BGO) && record.layer == 5 &&
                 (t == 67 || t == 68 || t == 74 || t == 128 || t == 151 || (t >= 164 && t <= 182));
     }
     return live;
