@@ -363,3 +363,40 @@ TEST(StepIndex, GivesItsMemoryBackWhenTheWorldEmpties)
     EXPECT_TRUE(world.bodies.empty());
     EXPECT_EQ(StepIndexBytes(), 0u);
 }
+
+// A contact hook may change groups while the step runs: every pair is judged by the groups and the
+// table as they are when its turn comes, even one whose groups ignored each other when the step began.
+// The querying body (b) meets first a body of a, whose hook then lets it meet the body of c it ignored.
+TEST_F(StepFixture, GroupChangedByAHookCountsFromTheNextPairOn)
+{
+    const int a = FindCollisionGroup("a"), b = FindCollisionGroup("b"), c = FindCollisionGroup("c");
+    struct Case {
+        const char* change;
+        int lateMask;  // the third body's mask after the hook
+        bool overlapTable;  // the hook makes b overlap c in the table
+    };
+    const Case cases[] = {{"the third body joins a", a, false}, {"b overlaps c", c, true}};
+    for (const Case& cs : cases) {
+        World w;
+        PhysicsBody& querying = w.Circle(0, 0, 1, 1);
+        PhysicsBody& trigger = w.Circle(1.5f, 0, 1, 0);
+        PhysicsBody& late = w.Circle(-1.5f, 0, 1, 1);
+        querying.mask = b;
+        trigger.mask = a;
+        late.mask = c;
+        trigger.onContact = [&w, &late, cs, b, c](PhysicsBody&, int, Vector) {
+            ++w.contacts[1];
+            late.mask = cs.lateMask;
+            if (cs.overlapTable)
+                SetInteraction(b, c, kOverlap);
+            return true;
+        };
+        w.Step(0.1f);
+        // The querying body meets both in its own turn, and each of the others again in theirs.
+        EXPECT_EQ(w.contacts[0], 4) << cs.change;
+        EXPECT_EQ(w.contacts[1], 2) << cs.change;
+        EXPECT_EQ(w.contacts[2], 2) << cs.change;
+        EXPECT_EQ(querying.position.x, 0.0f) << cs.change;
+        RegisterTestGroups();
+    }
+}
