@@ -372,7 +372,7 @@ TEST_F(StepFixture, GroupChangedByAHookCountsFromTheNextPairOn)
     const int a = FindCollisionGroup("a"), b = FindCollisionGroup("b"), c = FindCollisionGroup("c");
     struct Case {
         const char* change;
-        int lateMask;  // the third body's mask after the hook
+        int lateMask;       // the third body's mask after the hook
         bool overlapTable;  // the hook makes b overlap c in the table
     };
     const Case cases[] = {{"the third body joins a", a, false}, {"b overlaps c", c, true}};
