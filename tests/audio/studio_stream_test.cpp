@@ -151,8 +151,7 @@ TEST(StudioStream, StreamedVoicesRenderTheSamplesOfTheWholeOnes)
     const Mix mix = Play(streamed);
     ASSERT_GT(Rms(reference), kAudible);
     const long differs = FirstDifference(reference, mix);
-    EXPECT_EQ(-1, differs) << "the streamed mix parts from the whole one at " << double(differs / 2) / kRate
-                           << " s";
+    EXPECT_EQ(-1, differs) << "the streamed mix parts from the whole one at " << double(differs / 2) / kRate << " s";
     EXPECT_EQ(whole.Whole(), held);
     EXPECT_EQ(0, streamed.Streaming()) << "the rings go with their voices";
 }

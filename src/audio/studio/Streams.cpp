@@ -48,8 +48,8 @@ bool Decode(Stream& stream, ALuint buffer)
 {
     sf_count_t got = 0;
     while (got < kStreamBufferFrames && !stream.ended) {
-        sf_count_t read = sf_readf_short(stream.file, stream.pcm.data() + got * stream.channels,
-                                         kStreamBufferFrames - got);
+        sf_count_t read =
+            sf_readf_short(stream.file, stream.pcm.data() + got * stream.channels, kStreamBufferFrames - got);
         if (read > 0) {
             got += read;
             stream.position += read;
