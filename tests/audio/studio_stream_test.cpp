@@ -28,7 +28,8 @@ constexpr std::int64_t kStreamAll = 0;
 const char* const kBank = R"({ "bank": "Long",
   "buses": [ { "path": "bus:/", "parent": "" }, { "path": "bus:/Music", "parent": "bus:/" } ],
   "events": [
-    { "path": "event:/Music/Loop", "bus": "bus:/Music", "sample": "lead_in.wav", "loop": true, "loopStart": 7000 },
+    { "path": "event:/Music/Loop", "bus": "bus:/Music", "sample": "lead_in.wav", "loop": true, "loopStart": 7000,
+      "parameters": [ { "name": "pause", "lowpassHz": 400, "gainDb": -9, "easeUp": 0.15, "easeDown": 0.35 } ] },
     { "path": "event:/SFX/Wide", "sample": "wide.wav" },
     { "path": "event:/Music/Bent", "bus": "bus:/Music", "sample": "noise.wav", "loop": true, "pitchJitter": 0.3 }
   ] })";
@@ -96,7 +97,7 @@ long FirstDifference(const Mix& a, const Mix& b)
     return -1;
 }
 
-// The same play on a runtime: starts, a pause, a bus change, a restart from the start, a stop.
+// The same play on a runtime: starts, a pause, a bus change, a parameter's filter, a restart from the start, a stop.
 Mix Play(Runtime& runtime)
 {
     Studio::EventInstance loop = runtime.Instance("event:/Music/Loop");
@@ -124,6 +125,8 @@ Mix Play(Runtime& runtime)
     render(0.3);
     music.setVolume(0.5f);
     render(0.2);
+    loop.setParameterValue("pause", 1.0f);
+    render(0.3);
     loop.start();  // again from its start, the lead-in included
     wide.start();
     render(0.5);
