@@ -342,6 +342,95 @@ void FillSearchRecords()
     }
 }
 
+// A grid over the triangles' boxes, made with the mesh, so that a search finds the triangles at its two
+// ends by reading one cell instead of walking the tree. Each cell lists the triangles whose box reaches
+// it; the grid is made coarser until the lists together hold at most a few entries per triangle, so a
+// file of long thin triangles over one another keeps the work linear.
+struct TriangleGrid {
+    float lowX = 0.0f, lowY = 0.0f, highX = -1.0f, highY = -1.0f;
+    float perCellX = 0.0f, perCellY = 0.0f;  // cells per unit
+    int columns = 0, rows = 0;
+    std::vector<int> first;                // per cell, where its triangles start in entries; one more at the end
+    std::vector<int> entries;              // triangle indices
+    const NavTriangle* madeFor = nullptr;  // the triangle list it was made over
+    size_t triangleCount = 0;
+
+    int Column(float x) const { return std::min(columns - 1, std::max(0, static_cast<int>((x - lowX) * perCellX))); }
+    int Row(float y) const { return std::min(rows - 1, std::max(0, static_cast<int>((y - lowY) * perCellY))); }
+};
+TriangleGrid Grid;
+constexpr size_t kGridEntriesPerTriangle = 4;
+constexpr int kGridCellsPerTriangle = 2;
+
+// The box a triangle is tested against, as its tree node holds it.
+void TriangleBox(const NavTriangle& triangle, Vector& low, Vector& high)
+{
+    low = triangle.boxCenter - triangle.boxSize * 0.5f;
+    high = triangle.boxCenter + triangle.boxSize * 0.5f;
+}
+
+void FillGrid()
+{
+    Grid = TriangleGrid{};
+    const std::vector<NavTriangle>& triangles = NavMeshData.triangles;
+    if (triangles.empty())
+        return;
+    float lowX = std::numeric_limits<float>::infinity(), lowY = lowX, highX = -lowX, highY = -lowX;
+    for (const NavTriangle& triangle : triangles) {
+        Vector low, high;
+        TriangleBox(triangle, low, high);
+        lowX = std::min(lowX, low.x), lowY = std::min(lowY, low.y);
+        highX = std::max(highX, high.x), highY = std::max(highY, high.y);
+    }
+    const float width = highX - lowX, height = highY - lowY;
+    // Corners far out or not numbers at all: the tree alone finds the triangles.
+    if (!std::isfinite(width) || !std::isfinite(height))
+        return;
+    const double cells = static_cast<double>(kGridCellsPerTriangle) * static_cast<double>(triangles.size());
+    const double aspect = width > 0.0f && height > 0.0f ? static_cast<double>(width) / height : 1.0;
+    int columns = static_cast<int>(std::clamp(std::sqrt(cells * aspect), 1.0, cells));
+    int rows = static_cast<int>(std::clamp(cells / columns, 1.0, cells));
+    TriangleGrid grid;
+    grid.lowX = lowX, grid.lowY = lowY, grid.highX = highX, grid.highY = highY;
+    for (;;) {
+        grid.columns = columns, grid.rows = rows;
+        grid.perCellX = width > 0.0f ? static_cast<float>(columns) / width : 0.0f;
+        grid.perCellY = height > 0.0f ? static_cast<float>(rows) / height : 0.0f;
+        if (!std::isfinite(grid.perCellX) || !std::isfinite(grid.perCellY))
+            return;
+        size_t count = 0;
+        for (const NavTriangle& triangle : triangles) {
+            Vector low, high;
+            TriangleBox(triangle, low, high);
+            count += static_cast<size_t>(grid.Column(high.x) - grid.Column(low.x) + 1) *
+                     static_cast<size_t>(grid.Row(high.y) - grid.Row(low.y) + 1);
+        }
+        if (count <= kGridEntriesPerTriangle * triangles.size() || (columns == 1 && rows == 1))
+            break;
+        columns = std::max(1, columns / 2), rows = std::max(1, rows / 2);
+    }
+    grid.first.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows) + 1, 0);
+    auto each = [&grid, &triangles](auto&& visit) {
+        for (const NavTriangle& triangle : triangles) {
+            Vector low, high;
+            TriangleBox(triangle, low, high);
+            for (int row = grid.Row(low.y), lastRow = grid.Row(high.y); row <= lastRow; ++row)
+                for (int column = grid.Column(low.x), lastColumn = grid.Column(high.x); column <= lastColumn; ++column)
+                    visit(static_cast<size_t>(row) * static_cast<size_t>(grid.columns) + static_cast<size_t>(column),
+                          triangle.index);
+        }
+    };
+    each([&grid](size_t cell, int) { ++grid.first[cell + 1]; });
+    for (size_t cell = 1; cell < grid.first.size(); ++cell)
+        grid.first[cell] += grid.first[cell - 1];
+    grid.entries.resize(static_cast<size_t>(grid.first.back()));
+    std::vector<int> filled(grid.first.begin(), grid.first.end() - 1);
+    each([&grid, &filled](size_t cell, int triangle) { grid.entries[static_cast<size_t>(filled[cell]++)] = triangle; });
+    grid.madeFor = triangles.data();
+    grid.triangleCount = triangles.size();
+    Grid = std::move(grid);
+}
+
 // Distances from one portal to every other over the steps, in double so that the stored figures are the
 // exact ones rounded once.
 void PortalDistances(int from, std::vector<double>& distance)
@@ -469,6 +558,7 @@ void BuildNavMesh(const std::vector<Vector>& vertices, const std::vector<NavCorn
         FillLinks(triangle);
     FillSearchRecords();
     FillLandmarks();
+    FillGrid();
 }
 
 void LoadNavMesh(const std::string& path)
@@ -479,22 +569,55 @@ void LoadNavMesh(const std::string& path)
     BuildNavMesh(vertices, triangles, 0.0f);
 }
 
+namespace {
+
+bool Contains(const NavTriangle& triangle, const Vector& p)
+{
+    Vector low, high;
+    TriangleBox(triangle, low, high);
+    if (p.x < low.x || p.x > high.x || p.y < low.y || p.y > high.y)
+        return false;
+    for (int k = 0; k < 3; ++k) {
+        const Vector& n = triangle.normals[k];
+        const Vector& c = triangle.vertices[k];
+        if (!(n.x * (c.x - p.x) + n.y * (c.y - p.y) > 0.0f))
+            return false;
+    }
+    return true;
+}
+
+// FindNavTriangle by the grid. Where triangles overlap, the tree's order decides which one is found, so
+// a point inside more than one is left to it.
+NavTriangle* FindNavTriangleInGrid(const Vector& p)
+{
+    if (Grid.columns == 0 || Grid.madeFor != NavMeshData.triangles.data() ||
+        Grid.triangleCount != NavMeshData.triangles.size())
+        return FindNavTriangle(p);
+    if (!(p.x >= Grid.lowX && p.x <= Grid.highX && p.y >= Grid.lowY && p.y <= Grid.highY))
+        return nullptr;
+    const size_t cell =
+        static_cast<size_t>(Grid.Row(p.y)) * static_cast<size_t>(Grid.columns) + static_cast<size_t>(Grid.Column(p.x));
+    NavTriangle* found = nullptr;
+    for (int at = Grid.first[cell], end = Grid.first[cell + 1]; at < end; ++at) {
+        NavTriangle& triangle = NavMeshData.triangles[static_cast<size_t>(Grid.entries[static_cast<size_t>(at)])];
+        if (!Contains(triangle, p))
+            continue;
+        if (found)
+            return FindNavTriangle(p);
+        found = &triangle;
+    }
+    return found;
+}
+
+}  // namespace
+
 NavTriangle* FindNavTriangle(const Vector& p)
 {
     NavTriangle* found = nullptr;
     auto visit = [&](Node* node) {
-        const Vector low = node->center - node->size * 0.5f;
-        const Vector high = node->center + node->size * 0.5f;
-        if (p.x < low.x || p.x > high.x || p.y < low.y || p.y > high.y)
-            return;
         NavTriangle* triangle = static_cast<NavTriangle*>(node->owner);
-        for (int k = 0; k < 3; ++k) {
-            const Vector& n = triangle->normals[k];
-            const Vector& c = triangle->vertices[k];
-            if (!(n.x * (c.x - p.x) + n.y * (c.y - p.y) > 0.0f))
-                return;
-        }
-        found = triangle;
+        if (Contains(*triangle, p))
+            found = triangle;
     };
     NavTree.QueryBox(p, Vector(0, 0, 0), visit);
     return found;
@@ -688,8 +811,8 @@ int LandmarkSteps(const PortalRecord& record, const LandmarkBound& bound)
 void FindPath(const Vector& start, const Vector& goal, std::vector<Vector>& path)
 {
     path.clear();
-    const NavTriangle* startTriangle = FindNavTriangle(start);
-    const NavTriangle* goalTriangle = FindNavTriangle(goal);
+    const NavTriangle* startTriangle = FindNavTriangleInGrid(start);
+    const NavTriangle* goalTriangle = FindNavTriangleInGrid(goal);
     if (!startTriangle || !goalTriangle || startTriangle == goalTriangle) {
         path.push_back(goal);
         return;
