@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <limits>
@@ -637,23 +638,26 @@ struct SearchNode {
     int heapAt;  // place in the heap while waiting, kClosed once taken, kUnreachedNode before
 };
 
-// A waiting node with the keys it is ordered by, so that the heap compares within its own array.
+// A waiting node with the keys it is ordered by, so that the heap compares within its own array: cheaper
+// estimates first, and on equal estimates the longer chain, which is nearer the goal. Both figures are
+// never negative, so their bit patterns order as they do, and one integer comparison orders by both.
 struct Waiting {
-    float estimate;  // cost plus rest
-    float cost;
+    uint64_t key;
     int state;  // the portal with the side it leads into
 };
 
-// Cheaper estimates first; on equal estimates the longer chain, which is nearer the goal.
-bool Before(const Waiting& a, const Waiting& b)
+uint64_t WaitingKey(float estimate, float cost)
 {
-    return a.estimate < b.estimate || (a.estimate == b.estimate && a.cost > b.cost);
+    uint32_t e = 0, c = 0;
+    std::memcpy(&e, &estimate, sizeof e);
+    std::memcpy(&c, &cost, sizeof c);
+    return (static_cast<uint64_t>(e) << 32) | static_cast<uint32_t>(~c);
 }
 
 struct SearchScratch {
     std::vector<SearchNode> nodes;
     std::vector<int> reached;   // the nodes the last search reached
-    std::vector<Waiting> heap;  // a binary heap
+    std::vector<Waiting> heap;  // a heap of four children per entry: half the levels of a binary one
     std::vector<int> chain;
 
     void Start(size_t portals)
@@ -668,36 +672,38 @@ struct SearchScratch {
         heap.clear();
     }
 
-    void Place(int at, const Waiting& entry)
+    void Place(size_t at, const Waiting& entry)
     {
-        heap[static_cast<size_t>(at)] = entry;
-        nodes[static_cast<size_t>(entry.state >> 1)].heapAt = at;
+        heap[at] = entry;
+        nodes[static_cast<size_t>(entry.state >> 1)].heapAt = static_cast<int>(at);
     }
 
-    void SiftUp(int at, const Waiting& entry)
+    void SiftUp(size_t at, const Waiting& entry)
     {
         while (at > 0) {
-            const int parent = (at - 1) / 2;
-            if (!Before(entry, heap[static_cast<size_t>(parent)]))
+            const size_t parent = (at - 1) / 4;
+            if (!(entry.key < heap[parent].key))
                 break;
-            Place(at, heap[static_cast<size_t>(parent)]);
+            Place(at, heap[parent]);
             at = parent;
         }
         Place(at, entry);
     }
 
-    void SiftDown(int at, const Waiting& entry)
+    void SiftDown(size_t at, const Waiting& entry)
     {
-        const int count = static_cast<int>(heap.size());
+        const size_t count = heap.size();
         for (;;) {
-            int child = 2 * at + 1;
-            if (child >= count)
+            const size_t first = 4 * at + 1;
+            if (first >= count)
                 break;
-            if (child + 1 < count && Before(heap[static_cast<size_t>(child + 1)], heap[static_cast<size_t>(child)]))
-                ++child;
-            if (!Before(heap[static_cast<size_t>(child)], entry))
+            size_t child = first;
+            const size_t end = std::min(first + 4, count);
+            for (size_t c = first + 1; c < end; ++c)
+                child = heap[c].key < heap[child].key ? c : child;
+            if (!(heap[child].key < entry.key))
                 break;
-            Place(at, heap[static_cast<size_t>(child)]);
+            Place(at, heap[child]);
             at = child;
         }
         Place(at, entry);
@@ -856,9 +862,9 @@ void FindPath(const Vector& start, const Vector& goal, std::vector<Vector>& path
             if (fresh)
                 search.reached.push_back(node);
             search.heap.emplace_back();
-            search.SiftUp(static_cast<int>(search.heap.size()) - 1, Waiting{estimate, cost, state});
+            search.SiftUp(search.heap.size() - 1, Waiting{WaitingKey(estimate, cost), state});
         } else {
-            search.SiftUp(n.heapAt, Waiting{estimate, cost, state});
+            search.SiftUp(static_cast<size_t>(n.heapAt), Waiting{WaitingKey(estimate, cost), state});
         }
         if (record.into[state & 1] == goalIndex && (bound < 0.0f || estimate < bound))
             bound = estimate;
