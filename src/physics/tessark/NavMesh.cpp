@@ -406,9 +406,12 @@ void FillGrid()
             count += static_cast<size_t>(grid.Column(high.x) - grid.Column(low.x) + 1) *
                      static_cast<size_t>(grid.Row(high.y) - grid.Row(low.y) + 1);
         }
-        if (count <= kGridEntriesPerTriangle * triangles.size() || (columns == 1 && rows == 1))
+        const size_t budget = kGridEntriesPerTriangle * triangles.size();
+        if (count <= budget || (columns == 1 && rows == 1))
             break;
-        columns = std::max(1, columns / 2), rows = std::max(1, rows / 2);
+        // Entries fall about with the cells' count, so a few tries reach the budget.
+        const double shrink = std::max(2.0, std::sqrt(static_cast<double>(count) / static_cast<double>(budget)));
+        columns = std::max(1, static_cast<int>(columns / shrink)), rows = std::max(1, static_cast<int>(rows / shrink));
     }
     grid.first.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows) + 1, 0);
     auto each = [&grid, &triangles](auto&& visit) {
@@ -432,32 +435,90 @@ void FillGrid()
     Grid = std::move(grid);
 }
 
-// Distances from one portal to every other over the steps, in double so that the stored figures are the
-// exact ones rounded once.
-void PortalDistances(int from, std::vector<double>& distance)
+// A heap of four children per entry (half the levels of a binary one) over entries with an ordered `key`,
+// the least first; placed(entry, at) hears of every entry's new place, for entries whose key falls while
+// they wait.
+template <class Entry, class Placed>
+void SiftUp(std::vector<Entry>& heap, size_t at, const Entry& entry, Placed placed)
 {
-    distance.assign(NavMeshData.portals.size(), std::numeric_limits<double>::infinity());
-    using Entry = std::pair<double, int>;
+    while (at > 0) {
+        const size_t parent = (at - 1) / 4;
+        if (!(entry.key < heap[parent].key))
+            break;
+        heap[at] = heap[parent];
+        placed(heap[at], at);
+        at = parent;
+    }
+    heap[at] = entry;
+    placed(entry, at);
+}
+
+template <class Entry, class Placed>
+Entry PopLeast(std::vector<Entry>& heap, Placed placed)
+{
+    const Entry least = heap.front();
+    const Entry last = heap.back();
+    heap.pop_back();
+    const size_t count = heap.size();
+    if (count == 0)
+        return least;
+    size_t at = 0;
+    for (;;) {
+        const size_t first = 4 * at + 1;
+        if (first >= count)
+            break;
+        size_t child = first;
+        const size_t end = std::min(first + 4, count);
+        for (size_t c = first + 1; c < end; ++c)
+            child = heap[c].key < heap[child].key ? c : child;
+        if (!(heap[child].key < last.key))
+            break;
+        heap[at] = heap[child];
+        placed(heap[at], at);
+        at = child;
+    }
+    heap[at] = last;
+    placed(last, at);
+    return least;
+}
+
+// Distances from one portal to every other over the steps, in double so that the stored figures are the
+// exact ones rounded once. waitingAt is scratch: per portal its place in the heap.
+void PortalDistances(int from, std::vector<double>& distance, std::vector<int>& waitingAt)
+{
+    struct Entry {
+        double key;
+        int portal;
+    };
+    const size_t count = NavMeshData.portals.size();
+    distance.assign(count, std::numeric_limits<double>::infinity());
+    waitingAt.assign(count, -1);
     std::vector<Entry> heap;
-    auto later = [](const Entry& a, const Entry& b) { return a.first > b.first; };
+    heap.reserve(1024);
+    auto placed = [&waitingAt](const Entry& entry, size_t at) {
+        waitingAt[static_cast<size_t>(entry.portal)] = static_cast<int>(at);
+    };
     distance[static_cast<size_t>(from)] = 0.0;
-    heap.emplace_back(0.0, from);
+    heap.push_back({0.0, from});
+    waitingAt[static_cast<size_t>(from)] = 0;
     while (!heap.empty()) {
-        std::pop_heap(heap.begin(), heap.end(), later);
-        const auto [d, portal] = heap.back();
-        heap.pop_back();
-        if (d > distance[static_cast<size_t>(portal)])
-            continue;
-        for (int side = 0; side < 2; ++side)
-            for (const Step& step : States[2 * static_cast<size_t>(portal) + static_cast<size_t>(side)].steps) {
+        const Entry entry = PopLeast(heap, placed);
+        const size_t portal = static_cast<size_t>(entry.portal);
+        waitingAt[portal] = -1;
+        for (size_t state = 2 * portal; state < 2 * portal + 2; ++state)
+            for (const Step& step : States[state].steps) {
                 if (step.target < 0)
                     break;
                 const size_t to = static_cast<size_t>(step.target >> 1);
-                const double next = d + static_cast<double>(step.distance);
-                if (next < distance[to]) {
-                    distance[to] = next;
-                    heap.emplace_back(next, static_cast<int>(to));
-                    std::push_heap(heap.begin(), heap.end(), later);
+                const double next = entry.key + static_cast<double>(step.distance);
+                if (!(next < distance[to]))
+                    continue;
+                distance[to] = next;
+                if (waitingAt[to] < 0) {
+                    heap.emplace_back();
+                    SiftUp(heap, heap.size() - 1, Entry{next, static_cast<int>(to)}, placed);
+                } else {
+                    SiftUp(heap, static_cast<size_t>(waitingAt[to]), Entry{next, static_cast<int>(to)}, placed);
                 }
             }
     }
@@ -482,9 +543,10 @@ void FillLandmarks()
     // The tables are stored in steps once the longest distance is known.
     std::vector<std::array<float, kLandmarks>> table(count);
     std::vector<double> distance, nearest(count, std::numeric_limits<double>::infinity());
+    std::vector<int> waitingAt;
     double largest = 0.0;
     int taken = 0;
-    PortalDistances(0, distance);
+    PortalDistances(0, distance, waitingAt);
     for (; taken < kLandmarks; ++taken) {
         // The farthest portal from what is taken so far; a part of the mesh none of them reaches comes
         // first, so that each part gets landmarks of its own.
@@ -499,7 +561,7 @@ void FillLandmarks()
         }
         if (pick < 0 || (taken > 0 && far <= 0.0))
             break;
-        PortalDistances(pick, distance);
+        PortalDistances(pick, distance, waitingAt);
         for (size_t p = 0; p < count; ++p) {
             table[p][static_cast<size_t>(taken)] = static_cast<float>(distance[p]);
             nearest[p] = std::min(taken == 0 ? distance[p] : nearest[p], distance[p]);
@@ -656,8 +718,8 @@ uint64_t WaitingKey(float estimate, float cost)
 
 struct SearchScratch {
     std::vector<SearchNode> nodes;
-    std::vector<int> reached;   // the nodes the last search reached
-    std::vector<Waiting> heap;  // a heap of four children per entry: half the levels of a binary one
+    std::vector<int> reached;  // the nodes the last search reached
+    std::vector<Waiting> heap;
     std::vector<int> chain;
 
     void Start(size_t portals)
@@ -672,51 +734,24 @@ struct SearchScratch {
         heap.clear();
     }
 
-    void Place(size_t at, const Waiting& entry)
+    void Placed(const Waiting& entry, size_t at)
     {
-        heap[at] = entry;
         nodes[static_cast<size_t>(entry.state >> 1)].heapAt = static_cast<int>(at);
     }
 
-    void SiftUp(size_t at, const Waiting& entry)
+    // Enters a node's entry, or moves it up to its lower key.
+    void Wait(const Waiting& entry, int heapAt)
     {
-        while (at > 0) {
-            const size_t parent = (at - 1) / 4;
-            if (!(entry.key < heap[parent].key))
-                break;
-            Place(at, heap[parent]);
-            at = parent;
-        }
-        Place(at, entry);
-    }
-
-    void SiftDown(size_t at, const Waiting& entry)
-    {
-        const size_t count = heap.size();
-        for (;;) {
-            const size_t first = 4 * at + 1;
-            if (first >= count)
-                break;
-            size_t child = first;
-            const size_t end = std::min(first + 4, count);
-            for (size_t c = first + 1; c < end; ++c)
-                child = heap[c].key < heap[child].key ? c : child;
-            if (!(heap[child].key < entry.key))
-                break;
-            Place(at, heap[child]);
-            at = child;
-        }
-        Place(at, entry);
+        if (heapAt < 0)
+            heap.emplace_back();
+        SiftUp(heap, heapAt < 0 ? heap.size() - 1 : static_cast<size_t>(heapAt), entry,
+               [this](const Waiting& moved, size_t at) { Placed(moved, at); });
     }
 
     // The state of the cheapest waiting node, which is closed.
     int Pop()
     {
-        const int top = heap.front().state;
-        const Waiting last = heap.back();
-        heap.pop_back();
-        if (!heap.empty())
-            SiftDown(0, last);
+        const int top = PopLeast(heap, [this](const Waiting& moved, size_t at) { Placed(moved, at); }).state;
         nodes[static_cast<size_t>(top >> 1)].heapAt = kClosed;
         return top;
     }
@@ -858,14 +893,9 @@ void FindPath(const Vector& start, const Vector& goal, std::vector<Vector>& path
         n.cost = cost;
         n.rest = rest;
         n.parent = parent;
-        if (n.heapAt < 0) {
-            if (fresh)
-                search.reached.push_back(node);
-            search.heap.emplace_back();
-            search.SiftUp(search.heap.size() - 1, Waiting{WaitingKey(estimate, cost), state});
-        } else {
-            search.SiftUp(static_cast<size_t>(n.heapAt), Waiting{WaitingKey(estimate, cost), state});
-        }
+        if (fresh)
+            search.reached.push_back(node);
+        search.Wait(Waiting{WaitingKey(estimate, cost), state}, n.heapAt);
         if (record.into[state & 1] == goalIndex && (bound < 0.0f || estimate < bound))
             bound = estimate;
     };
