@@ -439,18 +439,18 @@ void FillGrid()
 // the least first; placed(entry, at) hears of every entry's new place, for entries whose key falls while
 // they wait.
 template <class Entry, class Placed>
-void SiftUp(std::vector<Entry>& heap, size_t at, const Entry& entry, Placed placed)
+void Put(std::vector<Entry>& heap, size_t at, const Entry& entry, Placed& placed)
 {
-    while (at > 0) {
-        const size_t parent = (at - 1) / 4;
-        if (!(entry.key < heap[parent].key))
-            break;
-        heap[at] = heap[parent];
-        placed(heap[at], at);
-        at = parent;
-    }
     heap[at] = entry;
     placed(entry, at);
+}
+
+template <class Entry, class Placed>
+void SiftUp(std::vector<Entry>& heap, size_t at, const Entry& entry, Placed placed)
+{
+    for (size_t parent = (at - 1) / 4; at > 0 && entry.key < heap[parent].key; at = parent, parent = (at - 1) / 4)
+        Put(heap, at, heap[parent], placed);
+    Put(heap, at, entry, placed);
 }
 
 template <class Entry, class Placed>
@@ -473,12 +473,10 @@ Entry PopLeast(std::vector<Entry>& heap, Placed placed)
             child = heap[c].key < heap[child].key ? c : child;
         if (!(heap[child].key < last.key))
             break;
-        heap[at] = heap[child];
-        placed(heap[at], at);
+        Put(heap, at, heap[child], placed);
         at = child;
     }
-    heap[at] = last;
-    placed(last, at);
+    Put(heap, at, last, placed);
     return least;
 }
 
