@@ -2,6 +2,7 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -385,6 +386,39 @@ TEST(NavMeshSearch, OverlappingFloorsStartWhereFindNavTriangleSays)
     }
     EXPECT_GT(overlapping, 40);
     EXPECT_GT(routed, 60);
+}
+
+// Corners that are not numbers, or so far out that the floor's size overflows a float: the grid the search
+// finds its ends in must neither read out of range nor lose the triangles that are fine.
+TEST(NavMeshSearch, CornersNotNumbersOrAtTheFloatLimitsStillSearch)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), far = 3e38f;
+    struct Case {
+        const char* name;
+        Vector odd;
+    };
+    for (const Case& c : {Case{"not a number", Vector(nan, 5)}, Case{"at the float limit", Vector(far, -far)}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<Vector> vertices;
+        std::vector<NavCorners> triangles;
+        AddHoledFloor(6, 4, 10.0f, 0.0f, 0.0f, vertices, triangles);
+        vertices.push_back(c.odd);
+        const int odd = static_cast<int>(vertices.size()) - 1;
+        // A triangle of the odd corner hanging off the floor's left side, and one of it alone.
+        triangles.push_back({0, odd, 7});
+        triangles.push_back({odd, odd, odd});
+        BuildNavMesh(vertices, triangles, 0.0f);
+        Uniform next{9};
+        int routed = 0;
+        for (int i = 0; i < 40; ++i) {
+            const Vector start(next(0, 60), next(0, 40)), goal(next(0, 60), next(0, 40));
+            const std::vector<Vector> expected = TessarkTest::WholeGraphPath(start, goal);
+            EXPECT_TRUE(TessarkTest::SameRouteTiesAside(start, FindPath(start, goal), expected));
+            routed += expected.size() > 1;
+        }
+        EXPECT_GT(routed, 20);
+        EXPECT_EQ(FindPath(c.odd, Vector(30, 20)).size(), 1u);
+    }
 }
 
 namespace {

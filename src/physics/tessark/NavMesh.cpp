@@ -356,8 +356,14 @@ struct TriangleGrid {
     const NavTriangle* madeFor = nullptr;  // the triangle list it was made over
     size_t triangleCount = 0;
 
-    int Column(float x) const { return std::min(columns - 1, std::max(0, static_cast<int>((x - lowX) * perCellX))); }
-    int Row(float y) const { return std::min(rows - 1, std::max(0, static_cast<int>((y - lowY) * perCellY))); }
+    int Column(float x) const { return Cell((x - lowX) * perCellX, columns); }
+    int Row(float y) const { return Cell((y - lowY) * perCellY, rows); }
+
+    // A corner that is not a number lands in the first cell; such a triangle contains no point.
+    static int Cell(float at, int count)
+    {
+        return !(at >= 0.0f) ? 0 : at >= static_cast<float>(count) ? count - 1 : static_cast<int>(at);
+    }
 };
 TriangleGrid Grid;
 constexpr size_t kGridEntriesPerTriangle = 4;
