@@ -289,7 +289,7 @@ struct TessarkScene {
             body->matrix.m[1][0] = s * plan.width;
             body->matrix.m[1][1] = c * plan.height;
         }
-        body->mask = plan.group;
+        body->SetMask(plan.group);
         body->position = plan.home;
         body->velocity = plan.velocity;
         bodies.push_back(std::move(body));

@@ -36,6 +36,11 @@ struct StepState {
     // The tree as the move pass finds it: between the prepare pass and the end of the step it does not
     // change (new bodies wait, ended ones stay as ownerless entries).
     TouchIndex index;
+    bool indexLive = false;  // the move pass runs: index pictures the tree
+    bool groupFilter = true;
+    // ignoreRows[g]: the groups (bit by bit) group g ignores, as of Groups.changes == rowsAt.
+    std::vector<std::uint64_t> ignoreRows;
+    std::uint64_t rowsAt = ~std::uint64_t{0};
 };
 
 StepState& Step()
@@ -61,6 +66,19 @@ void FinishStepChanges(StepState& state)
 }
 
 }  // namespace
+
+void PhysicsBody::SetMask(int group)
+{
+    if (mask.value_ == group)
+        return;
+    mask.value_ = group;
+    node->group = group;
+    ++Groups.changes;
+    if (Step().indexLive)
+        Step().index.Regroup(*node);
+}
+
+void SetStepGroupFilter(bool on) { Step().groupFilter = on; }
 
 void PhysicsBody::EnterWorld()
 {
@@ -284,7 +302,24 @@ void Collide(PhysicsBody& first, PhysicsBody& second)
 
 namespace {
 
-void MoveAndCollide(PhysicsBody& body, float dt, TouchIndex& index)
+// The groups a body of mask ignores, as the query filter takes them: groups 0 to 62, from the table as
+// it is now.
+std::uint64_t IgnoredBy(int mask, StepState& state)
+{
+    if (state.rowsAt != Groups.changes) {
+        const int count = std::min(CollisionGroupCount(), static_cast<int>(TouchIndex::kUnfilteredGroup));
+        state.ignoreRows.assign(static_cast<size_t>(count), 0);
+        for (int a = 0; a < count; ++a)
+            for (int b = 0; b < count; ++b)
+                if (InteractionOf(a, b) == kIgnore)
+                    state.ignoreRows[static_cast<size_t>(a)] |= std::uint64_t{1} << b;
+        state.rowsAt = Groups.changes;
+    }
+    return mask >= 0 && mask < static_cast<int>(state.ignoreRows.size()) ? state.ignoreRows[static_cast<size_t>(mask)]
+                                                                         : 0;
+}
+
+void MoveAndCollide(PhysicsBody& body, float dt, StepState& state)
 {
     body.position += body.velocity * dt;
     if (body.velocity.x * body.velocity.x + body.velocity.y * body.velocity.y != 0.0f)
@@ -301,7 +336,13 @@ void MoveAndCollide(PhysicsBody& body, float dt, TouchIndex& index)
             Collide(body, *static_cast<PhysicsBody*>(node->owner));
     };
     const EntryBox bounds = BoundsOf(body);
-    if (!index.VisitTouching(body.position, body.boundsSize, bounds, visit))
+    // Candidates of a group the body ignores would leave the pair test at once: passed over unread.
+    TouchIndex::GroupFilter groups;
+    if (state.groupFilter) {
+        groups.ignored = IgnoredBy(body.mask, state);
+        groups.changes = &Groups.changes;
+    }
+    if (!state.index.VisitTouching(body.position, body.boundsSize, bounds, groups, visit))
         WorldTree.QueryBoxTouching(body.position, body.boundsSize, bounds, visit);
 }
 
@@ -345,9 +386,11 @@ void StepWorld(float seconds)
         if (PhysicsBody* body = BodyList[i]; body && body->enabled)
             PrepareBody(*body);
     state.index.Build(WorldTree);
+    state.indexLive = true;
     for (size_t i = 0; i < BodyList.size(); ++i)
         if (PhysicsBody* body = BodyList[i]; body && body->enabled)
-            MoveAndCollide(*body, dt, state.index);
+            MoveAndCollide(*body, dt, state);
+    state.indexLive = false;
     for (size_t i = 0; i < BodyList.size(); ++i)
         if (PhysicsBody* body = BodyList[i]; body && body->postStep)
             body->postStep();

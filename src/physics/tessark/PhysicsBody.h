@@ -18,6 +18,21 @@ namespace Tessark {
 
 enum BodyType : int { circle = 0, convexMesh = 1 };
 
+class PhysicsBody;
+
+// A body's collision group: reads as an int, and is written only through PhysicsBody::SetMask, so that a
+// step under way learns of every change (its broad phase passes over the groups a body ignores).
+class BodyGroup {
+public:
+    operator int() const { return value_; }  // NOLINT: implicit on purpose, read like the int it is
+    BodyGroup& operator=(const BodyGroup&) = delete;
+
+private:
+    friend class PhysicsBody;
+    explicit BodyGroup(int value) : value_(value) { }
+    int value_;
+};
+
 // A kinematic body: the step moves it by its velocity and pushes overlapping solid bodies apart;
 // contacts change positions only, never velocities.
 class PhysicsBody {
@@ -33,7 +48,7 @@ public:
     Vector position;
     Vector velocity;
     Matrix3 matrix;
-    int mask = -1;        // collision group, -1 for none
+    BodyGroup mask{-1};   // collision group, -1 for none; written through SetMask
     ConvexMesh* polygon;  // always &worldMesh
     Hook preStep;
     ContactHook onContact;
@@ -52,6 +67,10 @@ public:
     ~PhysicsBody();
     PhysicsBody(const PhysicsBody&) = delete;
     PhysicsBody& operator=(const PhysicsBody&) = delete;
+
+    // Sets mask (a group index, -1 for none); a change made by a hook during a step counts from the
+    // step's next pair test on.
+    void SetMask(int group);
 
     bool IsPolygon() const { return type == convexMesh; }
     // A polygon body without a usable mesh has no shape: it touches nothing and no query finds it.
@@ -76,6 +95,11 @@ void StepWorld(float seconds);
 // The memory the step's picture of the tree holds between steps: what the largest world since the world
 // last emptied needed.
 std::size_t StepIndexBytes();
+
+// Whether the step's pair queries pass over the candidates of groups the querying body ignores before
+// they reach the pair test (on by default). Either way the step gives the same results; the switch is
+// there to show it, and to measure the difference.
+void SetStepGroupFilter(bool on);
 
 // Narrow phase and resolution of one candidate pair; exposed for tests.
 void Collide(PhysicsBody& first, PhysicsBody& second);
