@@ -125,8 +125,15 @@ const ConvexMesh* MeshAt(int index)
     return &store.meshes[index];
 }
 
+namespace {
+std::uint64_t clears = 0;
+}
+
+std::uint64_t MeshTableClears() { return clears; }
+
 void ClearMeshTable()
 {
+    ++clears;
     MeshTable& store = Store();
     store.meshes.clear();
     store.names.clear();

@@ -1,6 +1,8 @@
 #include "PhysicsBody.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "Check.h"
 #include "CollisionGroups.h"
@@ -22,6 +24,10 @@ PhysicsBody::PhysicsBody(int colliderID_, int type_, float radius_, float mass_)
     EnterWorld();
 }
 
+struct StepAccess {
+    static PhysicsBody::MeshRecord& MadeFrom(PhysicsBody& body) { return body.madeFrom_; }
+};
+
 namespace {
 
 // Gameplay may make or end bodies from inside the step (a contact handler that drops a pickup creates
@@ -37,7 +43,7 @@ struct StepState {
     // change (new bodies wait, ended ones stay as ownerless entries).
     TouchIndex index;
     bool indexLive = false;  // the move pass runs: index pictures the tree
-    bool groupFilter = true;
+    bool shortcuts = true;   // SetStepShortcuts
     // ignoreRows[g]: the groups (bit by bit) group g ignores, as of Groups.changes == rowsAt.
     std::vector<std::uint64_t> ignoreRows;
     std::uint64_t rowsAt = ~std::uint64_t{0};
@@ -78,7 +84,7 @@ void PhysicsBody::SetMask(int group)
         Step().index.Regroup(*node);
 }
 
-void SetStepGroupFilter(bool on) { Step().groupFilter = on; }
+void SetStepShortcuts(bool on) { Step().shortcuts = on; }
 
 void PhysicsBody::EnterWorld()
 {
@@ -165,9 +171,17 @@ void PrepareBody(PhysicsBody& body)
     if (body.IsPolygon()) {
         const ConvexMesh* source = MeshAt(body.colliderID);
         if (source) {
-            TransformMesh(body.worldMesh, *source, body.matrix);
+            // A body at rest keeps its matrix: its polygon is the one the last step made, unless a
+            // contact moved it since.
+            auto& made = StepAccess::MadeFrom(body);
+            if (!Step().shortcuts || !made.fresh || made.collider != body.colliderID ||
+                made.table != MeshTableClears() || std::memcmp(&made.matrix, &body.matrix, sizeof(Matrix3)) != 0) {
+                TransformMesh(body.worldMesh, *source, body.matrix);
+                made = {true, body.colliderID, MeshTableClears(), body.matrix};
+            }
             ComputePolygonBounds(body);
         } else {
+            StepAccess::MadeFrom(body).fresh = false;
             // No mesh to stand on: the body keeps a point box at its position and has no shape.
             body.worldMesh.vertices.clear();
             body.worldMesh.normals.clear();
@@ -206,20 +220,49 @@ float MoveShare(float m1, float m2)
     return 1.0f - m1 / (m2 + m1);
 }
 
+// A translation that leaves every coordinate as it was: a zero move, which turns a -0 into +0 only
+// where it adds +0.
+bool LeavesMeshAsItIs(const ConvexMesh& mesh, const Vector& d)
+{
+    if (d.x != 0.0f || d.y != 0.0f || d.z != 0.0f)
+        return false;
+    auto turnsSign = [&d](const Vector& v) {
+        return (v.x == 0.0f && std::signbit(v.x) && !std::signbit(d.x)) ||
+               (v.y == 0.0f && std::signbit(v.y) && !std::signbit(d.y)) ||
+               (v.z == 0.0f && std::signbit(v.z) && !std::signbit(d.z));
+    };
+    return !turnsSign(mesh.center) && std::none_of(mesh.vertices.begin(), mesh.vertices.end(), turnsSign);
+}
+
+void MoveMesh(PhysicsBody& body, const Vector& d)
+{
+    bool& fresh = StepAccess::MadeFrom(body).fresh;
+    if (fresh && !LeavesMeshAsItIs(body.worldMesh, d))
+        fresh = false;
+    TranslateMesh(body.worldMesh, d);
+}
+
+// With the shortcuts the overlap and the separation are found without building the difference.
 bool CollidePolygons(PhysicsBody& first, PhysicsBody& second, bool solid, float share)
 {
     GJK::MinkowskiDifference& difference = GJK::SharedDifference();
-    difference.Build(first.worldMesh, second.worldMesh);
-    if (!difference.ContainsOrigin())
-        return false;
+    Vector p;
+    if (Step().shortcuts) {
+        if (!GJK::MinkowskiDifference::Overlaps(first.worldMesh, second.worldMesh, p))
+            return false;
+    } else {
+        difference.Build(first.worldMesh, second.worldMesh);
+        if (!difference.ContainsOrigin())
+            return false;
+        p = difference.PenetrationVector();
+    }
     if (solid) {
-        const Vector p = difference.PenetrationVector();
         const Vector firstMove = -(p * share);
         const Vector secondMove = p * (1.0f - share);
         first.position += firstMove;
-        TranslateMesh(first.worldMesh, firstMove);
+        MoveMesh(first, firstMove);
         second.position += secondMove;
-        TranslateMesh(second.worldMesh, secondMove);
+        MoveMesh(second, secondMove);
     }
     return true;
 }
@@ -242,12 +285,19 @@ bool CollideCircles(PhysicsBody& first, PhysicsBody& second, bool solid, float s
 bool CollidePolygonCircle(PhysicsBody& polygonBody, PhysicsBody& circleBody, bool polygonFirst, bool solid, float share)
 {
     GJK::CircleMinkowskiDifference& difference = GJK::SharedRoundedDifference();
-    difference.BuildRounded(circleBody.radius, polygonBody.worldMesh, circleBody.position);
-    int corner = -1;
-    if (!difference.ContainsOriginRounded(corner))
-        return false;
+    Vector rounded;
+    if (Step().shortcuts) {
+        if (!GJK::CircleMinkowskiDifference::OverlapsRounded(circleBody.radius, polygonBody.worldMesh,
+                                                             circleBody.position, rounded))
+            return false;
+    } else {
+        difference.BuildRounded(circleBody.radius, polygonBody.worldMesh, circleBody.position);
+        int corner = -1;
+        if (!difference.ContainsOriginRounded(corner))
+            return false;
+        rounded = difference.RoundedPenetrationVector(corner);
+    }
     if (solid) {
-        const Vector rounded = difference.RoundedPenetrationVector(corner);
         const Vector p = polygonFirst ? rounded : -rounded;
         PhysicsBody& first = polygonFirst ? polygonBody : circleBody;
         PhysicsBody& second = polygonFirst ? circleBody : polygonBody;
@@ -255,7 +305,7 @@ bool CollidePolygonCircle(PhysicsBody& polygonBody, PhysicsBody& circleBody, boo
         const Vector secondMove = p * (1.0f - share);
         first.position += firstMove;
         second.position += secondMove;
-        TranslateMesh(polygonBody.worldMesh, polygonFirst ? firstMove : secondMove);
+        MoveMesh(polygonBody, polygonFirst ? firstMove : secondMove);
     }
     return true;
 }
@@ -338,7 +388,7 @@ void MoveAndCollide(PhysicsBody& body, float dt, StepState& state)
     const EntryBox bounds = BoundsOf(body);
     // Candidates of a group the body ignores would leave the pair test at once: passed over unread.
     TouchIndex::GroupFilter groups;
-    if (state.groupFilter) {
+    if (state.shortcuts) {
         groups.ignored = IgnoredBy(body.mask, state);
         groups.changes = &Groups.changes;
     }

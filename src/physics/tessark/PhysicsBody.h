@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include <functional>
 #include <memory>
@@ -77,7 +78,17 @@ public:
     bool HasShape() const { return !IsPolygon() || !worldMesh.vertices.empty(); }
 
 private:
+    // What worldMesh was made from in the last prepare pass. worldMesh is the step's: made from the mesh
+    // table and matrix, and moved only by the step's separations, so while neither changes it stands.
+    struct MeshRecord {
+        bool fresh = false;
+        int collider = -1;
+        std::uint64_t table = 0;
+        Matrix3 matrix;
+    };
+    friend struct StepAccess;
     void EnterWorld();
+    MeshRecord madeFrom_;
 };
 
 // Every live body in creation order; the bodies are owned by their creators.
@@ -96,10 +107,11 @@ void StepWorld(float seconds);
 // last emptied needed.
 std::size_t StepIndexBytes();
 
-// Whether the step's pair queries pass over the candidates of groups the querying body ignores before
-// they reach the pair test (on by default). Either way the step gives the same results; the switch is
-// there to show it, and to measure the difference.
-void SetStepGroupFilter(bool on);
+// Whether the step takes its shortcuts (on by default): its pair queries pass over the candidates of
+// groups the querying body ignores before the pair test, a polygon whose matrix has not changed keeps
+// the world mesh it has, and the shape tests answer before building the difference. Either way the step
+// gives the same results to the bit; the switch is there to show it, and to measure the difference.
+void SetStepShortcuts(bool on);
 
 // Narrow phase and resolution of one candidate pair; exposed for tests.
 void Collide(PhysicsBody& first, PhysicsBody& second);

@@ -1,6 +1,5 @@
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -35,13 +34,6 @@ float Noise(unsigned& seed)
 {
     seed = seed * 1664525u + 1013904223u;
     return static_cast<float>(seed >> 8) / 16777216.0f;
-}
-
-std::uint32_t Bits(float v)
-{
-    std::uint32_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    return bits;
 }
 
 // The step meets partners in the tree's order, which depends on which Regions have split, and a Region
@@ -165,7 +157,8 @@ struct SceneRun {
     {
         unsigned seed = 7;
         for (int i = 0; i < 900; ++i) {
-            const float x = -150.0f + 10.0f * static_cast<float>(i % 30), y = -150.0f + 10.0f * static_cast<float>(i / 30);
+            const float x = -150.0f + 10.0f * static_cast<float>(i % 30),
+                        y = -150.0f + 10.0f * static_cast<float>(i / 30);
             const float kind = Noise(seed), a = 6.2831853f * Noise(seed);
             const Vector heading(std::cos(a), std::sin(a), 0);
             if (kind < 0.33f)
@@ -180,12 +173,12 @@ struct SceneRun {
         Hook(nullptr);
     }
 
-    void Play(Scene scene, bool changing, bool filtered, int steps)
+    void Play(Scene scene, bool changing, bool shortcuts, int steps)
     {
         RegisterSceneGroups();
         hooksChangeGroups = changing;
         scene == Scene::Crowd ? BuildCrowd() : BuildLevel();
-        SetStepGroupFilter(filtered);
+        SetStepShortcuts(shortcuts);
         for (int s = 0; s < steps; ++s) {
             contacts.emplace_back();
             StepWorld(1.0f / 60.0f);
@@ -195,16 +188,17 @@ struct SceneRun {
                 places.back().push_back(Bits(body->position.y));
             }
         }
-        SetStepGroupFilter(true);
+        SetStepShortcuts(true);
     }
 };
 
 }  // namespace
 
-// The step passes over the candidates of groups a body ignores before the pair test. Whole runs of the
-// crowd and of a level-like scene must give the very contacts, in the same order, and the very positions
-// as the step that tests every candidate, also while contact hooks change groups and the table mid-step.
-TEST(StepGroupFilter, WholeRunsEqualThoseOfTheUnfilteredStep)
+// The step's shortcuts (candidates of ignored groups passed over before the pair test, resting polygons
+// kept, overlap answered before the difference is built) change nothing: whole runs of the crowd and of
+// a level-like scene give the very contacts, in the same order, and the very positions as the plain
+// step, also while contact hooks change groups and the table mid-step.
+TEST(StepShortcuts, WholeRunsEqualThoseOfThePlainStep)
 {
     struct Case {
         const char* name;
@@ -220,20 +214,20 @@ TEST(StepGroupFilter, WholeRunsEqualThoseOfTheUnfilteredStep)
         // A first run splits what the scene splits; the two compared runs then begin from the same tree.
         SceneRun().Play(c.scene, c.changing, false, c.steps);
         const int splits = SplitRegions(WorldTree);
-        SceneRun unfiltered;
-        unfiltered.Play(c.scene, c.changing, false, c.steps);
-        unfiltered.bodies.clear();
+        SceneRun plain;
+        plain.Play(c.scene, c.changing, false, c.steps);
+        plain.bodies.clear();
         ASSERT_EQ(SplitRegions(WorldTree), splits) << c.name;
-        SceneRun filtered;
-        filtered.Play(c.scene, c.changing, true, c.steps);
-        filtered.bodies.clear();
+        SceneRun fast;
+        fast.Play(c.scene, c.changing, true, c.steps);
+        fast.bodies.clear();
         // Something to compare: contacts all through the run, and group changes in the changing runs.
-        EXPECT_GT(filtered.reports, 20 * c.steps) << c.name;
-        EXPECT_EQ(filtered.groupChanges > 100, c.changing) << c.name;
-        ASSERT_EQ(filtered.contacts.size(), unfiltered.contacts.size()) << c.name;
-        for (size_t s = 0; s < filtered.contacts.size(); ++s) {
-            ASSERT_EQ(filtered.contacts[s], unfiltered.contacts[s]) << c.name << ", step " << s;
-            ASSERT_EQ(filtered.places[s], unfiltered.places[s]) << c.name << ", step " << s;
+        EXPECT_GT(fast.reports, 20 * c.steps) << c.name;
+        EXPECT_EQ(fast.groupChanges > 100, c.changing) << c.name;
+        ASSERT_EQ(fast.contacts.size(), plain.contacts.size()) << c.name;
+        for (size_t s = 0; s < fast.contacts.size(); ++s) {
+            ASSERT_EQ(fast.contacts[s], plain.contacts[s]) << c.name << ", step " << s;
+            ASSERT_EQ(fast.places[s], plain.places[s]) << c.name << ", step " << s;
         }
     }
     RegisterTestGroups();
