@@ -72,7 +72,7 @@ void ComputeNormals(ConvexMesh& mesh)
     const size_t n = mesh.vertices.size();
     mesh.normals.clear();
     for (size_t i = 0; i < n; ++i) {
-        const Vector e = mesh.vertices[(i + 1) % n] - mesh.vertices[i];
+        const Vector e = mesh.vertices[i + 1 == n ? 0 : i + 1] - mesh.vertices[i];
         const float length = std::sqrt(e.x * e.x + e.y * e.y);
         mesh.normals.push_back(length != 0.0f ? Vector(-e.y / length, e.x / length, 0.0f) : Vector());
     }

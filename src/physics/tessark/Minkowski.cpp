@@ -7,6 +7,9 @@ namespace GJK {
 
 namespace {
 
+// The index after k in a ring of n, without a division.
+inline size_t Next(size_t k, size_t n) { return k + 1 == n ? 0 : k + 1; }
+
 // The first vertex of b furthest along direction.
 size_t FurthestAlong(const ConvexMesh& b, const Vector& direction)
 {
@@ -75,10 +78,10 @@ void MinkowskiDifference::Build(const ConvexMesh& a, const ConvexMesh& b)
         const float dB = Dot2(mirroredB, r);
         if (dA > dB) {
             normals.push_back(a.normals[i]);
-            i = (i + 1) % nA;
+            i = Next(i, nA);
         } else {
             normals.push_back(mirroredB);
-            j = (j + 1) % nB;
+            j = Next(j, nB);
         }
     }
 }
@@ -106,10 +109,10 @@ bool MinkowskiDifference::Overlaps(const ConvexMesh& a, const ConvexMesh& b, Vec
         const float dB = Dot2(mirroredB, r);
         if (dA > dB) {
             normal = a.normals[i];
-            i = (i + 1) % nA;
+            i = Next(i, nA);
         } else {
             normal = mirroredB;
-            j = (j + 1) % nB;
+            j = Next(j, nB);
         }
         const float d = Dot2(normal, w);
         if (d < 0.0f)
@@ -131,7 +134,7 @@ bool CircleMinkowskiDifference::OverlapsRounded(float r, const ConvexMesh& p, co
     size_t best = 0;
     float bestDistance = 0.0f;
     for (size_t i = 0; inside && i < n; ++i) {
-        const size_t next = (i + 1) % n;
+        const size_t next = Next(i, n);
         const Vector push = p.normals[i] * r;
         const float d = Dot2(p.normals[i], p.vertices[i] + push - q);
         // As ContainsOrigin: out only where a distance is below 0 (NaN counts as in).
@@ -147,7 +150,7 @@ bool CircleMinkowskiDifference::OverlapsRounded(float r, const ConvexMesh& p, co
         return true;
     }
     for (size_t i = 0; i < n; ++i) {
-        const size_t next = (i + 1) % n;
+        const size_t next = Next(i, n);
         const Vector push = p.normals[i] * r;
         const Vector chordEnd = p.vertices[next] + push - q;
         if (Dot2((p.normals[i] + p.normals[next]) * 0.5f, chordEnd) >= 0.0f)
@@ -175,7 +178,7 @@ void CircleMinkowskiDifference::BuildRounded(float r, const ConvexMesh& p, const
     normals.reserve(2 * n);
     referencePoint = p.center - q;
     for (size_t i = 0; i < n; ++i) {
-        const size_t next = (i + 1) % n;
+        const size_t next = Next(i, n);
         const Vector push = p.normals[i] * r;
         vertices.push_back(p.vertices[i] + push - q);
         normals.push_back(p.normals[i]);

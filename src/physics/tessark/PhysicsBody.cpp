@@ -119,6 +119,8 @@ PhysicsBody::~PhysicsBody()
         return;
     }
     node->owner = nullptr;
+    if (state.indexLive)
+        state.index.Forget(*node);
     state.retiredNodes.push_back(std::move(node));
 }
 
@@ -385,6 +387,10 @@ void MoveAndCollide(PhysicsBody& body, float dt, StepState& state)
         if (node->owner)
             Collide(body, *static_cast<PhysicsBody*>(node->owner));
     };
+    auto visitOwner = [&body](Node*, void* owner) {
+        if (owner)
+            Collide(body, *static_cast<PhysicsBody*>(owner));
+    };
     const EntryBox bounds = BoundsOf(body);
     // Candidates of a group the body ignores would leave the pair test at once: passed over unread.
     TouchIndex::GroupFilter groups;
@@ -392,7 +398,7 @@ void MoveAndCollide(PhysicsBody& body, float dt, StepState& state)
         groups.ignored = IgnoredBy(body.mask, state);
         groups.changes = &Groups.changes;
     }
-    if (!state.index.VisitTouching(body.position, body.boundsSize, bounds, groups, visit))
+    if (!state.index.VisitTouching(body.position, body.boundsSize, bounds, groups, visitOwner))
         WorldTree.QueryBoxTouching(body.position, body.boundsSize, bounds, visit);
 }
 

@@ -28,8 +28,6 @@ std::size_t TouchIndex::HeldBytes() const
            moves_.capacity() * sizeof(Move) + (xs_.capacity() + ys_.capacity() + extents_.capacity()) * sizeof(float);
 }
 
-bool TouchIndex::Finite(const Vector& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
-
 void TouchIndex::Collect(Region& region, std::uint32_t parent, int child, float xLow, float xHigh, float yLow,
                          float yHigh)
 {
@@ -40,7 +38,8 @@ void TouchIndex::Collect(Region& region, std::uint32_t parent, int child, float 
         // An ownerless entry is an ended body waiting for the end of the step: the step skips it.
         if (node && node->owner) {
             node->indexRank = static_cast<std::uint32_t>(items_.size());
-            items_.push_back({region.boxes[i], xLow, xHigh, yLow, yHigh, node, self, GroupCode(node->group)});
+            items_.push_back(
+                {region.boxes[i], xLow, xHigh, yLow, yHigh, node, node->owner, self, GroupCode(node->group)});
         }
     }
     regions_[self].ownEnd = static_cast<std::uint32_t>(items_.size());

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "Quadtree.h"
@@ -61,16 +63,18 @@ public:
         const std::uint64_t changesAtStart = groups.changes ? *groups.changes : 0;
         moves_.clear();
         Vector last = start;
-        // The entries lead to Nodes and bodies far apart in memory: ask for them ahead of their turn.
+        // The entries lead to owners far apart in memory: ask for them ahead of their turn.
         for (std::size_t i = 0; i < hitCount_; ++i)
-            __builtin_prefetch(items_[hits_[i]].node);
+            __builtin_prefetch(items_[hits_[i]].owner);
         for (std::size_t i = 0; i < hitCount_; ++i) {
             const std::uint32_t rank = hits_[i];
-            if (i + 1 < hitCount_)
-                __builtin_prefetch(items_[hits_[i + 1]].node->owner);
             if (moves_.empty() ? !Reaches(items_[rank], low, high) : !ReachedAfterMoves(rank, start, size))
                 continue;
-            visit(items_[rank].node);
+            // A visitor that takes the owner as well gets it from here, without reading the Node.
+            if constexpr (std::is_invocable_v<Visit, Node*, void*>)
+                visit(items_[rank].node, items_[rank].owner);
+            else
+                visit(items_[rank].node);
             if (!(center.x == last.x && center.y == last.y)) {
                 last = center;
                 moves_.push_back({rank, last});
@@ -86,6 +90,14 @@ public:
     bool VisitTouching(const Vector& center, const Vector& size, const EntryBox& filter, Visit&& visit)
     {
         return VisitTouching(center, size, filter, GroupFilter{}, visit);
+    }
+
+    // Node's owner has ended while this picture stands (its Node stays in the tree without an owner
+    // until the step is over): visitors get a null owner for it from now on.
+    void Forget(const Node& node)
+    {
+        if (node.indexRank < items_.size() && items_[node.indexRank].node == &node)
+            items_[node.indexRank].owner = nullptr;
     }
 
     // The group of node's owner changed while this picture stands: from now on the entry is found by its
@@ -106,6 +118,7 @@ private:
         EntryBox box;
         float xLow, xHigh, yLow, yHigh;
         Node* node;
+        void* owner;           // node's owner, or null once it has ended
         std::uint32_t region;  // in regions_
         std::uint8_t group;    // the group code of its Node when the picture was taken
     };
@@ -137,7 +150,7 @@ private:
     };
     static constexpr std::uint32_t kNoParent = 0xffffffffu;
 
-    static bool Finite(const Vector& v);
+    static bool Finite(const Vector& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
     static bool Reaches(const Item& item, const Vector& low, const Vector& high)
     {
         return !(low.x > item.xHigh) && high.x > item.xLow && !(low.y > item.yHigh) && high.y > item.yLow;
