@@ -162,6 +162,17 @@ void ComputePolygonBounds(PhysicsBody& body)
     body.boundsCenter = Vector(minX + body.boundsSize.x * 0.5f, minY + body.boundsSize.y * 0.5f, 0);
 }
 
+bool NegativeZeroIn(const Vector& v)
+{
+    return (v.x == 0.0f && std::signbit(v.x)) || (v.y == 0.0f && std::signbit(v.y)) ||
+           (v.z == 0.0f && std::signbit(v.z));
+}
+
+bool HasNegativeZero(const ConvexMesh& mesh)
+{
+    return NegativeZeroIn(mesh.center) || std::any_of(mesh.vertices.begin(), mesh.vertices.end(), NegativeZeroIn);
+}
+
 void PrepareBody(PhysicsBody& body)
 {
     body.touchable = false;
@@ -179,7 +190,7 @@ void PrepareBody(PhysicsBody& body)
             if (!Step().shortcuts || !made.fresh || made.collider != body.colliderID ||
                 made.table != MeshTableClears() || std::memcmp(&made.matrix, &body.matrix, sizeof(Matrix3)) != 0) {
                 TransformMesh(body.worldMesh, *source, body.matrix);
-                made = {true, body.colliderID, MeshTableClears(), body.matrix};
+                made = {true, HasNegativeZero(body.worldMesh), body.colliderID, MeshTableClears(), body.matrix};
             }
             ComputePolygonBounds(body);
         } else {
@@ -222,12 +233,9 @@ float MoveShare(float m1, float m2)
     return 1.0f - m1 / (m2 + m1);
 }
 
-// A translation that leaves every coordinate as it was: a zero move, which turns a -0 into +0 only
-// where it adds +0.
-bool LeavesMeshAsItIs(const ConvexMesh& mesh, const Vector& d)
+// Whether adding the zero move d leaves every coordinate as it is: it turns a -0 into +0 where it adds +0.
+bool ZeroMoveLeavesMesh(const ConvexMesh& mesh, const Vector& d)
 {
-    if (d.x != 0.0f || d.y != 0.0f || d.z != 0.0f)
-        return false;
     auto turnsSign = [&d](const Vector& v) {
         return (v.x == 0.0f && std::signbit(v.x) && !std::signbit(d.x)) ||
                (v.y == 0.0f && std::signbit(v.y) && !std::signbit(d.y)) ||
@@ -236,11 +244,15 @@ bool LeavesMeshAsItIs(const ConvexMesh& mesh, const Vector& d)
     return !turnsSign(mesh.center) && std::none_of(mesh.vertices.begin(), mesh.vertices.end(), turnsSign);
 }
 
+// An immovable partner is moved by zero: while its mesh is the one the prepare pass made, a move that
+// changes no coordinate is passed over and the mesh stays made.
 void MoveMesh(PhysicsBody& body, const Vector& d)
 {
-    bool& fresh = StepAccess::MadeFrom(body).fresh;
-    if (fresh && !LeavesMeshAsItIs(body.worldMesh, d))
-        fresh = false;
+    auto& made = StepAccess::MadeFrom(body);
+    const bool zero = d.x == 0.0f && d.y == 0.0f && d.z == 0.0f;
+    if (zero && made.fresh && (!made.negativeZero || ZeroMoveLeavesMesh(body.worldMesh, d)))
+        return;
+    made.fresh = false;
     TranslateMesh(body.worldMesh, d);
 }
 

@@ -82,6 +82,7 @@ private:
     // table and matrix, and moved only by the step's separations, so while neither changes it stands.
     struct MeshRecord {
         bool fresh = false;
+        bool negativeZero = false;  // a coordinate of it is -0
         int collider = -1;
         std::uint64_t table = 0;
         Matrix3 matrix;
