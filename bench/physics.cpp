@@ -561,9 +561,9 @@ BENCHMARK(BM_CrowdSideBySide)
     ->Unit(benchmark::kMicrosecond);
 
 // The step beside itself without its shortcuts (SetStepShortcuts(false): every candidate reaches the pair
-// test, every polygon is made again, every shape test builds its difference, as the step did before it
-// had them), in turn on the same world. Both give the same results to the bit, so the world goes on the
-// same whichever of them steps it. Scene 0 is the reception's crowd, 1 the level scene at 10000 bodies.
+// test, every polygon is made again, every shape test builds its difference), in turn on the same world.
+// Both give the same results to the bit, so the world goes on the same whichever of them steps it. Scene 0
+// is the reception's crowd, 1 the level scene at 10000 bodies.
 void BM_StepBesideThePlainStep(benchmark::State& state)
 {
     Prepare();
