@@ -2,8 +2,11 @@
 // rasteriser's threads do nearly all of the work): CPU time of every thread over a fixed number of
 // frames, divided by the frames, and the cores that comes to at 60 frames a second. The intro, the new
 // menu (after a skipped intro) and the reception, each from a fresh start of the game. In the same
-// run of the game, blocks of frames in turn: the draw pass as it ships, and drawing every quad it is given
-// from the full-size texture level alone (no quads left out, no mip levels sampled), the earlier way.
+// run of the game, blocks of frames in turn, three ways: the draw pass as it ships; every frame drawn
+// whole (no frame left undrawn where the screen already shows it, none drawn in part); and, besides,
+// every quad it is given drawn from the full-size texture level alone (no quads left out, no mip levels
+// sampled), the earlier way.
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -12,6 +15,7 @@
 #include "engine/GameState.h"
 #include "engine/PlayDriver.h"
 #include "framework/StateIds.h"
+#include "render/FrameRedraw.h"
 #include "render/Graphics.h"
 #include "render/SpriteBatch.h"
 
@@ -29,10 +33,13 @@ constexpr int kBlockFrames = 30;
 constexpr int kBlocks = 6;  // of each way
 constexpr double kDisplayFrameMs = 1000.0 / 60.0;
 
-void UseEarlierWay(bool earlier)
+enum Way { AsShipped, Whole, EveryQuad, kWays };
+
+void UseWay(int way)
 {
-    SetSpriteCulling(!earlier);
-    SetTextureMipmaps(!earlier);
+    SetRedrawSaving(way == AsShipped);
+    SetSpriteCulling(way != EveryQuad);
+    SetTextureMipmaps(way != EveryQuad);
 }
 
 const char* StateName(int state)
@@ -45,8 +52,10 @@ void BM_ProcessCpuPerFrame(benchmark::State& state)
 {
     const int measured = static_cast<int>(state.range(0));
     graphicsPaths = GraphicsPaths{};
-    double cpuMs[2] = {0.0, 0.0};
-    int frames[2] = {0, 0};
+    double cpuMs[kWays] = {};
+    int frames[kWays] = {};
+    int skipped = 0, part = 0;
+    double redrawnShare = 0.0;
     for (auto _ : state) {
         PlayDriver driver;
         driver.Start(measured == StateId::MainMenu ? StateId::Intro : measured);
@@ -55,27 +64,44 @@ void BM_ProcessCpuPerFrame(benchmark::State& state)
             driver.TapKey(SDLK_SPACE);
         }
         driver.Frames(kSettleFrames);
-        for (int block = 0; block < 2 * kBlocks; ++block) {
-            const int earlier = block % 2;
-            UseEarlierWay(earlier != 0);
-            const double start = ProcessCpuMs();
-            frames[earlier] += driver.Frames(kBlockFrames);
-            cpuMs[earlier] += ProcessCpuMs() - start;
+        for (int block = 0; block < kWays * kBlocks; ++block) {
+            const int way = block % kWays;
+            UseWay(way);
+            for (int i = 0; i < kBlockFrames; ++i) {
+                const double start = ProcessCpuMs();
+                frames[way] += driver.Frames(1);
+                cpuMs[way] += ProcessCpuMs() - start;
+                if (way == AsShipped) {
+                    skipped += LastFrameRedraw() == FrameRedraw::Skipped;
+                    part += LastFrameRedraw() == FrameRedraw::Part;
+                    redrawnShare += LastRedrawnShare();
+                }
+            }
         }
-        UseEarlierWay(false);
+        UseWay(AsShipped);
         driver.Stop();
     }
-    const double now = frames[0] > 0 ? cpuMs[0] / frames[0] : 0.0;
-    const double before = frames[1] > 0 ? cpuMs[1] / frames[1] : 0.0;
+    double perFrame[kWays];
+    for (int way = 0; way < kWays; ++way)
+        perFrame[way] = frames[way] > 0 ? cpuMs[way] / frames[way] : 0.0;
+    const double now = perFrame[AsShipped], whole = perFrame[Whole], before = perFrame[EveryQuad];
+    const int shipped = std::max(frames[AsShipped], 1);
     state.counters["cpu_ms_per_frame"] = now;
     state.counters["cores_at_60"] = now / kDisplayFrameMs;
+    state.counters["whole_cpu_ms"] = whole;
+    state.counters["ratio_to_whole"] = whole > 0.0 ? now / whole : 0.0;
     state.counters["earlier_cpu_ms"] = before;
     state.counters["ratio"] = before > 0.0 ? now / before : 0.0;
+    state.counters["frames_skipped"] = static_cast<double>(skipped) / shipped;
+    state.counters["frames_in_part"] = static_cast<double>(part) / shipped;
+    state.counters["pixels_redrawn"] = redrawnShare / shipped;
     state.SetLabel(StateName(measured));
-    std::printf("%s: %.1f ms of CPU per frame (%.2f cores at 60 fps); every quad, full-size level: %.1f ms "
-                "(%.2f cores); ratio %.2f\n",
-                StateName(measured), now, now / kDisplayFrameMs, before, before / kDisplayFrameMs,
-                before > 0.0 ? now / before : 0.0);
+    std::printf("%s: %.1f ms of CPU per frame (%.2f cores at 60 fps); every frame drawn whole: %.1f ms (%.2f cores), "
+                "ratio %.2f; every quad, full-size level: %.1f ms (%.2f cores), ratio %.2f. Frames left undrawn "
+                "%.0f %%, drawn in part %.0f %%, pixels drawn again %.0f %%\n",
+                StateName(measured), now, now / kDisplayFrameMs, whole, whole / kDisplayFrameMs,
+                whole > 0.0 ? now / whole : 0.0, before, before / kDisplayFrameMs, before > 0.0 ? now / before : 0.0,
+                100.0 * skipped / shipped, 100.0 * part / shipped, 100.0 * redrawnShare / shipped);
 }
 BENCHMARK(BM_ProcessCpuPerFrame)
     ->Arg(StateId::Intro)
