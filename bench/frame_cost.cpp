@@ -2,10 +2,11 @@
 // rasteriser's threads do nearly all of the work): CPU time of every thread over a fixed number of
 // frames, divided by the frames, and the cores that comes to at 60 frames a second. The intro, the new
 // menu (after a skipped intro) and the reception, each from a fresh start of the game. In the same
-// run of the game, blocks of frames in turn, three ways: the draw pass as it ships; every frame drawn
-// whole (no frame left undrawn where the screen already shows it, none drawn in part); and, besides,
-// every quad it is given drawn from the full-size texture level alone (no quads left out, no mip levels
-// sampled), the earlier way.
+// run of the game, blocks of frames in turn, four ways: the draw pass as it ships; every frame drawn
+// whole straight to the window (no frame left undrawn where the screen already shows it, none drawn in
+// part); every frame drawn whole into the kept frame and copied to the window (what the copy costs);
+// and every quad it is given drawn from the full-size texture level alone (no quads left out, no mip
+// levels sampled), the earlier way.
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -18,6 +19,7 @@
 #include "render/FrameRedraw.h"
 #include "render/Graphics.h"
 #include "render/SpriteBatch.h"
+#include "ui/Screens.h"
 
 namespace {
 
@@ -33,11 +35,11 @@ constexpr int kBlockFrames = 30;
 constexpr int kBlocks = 6;  // of each way
 constexpr double kDisplayFrameMs = 1000.0 / 60.0;
 
-enum Way { AsShipped, Whole, EveryQuad, kWays };
+enum Way { AsShipped, Whole, KeptWhole, EveryQuad, kWays };
 
 void UseWay(int way)
 {
-    SetRedrawSaving(way == AsShipped);
+    SetRedrawSaving(way == AsShipped || way == KeptWhole);
     SetSpriteCulling(way != EveryQuad);
     SetTextureMipmaps(way != EveryQuad);
 }
@@ -55,8 +57,12 @@ void BM_ProcessCpuPerFrame(benchmark::State& state)
     double cpuMs[kWays] = {};
     int frames[kWays] = {};
     int skipped = 0, part = 0;
-    double redrawnShare = 0.0;
+    double redrawnShare = 0.0, skippedMs = 0.0, partMs = 0.0;
     for (auto _ : state) {
+        // The intro's sequence as a fresh program start has it: an earlier run in this process ended it.
+        introTimer = 0.0f;
+        splashStarted = introStarted = false;
+        menuMusicPending = true;
         PlayDriver driver;
         driver.Start(measured == StateId::MainMenu ? StateId::Intro : measured);
         if (measured == StateId::MainMenu) {
@@ -68,12 +74,18 @@ void BM_ProcessCpuPerFrame(benchmark::State& state)
             const int way = block % kWays;
             UseWay(way);
             for (int i = 0; i < kBlockFrames; ++i) {
+                if (way == KeptWhole)
+                    RequestFullRedraw();
                 const double start = ProcessCpuMs();
                 frames[way] += driver.Frames(1);
-                cpuMs[way] += ProcessCpuMs() - start;
+                const double spent = ProcessCpuMs() - start;
+                cpuMs[way] += spent;
                 if (way == AsShipped) {
-                    skipped += LastFrameRedraw() == FrameRedraw::Skipped;
-                    part += LastFrameRedraw() == FrameRedraw::Part;
+                    const FrameRedraw outcome = LastFrameRedraw();
+                    skipped += outcome == FrameRedraw::Skipped;
+                    part += outcome == FrameRedraw::Part;
+                    skippedMs += outcome == FrameRedraw::Skipped ? spent : 0.0;
+                    partMs += outcome == FrameRedraw::Part ? spent : 0.0;
                     redrawnShare += LastRedrawnShare();
                 }
             }
@@ -85,7 +97,13 @@ void BM_ProcessCpuPerFrame(benchmark::State& state)
     for (int way = 0; way < kWays; ++way)
         perFrame[way] = frames[way] > 0 ? cpuMs[way] / frames[way] : 0.0;
     const double now = perFrame[AsShipped], whole = perFrame[Whole], before = perFrame[EveryQuad];
+    const double kept = perFrame[KeptWhole];
     const int shipped = std::max(frames[AsShipped], 1);
+    const double skippedFrameMs = skipped > 0 ? skippedMs / skipped : 0.0;
+    const double partFrameMs = part > 0 ? partMs / part : 0.0;
+    state.counters["kept_whole_cpu_ms"] = kept;
+    state.counters["skipped_frame_ms"] = skippedFrameMs;
+    state.counters["part_frame_ms"] = partFrameMs;
     state.counters["cpu_ms_per_frame"] = now;
     state.counters["cores_at_60"] = now / kDisplayFrameMs;
     state.counters["whole_cpu_ms"] = whole;
@@ -102,6 +120,9 @@ void BM_ProcessCpuPerFrame(benchmark::State& state)
                 StateName(measured), now, now / kDisplayFrameMs, whole, whole / kDisplayFrameMs,
                 whole > 0.0 ? now / whole : 0.0, before, before / kDisplayFrameMs, before > 0.0 ? now / before : 0.0,
                 100.0 * skipped / shipped, 100.0 * part / shipped, 100.0 * redrawnShare / shipped);
+    std::printf("%s: a frame left undrawn %.1f ms, one drawn in part %.1f ms; drawn whole into the kept frame and "
+                "copied %.1f ms, beside %.1f ms straight to the window (the copy: %.1f ms)\n",
+                StateName(measured), skippedFrameMs, partFrameMs, kept, whole, kept - whole);
 }
 BENCHMARK(BM_ProcessCpuPerFrame)
     ->Arg(StateId::Intro)

@@ -50,7 +50,7 @@ struct Item {
     uint32_t first;  // into the quads, or the segments
     uint32_t count;  // segments
     LineStyle style;
-    PixelBox box;    // every pixel the item can change
+    PixelBox box;  // every pixel the item can change
 };
 
 // What every item's pixels depend on besides the item.
@@ -104,7 +104,8 @@ struct Redraw {
     FrameRedraw outcome = FrameRedraw::Whole;
     double share = 1.0;
     Frame current, last;
-    bool lastValid = false;  // the kept frame holds last's picture
+    bool lastValid = false;    // last holds the list the window shows
+    bool keptCurrent = false;  // the kept frame holds last's picture too
     unsigned int texture = 0;
     // The kept frame.
     GLuint framebuffer = 0, colorBuffer = 0, depthBuffer = 0;
@@ -119,7 +120,7 @@ void ReleaseTarget()
     if (redraw.framebuffer)
         glDeleteFramebuffers(1, &redraw.framebuffer);
     if (redraw.colorBuffer)
-        glDeleteRenderbuffers(1, &redraw.colorBuffer);
+        glDeleteTextures(1, &redraw.colorBuffer);
     if (redraw.depthBuffer)
         glDeleteRenderbuffers(1, &redraw.depthBuffer);
     redraw.framebuffer = redraw.colorBuffer = redraw.depthBuffer = 0;
@@ -132,22 +133,28 @@ void ReleaseTarget()
 bool EnsureTarget(int width, int height, bool* made)
 {
     *made = false;
-    if (redraw.targetFailed || glGenFramebuffers == nullptr || glBlitFramebuffer == nullptr ||
-        glClipControl == nullptr)
+    if (redraw.targetFailed || glGenFramebuffers == nullptr || glBlitFramebuffer == nullptr || glClipControl == nullptr)
         return false;
     if (redraw.framebuffer && redraw.targetWidth == width && redraw.targetHeight == height)
         return true;
     ReleaseTarget();
-    glGenRenderbuffers(1, &redraw.colorBuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, redraw.colorBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    // A texture described as the window's pixels come (blue first): drivers then keep it in the window's
+    // own layout, and the copy to the window is a plain copy of rows.
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glGenTextures(1, &redraw.colorBuffer);
+    glBindTexture(GL_TEXTURE_2D, redraw.colorBuffer);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
     glGenRenderbuffers(1, &redraw.depthBuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, redraw.depthBuffer);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glGenFramebuffers(1, &redraw.framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, redraw.framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, redraw.colorBuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, redraw.colorBuffer, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, redraw.depthBuffer);
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -379,8 +386,8 @@ void RecordLines(const std::vector<LineSegment>& lines, const LineStyle& style)
     const PixelBox box = NdcToPixels(f.state, left, bottom, right, top, style.width * 0.5f);
     if (!box.Empty())
         f.shown.push_back(static_cast<uint32_t>(f.items.size()));
-    f.items.push_back(Item{true, static_cast<uint32_t>(f.segments.size()), static_cast<uint32_t>(lines.size()), style,
-                           box});
+    f.items.push_back(
+        Item{true, static_cast<uint32_t>(f.segments.size()), static_cast<uint32_t>(lines.size()), style, box});
     f.segments.insert(f.segments.end(), lines.begin(), lines.end());
 }
 
@@ -421,15 +428,19 @@ bool FinishFrameRecord(ReplayFunction replay)
         }
     }
     const int width = now.state.window[0], height = now.state.window[1];
-    bool made = false;
-    const bool kept = width > 0 && height > 0 && EnsureTarget(width, height, &made);
     long long area = 0;
     for (const PixelBox& box : boxes)
         area += box.Area();
     const double windowArea = static_cast<double>(std::max(width, 1)) * std::max(height, 1);
-    if (made || static_cast<double>(area) > kWholeShare * windowArea)
+    if (static_cast<double>(area) > kWholeShare * windowArea)
         whole = true;
+    bool made = false;
+    // A whole frame goes straight to the window: copying the kept frame there costs about a third of
+    // drawing it. The kept frame is then out of date, and the next frame drawn in part draws it whole.
+    const bool kept = !whole && width > 0 && height > 0 && EnsureTarget(width, height, &made);
     if (kept) {
+        if (made || !redraw.keptCurrent)
+            whole = true;
         // The kept frame is drawn upside down, rows as the window's own buffer holds them (its first row
         // at the top): the same sums for every corner and every interpolated value, so the same pixels
         // to the bit. The copy to the window turns it upright.
@@ -457,12 +468,12 @@ bool FinishFrameRecord(ReplayFunction replay)
         whole = true;
         DrawItems(now, nullptr, replay);
     }
+    redraw.keptCurrent = kept;
     if (now.hasOverlay && now.overlayDraw)
         now.overlayDraw();
     redraw.outcome = whole ? FrameRedraw::Whole : FrameRedraw::Part;
     redraw.share = whole ? 1.0 : static_cast<double>(area) / windowArea;
     std::swap(redraw.last, redraw.current);
-    // Without a kept frame only a list the same as the last can be left undrawn.
     redraw.lastValid = true;
     return true;
 }
@@ -474,7 +485,10 @@ void ForgetFrameRedraw()
     redraw.targetFailed = false;
     redraw.recording = false;
     redraw.lastValid = false;
+    redraw.keptCurrent = false;
     redraw.fullRequested = true;
+    redraw.outcome = FrameRedraw::Whole;
+    redraw.share = 1.0;
     redraw.current.Clear();
     redraw.last.Clear();
 }

@@ -15,7 +15,8 @@ struct LineStyle;
 // last one drawn, with the same camera, viewport and clear colour, is not drawn again: the screen already
 // shows it. Where only some of it differs, the last frame is kept in a framebuffer of its own and only the
 // boxes round what differs are drawn again, under a scissor, from the quads that touch them; the kept
-// frame then goes to the window whole. Either way the picture is the one drawing the whole list gives.
+// frame then goes to the window whole. A frame that differs over most of the screen is drawn whole,
+// straight to the window. Every way the picture is the one drawing the whole list gives, to the bit.
 
 // Off: every frame is drawn whole, straight to the window. On by default.
 void SetRedrawSaving(bool enabled);

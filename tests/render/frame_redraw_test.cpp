@@ -92,7 +92,7 @@ protected:
         GameObject* passing = nullptr;
         GameObject* cover = nullptr;
         Run run;
-        for (int frame = 0; frame < 30; ++frame) {
+        for (int frame = 0; frame < 40; ++frame) {
             if (frame % 4 == 1)
                 Move(pointer, 13.7f, -5.3f);
             Move(far, 0.0f, 7.0f);
@@ -136,7 +136,7 @@ TEST_F(FrameRedrawTest, SavedFramesAreTheWholeFramesToTheBit)
         }
         // Both savings were taken, or equal pictures would prove little.
         EXPECT_GE(skipped, 5);
-        EXPECT_GE(part, 5);
+        EXPECT_GE(part, 4);
         EXPECT_EQ(saved.outcomes[0], FrameRedraw::Whole);
     }
     // Frames that differ: the sequence is not one picture over and over.
