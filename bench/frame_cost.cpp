@@ -40,6 +40,7 @@ enum Way { AsShipped, Whole, KeptWhole, EveryQuad, kWays };
 void UseWay(int way)
 {
     SetRedrawSaving(way == AsShipped || way == KeptWhole);
+    SetWholeFramesKept(way == KeptWhole);
     SetSpriteCulling(way != EveryQuad);
     SetTextureMipmaps(way != EveryQuad);
 }

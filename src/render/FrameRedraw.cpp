@@ -99,6 +99,7 @@ constexpr double kWholeShare = 0.6;
 
 struct Redraw {
     bool saving = true;
+    bool wholeKept = false;
     bool fullRequested = true;
     bool recording = false;
     FrameRedraw outcome = FrameRedraw::Whole;
@@ -330,6 +331,8 @@ void SetRedrawSaving(bool enabled)
 
 bool RedrawSavingOn() { return redraw.saving; }
 
+void SetWholeFramesKept(bool kept) { redraw.wholeKept = kept; }
+
 void RequestFullRedraw() { redraw.fullRequested = true; }
 
 FrameRedraw LastFrameRedraw() { return redraw.outcome; }
@@ -437,7 +440,7 @@ bool FinishFrameRecord(ReplayFunction replay)
     bool made = false;
     // A whole frame goes straight to the window: copying the kept frame there costs about a third of
     // drawing it. The kept frame is then out of date, and the next frame drawn in part draws it whole.
-    const bool kept = !whole && width > 0 && height > 0 && EnsureTarget(width, height, &made);
+    const bool kept = (!whole || redraw.wholeKept) && width > 0 && height > 0 && EnsureTarget(width, height, &made);
     if (kept) {
         if (made || !redraw.keptCurrent)
             whole = true;

@@ -21,6 +21,9 @@ struct LineStyle;
 // Off: every frame is drawn whole, straight to the window. On by default.
 void SetRedrawSaving(bool enabled);
 bool RedrawSavingOn();
+// On: frames drawn whole go through the kept frame too and are copied to the window, as frames drawn in
+// part are (for measuring what the copy costs). Off by default: they go straight to the window.
+void SetWholeFramesKept(bool kept);
 // The next frame is drawn whole and presented even when its list is the one last drawn (the window
 // was exposed, resized or shown, something drew into it outside the pass, the context changed).
 void RequestFullRedraw();
