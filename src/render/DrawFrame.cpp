@@ -532,8 +532,13 @@ void PresentFrame()
     const double periodMs = RefreshPeriodMs(DisplayRefreshRate());
     if (pacing.mode == PacingMode::Sleep || !swap)
         SleepOutRefresh(periodMs);
-    if (!swap)
+    if (!swap) {
+        // The refresh is slept out: the next swap's time counts from here, so that a driver that does not
+        // wait is not taken for one that does by frames that slept between its swaps.
+        if (pacing.lastPresent != 0)
+            pacing.lastPresent = SDL_GetPerformanceCounter();
         return;
+    }
     SDL_GL_SwapWindow(renderer.window);
     // Checked on: a driver can stop waiting later (a minimised window, a compositor change).
     if (pacing.mode == PacingMode::Measuring || pacing.mode == PacingMode::Display) {
