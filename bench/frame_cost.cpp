@@ -2,9 +2,11 @@
 // rasteriser's threads do nearly all of the work): CPU time of every thread over a fixed number of
 // frames, divided by the frames, and the cores that comes to at 60 frames a second. The intro, the new
 // menu (after a skipped intro) and the reception, each from a fresh start of the game. In the same
-// run of the game, blocks of frames in turn, four ways: the draw pass as it ships; every frame drawn
-// whole straight to the window (no frame left undrawn where the screen already shows it, none drawn in
-// part); every frame drawn whole into the kept frame and copied to the window (what the copy costs);
+// run of the game, blocks of frames in turn, five ways: the draw pass as it ships (under a virtual screen
+// frames drawn in part are presented box by box from the back buffer); frames drawn in part through the
+// kept framebuffer and copied to the window whole (the way where the display has its sync); every frame
+// drawn whole straight to the window (no frame left undrawn where the screen already shows it, none
+// drawn in part); every frame drawn whole into the kept framebuffer and copied (what the copy costs);
 // and every quad it is given drawn from the full-size texture level alone (no quads left out, no mip
 // levels sampled), the earlier way.
 #include <algorithm>
@@ -35,11 +37,12 @@ constexpr int kBlockFrames = 30;
 constexpr int kBlocks = 6;  // of each way
 constexpr double kDisplayFrameMs = 1000.0 / 60.0;
 
-enum Way { AsShipped, Whole, KeptWhole, EveryQuad, kWays };
+enum Way { AsShipped, KeptPart, Whole, KeptWhole, EveryQuad, kWays };
 
 void UseWay(int way)
 {
-    SetRedrawSaving(way == AsShipped || way == KeptWhole);
+    SetRedrawSaving(way == AsShipped || way == KeptPart || way == KeptWhole);
+    SetPresentByCopy(way == AsShipped);
     SetWholeFramesKept(way == KeptWhole);
     SetSpriteCulling(way != EveryQuad);
     SetTextureMipmaps(way != EveryQuad);
@@ -98,7 +101,8 @@ void BM_ProcessCpuPerFrame(benchmark::State& state)
     for (int way = 0; way < kWays; ++way)
         perFrame[way] = frames[way] > 0 ? cpuMs[way] / frames[way] : 0.0;
     const double now = perFrame[AsShipped], whole = perFrame[Whole], before = perFrame[EveryQuad];
-    const double kept = perFrame[KeptWhole];
+    const double kept = perFrame[KeptWhole], keptPart = perFrame[KeptPart];
+    state.counters["kept_frame_cpu_ms"] = keptPart;
     const int shipped = std::max(frames[AsShipped], 1);
     const double skippedFrameMs = skipped > 0 ? skippedMs / skipped : 0.0;
     const double partFrameMs = part > 0 ? partMs / part : 0.0;
@@ -121,6 +125,9 @@ void BM_ProcessCpuPerFrame(benchmark::State& state)
                 StateName(measured), now, now / kDisplayFrameMs, whole, whole / kDisplayFrameMs,
                 whole > 0.0 ? now / whole : 0.0, before, before / kDisplayFrameMs, before > 0.0 ? now / before : 0.0,
                 100.0 * skipped / shipped, 100.0 * part / shipped, 100.0 * redrawnShare / shipped);
+    std::printf("%s: frames drawn in part through the kept framebuffer instead: %.1f ms (%.2f cores), ratio to "
+                "every frame whole %.2f\n",
+                StateName(measured), keptPart, keptPart / kDisplayFrameMs, whole > 0.0 ? keptPart / whole : 0.0);
     std::printf("%s: a frame left undrawn %.1f ms, one drawn in part %.1f ms; drawn whole into the kept frame and "
                 "copied %.1f ms, beside %.1f ms straight to the window (the copy: %.1f ms)\n",
                 StateName(measured), skippedFrameMs, partFrameMs, kept, whole, kept - whole);

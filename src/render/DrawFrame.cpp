@@ -405,7 +405,12 @@ void GatherFrame()
         DrawWorldTreeOutline();
 }
 
-void FinishFrame() { framePending = FrameRecording() ? FinishFrameRecord(ReplayItems) : true; }
+void FinishFrame()
+{
+    // Without the display's sync the present can copy boxes of the back buffer instead of swapping.
+    const bool unsynced = !FramePacingActive() || CurrentPacingMode() == PacingMode::Sleep;
+    framePending = FrameRecording() ? FinishFrameRecord(ReplayItems, unsynced) : true;
+}
 
 void RenderFrame()
 {
@@ -495,6 +500,14 @@ void MeasureSwap(double periodMs)
     pacing.samples.clear();
 }
 
+void SwapOrCopy()
+{
+    if (PresentFrameByCopy())
+        return;
+    SDL_GL_SwapWindow(renderer.window);
+    FrameSwapped();
+}
+
 }  // namespace
 
 void SetUncappedFrames(bool uncapped) { pacing.uncapped = uncapped; }
@@ -523,7 +536,7 @@ void PresentFrame()
         pacing.mode = PacingMode::Off;
         SetSwapInterval(0);
         if (swap)
-            SDL_GL_SwapWindow(renderer.window);
+            SwapOrCopy();
         return;
     }
     if (pacing.mode == PacingMode::Off)
@@ -539,7 +552,7 @@ void PresentFrame()
             pacing.lastPresent = SDL_GetPerformanceCounter();
         return;
     }
-    SDL_GL_SwapWindow(renderer.window);
+    SwapOrCopy();
     // Checked on: a driver can stop waiting later (a minimised window, a compositor change).
     if (pacing.mode == PacingMode::Measuring || pacing.mode == PacingMode::Display) {
         MeasureSwap(periodMs);

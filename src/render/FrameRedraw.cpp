@@ -7,6 +7,7 @@
 #include <utility>
 
 #include <GL/glew.h>
+#include <SDL.h>
 
 #include "framework/Log.h"
 #include "framework/Renderer.h"
@@ -100,6 +101,7 @@ constexpr double kWholeShare = 0.6;
 struct Redraw {
     bool saving = true;
     bool wholeKept = false;
+    bool copyAllowed = true;
     bool fullRequested = true;
     bool recording = false;
     FrameRedraw outcome = FrameRedraw::Whole;
@@ -113,6 +115,15 @@ struct Redraw {
     int targetWidth = 0, targetHeight = 0;
     bool targetFailed = false;
     int settleFrames = 0;
+    // Presenting boxes of the window's back buffer, which keeps the rest (where the display has no sync
+    // to keep): the back buffer is then the kept frame.
+    bool copyTried = false;
+    void (*copySubBuffer)(void* display, unsigned long drawable, int x, int y, int width, int height) = nullptr;
+    void* (*currentDisplay)() = nullptr;
+    unsigned long (*currentDrawable)() = nullptr;
+    bool backCurrent = false;    // the back buffer holds last's picture
+    bool presentByCopy = false;  // the frame finished last is presented by copying presentBoxes
+    std::vector<PixelBox> presentBoxes;
 };
 Redraw redraw;
 
@@ -169,6 +180,27 @@ bool EnsureTarget(int width, int height, bool* made)
     redraw.targetHeight = height;
     *made = true;
     return true;
+}
+
+// GLX_MESA_copy_sub_buffer: a box of the back buffer to the window, the back buffer left as it is (GL
+// promises nothing of a back buffer after a swap). Looked up through SDL, so nothing here needs X.
+bool SubBufferCopyAvailable()
+{
+    if (!redraw.copyTried) {
+        redraw.copyTried = true;
+        using QueryExtensions = const char* (*)(void* display, int screen);
+        const auto query = reinterpret_cast<QueryExtensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+        redraw.currentDisplay = reinterpret_cast<void* (*)()>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
+        redraw.currentDrawable = reinterpret_cast<unsigned long (*)()>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
+        redraw.copySubBuffer = reinterpret_cast<void (*)(void*, unsigned long, int, int, int, int)>(
+            SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+        void* display = redraw.currentDisplay ? redraw.currentDisplay() : nullptr;
+        const char* extensions = query && display ? query(display, 0) : nullptr;
+        if (!extensions || !std::strstr(extensions, "GLX_MESA_copy_sub_buffer") || !redraw.currentDrawable ||
+            redraw.currentDrawable() == 0)
+            redraw.copySubBuffer = nullptr;
+    }
+    return redraw.copySubBuffer != nullptr;
 }
 
 PixelBox ViewportBox(const FrameState& s)
@@ -320,6 +352,48 @@ void CaptureState(FrameState& s)
     s.mipmaps = TextureMipmapsSampled() ? 1 : 0;
 }
 
+// The kept frame's way: the boxes drawn again into the kept frame and the kept frame copied to the
+// window; a whole frame straight to the window.
+void DrawThroughKeptFrame(Frame& now, const std::vector<PixelBox>& boxes, int width, int height, bool& whole,
+                          ReplayFunction replay)
+{
+    bool made = false;
+    // A whole frame goes straight to the window: copying the kept frame there costs about a third of
+    // drawing it. The kept frame is then out of date, and the next frame drawn in part draws it whole.
+    const bool kept = (!whole || redraw.wholeKept) && width > 0 && height > 0 && EnsureTarget(width, height, &made);
+    if (kept) {
+        if (made || !redraw.keptCurrent)
+            whole = true;
+        // The kept frame is drawn upside down, rows as the window's own buffer holds them (its first row
+        // at the top): the same sums for every corner and every interpolated value, so the same pixels
+        // to the bit. The copy to the window turns it upright.
+        const int* v = now.state.viewport;
+        glBindFramebuffer(GL_FRAMEBUFFER, redraw.framebuffer);
+        glClipControl(GL_UPPER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+        glViewport(v[0], height - v[1] - v[3], v[2], v[3]);
+        if (whole) {
+            DrawItems(now, nullptr, replay);
+        } else {
+            glEnable(GL_SCISSOR_TEST);
+            for (const PixelBox& box : boxes) {
+                glScissor(box.x0, height - box.y1, box.x1 - box.x0, box.y1 - box.y0);
+                DrawItems(now, &box, replay);
+            }
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+        glViewport(v[0], v[1], v[2], v[3]);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, redraw.framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width, height, 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    } else {
+        whole = true;
+        DrawItems(now, nullptr, replay);
+    }
+    redraw.keptCurrent = kept;
+}
+
 }  // namespace
 
 void SetRedrawSaving(bool enabled)
@@ -332,6 +406,8 @@ void SetRedrawSaving(bool enabled)
 bool RedrawSavingOn() { return redraw.saving; }
 
 void SetWholeFramesKept(bool kept) { redraw.wholeKept = kept; }
+
+void SetPresentByCopy(bool allowed) { redraw.copyAllowed = allowed; }
 
 void RequestFullRedraw() { redraw.fullRequested = true; }
 
@@ -406,8 +482,9 @@ void SetFrameOverlay(std::vector<unsigned char> key, std::function<void()> draw)
     redraw.current.overlayDraw = std::move(draw);
 }
 
-bool FinishFrameRecord(ReplayFunction replay)
+bool FinishFrameRecord(ReplayFunction replay, bool presentUnsynced)
 {
+    redraw.presentByCopy = false;
     redraw.recording = false;
     Frame& now = redraw.current;
     // Mip levels made while gathering change how the textures sample: read after the gathering.
@@ -437,41 +514,29 @@ bool FinishFrameRecord(ReplayFunction replay)
     const double windowArea = static_cast<double>(std::max(width, 1)) * std::max(height, 1);
     if (static_cast<double>(area) > kWholeShare * windowArea)
         whole = true;
-    bool made = false;
-    // A whole frame goes straight to the window: copying the kept frame there costs about a third of
-    // drawing it. The kept frame is then out of date, and the next frame drawn in part draws it whole.
-    const bool kept = (!whole || redraw.wholeKept) && width > 0 && height > 0 && EnsureTarget(width, height, &made);
-    if (kept) {
-        if (made || !redraw.keptCurrent)
+    if (presentUnsynced && redraw.copyAllowed && renderer.window && SubBufferCopyAvailable()) {
+        // The back buffer is the kept frame. The editor's window is drawn over it, so with one on the
+        // screen (now or before) every frame is whole.
+        if (!redraw.backCurrent || now.hasOverlay || redraw.last.hasOverlay)
             whole = true;
-        // The kept frame is drawn upside down, rows as the window's own buffer holds them (its first row
-        // at the top): the same sums for every corner and every interpolated value, so the same pixels
-        // to the bit. The copy to the window turns it upright.
-        const int* v = now.state.viewport;
-        glBindFramebuffer(GL_FRAMEBUFFER, redraw.framebuffer);
-        glClipControl(GL_UPPER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
-        glViewport(v[0], height - v[1] - v[3], v[2], v[3]);
         if (whole) {
             DrawItems(now, nullptr, replay);
+            redraw.presentBoxes.assign(1, PixelBox{0, 0, width, height});
         } else {
             glEnable(GL_SCISSOR_TEST);
             for (const PixelBox& box : boxes) {
-                glScissor(box.x0, height - box.y1, box.x1 - box.x0, box.y1 - box.y0);
+                glScissor(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
                 DrawItems(now, &box, replay);
             }
             glDisable(GL_SCISSOR_TEST);
+            redraw.presentBoxes = boxes;
         }
-        glClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
-        glViewport(v[0], v[1], v[2], v[3]);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, redraw.framebuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, width, height, 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        redraw.presentByCopy = true;
+        redraw.keptCurrent = false;
     } else {
-        whole = true;
-        DrawItems(now, nullptr, replay);
+        DrawThroughKeptFrame(now, boxes, width, height, whole, replay);
     }
-    redraw.keptCurrent = kept;
+    redraw.backCurrent = redraw.presentByCopy;
     if (now.hasOverlay && now.overlayDraw)
         now.overlayDraw();
     redraw.outcome = whole ? FrameRedraw::Whole : FrameRedraw::Part;
@@ -481,6 +546,24 @@ bool FinishFrameRecord(ReplayFunction replay)
     return true;
 }
 
+bool PresentFrameByCopy()
+{
+    if (!redraw.presentByCopy)
+        return false;
+    redraw.presentByCopy = false;
+    void* display = redraw.currentDisplay();
+    const unsigned long drawable = redraw.currentDrawable();
+    if (!display || drawable == 0) {
+        redraw.backCurrent = false;
+        return false;
+    }
+    for (const PixelBox& box : redraw.presentBoxes)
+        redraw.copySubBuffer(display, drawable, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+    return true;
+}
+
+void FrameSwapped() { redraw.backCurrent = false; }
+
 void ForgetFrameRedraw()
 {
     redraw.framebuffer = redraw.colorBuffer = redraw.depthBuffer = 0;
@@ -489,6 +572,9 @@ void ForgetFrameRedraw()
     redraw.recording = false;
     redraw.lastValid = false;
     redraw.keptCurrent = false;
+    redraw.backCurrent = false;
+    redraw.presentByCopy = false;
+    redraw.copyTried = false;
     redraw.fullRequested = true;
     redraw.outcome = FrameRedraw::Whole;
     redraw.share = 1.0;

@@ -21,6 +21,9 @@ struct LineStyle;
 // Off: every frame is drawn whole, straight to the window. On by default.
 void SetRedrawSaving(bool enabled);
 bool RedrawSavingOn();
+// Off: frames drawn in part always go through the kept framebuffer, even where the back buffer could be
+// presented box by box (for comparing the two). On by default.
+void SetPresentByCopy(bool allowed);
 // On: frames drawn whole go through the kept frame too and are copied to the window, as frames drawn in
 // part are (for measuring what the copy costs). Off by default: they go straight to the window.
 void SetWholeFramesKept(bool kept);
@@ -61,8 +64,14 @@ struct RecordedItem {
 using ReplayFunction = void (*)(const std::vector<RecordedItem>& items);
 // Ends gathering: decides what to draw again, draws it with replay and leaves the frame in the window's
 // back buffer (or nothing, when the window already shows it). The frame is presented only when this
-// returns true.
-bool FinishFrameRecord(ReplayFunction replay);
+// returns true. Where the present keeps no display sync (presentUnsynced) and the window offers it, the
+// back buffer itself is the kept frame, and only the boxes drawn again are presented (PresentFrameByCopy).
+bool FinishFrameRecord(ReplayFunction replay, bool presentUnsynced);
+// Presents the frame finished last by copying its boxes from the back buffer, which keeps its picture;
+// false when the frame is to be swapped instead.
+bool PresentFrameByCopy();
+// The window's buffers were swapped: the back buffer holds nothing to draw on in part.
+void FrameSwapped();
 
 // Forgets the kept frame's framebuffer without touching GL (its context is gone); the next frame is
 // drawn whole.

@@ -33,6 +33,7 @@ protected:
     }
     void TearDown() override
     {
+        SetPresentByCopy(true);
         SetRedrawSaving(true);
         SetSpriteBatching(true);
         renderer.showColliders = false;
@@ -66,10 +67,11 @@ protected:
         std::vector<std::vector<unsigned char>> frames;
         std::vector<FrameRedraw> outcomes;
     };
-    Run Play(bool saving, bool batching)
+    Run Play(bool saving, bool batching, bool byCopy = true)
     {
         ClearAllObjects();
         SetRedrawSaving(saving);
+        SetPresentByCopy(byCopy);
         SetSpriteBatching(batching);
         Sprite(1, 1, 0, 0, 20, 11.25f, 0);
         GameObject* sheet = Sprite(2, 0, -420, -160, 3, 3, 0);
@@ -119,14 +121,20 @@ protected:
     }
 };
 
-// Frames left undrawn and frames drawn in part read back as the frames drawn whole, to the bit, through
+// Frames left undrawn and frames drawn in part read back as the frames drawn whole, to the bit: drawn in
+// part into the back buffer and presented box by box, or into the kept framebuffer and copied; through
 // the batch and quad by quad.
 TEST_F(FrameRedrawTest, SavedFramesAreTheWholeFramesToTheBit)
 {
     const Run whole = Play(false, true);
-    for (const bool batching : {true, false}) {
-        SCOPED_TRACE(batching ? "batched" : "quad by quad");
-        const Run saved = Play(true, batching);
+    struct Way {
+        const char* name;
+        bool batching, byCopy;
+    };
+    for (const Way& way : {Way{"batched, by copy", true, true}, Way{"quad by quad, by copy", false, true},
+                           Way{"batched, kept frame", true, false}, Way{"quad by quad, kept frame", false, false}}) {
+        SCOPED_TRACE(way.name);
+        const Run saved = Play(true, way.batching, way.byCopy);
         ASSERT_EQ(saved.frames.size(), whole.frames.size());
         int skipped = 0, part = 0;
         for (size_t i = 0; i < whole.frames.size(); ++i) {
