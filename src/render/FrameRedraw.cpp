@@ -121,8 +121,10 @@ struct Redraw {
     void (*copySubBuffer)(void* display, unsigned long drawable, int x, int y, int width, int height) = nullptr;
     void* (*currentDisplay)() = nullptr;
     unsigned long (*currentDrawable)() = nullptr;
-    bool backCurrent = false;    // the back buffer holds last's picture
-    bool presentByCopy = false;  // the frame finished last is presented by copying presentBoxes
+    void (*queryDrawable)(void* display, unsigned long drawable, int attribute, unsigned int* value) = nullptr;
+    int presentWidth = 0, presentHeight = 0;  // the window's size as the frame presented by copy saw it
+    bool backCurrent = false;                 // the back buffer holds last's picture
+    bool presentByCopy = false;               // the frame finished last is presented by copying presentBoxes
     std::vector<PixelBox> presentBoxes;
 };
 Redraw redraw;
@@ -194,10 +196,12 @@ bool SubBufferCopyAvailable()
         redraw.currentDrawable = reinterpret_cast<unsigned long (*)()>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
         redraw.copySubBuffer = reinterpret_cast<void (*)(void*, unsigned long, int, int, int, int)>(
             SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+        redraw.queryDrawable = reinterpret_cast<void (*)(void*, unsigned long, int, unsigned int*)>(
+            SDL_GL_GetProcAddress("glXQueryDrawable"));
         void* display = redraw.currentDisplay ? redraw.currentDisplay() : nullptr;
         const char* extensions = query && display ? query(display, 0) : nullptr;
         if (!extensions || !std::strstr(extensions, "GLX_MESA_copy_sub_buffer") || !redraw.currentDrawable ||
-            redraw.currentDrawable() == 0)
+            redraw.currentDrawable() == 0 || !redraw.queryDrawable)
             redraw.copySubBuffer = nullptr;
     }
     return redraw.copySubBuffer != nullptr;
@@ -514,7 +518,9 @@ bool FinishFrameRecord(ReplayFunction replay, bool presentUnsynced)
     const double windowArea = static_cast<double>(std::max(width, 1)) * std::max(height, 1);
     if (static_cast<double>(area) > kWholeShare * windowArea)
         whole = true;
-    if (presentUnsynced && redraw.copyAllowed && renderer.window && SubBufferCopyAvailable()) {
+    // Not while the window settles to a new size: its buffers may not have that size yet.
+    if (presentUnsynced && redraw.copyAllowed && redraw.settleFrames == 0 && renderer.window &&
+        SubBufferCopyAvailable()) {
         // The back buffer is the kept frame. The editor's window is drawn over it, so with one on the
         // screen (now or before) every frame is whole.
         if (!redraw.backCurrent || now.hasOverlay || redraw.last.hasOverlay)
@@ -532,6 +538,8 @@ bool FinishFrameRecord(ReplayFunction replay, bool presentUnsynced)
             redraw.presentBoxes = boxes;
         }
         redraw.presentByCopy = true;
+        redraw.presentWidth = width;
+        redraw.presentHeight = height;
         redraw.keptCurrent = false;
     } else {
         DrawThroughKeptFrame(now, boxes, width, height, whole, replay);
@@ -553,8 +561,18 @@ bool PresentFrameByCopy()
     redraw.presentByCopy = false;
     void* display = redraw.currentDisplay();
     const unsigned long drawable = redraw.currentDrawable();
-    if (!display || drawable == 0) {
+    // A box beyond the window's buffers is refused by the window system (and ends the program): a window
+    // that has changed size since the frame was drawn gets the swap, and the next frames are whole.
+    constexpr int kGlxWidth = 0x801D, kGlxHeight = 0x801E;
+    unsigned int width = 0, height = 0;
+    if (display && drawable != 0) {
+        redraw.queryDrawable(display, drawable, kGlxWidth, &width);
+        redraw.queryDrawable(display, drawable, kGlxHeight, &height);
+    }
+    if (!display || drawable == 0 || static_cast<int>(width) != redraw.presentWidth ||
+        static_cast<int>(height) != redraw.presentHeight) {
         redraw.backCurrent = false;
+        redraw.settleFrames = kResizeSettleFrames;
         return false;
     }
     for (const PixelBox& box : redraw.presentBoxes)
