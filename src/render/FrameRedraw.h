@@ -13,10 +13,11 @@ struct LineStyle;
 // The draw pass gathers a frame as a list of what it draws (each quad with its texture, transform, cell
 // and tint, each set of lines with its style) before drawing any of it. A list the same to the bit as the
 // last one drawn, with the same camera, viewport and clear colour, is not drawn again: the screen already
-// shows it. Where only some of it differs, the last frame is kept in a framebuffer of its own and only the
-// boxes round what differs are drawn again, under a scissor, from the quads that touch them; the kept
-// frame then goes to the window whole. A frame that differs over most of the screen is drawn whole,
-// straight to the window. Every way the picture is the one drawing the whole list gives, to the bit.
+// shows it. Where only some of it differs, only the boxes round what differs are drawn again, under a
+// scissor, from the quads that touch them: into the window's back buffer, presented box by box, where the
+// present keeps no display sync; otherwise into a framebuffer that keeps the last frame, then copied to
+// the window whole (and a frame that differs over most of the screen is drawn whole, straight to the
+// window). Every way the picture is the one drawing the whole list gives, to the bit.
 
 // Off: every frame is drawn whole, straight to the window. On by default.
 void SetRedrawSaving(bool enabled);
