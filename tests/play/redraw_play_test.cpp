@@ -1,15 +1,18 @@
 // What the play tests read back of a frame (the window's back buffer once the frame is presented) is the
-// frame as the whole list would draw it, whether the pass left it undrawn or drew it again in part.
+// frame as the whole list would draw it, whether the pass left it undrawn or drew it again in part; and the
+// editor's window is part of the frame's list.
 #include <vector>
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include "editor/EditorState.h"
 #include "engine/PlayDriver.h"
 #include "framework/FrameClock.h"
 #include "framework/Renderer.h"
 #include "framework/StateIds.h"
 #include "render/FrameRedraw.h"
+#include "ui/MenuState.h"
 
 namespace {
 
@@ -66,6 +69,33 @@ TEST(RedrawPlay, FramesLeftUndrawnOrDrawnInPartReadBackAsDrawnWhole)
         EXPECT_EQ(outcome, FrameRedraw::Part);
     }
     driver.Stop();
+}
+
+// An idle editor is left undrawn; a change in what its window draws draws the frame again.
+TEST(EditorRedraw, AnIdleEditorIsLeftUndrawnAndItsWindowChangingDrawsTheFrame)
+{
+    demoOpen = false;
+    PlayDriver driver;
+    driver.Start(StateId::Editor);
+    gamePaused = true;  // nothing in the world moves
+    int skipped = 0;
+    for (int frame = 0; frame < 60 && skipped < 3; ++frame) {
+        driver.Frame();
+        skipped += LastFrameRedraw() == FrameRedraw::Skipped;
+    }
+    EXPECT_EQ(skipped, 3) << "an idle editor keeps drawing";
+    const std::vector<unsigned char> idle = ReadPresentedFrame();
+    // Only the window's draw lists change: the demonstration window opens over the world.
+    demoOpen = true;
+    driver.Frame();
+    EXPECT_EQ(LastFrameRedraw(), FrameRedraw::Whole);
+    EXPECT_FALSE(ReadPresentedFrame() == idle) << "the opened window is not on the screen";
+    demoOpen = false;
+    driver.Frame();
+    EXPECT_NE(LastFrameRedraw(), FrameRedraw::Skipped);
+    driver.Stop();
+    gamePaused = false;
+    demoOpen = true;
 }
 
 }  // namespace
