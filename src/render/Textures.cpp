@@ -20,6 +20,7 @@ namespace {
 constexpr float kMinifiedTexelsPerPixel = 2.0f;
 
 bool mipmapsSampled = true;
+unsigned int textureChanges = 0;
 struct TextureRecord {
     int width = 0, height = 0;
     bool mipmapped = false;
@@ -58,6 +59,7 @@ bool UploadDecoded(const std::string& path, const DecodedImage& image, unsigned 
     // Mip levels come when the picture is first drawn smaller than its texels (MipmapIfMinified).
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     textureRecords[texture] = TextureRecord{image.width, image.height, false};
+    ++textureChanges;
     SetTextureOpacity(texture, image.opaque, image.clear);
     return true;
 }
@@ -65,6 +67,7 @@ bool UploadDecoded(const std::string& path, const DecodedImage& image, unsigned 
 void SetTextureMipmaps(bool sampled)
 {
     mipmapsSampled = sampled;
+    ++textureChanges;
     GLint bound = 0;
     glActiveTexture(GL_TEXTURE0);
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
@@ -90,6 +93,7 @@ void MipmapIfMinified(unsigned int texture, const Matrix3& modelToWorld, const f
     if (!(texels > kMinifiedTexelsPerPixel * pixels))
         return;
     found->second.mipmapped = true;
+    ++textureChanges;
     GLint bound = 0;
     glActiveTexture(GL_TEXTURE0);
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
@@ -100,3 +104,5 @@ void MipmapIfMinified(unsigned int texture, const Matrix3& modelToWorld, const f
 }
 
 bool TextureMipmapsSampled() { return mipmapsSampled; }
+
+unsigned int TextureChanges() { return textureChanges; }

@@ -22,3 +22,6 @@ bool TextureMipmapsSampled();
 // larger keep the full-size level alone, where mip levels would cost memory and sampling time for
 // nothing. Textures not uploaded from a picture are left as they are.
 void MipmapIfMinified(unsigned int texture, const Matrix3& modelToWorld, const float* texCoords);
+// Counts every change to what a texture samples (an upload, mip levels made, the mip switch), so that a
+// kept picture can tell it may be stale.
+unsigned int TextureChanges();
