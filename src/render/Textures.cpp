@@ -59,6 +59,7 @@ bool UploadDecoded(const std::string& path, const DecodedImage& image, unsigned 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     textureRecords[texture] = TextureRecord{image.width, image.height, false};
     SetTextureOpacity(texture, image.opaque, image.clear);
+    SetTextureCells(texture, image.width, image.height, image.cells);
     return true;
 }
 
