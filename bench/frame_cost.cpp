@@ -3,9 +3,9 @@
 // frames, divided by the frames, and the cores that comes to at 60 frames a second. The intro, the new
 // menu (after a skipped intro) and the reception (at full health, and hurt: the damage vignette over the
 // screen), each from a fresh start of the game. In the same run of the game, blocks of frames in turn:
-// the draw pass as it ships; drawing every large quad whole (none split into pieces that leave out the
-// pixels reading clear texels and send those reading opaque ones to the opaque pass); and drawing every
-// quad it is given from the full-size texture level alone (no quads left out, no mip levels sampled).
+// the draw pass as it ships; drawing every quad whole, tinted, and without hiding the quads under the
+// opaque ones (no pieces that leave out the pixels reading clear texels); and drawing every quad it is
+// given that way from the full-size texture level alone (no quads left out, no mip levels sampled).
 #include <cstdio>
 #include <ctime>
 
@@ -37,7 +37,7 @@ enum Way { Shipped, Whole, Earliest, kWays };
 
 void UseWay(int way)
 {
-    SetSpriteSplitting(way == Shipped);
+    SetSpriteFillSaving(way == Shipped);
     SetSpriteCulling(way != Earliest);
     SetTextureMipmaps(way != Earliest);
 }
