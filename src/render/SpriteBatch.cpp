@@ -104,7 +104,7 @@ struct SpriteBatch {
     bool enabled = true;
     bool culling = true;
     bool fillSaving = true;  // pieces, covers and the program without the tint
-    bool tried = false;  // program built (or failed) for the current context
+    bool tried = false;      // program built (or failed) for the current context
     GLuint program = 0;
     GLint worldToNdcLocation = -1;
     GLuint plainProgram = 0;  // 0 where it did not build: plain quads then draw with the tint
@@ -224,6 +224,9 @@ constexpr size_t kMostPieces = 64;
 // Texels per pixel at or below which a picture is surely magnified, sampled from its full-size level
 // alone (bilinear: the 2 x 2 texels about the sample point).
 constexpr double kSurelyMagnified = 0.75;
+// Pieces are at least this many pixels across (but at a quad's edge): below it, the draw calls would
+// cost more than the pixels they save.
+constexpr int kLeastBand = 32;
 
 // How far (in full-size texels) from a pixel's sample point the texels that filtering reads can lie:
 // a texel and a half for bilinear sampling, with rounding to spare; minified, a trilinear sample reads
@@ -262,6 +265,24 @@ void FindBands(int p0, int p1, double texelAt, double texelPerPixel, double foot
         else
             out.push_back(Band{p, p + 1, c0, c1});
     }
+    // Bands narrower than kLeastBand join their neighbour, reading the cells of both: fewer pieces, each
+    // left out or drawn opaque only where the wider band allows.
+    size_t kept = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (kept > 0 && out[kept - 1].p1 - out[kept - 1].p0 < kLeastBand) {
+            Band& last = out[kept - 1];
+            last.p1 = out[i].p1;
+            if (last.c0 < 0 || out[i].c0 < 0) {
+                last.c0 = last.c1 = -1;
+            } else {
+                last.c0 = std::min(last.c0, out[i].c0);
+                last.c1 = std::max(last.c1, out[i].c1);
+            }
+        } else {
+            out[kept++] = out[i];
+        }
+    }
+    out.resize(kept);
 }
 
 enum class PieceKind { Skip, Opaque, Blend };
