@@ -3,7 +3,7 @@
 // frames, divided by the frames, and the cores that comes to at 60 frames a second. The intro, the new
 // menu (after a skipped intro) and the reception (at full health, and hurt: the damage vignette over the
 // screen), each from a fresh start of the game. In the same run of the game, blocks of frames in turn:
-// the draw pass as it ships; drawing every quad whole, tinted, and without hiding the quads under the
+// the draw pass as it ships; drawing every quad whole and without hiding the quads under the
 // opaque ones (no pieces that leave out the pixels reading clear texels); and drawing every quad it is
 // given that way from the full-size texture level alone (no quads left out, no mip levels sampled).
 #include <cstdio>

@@ -49,13 +49,6 @@ const char* const kBatchFragmentSource = "#version 330 core\n"
                                          "uniform sampler2D sampler;\n"
                                          "out vec4 fragColor;\n"
                                          "void main() { fragColor = texture(sampler, uv) * tint; }\n";
-// For quads tinted (1, 1, 1, 1), which the tint would leave as they are: the rasteriser then neither
-// interpolates the tint nor multiplies by it.
-const char* const kPlainFragmentSource = "#version 330 core\n"
-                                         "in vec2 uv;\n"
-                                         "uniform sampler2D sampler;\n"
-                                         "out vec4 fragColor;\n"
-                                         "void main() { fragColor = texture(sampler, uv); }\n";
 
 struct BatchVertex {
     float position[2];
@@ -81,7 +74,6 @@ PixelRect Intersect(const PixelRect& a, const PixelRect& b)
 struct Item {
     GLuint texture;
     bool opaque;      // replaces every pixel it draws: drawn without blending, to the same value
-    bool plain;       // tinted (1, 1, 1, 1)
     GLint first;      // the first of its quad's six vertices
     bool piece;       // drawn inside rect alone (the scissor box)
     PixelRect rect;   // a piece's pixels; a whole quad's bounds, which it draws nowhere outside
@@ -93,7 +85,6 @@ struct Item {
 struct Run {
     GLuint texture;
     bool opaque;
-    bool plain;
     GLint first;
     GLsizei count;
     bool scissored;
@@ -103,12 +94,10 @@ struct Run {
 struct SpriteBatch {
     bool enabled = true;
     bool culling = true;
-    bool fillSaving = true;  // pieces, covers and the program without the tint
+    bool fillSaving = true;  // pieces and covers
     bool tried = false;      // program built (or failed) for the current context
     GLuint program = 0;
     GLint worldToNdcLocation = -1;
-    GLuint plainProgram = 0;  // 0 where it did not build: plain quads then draw with the tint
-    GLint plainWorldToNdcLocation = -1;
     GLuint vertexArray = 0;
     GLuint buffer = 0;
     bool gathering = false;
@@ -490,13 +479,6 @@ bool PrepareBatch()
     b.worldToNdcLocation = glGetUniformLocation(b.program, "WorldToNDC");
     glUseProgram(b.program);
     glUniform1i(glGetUniformLocation(b.program, "sampler"), 0);
-    b.plainProgram = LinkStages(CompileSourceStage(GL_VERTEX_SHADER, kBatchVertexSource),
-                                CompileSourceStage(GL_FRAGMENT_SHADER, kPlainFragmentSource), nullptr);
-    if (b.plainProgram != 0) {
-        b.plainWorldToNdcLocation = glGetUniformLocation(b.plainProgram, "WorldToNDC");
-        glUseProgram(b.plainProgram);
-        glUniform1i(glGetUniformLocation(b.plainProgram, "sampler"), 0);
-    }
 
     glGenVertexArrays(1, &b.vertexArray);
     glGenBuffers(1, &b.buffer);
@@ -598,8 +580,6 @@ void SetBatchTexture(unsigned int texture) { batch.currentTexture = texture; }
 
 namespace {
 
-bool IsPlain(const Rgba& c) { return c.r == 1.0f && c.g == 1.0f && c.b == 1.0f && c.a == 1.0f; }
-
 // Rounding to spare, in pixels, where a quad's edge decides which pixels it surely covers.
 constexpr double kEdgeMargin = 1.0 / 16.0;
 // Opaque quads covering fewer pixels than this cut nothing from the quads under them: the rectangles
@@ -666,7 +646,7 @@ void AddPieces(SpriteBatch& b, const std::vector<Piece>& pieces, const PixelRect
     for (const Piece& piece : pieces) {
         const bool opaque = piece.kind == PieceKind::Opaque;
         const PixelRect cover = opaque ? Intersect(piece.rect, covered) : PixelRect{0, 0, 0, 0};
-        b.items.push_back(Item{b.currentTexture, opaque, IsPlain(color), first, true, piece.rect, cover});
+        b.items.push_back(Item{b.currentTexture, opaque, first, true, piece.rect, cover});
     }
     ++b.splitQuads;
 }
@@ -719,17 +699,16 @@ void BuildRuns(SpriteBatch& b)
         } else if (!cut && !item->piece) {
             const Run* next = b.runs.empty() ? nullptr : &b.runs.back();
             const bool joins = next && !next->scissored && next->texture == item->texture &&
-                               next->opaque == item->opaque && next->plain == item->plain &&
-                               item->first + 6 == next->first;
+                               next->opaque == item->opaque && item->first + 6 == next->first;
             if (joins) {
                 b.runs.back().first = item->first;
                 b.runs.back().count += 6;
             } else {
-                b.runs.push_back(Run{item->texture, item->opaque, item->plain, item->first, 6, false, item->rect});
+                b.runs.push_back(Run{item->texture, item->opaque, item->first, 6, false, item->rect});
             }
         } else {
             for (const PixelRect& rect : left)
-                b.runs.push_back(Run{item->texture, item->opaque, item->plain, item->first, 6, true, rect});
+                b.runs.push_back(Run{item->texture, item->opaque, item->first, 6, true, rect});
         }
         if (item->cover.area() >= kLeastCover)
             covers.push_back(item->cover);
@@ -768,8 +747,7 @@ void AddBatchQuad(const Matrix3& modelToWorld, const Rgba& color, const float* t
         return;
     }
     const PixelRect cover = opaque && b.fillSaving ? SurelyCovered(b, onScreen) : PixelRect{0, 0, 0, 0};
-    b.items.push_back(
-        Item{b.currentTexture, opaque, IsPlain(color), static_cast<GLint>(b.vertices.size()), false, bounds, cover});
+    b.items.push_back(Item{b.currentTexture, opaque, static_cast<GLint>(b.vertices.size()), false, bounds, cover});
     PushQuadVertices(b, modelToWorld, color, texCoords);
 }
 
@@ -778,13 +756,8 @@ void FlushSpriteBatch()
     SpriteBatch& b = batch;
     if (!b.gathering || b.vertices.empty())
         return;
-    if (b.plainProgram != 0 && b.fillSaving) {
-        glUseProgram(b.plainProgram);
-        glUniformMatrix3fv(b.plainWorldToNdcLocation, 1, GL_TRUE, &renderer.worldToNdc.m[0][0]);
-    }
     glUseProgram(b.program);
     glUniformMatrix3fv(b.worldToNdcLocation, 1, GL_TRUE, &renderer.worldToNdc.m[0][0]);
-    bool plain = false;  // the program in use
     glBindVertexArray(b.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, b.buffer);
     const GLint base = StreamVertices(b);
@@ -803,11 +776,6 @@ void FlushSpriteBatch()
             } else {
                 glDisable(GL_BLEND);
             }
-        }
-        const bool wantPlain = run.plain && b.plainProgram != 0 && b.fillSaving;
-        if (wantPlain != plain) {
-            glUseProgram(wantPlain ? b.plainProgram : b.program);
-            plain = wantPlain;
         }
         if (run.opaque && run.first != countedFirst) {
             // A quad's pieces share its vertices: count each quad once.

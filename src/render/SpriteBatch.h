@@ -15,8 +15,8 @@ void SetSpriteBatching(bool enabled);
 // what leaving them out saves). On by default.
 void SetSpriteCulling(bool enabled);
 
-// Off: every quad is drawn whole and with the tint, none in pieces, and no quad hides the quads under it
-// (for measuring what that saves). On by default.
+// Off: every quad is drawn whole, none in pieces, and no quad hides the quads under it (for measuring
+// what that saves). On by default.
 void SetSpriteFillSaving(bool enabled);
 
 // Starts gathering (when batching is on and its program could be built); the texture bound on unit 0

@@ -156,24 +156,30 @@ TEST_F(SpritePiecesTest, PiecesAndCoversKeepThePictureToTheBit)
         bool hidden;  // some quad is left out under opaque ones
     };
     std::vector<Case> cases = {
-        {"magnified pools", {{1, 1, -300.4f, 50.3f, 5.3f, 5.3f, 0, white}, {2, 1, 251.6f, -81.2f, 7.1f, 4.2f, 0, white}},
-         true, false},
+        {"magnified pools",
+         {{1, 1, -300.4f, 50.3f, 5.3f, 5.3f, 0, white}, {2, 1, 251.6f, -81.2f, 7.1f, 4.2f, 0, white}},
+         true,
+         false},
         {"tinted, faded and flipped",
          {{2, 1, -250, 0, -6.0f, 6.0f, 0, Rgba{0.4f, 0.9f, 0.6f, 1}},
           {2, 1, 250.5f, 0.5f, 6.0f, -5.5f, 0, Rgba{1, 1, 1, 0.55f}},
           {3, 1, 0, 100, 4.4f, 4.4f, 0, Rgba{1.0f, 0.5f, 0.2f, 1.2f}}},
-         true, false},
+         true,
+         false},
         {"turned", {{2, 1, 0, 0, 6, 6, 0.3f, white}, {2, 1, 300, 0, 5, 5, 3.14159265f, white}}, false, false},
         {"minified",
-         {{2, 2, -200.5f, 30.25f, 4.1f, 3.9f, 0, white}, {2, 2, 300, -100, 2.7f, 2.7f, 0, white}}, true, false},
+         {{2, 2, -200.5f, 30.25f, 4.1f, 3.9f, 0, white}, {2, 2, 300, -100, 2.7f, 2.7f, 0, white}},
+         true,
+         false},
         {"minified edges", MinifiedEdges(), true, false},
         {"sheet cells",
-         {{2, 3, -300, 0, 5, 5, 0, white, 0},
-          {2, 3, 0, 0.5f, 5, 5, 0, white, 1},
-          {2, 3, 300.5f, 0, 5, 5, 0, white, 3}},
-         true, false},
+         {{2, 3, -300, 0, 5, 5, 0, white, 0}, {2, 3, 0, 0.5f, 5, 5, 0, white, 1}, {2, 3, 300.5f, 0, 5, 5, 0, white, 3}},
+         true,
+         false},
         {"vignette beyond the screen, hurt",
-         {{2, 1, 0, 0, 4, 4, 0, white}, {4, 4, 0, 0, 28.0f, 18.0f, 0, Rgba{1, 1, 1, 0.6f}}}, true, false},
+         {{2, 1, 0, 0, 4, 4, 0, white}, {4, 4, 0, 0, 28.0f, 18.0f, 0, Rgba{1, 1, 1, 0.6f}}},
+         true,
+         false},
     };
     // Each case again over the floor, whose tiles and the pools' opaque middles hide what is under them.
     for (size_t i = 0, n = cases.size(); i < n; ++i) {
@@ -222,9 +228,8 @@ TEST_F(SpritePiecesTest, OpaqueQuadsCutOnlyWhatTheySurelyCover)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // Two quads under the cover, 80 units square: the right one's last pixel centres lie at x = 139.5.
-        const std::vector<Sprite> sprites = {{2, 0, -100, 0, 1, 1, 0, Rgba{0, 1, 0, 1}},
-                                             {2, 0, 100, 0, 1, 1, 0, Rgba{0, 0, 1, 1}},
-                                             c.cover};
+        const std::vector<Sprite> sprites = {
+            {2, 0, -100, 0, 1, 1, 0, Rgba{0, 1, 0, 1}}, {2, 0, 100, 0, 1, 1, 0, Rgba{0, 0, 1, 1}}, c.cover};
         const Frame single = Draw(sprites, false, true);
         const Frame saving = Draw(sprites, true, true);
         int x = -1, y = -1;
