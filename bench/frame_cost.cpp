@@ -5,7 +5,7 @@
 // screen), each from a fresh start of the game. In the same run of the game, blocks of frames in turn:
 // the draw pass as it ships; drawing every quad whole and without hiding the quads under the
 // opaque ones (no pieces that leave out the pixels reading clear texels); and drawing every quad it is
-// given that way from the full-size texture level alone (no quads left out, no mip levels sampled).
+// given that way, in order, from the full-size texture level alone (no quads left out, no mip levels).
 #include <cstdio>
 #include <ctime>
 
@@ -103,7 +103,7 @@ void BM_ProcessCpuPerFrame(benchmark::State& state)
     state.counters["ratio"] = ratio(Earliest);
     state.SetLabel(StateName(measured, health));
     std::printf("%s: %.1f ms of CPU per frame (%.2f cores at 60 fps); every quad whole: %.1f ms (ratio %.2f); "
-                "every quad, full-size level: %.1f ms (%.2f cores; ratio %.2f)\n",
+                "every quad whole and in order from the full-size level: %.1f ms (%.2f cores; ratio %.2f)\n",
                 StateName(measured, health), ms[Shipped], ms[Shipped] / kDisplayFrameMs, ms[Whole], ratio(Whole),
                 ms[Earliest], ms[Earliest] / kDisplayFrameMs, ratio(Earliest));
 }

@@ -51,7 +51,7 @@ int CulledSpriteQuads();
 int HiddenSpriteQuads();
 // Quads drawn as pieces since the last BeginSpriteBatch: large unturned quads of a picture with wholly
 // clear or wholly opaque cells, whose pixels that read only clear texels are left out and those that
-// read only opaque ones go to the opaque pass (at a tint of alpha 1), to the same picture.
+// read only opaque ones draw without blending (at a tint of alpha 1), to the same picture.
 int SplitSpriteQuads();
 // What the texture's picture was found to be while decoding: every texel of alpha 1 (opaque), every
 // texel of alpha 0 (clear), or neither. Textures never described count as neither. Forgets its cells.

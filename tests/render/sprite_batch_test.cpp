@@ -208,7 +208,7 @@ TEST_F(SpriteBatchTest, BatchedPictureEqualsQuadByQuadPictureToTheBit)
         // A scene that drew nothing would match trivially.
         EXPECT_GT(single.lit, renderer.width * renderer.height / 4);
         EXPECT_LT(batched.drawCalls, single.drawCalls / 2);
-        // Both passes of the batched way are in the picture.
+        // Opaque quads, drawn without blending, are in the picture.
         EXPECT_GT(batched.opaqueQuads, 30);
         EXPECT_EQ(single.opaqueQuads, 0);
         if (outlines) {
