@@ -285,8 +285,8 @@ struct Piece {
 // rectangles: those whose sample reads only clear texels are left out, those that read only opaque
 // ones (at a tint of alpha 1) draw without blending and hide what lies under them, the rest are
 // blended. Every pixel keeps exactly the value the whole quad gives it: each piece is the same quad, cut
-// by the scissor box. False where
-// the quad is to be drawn whole (turned, too small, texture coordinates not a rectangle, or no saving).
+// by the scissor box. False where the quad is to be drawn whole (turned, too small, texture coordinates
+// not a rectangle, or no saving).
 bool SplitQuad(const SpriteBatch& b, const NdcQuad& q, const float* tc, const CellSums& cells, bool opaqueAllowed,
                std::vector<Piece>& pieces)
 {

@@ -11,9 +11,9 @@
 #include "engine/PlayDriver.h"
 #include "framework/FrameClock.h"
 #include "gameplay/PlayState.h"
+#include "level_tour.h"
 #include "render/DrawFrame.h"
 #include "render/SpriteBatch.h"
-#include "level_tour.h"
 
 namespace {
 
@@ -36,21 +36,23 @@ TEST(FillPieces, LevelFramesInPiecesAreTheQuadByQuadFrames)
 {
     PlayDriver driver(kFrameMs);
     int split = 0;
-    TourLevels(driver, kSettleFrames, [] { PlayerHealth = kHurtHealth; }, [&](int, int w, int h) {
-        // No time passes between the drawings: fades and animation cells stay where they are.
-        SetFixedFrameTime(0.0);
-        const std::vector<unsigned char> pieces = Draw(w, h);
-        split += SplitSpriteQuads();
-        SetSpriteBatching(false);
-        const std::vector<unsigned char> single = Draw(w, h);
-        SetSpriteBatching(true);
-        SetFixedFrameTime(kFrameMs);
-        PresentFrame();
-        size_t differing = 0;
-        for (size_t p = 0; p < pieces.size(); p += 4)
-            differing += std::equal(&pieces[p], &pieces[p] + 4, &single[p]) ? 0 : 1;
-        EXPECT_EQ(differing, 0u);
-    });
+    TourLevels(
+        driver, kSettleFrames, [] { PlayerHealth = kHurtHealth; },
+        [&](int, int w, int h) {
+            // No time passes between the drawings: fades and animation cells stay where they are.
+            SetFixedFrameTime(0.0);
+            const std::vector<unsigned char> pieces = Draw(w, h);
+            split += SplitSpriteQuads();
+            SetSpriteBatching(false);
+            const std::vector<unsigned char> single = Draw(w, h);
+            SetSpriteBatching(true);
+            SetFixedFrameTime(kFrameMs);
+            PresentFrame();
+            size_t differing = 0;
+            for (size_t p = 0; p < pieces.size(); p += 4)
+                differing += std::equal(&pieces[p], &pieces[p] + 4, &single[p]) ? 0 : 1;
+            EXPECT_EQ(differing, 0u);
+        });
     // The title cards, the light pools and the vignette are drawn in pieces.
     EXPECT_GT(split, 10);
     driver.Stop();
