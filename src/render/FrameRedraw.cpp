@@ -111,7 +111,7 @@ struct Redraw {
     bool keptCurrent = false;  // the kept frame holds last's picture too
     unsigned int texture = 0;
     // The kept frame.
-    GLuint framebuffer = 0, colorBuffer = 0, depthBuffer = 0;
+    GLuint framebuffer = 0, colorBuffer = 0;
     int targetWidth = 0, targetHeight = 0;
     bool targetFailed = false;
     int settleFrames = 0;
@@ -135,15 +135,13 @@ void ReleaseTarget()
         glDeleteFramebuffers(1, &redraw.framebuffer);
     if (redraw.colorBuffer)
         glDeleteTextures(1, &redraw.colorBuffer);
-    if (redraw.depthBuffer)
-        glDeleteRenderbuffers(1, &redraw.depthBuffer);
-    redraw.framebuffer = redraw.colorBuffer = redraw.depthBuffer = 0;
+    redraw.framebuffer = redraw.colorBuffer = 0;
     redraw.targetWidth = redraw.targetHeight = 0;
 }
 
-// The kept frame's framebuffer at the window's size: a colour buffer like the window's and the depth and
-// stencil the draw pass's opaque quads use. Made again when the window's size changes; false when the
-// driver cannot make it (frames are then drawn whole, straight to the window).
+// The kept frame's framebuffer at the window's size: a colour buffer like the window's (the draw pass
+// uses no depth or stencil). Made again when the window's size changes; false when the driver cannot
+// make it (frames are then drawn whole, straight to the window).
 bool EnsureTarget(int width, int height, bool* made)
 {
     *made = false;
@@ -162,14 +160,9 @@ bool EnsureTarget(int width, int height, bool* made)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
-    glGenRenderbuffers(1, &redraw.depthBuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, redraw.depthBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glGenFramebuffers(1, &redraw.framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, redraw.framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, redraw.colorBuffer, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, redraw.depthBuffer);
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
@@ -584,7 +577,7 @@ void FrameSwapped() { redraw.backCurrent = false; }
 
 void ForgetFrameRedraw()
 {
-    redraw.framebuffer = redraw.colorBuffer = redraw.depthBuffer = 0;
+    redraw.framebuffer = redraw.colorBuffer = 0;
     redraw.targetWidth = redraw.targetHeight = 0;
     redraw.targetFailed = false;
     redraw.recording = false;

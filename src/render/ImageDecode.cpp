@@ -1,5 +1,6 @@
 #include "render/ImageDecode.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -98,34 +99,78 @@ bool ReadPngHeader(png_structp read, png_infop info, int& passes, png_uint_32& w
     return true;
 }
 
-// Gathers the RGBA row's alpha into the picture's: opaque while every alpha is 255, clear while every
-// alpha is 0.
-void ReadRowAlpha(const unsigned char* row, size_t pixels, DecodedImage& image)
-{
-    unsigned char all = 255, any = 0;
-    for (size_t i = 0; i < pixels; ++i) {
-        all &= row[i * 4 + 3];
-        any |= row[i * 4 + 3];
+// The per-cell AND and OR of alpha, gathered row by row while decoding.
+struct CellAlphaGather {
+    int width = 0, height = 0, cellSize = 0, columns = 0, rows = 0;
+    std::vector<unsigned char> all, any;  // per cell
+
+    void Start(int w, int h)
+    {
+        width = w;
+        height = h;
+        cellSize = AlphaCellSize(w, h);
+        columns = (w + cellSize - 1) / cellSize;
+        rows = (h + cellSize - 1) / cellSize;
+        all.assign(static_cast<size_t>(columns) * rows, 255);
+        any.assign(static_cast<size_t>(columns) * rows, 0);
     }
-    image.opaque = image.opaque && all == 255;
-    image.clear = image.clear && any == 0;
+};
+
+// Gathers the RGBA row's alpha into the picture's (opaque while every alpha is 255, clear while every
+// alpha is 0) and into its cells'.
+void ReadRowAlpha(const unsigned char* row, int y, CellAlphaGather& cells, DecodedImage& image)
+{
+    unsigned char rowAll = 255, rowAny = 0;
+    const size_t cellRow = static_cast<size_t>(y / cells.cellSize) * cells.columns;
+    for (int column = 0; column < cells.columns; ++column) {
+        const int end = std::min(cells.width, (column + 1) * cells.cellSize);
+        unsigned char all = 255, any = 0;
+        for (int x = column * cells.cellSize; x < end; ++x) {
+            all &= row[x * 4 + 3];
+            any |= row[x * 4 + 3];
+        }
+        cells.all[cellRow + column] &= all;
+        cells.any[cellRow + column] |= any;
+        rowAll &= all;
+        rowAny |= any;
+    }
+    image.opaque = image.opaque && rowAll == 255;
+    image.clear = image.clear && rowAny == 0;
 }
 
-// Each row's alpha is read right after its last pass, while the row is still in the cache.
+// The gathered cells into the picture, where they say more than the whole picture's opacity does.
+void FinishCells(const CellAlphaGather& cells, DecodedImage& image)
+{
+    if (image.opaque || image.clear)
+        return;
+    AlphaCells& out = image.cells;
+    out.cellSize = cells.cellSize;
+    out.columns = cells.columns;
+    out.rows = cells.rows;
+    out.kinds.resize(cells.all.size());
+    for (size_t i = 0; i < out.kinds.size(); ++i)
+        out.kinds[i] = cells.all[i] == 255 ? AlphaCells::Opaque
+                       : cells.any[i] == 0 ? AlphaCells::Clear
+                                           : AlphaCells::Mixed;
+}
+
+// Each row's alpha is read right after its last pass, while the row is still in the cache. The cells are
+// the caller's: a jump out of libpng's error handler must not pass over their destruction.
 bool ReadPngRows(png_structp read, int passes, unsigned char* pixels, png_uint_32 width, png_uint_32 height,
-                 const std::atomic<bool>* cancel, DecodedImage& image)
+                 const std::atomic<bool>* cancel, CellAlphaGather& cells, DecodedImage& image)
 {
     if (setjmp(png_jmpbuf(read)))
         return false;
     const size_t stride = static_cast<size_t>(width) * 4;
     image.opaque = image.clear = true;
+    cells.Start(static_cast<int>(width), static_cast<int>(height));
     for (int pass = 0; pass < passes; ++pass) {
         for (png_uint_32 y = 0; y < height; ++y) {
             if (cancel && y % kCancelCheckRows == 0 && cancel->load(std::memory_order_relaxed))
                 png_error(read, "cancelled");
             png_read_row(read, pixels + stride * y, nullptr);
             if (pass == passes - 1)
-                ReadRowAlpha(pixels + stride * y, width, image);
+                ReadRowAlpha(pixels + stride * y, static_cast<int>(y), cells, image);
         }
     }
     // The trailing chunks say nothing about the pixels; a file cut after its image data still shows.
@@ -208,12 +253,15 @@ DecodedImage ImageFile::Decode(const std::atomic<bool>* cancel)
         if (image.pixels) {
             const size_t stride = static_cast<size_t>(rgba->w) * 4;
             image.opaque = image.clear = true;
+            CellAlphaGather cells;
+            cells.Start(rgba->w, rgba->h);
             for (int y = 0; y < rgba->h; ++y) {
                 unsigned char* row = image.pixels.get() + stride * static_cast<size_t>(y);
                 std::memcpy(row, static_cast<const unsigned char*>(rgba->pixels) + static_cast<size_t>(rgba->pitch) * y,
                             stride);
-                ReadRowAlpha(row, static_cast<size_t>(rgba->w), image);
+                ReadRowAlpha(row, y, cells, image);
             }
+            FinishCells(cells, image);
         } else {
             image.error = path_ + ": not enough memory for " + std::to_string(rgba->w) + " x " +
                           std::to_string(rgba->h) + " pixels";
@@ -227,23 +275,34 @@ DecodedImage ImageFile::Decode(const std::atomic<bool>* cancel)
     image.width = width_;
     image.height = height_;
     image.pixels = AllocatePixels(image.bytes());
+    CellAlphaGather cells;
     if (!image.pixels) {
         image.error =
             path_ + ": not enough memory for " + std::to_string(width_) + " x " + std::to_string(height_) + " pixels";
     } else if (!ReadPngRows(png_->read, png_->passes, image.pixels.get(), static_cast<png_uint_32>(width_),
-                            static_cast<png_uint_32>(height_), cancel, image)) {
+                            static_cast<png_uint_32>(height_), cancel, cells, image)) {
         image.error = path_ + ": " + png_->message;
         image.pixels.reset();
+    } else {
+        FinishCells(cells, image);
     }
     if (!image.ok()) {
         image.width = 0;
         image.height = 0;
         image.opaque = image.clear = false;
+        image.cells = AlphaCells{};
     }
     // Done with the file: the reader and its buffers go now, not when the ImageFile does.
     png_.reset();
     error_ = image.ok() ? "already decoded" : image.error;
     return image;
+}
+
+int AlphaCellSize(int w, int h)
+{
+    constexpr int kMostCells = 64, kLeastSide = 8;
+    const int longer = std::max(w, h);
+    return std::max(kLeastSide, (longer + kMostCells - 1) / kMostCells);
 }
 
 DecodedImage DecodeImage(const std::string& path)

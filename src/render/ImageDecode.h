@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 // Pixel buffers are mapped from the system for each picture and unmapped when it is done with. From
 // the allocator, a buffer a worker thread took and the GL thread freed would stay cached in that
@@ -17,6 +18,22 @@ using PixelBuffer = std::unique_ptr<unsigned char[], PixelRelease>;
 // Uninitialised; null when the system has no room.
 PixelBuffer AllocatePixels(size_t bytes);
 
+// A coarse grid over a picture: for each cell, whether its texels are all opaque, all clear, or
+// neither. Cells are square, cellSize texels a side, row 0 at the picture's first row; the last column
+// and row may be cut short by the picture's edge.
+struct AlphaCells {
+    enum Kind : unsigned char { Mixed = 0, Opaque = 1, Clear = 2 };
+    int cellSize = 0;
+    int columns = 0;
+    int rows = 0;
+    std::vector<unsigned char> kinds;  // columns x rows, row by row
+
+    bool empty() const { return kinds.empty(); }
+};
+// The cell size for a picture of w x h texels: at most 64 cells along its longer side, never under 8
+// texels a side.
+int AlphaCellSize(int w, int h);
+
 // A picture in the layout the texture upload reads: 8-bit RGBA, first file row first, rows packed
 // without padding (4 x width bytes each).
 struct DecodedImage {
@@ -27,6 +44,8 @@ struct DecodedImage {
     bool opaque = false;
     // Every pixel has alpha 0: drawn with blending, the picture changes nothing.
     bool clear = false;
+    // The same per cell of a coarse grid; left empty for a wholly opaque or wholly clear picture.
+    AlphaCells cells;
     // Why there are no pixels: one line naming the file, without a line break.
     std::string error;
 

@@ -14,6 +14,7 @@
 #include "framework/Log.h"
 #include "framework/Renderer.h"
 #include "render/FrameRedraw.h"
+#include "render/ImageDecode.h"
 #include "render/Shaders.h"
 
 namespace {
@@ -30,7 +31,6 @@ const char* const kBatchVertexSource = "#version 330 core\n"
                                        "layout(location = 3) in vec3 modelColumn1;\n"
                                        "layout(location = 4) in vec3 modelColumn2;\n"
                                        "layout(location = 5) in vec4 color;\n"
-                                       "layout(location = 6) in float depth;\n"
                                        "uniform mat3 WorldToNDC;\n"
                                        "out vec2 uv;\n"
                                        "out vec4 tint;\n"
@@ -38,7 +38,7 @@ const char* const kBatchVertexSource = "#version 330 core\n"
                                        "{\n"
                                        "    mat3 ModelToWorld = mat3(modelColumn0, modelColumn1, modelColumn2);\n"
                                        "    vec3 ndc = WorldToNDC * ModelToWorld * vec3(position, 1.0);\n"
-                                       "    gl_Position = vec4(ndc.xy, depth, 1.0);\n"
+                                       "    gl_Position = vec4(ndc.xy, 0.0, 1.0);\n"
                                        "    uv = texCoord;\n"
                                        "    tint = color;\n"
                                        "}\n";
@@ -56,27 +56,47 @@ struct BatchVertex {
     float texCoord[2];
     float modelColumns[3][3];
     float color[4];
-    float depth;  // later quads nearer: only the opaque pass tests and writes it
 };
 
-// Consecutive quads with one texture and one opacity: one draw call.
+// Window pixels, from (x0, y0) up to but not including (x1, y1): GL's scissor box.
+struct PixelRect {
+    int x0, y0, x1, y1;
+
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    long long area() const { return empty() ? 0 : static_cast<long long>(x1 - x0) * (y1 - y0); }
+};
+
+PixelRect Intersect(const PixelRect& a, const PixelRect& b)
+{
+    return PixelRect{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+// A quad, or one piece of a split quad, in the order gathered.
+struct Item {
+    GLuint texture;
+    bool opaque;      // replaces every pixel it draws: drawn without blending, to the same value
+    GLint first;      // the first of its quad's six vertices
+    bool piece;       // drawn inside rect alone (the scissor box)
+    PixelRect rect;   // a piece's pixels; a whole quad's bounds, which it draws nowhere outside
+    PixelRect cover;  // pixels it surely replaces (opaque items); empty for none
+};
+
+// Consecutive whole quads with one texture and one opacity, their vertices side by side: one draw call.
+// A piece, or what a later opaque quad leaves of a quad, draws in a rectangle of its own.
 struct Run {
     GLuint texture;
     bool opaque;
     GLint first;
     GLsizei count;
+    bool scissored;
+    PixelRect rect;
 };
-
-// Quads per frame that get a depth of their own. Depths are this many 24-bit steps apart, so
-// neighbours never round to one value; past the limit a frame's later quads simply draw on top.
-constexpr int kDepthQuadLimit = 1 << 20;
-constexpr double kDepthStep = 1.0 / (kDepthQuadLimit + 2.0);
-constexpr GLint kDepthBitsNeeded = 24;
 
 struct SpriteBatch {
     bool enabled = true;
     bool culling = true;
-    bool tried = false;  // program built (or failed) for the current context
+    bool fillSaving = true;  // pieces and covers
+    bool tried = false;      // program built (or failed) for the current context
     GLuint program = 0;
     GLint worldToNdcLocation = -1;
     GLuint vertexArray = 0;
@@ -86,16 +106,26 @@ struct SpriteBatch {
     GLuint currentTexture = 0;          // what the next quad draws with
     GLuint boundTexture = 0;            // what unit 0 holds now
     std::vector<BatchVertex> vertices;  // reused from frame to frame
+    std::vector<Item> items;            // this flush's, in order
     std::vector<Run> runs;
     int drawCalls = 0;
-    bool depthChecked = false;
-    GLint depthFramebuffer = 0;  // the framebuffer depthChecked is for
-    bool haveDepth = false;      // the window has a depth buffer fine enough to order a frame's quads
-    bool depthCleared = false;   // this frame
-    int frameQuads = 0;          // quads gathered this frame, the next quad's depth order
-    int opaqueQuads = 0;         // drawn in the opaque pass this frame
-    bool anyOpaque = false;      // among the gathered quads
-    int culledQuads = 0;         // left out this frame: off screen, or under a later quad over all of it
+    int opaqueQuads = 0;  // drawn without blending this frame
+    int culledQuads = 0;  // left out this frame: off screen, clear, or under a later quad over the screen
+    int hiddenQuads = 0;  // left out this frame: wholly under later opaque quads
+    int splitQuads = 0;   // drawn as pieces this frame
+    GLint viewport[4] = {0, 0, 0, 0};
+    // Rows as the viewport's sums give them, bottom up, whatever the framebuffer: drawn upside down (clip
+    // origin upper left, as the kept frame is), row y of those sums is framebuffer row flipRows - 1 - y.
+    bool flipped = false;
+    int flipRows = 0;
+    // The scissor box in force when the batch began (a frame drawn again in part), which every draw of
+    // the pass stays inside and which is left in force after it; clip is that box (upright) within the
+    // viewport, or the viewport alone.
+    bool outerScissor = false;
+    GLint outerBox[4] = {0, 0, 0, 0};
+    PixelRect clip{0, 0, 0, 0};
+    bool scissoring = false;  // the scissor test is on
+    bool boxIsOuter = false;  // the scissor box set is outerBox
     // The vertex stream: storage made once and grown, written in turn through unsynchronised maps, each
     // flush's span fenced so that a span is written again only once the draws that read it are done.
     GLsizeiptr streamCapacity = 0;
@@ -113,12 +143,34 @@ SpriteBatch batch;
 // Kept apart from the batch: it describes the textures, which outlive a rebuilt batch program.
 // A wholly clear texture (alpha 0 everywhere) changes no pixel, blended as the pass draws it.
 enum class Opacity { Translucent, Opaque, Clear };
-std::unordered_map<GLuint, Opacity> textureOpacity;
 
-Opacity OpacityOf(GLuint texture)
+// A translucent picture's coarse cells (AlphaCells), as running sums over the grid so that a block of
+// cells can be asked at once whether it is all opaque or all clear.
+struct CellSums {
+    int width = 0, height = 0;  // texels
+    int cellSize = 0, columns = 0, rows = 0;
+    std::vector<uint32_t> opaque, clear;  // (columns + 1) x (rows + 1): cells above and left of each corner
+
+    bool empty() const { return cellSize == 0; }
+    // Cells [c0, c1] x [r0, r1], both ends included.
+    uint32_t Count(const std::vector<uint32_t>& sums, int c0, int c1, int r0, int r1) const
+    {
+        const auto at = [&](int c, int r) { return sums[static_cast<size_t>(r) * (columns + 1) + c]; };
+        return at(c1 + 1, r1 + 1) - at(c0, r1 + 1) - at(c1 + 1, r0) + at(c0, r0);
+    }
+};
+
+struct TextureInfo {
+    Opacity opacity = Opacity::Translucent;
+    CellSums cells;
+};
+std::unordered_map<GLuint, TextureInfo> textureInfo;
+
+const TextureInfo& InfoOf(GLuint texture)
 {
-    const auto known = textureOpacity.find(texture);
-    return known != textureOpacity.end() ? known->second : Opacity::Translucent;
+    static const TextureInfo unknown;
+    const auto known = textureInfo.find(texture);
+    return known != textureInfo.end() ? known->second : unknown;
 }
 
 // Where a quad lands in normalised device coordinates: the model square's centre and its two edge
@@ -165,22 +217,165 @@ bool CoversScreen(const NdcQuad& q)
     return true;
 }
 
-bool WindowHasDepth()
+// Quads smaller than this many pixels on screen are drawn whole: their pieces would save less than
+// the draw calls cost.
+constexpr int kSplitLeastPixels = 128 * 128;
+// A quad that would need more pieces than this is drawn whole.
+constexpr size_t kMostPieces = 64;
+// Texels per pixel at or below which a picture is surely magnified, sampled from its full-size level
+// alone (bilinear: the 2 x 2 texels about the sample point).
+constexpr double kSurelyMagnified = 0.75;
+// Pieces are at least this many pixels across (but at a quad's edge): below it, the draw calls would
+// cost more than the pixels they save.
+constexpr int kLeastBand = 32;
+
+// How far (in full-size texels) from a pixel's sample point the texels that filtering reads can lie:
+// a texel and a half for bilinear sampling, with rounding to spare; minified, a trilinear sample reads
+// two mip levels whose texels each stand for 2^level full-size ones, and a level more is allowed
+// for the driver's estimate of the level.
+double FootprintTexels(double texelsPerPixel)
 {
-    // Asked again whenever the pass draws into another framebuffer (the window's, or a kept frame's).
-    GLint target = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
-    if (!batch.depthChecked || batch.depthFramebuffer != target) {
-        batch.depthChecked = true;
-        batch.depthFramebuffer = target;
-        GLint bits = 0;
-        glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, target == 0 ? GL_DEPTH : GL_DEPTH_ATTACHMENT,
-                                              GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
-        // Reading the attachment's size can raise an error on a window without depth; leave none behind.
-        while (glGetError() != GL_NO_ERROR) { }
-        batch.haveDepth = bits >= kDepthBitsNeeded;
+    if (texelsPerPixel <= kSurelyMagnified)
+        return 2.0;
+    const int level = std::max(1, static_cast<int>(std::floor(std::log2(texelsPerPixel))) + 2);
+    return 3.0 * std::ldexp(1.0, level) + 1.0;
+}
+
+// Pixels along one axis that read the same cells: [p0, p1) read cells [c0, c1]; c0 < 0 where the
+// texels read reach past the picture's edge (where wrapping would read the far side).
+struct Band {
+    int p0, p1;
+    int c0, c1;
+};
+
+// Along one axis: pixel p's sample point p + 0.5 lies at texel texelAt + texelPerPixel x (p + 0.5).
+void FindBands(int p0, int p1, double texelAt, double texelPerPixel, double footprint, int texels, int cellSize,
+               int cells, std::vector<Band>& out)
+{
+    out.clear();
+    for (int p = p0; p < p1; ++p) {
+        const double t = texelAt + texelPerPixel * (p + 0.5);
+        const double lo = t - footprint, hi = t + footprint;
+        int c0 = -1, c1 = -1;
+        if (lo >= 0.0 && hi <= texels) {
+            c0 = std::min(cells - 1, static_cast<int>(lo / cellSize));
+            c1 = std::min(cells - 1, static_cast<int>(hi / cellSize));
+        }
+        if (!out.empty() && out.back().c0 == c0 && out.back().c1 == c1)
+            out.back().p1 = p + 1;
+        else
+            out.push_back(Band{p, p + 1, c0, c1});
     }
-    return batch.haveDepth;
+    // Bands narrower than kLeastBand join their neighbour, reading the cells of both: fewer pieces, each
+    // left out or drawn opaque only where the wider band allows.
+    size_t kept = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (kept > 0 && out[kept - 1].p1 - out[kept - 1].p0 < kLeastBand) {
+            Band& last = out[kept - 1];
+            last.p1 = out[i].p1;
+            if (last.c0 < 0 || out[i].c0 < 0) {
+                last.c0 = last.c1 = -1;
+            } else {
+                last.c0 = std::min(last.c0, out[i].c0);
+                last.c1 = std::max(last.c1, out[i].c1);
+            }
+        } else {
+            out[kept++] = out[i];
+        }
+    }
+    out.resize(kept);
+}
+
+enum class PieceKind { Skip, Opaque, Blend };
+
+struct Piece {
+    PixelRect rect;
+    PieceKind kind;
+};
+
+// Where an unturned quad of a translucent picture can be drawn in parts, the pixels it covers as
+// rectangles: those whose sample reads only clear texels are left out, those that read only opaque
+// ones (at a tint of alpha 1) draw without blending and hide what lies under them, the rest are
+// blended. Every pixel keeps exactly the value the whole quad gives it: each piece is the same quad, cut
+// by the scissor box. False where the quad is to be drawn whole (turned, too small, texture coordinates
+// not a rectangle, or no saving).
+bool SplitQuad(const SpriteBatch& b, const NdcQuad& q, const float* tc, const CellSums& cells, bool opaqueAllowed,
+               std::vector<Piece>& pieces)
+{
+    pieces.clear();
+    if (cells.empty() || q.b != 0.0f || q.c != 0.0f || q.a == 0.0f || q.d == 0.0f)
+        return false;
+    // Corners in the quad's vertex order: (-1, 1), (1, 1), (1, -1), (1, -1), (-1, -1), (-1, 1).
+    const bool rectangle = tc[8] == tc[0] && tc[4] == tc[2] && tc[3] == tc[1] && tc[9] == tc[5] && tc[6] == tc[4] &&
+                           tc[7] == tc[5] && tc[10] == tc[0] && tc[11] == tc[1];
+    if (!rectangle)
+        return false;
+    const double vx = b.viewport[0], vy = b.viewport[1], vw = b.viewport[2], vh = b.viewport[3];
+    // Window x of model x = -1 and 1, window y of model y = 1 and -1 (GL's window y runs up).
+    const double xLeft = vx + (q.x - q.a + 1.0) * vw / 2.0, xRight = vx + (q.x + q.a + 1.0) * vw / 2.0;
+    const double yTop = vy + (q.y + q.d + 1.0) * vh / 2.0, yBottom = vy + (q.y - q.d + 1.0) * vh / 2.0;
+    const int px0 = std::max(b.viewport[0], static_cast<int>(std::floor(std::min(xLeft, xRight))));
+    const int px1 = std::min(b.viewport[0] + b.viewport[2], static_cast<int>(std::ceil(std::max(xLeft, xRight))));
+    const int py0 = std::max(b.viewport[1], static_cast<int>(std::floor(std::min(yTop, yBottom))));
+    const int py1 = std::min(b.viewport[1] + b.viewport[3], static_cast<int>(std::ceil(std::max(yTop, yBottom))));
+    if (px1 <= px0 || py1 <= py0 || static_cast<double>(px1 - px0) * (py1 - py0) < kSplitLeastPixels)
+        return false;
+    // Texels per window pixel along each axis, and the texel at window coordinate 0.
+    const double sPerPixel = (static_cast<double>(tc[2]) - tc[0]) * cells.width / (xRight - xLeft);
+    const double tPerPixel = (static_cast<double>(tc[5]) - tc[1]) * cells.height / (yBottom - yTop);
+    const double sAt = static_cast<double>(tc[0]) * cells.width - sPerPixel * xLeft;
+    const double tAt = static_cast<double>(tc[1]) * cells.height - tPerPixel * yTop;
+    const double footprint = FootprintTexels(std::max(std::fabs(sPerPixel), std::fabs(tPerPixel)));
+
+    static std::vector<Band> columns, rows;
+    FindBands(px0, px1, sAt, sPerPixel, footprint, cells.width, cells.cellSize, cells.columns, columns);
+    FindBands(py0, py1, tAt, tPerPixel, footprint, cells.height, cells.cellSize, cells.rows, rows);
+
+    // Row by row, runs of one kind; a run that repeats the one just above it grows that piece instead.
+    static std::vector<size_t> above, here;
+    above.clear();
+    bool saving = false;
+    for (const Band& row : rows) {
+        here.clear();
+        size_t column = 0;
+        while (column < columns.size()) {
+            const auto kindOf = [&](const Band& c) {
+                if (row.c0 < 0 || c.c0 < 0)
+                    return PieceKind::Blend;
+                const uint32_t area = static_cast<uint32_t>((c.c1 - c.c0 + 1) * (row.c1 - row.c0 + 1));
+                if (cells.Count(cells.clear, c.c0, c.c1, row.c0, row.c1) == area)
+                    return PieceKind::Skip;
+                if (opaqueAllowed && cells.Count(cells.opaque, c.c0, c.c1, row.c0, row.c1) == area)
+                    return PieceKind::Opaque;
+                return PieceKind::Blend;
+            };
+            const PieceKind kind = kindOf(columns[column]);
+            const int x0 = columns[column].p0;
+            while (column < columns.size() && kindOf(columns[column]) == kind)
+                ++column;
+            const int x1 = columns[column - 1].p1;
+            if (kind == PieceKind::Skip) {
+                saving = true;
+                continue;
+            }
+            saving = saving || kind == PieceKind::Opaque;
+            const auto same = std::find_if(above.begin(), above.end(), [&](size_t i) {
+                const Piece& p = pieces[i];
+                return p.kind == kind && p.rect.x0 == x0 && p.rect.x1 == x1 && p.rect.y1 == row.p0;
+            });
+            if (same != above.end()) {
+                pieces[*same].rect.y1 = row.p1;
+                here.push_back(*same);
+            } else {
+                pieces.push_back(Piece{PixelRect{x0, row.p0, x1, row.p1}, kind});
+                here.push_back(pieces.size() - 1);
+                if (pieces.size() > kMostPieces)
+                    return false;
+            }
+        }
+        std::swap(above, here);
+    }
+    return saving;
 }
 
 // The stream's least size in vertices; it grows to twice the largest flush it has met.
@@ -254,9 +449,32 @@ void FenceStreamSpan(SpriteBatch& b, GLint base)
     b.streamSpans.push_back(SpriteBatch::Span{begin, end, glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)});
 }
 
+// Upright rows to the framebuffer's, and back.
+PixelRect FlipRows(const SpriteBatch& b, const PixelRect& r)
+{
+    return b.flipped ? PixelRect{r.x0, b.flipRows - r.y1, r.x1, b.flipRows - r.y0} : r;
+}
+
 void DrawRun(const Run& run, GLint base)
 {
     SpriteBatch& b = batch;
+    // A run's own rectangle lies inside clip; a whole run is kept inside the box in force around the pass.
+    const bool scissored = run.scissored || b.outerScissor;
+    if (scissored != b.scissoring) {
+        if (scissored)
+            glEnable(GL_SCISSOR_TEST);
+        else
+            glDisable(GL_SCISSOR_TEST);
+        b.scissoring = scissored;
+    }
+    if (run.scissored) {
+        const PixelRect box = FlipRows(b, run.rect);
+        glScissor(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+        b.boxIsOuter = false;
+    } else if (b.outerScissor && !b.boxIsOuter) {
+        glScissor(b.outerBox[0], b.outerBox[1], b.outerBox[2], b.outerBox[3]);
+        b.boxIsOuter = true;
+    }
     if (run.texture != b.boundTexture) {
         glBindTexture(GL_TEXTURE_2D, run.texture);
         b.boundTexture = run.texture;
@@ -298,7 +516,6 @@ bool PrepareBatch()
     for (GLuint column = 0; column < 3; ++column)
         SetAttribute(2 + column, 3, offsetof(BatchVertex, modelColumns) + column * 3 * sizeof(float));
     SetAttribute(5, 4, offsetof(BatchVertex, color));
-    SetAttribute(6, 1, offsetof(BatchVertex, depth));
     glBindVertexArray(renderer.quadVertexArray);
     return true;
 }
@@ -330,16 +547,56 @@ int OpaqueSpriteQuads() { return batch.opaqueQuads; }
 
 int CulledSpriteQuads() { return batch.culledQuads; }
 
+int HiddenSpriteQuads() { return batch.hiddenQuads; }
+
 void SetTextureOpacity(unsigned int texture, bool opaque, bool clear)
 {
-    textureOpacity[texture] = opaque ? Opacity::Opaque : clear ? Opacity::Clear : Opacity::Translucent;
+    TextureInfo& info = textureInfo[texture];
+    info.opacity = opaque ? Opacity::Opaque : clear ? Opacity::Clear : Opacity::Translucent;
+    info.cells = CellSums{};
+}
+
+void SetTextureCells(unsigned int texture, int width, int height, const AlphaCells& cells)
+{
+    CellSums& sums = textureInfo[texture].cells;
+    sums = CellSums{};
+    if (cells.empty() || cells.kinds.size() != static_cast<size_t>(cells.columns) * cells.rows || cells.cellSize <= 0 ||
+        (cells.columns - 1) * cells.cellSize >= width || cells.columns * cells.cellSize < width ||
+        (cells.rows - 1) * cells.cellSize >= height || cells.rows * cells.cellSize < height)
+        return;
+    sums.width = width;
+    sums.height = height;
+    sums.cellSize = cells.cellSize;
+    sums.columns = cells.columns;
+    sums.rows = cells.rows;
+    const size_t stride = static_cast<size_t>(cells.columns) + 1;
+    sums.opaque.assign(stride * (cells.rows + 1), 0);
+    sums.clear.assign(stride * (cells.rows + 1), 0);
+    for (int r = 0; r < cells.rows; ++r)
+        for (int c = 0; c < cells.columns; ++c) {
+            const unsigned char kind = cells.kinds[static_cast<size_t>(r) * cells.columns + c];
+            const size_t at = (r + 1) * stride + c + 1;
+            sums.opaque[at] = sums.opaque[at - 1] + sums.opaque[at - stride] - sums.opaque[at - stride - 1] +
+                              (kind == AlphaCells::Opaque ? 1 : 0);
+            sums.clear[at] = sums.clear[at - 1] + sums.clear[at - stride] - sums.clear[at - stride - 1] +
+                             (kind == AlphaCells::Clear ? 1 : 0);
+        }
+}
+
+void SetSpriteFillSaving(bool enabled)
+{
+    if (enabled != batch.fillSaving)
+        RequestFullRedraw();
+    batch.fillSaving = enabled;
 }
 
 bool HidesEverythingBelow(unsigned int texture, const Matrix3& modelToWorld, const Rgba& color)
 {
-    return batch.culling && color.a >= 1.0f && OpacityOf(texture) == Opacity::Opaque &&
+    return batch.culling && color.a >= 1.0f && InfoOf(texture).opacity == Opacity::Opaque &&
            CoversScreen(ToNdc(modelToWorld));
 }
+
+int SplitSpriteQuads() { return batch.splitQuads; }
 
 void CountSpriteDrawCall() { ++batch.drawCalls; }
 
@@ -347,13 +604,12 @@ void BeginSpriteBatch()
 {
     batch.drawCalls = 0;
     batch.drewAny = false;
-    batch.depthCleared = false;
-    batch.frameQuads = 0;
     batch.opaqueQuads = 0;
-    batch.anyOpaque = false;
     batch.culledQuads = 0;
+    batch.hiddenQuads = 0;
+    batch.splitQuads = 0;
     batch.vertices.clear();
-    batch.runs.clear();
+    batch.items.clear();
     batch.gathering = batch.enabled && renderer.spriteProgram != 0 && PrepareBatch();
     if (!batch.gathering)
         return;
@@ -363,36 +619,67 @@ void BeginSpriteBatch()
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     batch.boundTexture = static_cast<GLuint>(bound);
     batch.currentTexture = batch.boundTexture;
+    SpriteBatch& b = batch;
+    glGetIntegerv(GL_VIEWPORT, b.viewport);
+    GLint origin = GL_LOWER_LEFT;
+    if (glClipControl != nullptr)
+        glGetIntegerv(GL_CLIP_ORIGIN, &origin);
+    b.flipped = origin == GL_UPPER_LEFT;
+    b.flipRows = 2 * b.viewport[1] + b.viewport[3];
+    b.clip = PixelRect{b.viewport[0], b.viewport[1], b.viewport[0] + b.viewport[2], b.viewport[1] + b.viewport[3]};
+    b.outerScissor = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+    if (b.outerScissor) {
+        glGetIntegerv(GL_SCISSOR_BOX, b.outerBox);
+        const PixelRect box{b.outerBox[0], b.outerBox[1], b.outerBox[0] + b.outerBox[2], b.outerBox[1] + b.outerBox[3]};
+        b.clip = Intersect(b.clip, FlipRows(b, box));
+    }
+    b.scissoring = b.outerScissor;
+    b.boxIsOuter = true;
 }
 
 void SetBatchTexture(unsigned int texture) { batch.currentTexture = texture; }
 
-void AddBatchQuad(const Matrix3& modelToWorld, const Rgba& color, const float* texCoords)
+namespace {
+
+// Rounding to spare, in pixels, where a quad's edge decides which pixels it surely covers.
+constexpr double kEdgeMargin = 1.0 / 16.0;
+// Opaque quads covering fewer pixels than this cut nothing from the quads under them: the rectangles
+// left would cost more to draw than the pixels they save.
+constexpr long long kLeastCover = 64 * 64;
+
+// The window pixels the quad may draw (its bounding box), within the viewport and the scissor box.
+PixelRect QuadBounds(const SpriteBatch& b, const NdcQuad& q)
 {
-    SpriteBatch& b = batch;
-    const NdcQuad onScreen = ToNdc(modelToWorld);
-    const Opacity opacity = OpacityOf(b.currentTexture);
-    if (b.culling && (opacity == Opacity::Clear || OffScreen(onScreen))) {
-        ++b.culledQuads;
-        return;
-    }
-    // Only quads with a depth of their own can go to the opaque pass.
-    const bool opaque = color.a >= 1.0f && b.frameQuads < kDepthQuadLimit && opacity == Opacity::Opaque;
-    if (b.culling && opaque && CoversScreen(onScreen)) {
-        // Every pixel of what was gathered before is replaced by this quad: none of it needs shading.
-        b.culledQuads += static_cast<int>(b.vertices.size() / 6);
-        b.vertices.clear();
-        b.runs.clear();
-        b.anyOpaque = false;
-    }
-    if (b.runs.empty() || b.runs.back().texture != b.currentTexture || b.runs.back().opaque != opaque)
-        b.runs.push_back(Run{b.currentTexture, opaque, static_cast<GLint>(b.vertices.size()), 0});
-    b.runs.back().count += 6;
-    b.anyOpaque = b.anyOpaque || opaque;
-    // Window depth 1 - (order + 1) x step, in normalised device z.
-    const float depth = b.frameQuads < kDepthQuadLimit ? static_cast<float>(1.0 - 2.0 * (b.frameQuads + 1) * kDepthStep)
-                                                       : static_cast<float>(-1.0 + kDepthStep);
-    ++b.frameQuads;
+    const double halfX = std::fabs(q.a) + std::fabs(q.b), halfY = std::fabs(q.c) + std::fabs(q.d);
+    const double vw = b.viewport[2] / 2.0, vh = b.viewport[3] / 2.0;
+    const PixelRect box{static_cast<int>(std::floor(b.viewport[0] + (q.x - halfX + 1.0) * vw)),
+                        static_cast<int>(std::floor(b.viewport[1] + (q.y - halfY + 1.0) * vh)),
+                        static_cast<int>(std::ceil(b.viewport[0] + (q.x + halfX + 1.0) * vw)),
+                        static_cast<int>(std::ceil(b.viewport[1] + (q.y + halfY + 1.0) * vh))};
+    return Intersect(box, b.clip);
+}
+
+// The window pixels whose centres lie inside an unturned quad with room to spare, so that the
+// rasteriser surely covers them; empty for a turned quad.
+PixelRect SurelyCovered(const SpriteBatch& b, const NdcQuad& q)
+{
+    if (q.b != 0.0f || q.c != 0.0f)
+        return PixelRect{0, 0, 0, 0};
+    const double vw = b.viewport[2] / 2.0, vh = b.viewport[3] / 2.0;
+    const double left = b.viewport[0] + (q.x - std::fabs(q.a) + 1.0) * vw;
+    const double right = b.viewport[0] + (q.x + std::fabs(q.a) + 1.0) * vw;
+    const double bottom = b.viewport[1] + (q.y - std::fabs(q.d) + 1.0) * vh;
+    const double top = b.viewport[1] + (q.y + std::fabs(q.d) + 1.0) * vh;
+    // Pixel p's centre p + 0.5 lies strictly between the edges, a margin inside each.
+    const PixelRect inside{static_cast<int>(std::floor(left + kEdgeMargin - 0.5)) + 1,
+                           static_cast<int>(std::floor(bottom + kEdgeMargin - 0.5)) + 1,
+                           static_cast<int>(std::ceil(right - kEdgeMargin - 0.5)),
+                           static_cast<int>(std::ceil(top - kEdgeMargin - 0.5))};
+    return Intersect(inside, QuadBounds(b, q));
+}
+
+void PushQuadVertices(SpriteBatch& b, const Matrix3& modelToWorld, const Rgba& color, const float* texCoords)
+{
     for (int corner = 0; corner < 6; ++corner) {
         BatchVertex v;
         v.position[0] = kCorners[corner * 2];
@@ -406,9 +693,126 @@ void AddBatchQuad(const Matrix3& modelToWorld, const Rgba& color, const float* t
         v.color[1] = color.g;
         v.color[2] = color.b;
         v.color[3] = color.a;
-        v.depth = depth;
         b.vertices.push_back(v);
     }
+}
+
+// The quad's pieces, each an item of its own over the quad's one set of vertices.
+void AddPieces(SpriteBatch& b, const std::vector<Piece>& pieces, const PixelRect& covered, const Matrix3& modelToWorld,
+               const Rgba& color, const float* texCoords)
+{
+    const GLint first = static_cast<GLint>(b.vertices.size());
+    PushQuadVertices(b, modelToWorld, color, texCoords);
+    for (const Piece& piece : pieces) {
+        // Pixels outside the scissor box in force are not drawn, whatever the piece.
+        const PixelRect rect = Intersect(piece.rect, b.clip);
+        if (rect.empty())
+            continue;
+        const bool opaque = piece.kind == PieceKind::Opaque;
+        const PixelRect cover = opaque ? Intersect(rect, covered) : PixelRect{0, 0, 0, 0};
+        b.items.push_back(Item{b.currentTexture, opaque, first, true, rect, cover});
+    }
+    ++b.splitQuads;
+}
+
+// What is left of the rectangles once the cover is taken out of them, in place.
+void Subtract(std::vector<PixelRect>& rects, const PixelRect& cover, std::vector<PixelRect>& scratch)
+{
+    scratch.clear();
+    for (const PixelRect& r : rects) {
+        const PixelRect common = Intersect(r, cover);
+        if (common.empty()) {
+            scratch.push_back(r);
+            continue;
+        }
+        // Below and above the cover across the whole rectangle, then left and right of it beside it.
+        const PixelRect parts[4] = {{r.x0, r.y0, r.x1, common.y0},
+                                    {r.x0, common.y1, r.x1, r.y1},
+                                    {r.x0, common.y0, common.x0, common.y1},
+                                    {common.x1, common.y0, r.x1, common.y1}};
+        for (const PixelRect& part : parts)
+            if (!part.empty())
+                scratch.push_back(part);
+    }
+    rects.swap(scratch);
+}
+
+// Runs from the gathered items, latest first: each item loses the pixels that opaque items after it
+// surely replace. A whole quad that loses none joins the run before it; what is left of one that loses
+// some is drawn rectangle by rectangle; one that loses all is left out. Runs come out in draw order.
+void BuildRuns(SpriteBatch& b)
+{
+    static std::vector<PixelRect> covers, left, scratch;
+    covers.clear();
+    b.runs.clear();
+    for (auto item = b.items.rbegin(); item != b.items.rend(); ++item) {
+        left.assign(1, item->rect);
+        bool cut = false;
+        for (const PixelRect& cover : covers) {
+            if (Intersect(item->rect, cover).empty())
+                continue;
+            Subtract(left, cover, scratch);
+            cut = true;
+            // Past this many rectangles the rest is drawn as it is, covered pixels and all.
+            if (left.empty() || left.size() > kMostPieces)
+                break;
+        }
+        if (left.empty()) {
+            if (!item->piece)
+                ++b.hiddenQuads;
+        } else if (!cut && !item->piece) {
+            const Run* next = b.runs.empty() ? nullptr : &b.runs.back();
+            const bool joins = next && !next->scissored && next->texture == item->texture &&
+                               next->opaque == item->opaque && item->first + 6 == next->first;
+            if (joins) {
+                b.runs.back().first = item->first;
+                b.runs.back().count += 6;
+            } else {
+                b.runs.push_back(Run{item->texture, item->opaque, item->first, 6, false, item->rect});
+            }
+        } else {
+            for (const PixelRect& rect : left)
+                b.runs.push_back(Run{item->texture, item->opaque, item->first, 6, true, rect});
+        }
+        if (item->cover.area() >= kLeastCover)
+            covers.push_back(item->cover);
+    }
+    std::reverse(b.runs.begin(), b.runs.end());
+}
+
+}  // namespace
+
+void AddBatchQuad(const Matrix3& modelToWorld, const Rgba& color, const float* texCoords)
+{
+    SpriteBatch& b = batch;
+    const NdcQuad onScreen = ToNdc(modelToWorld);
+    const TextureInfo& info = InfoOf(b.currentTexture);
+    const Opacity opacity = info.opacity;
+    if (b.culling && (opacity == Opacity::Clear || OffScreen(onScreen))) {
+        ++b.culledQuads;
+        return;
+    }
+    const bool fullAlpha = color.a >= 1.0f;
+    const bool opaque = fullAlpha && opacity == Opacity::Opaque;
+    if (b.culling && opaque && CoversScreen(onScreen)) {
+        // Every pixel of what was gathered before is replaced by this quad: none of it needs shading.
+        b.culledQuads += static_cast<int>(b.vertices.size() / 6);
+        b.vertices.clear();
+        b.items.clear();
+    }
+    const PixelRect bounds = QuadBounds(b, onScreen);
+    static std::vector<Piece> pieces;
+    if (b.culling && b.fillSaving && opacity == Opacity::Translucent &&
+        SplitQuad(b, onScreen, texCoords, info.cells, fullAlpha, pieces)) {
+        if (pieces.empty())
+            ++b.culledQuads;  // every pixel it covers reads clear texels alone
+        else
+            AddPieces(b, pieces, SurelyCovered(b, onScreen), modelToWorld, color, texCoords);
+        return;
+    }
+    const PixelRect cover = opaque && b.fillSaving ? SurelyCovered(b, onScreen) : PixelRect{0, 0, 0, 0};
+    b.items.push_back(Item{b.currentTexture, opaque, static_cast<GLint>(b.vertices.size()), false, bounds, cover});
+    PushQuadVertices(b, modelToWorld, color, texCoords);
 }
 
 void FlushSpriteBatch()
@@ -422,50 +826,44 @@ void FlushSpriteBatch()
     glBindBuffer(GL_ARRAY_BUFFER, b.buffer);
     const GLint base = StreamVertices(b);
     glActiveTexture(GL_TEXTURE0);
-    // Depth is needed only up to the last opaque run: nothing drawn after it can be covered.
-    size_t lastOpaque = 0;
-    for (size_t i = 0; i < b.runs.size(); ++i)
-        if (b.runs[i].opaque)
-            lastOpaque = i;
-    const bool depthOrder = b.anyOpaque && WindowHasDepth();
-    if (depthOrder) {
-        // Opaque quads first, nearest first: each pixel keeps the last opaque quad drawn over it,
-        // and whatever lies under that quad is never shaded.
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
-        glDepthMask(GL_TRUE);
-        if (!b.depthCleared) {
-            // Stencil is unused; clearing it along with depth keeps the clear a plain fill.
-            glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-            b.depthCleared = true;
-        }
-        for (auto run = b.runs.rbegin(); run != b.runs.rend(); ++run)
-            if (run->opaque) {
-                DrawRun(*run, base);
-                b.opaqueQuads += run->count / 6;
+    BuildRuns(b);
+    // In order, as drawing quad by quad would. An opaque run replaces what it covers whether blended
+    // or not: it draws without blending, which costs less.
+    bool blending = false;
+    GLint countedFirst = -1;
+    for (const Run& run : b.runs) {
+        if (run.opaque == blending) {
+            blending = !run.opaque;
+            if (blending) {
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            } else {
+                glDisable(GL_BLEND);
             }
-        // Then the rest in order, blended, where no later opaque quad covers them.
-        glDepthMask(GL_FALSE);
-    }
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    for (size_t i = 0; i < b.runs.size(); ++i) {
-        if (depthOrder && b.runs[i].opaque)
-            continue;
-        // Past the last opaque run nothing can cover a quad: the depth test would pass everywhere.
-        if (depthOrder && i == lastOpaque + 1)
-            glDisable(GL_DEPTH_TEST);
-        DrawRun(b.runs[i], base);
+        }
+        if (run.opaque && run.first != countedFirst) {
+            // A quad's pieces share its vertices: count each quad once.
+            b.opaqueQuads += run.count / 6;
+            countedFirst = run.first;
+        }
+        DrawRun(run, base);
     }
     glDisable(GL_BLEND);
-    if (depthOrder) {
-        glDepthMask(GL_TRUE);
-        glDisable(GL_DEPTH_TEST);
+    // The scissor as it was before the pass: what draws next (lines, the next flush) relies on it.
+    if (b.outerScissor) {
+        if (!b.boxIsOuter)
+            glScissor(b.outerBox[0], b.outerBox[1], b.outerBox[2], b.outerBox[3]);
+        if (!b.scissoring)
+            glEnable(GL_SCISSOR_TEST);
+    } else if (b.scissoring) {
+        glDisable(GL_SCISSOR_TEST);
     }
-    b.anyOpaque = false;
+    b.scissoring = b.outerScissor;
+    b.boxIsOuter = true;
     FenceStreamSpan(b, base);
     glBindVertexArray(renderer.quadVertexArray);
     b.vertices.clear();
+    b.items.clear();
     b.runs.clear();
     b.drewAny = true;
 }
@@ -488,8 +886,9 @@ void EndSpriteBatch()
 
 void ForgetSpriteBatch()
 {
-    const bool enabled = batch.enabled, culling = batch.culling;
+    const bool enabled = batch.enabled, culling = batch.culling, fillSaving = batch.fillSaving;
     batch = SpriteBatch{};
     batch.enabled = enabled;
     batch.culling = culling;
+    batch.fillSaving = fillSaving;
 }

@@ -3,6 +3,8 @@
 #include "framework/Math.h"
 #include "objects/GameObject.h"
 
+struct AlphaCells;
+
 // Quads gathered in draw order during the object pass and drawn with one call per run of quads that
 // share a texture. Outside the pass (the loading screen, a lone particle) quads draw at once, one call
 // each, with the sprite program; that path is also the reference the batched picture must match.
@@ -12,6 +14,10 @@ void SetSpriteBatching(bool enabled);
 // Off: the batch draws every quad it is given, even those CulledSpriteQuads counts (for measuring
 // what leaving them out saves). On by default.
 void SetSpriteCulling(bool enabled);
+
+// Off: every quad is drawn whole, none in pieces, and no quad hides the quads under it (for measuring
+// what that saves). On by default.
+void SetSpriteFillSaving(bool enabled);
 
 // Starts gathering (when batching is on and its program could be built); the texture bound on unit 0
 // is what a quad with a texture id that stands for nothing draws with.
@@ -32,16 +38,27 @@ void AddBatchQuad(const Matrix3& modelToWorld, const Rgba& color, const float* t
 
 // Draw calls issued by the pass since the last BeginSpriteBatch (quad by quad, each quad counts one).
 int SpriteDrawCalls();
-// Quads drawn in the opaque pass since the last BeginSpriteBatch: opaque pictures with a tint of alpha
-// 1 or more, drawn nearest first with the depth test so that what they cover is never shaded.
+// Quads drawn without blending since the last BeginSpriteBatch: opaque pictures with a tint of alpha 1
+// or more, and split quads with pieces that read opaque texels alone. Each replaces what it covers, and
+// the pixels an unturned one surely covers are not drawn for any quad gathered before it.
 int OpaqueSpriteQuads();
 // Quads the pass left out since the last BeginSpriteBatch, none of which would change a pixel: wholly
 // off the screen, of a wholly clear picture, or gathered before an opaque quad (opaque picture,
 // alpha 1 or more) that covers the whole screen.
 int CulledSpriteQuads();
+// Quads left out since the last BeginSpriteBatch because unturned opaque quads gathered after them
+// cover every pixel they would draw (quads they cover in part are drawn in the rest alone).
+int HiddenSpriteQuads();
+// Quads drawn as pieces since the last BeginSpriteBatch: large unturned quads of a picture with wholly
+// clear or wholly opaque cells, whose pixels that read only clear texels are left out and those that
+// read only opaque ones draw without blending (at a tint of alpha 1), to the same picture.
+int SplitSpriteQuads();
 // What the texture's picture was found to be while decoding: every texel of alpha 1 (opaque), every
-// texel of alpha 0 (clear), or neither. Textures never described count as neither.
+// texel of alpha 0 (clear), or neither. Textures never described count as neither. Forgets its cells.
 void SetTextureOpacity(unsigned int texture, bool opaque, bool clear);
+// The same per cell of a w x h picture (after SetTextureOpacity); cells that do not fit the picture
+// are ignored.
+void SetTextureCells(unsigned int texture, int width, int height, const AlphaCells& cells);
 // Whether the quad, drawn now, would replace every pixel of the screen (an opaque picture at alpha 1 or
 // more over all of it), so that nothing drawn before it shows; always false while culling is off.
 bool HidesEverythingBelow(unsigned int texture, const Matrix3& modelToWorld, const Rgba& color);

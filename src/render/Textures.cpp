@@ -61,6 +61,7 @@ bool UploadDecoded(const std::string& path, const DecodedImage& image, unsigned 
     textureRecords[texture] = TextureRecord{image.width, image.height, false};
     ++textureChanges;
     SetTextureOpacity(texture, image.opaque, image.clear);
+    SetTextureCells(texture, image.width, image.height, image.cells);
     return true;
 }
 

@@ -252,6 +252,64 @@ TEST(ImageDecode, OpacityIsLearntWhileDecoding)
     EXPECT_FALSE(missing.clear);
 }
 
+// The same per cell of a coarse grid, down to one pixel in a cell the picture's edge cuts short.
+TEST(ImageDecode, CellOpacityIsLearntWhileDecoding)
+{
+    // 100 x 70 pixels: cells of 8, the last column 4 wide and the last row 6 tall. Half alpha all over
+    // but for an opaque block (cells 0-5 x 0-3) and a clear one (cells 7-12 x 5-8), each with one pixel
+    // off in its last cell.
+    const auto alphaAt = [](int x, int y) -> Uint8 {
+        if (x < 48 && y < 32)
+            return x == 47 && y == 31 ? 254 : 255;
+        if (x >= 56 && y >= 40)
+            return x == 99 && y == 69 ? 1 : 0;
+        return 128;
+    };
+    const auto expected = [](int c, int r) {
+        if (c < 6 && r < 4)
+            return c == 5 && r == 3 ? AlphaCells::Mixed : AlphaCells::Opaque;
+        if (c >= 7 && r >= 5)
+            return c == 12 && r == 8 ? AlphaCells::Mixed : AlphaCells::Clear;
+        return AlphaCells::Mixed;
+    };
+    Folder folder;
+    for (const bool bmp : {false, true}) {
+        SCOPED_TRACE(bmp ? "bitmap" : "PNG");
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 100, 70, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(surface, nullptr);
+        for (int y = 0; y < 70; ++y)
+            for (int x = 0; x < 100; ++x) {
+                const SDL_Rect pixel{x, y, 1, 1};
+                SDL_FillRect(surface, &pixel, SDL_MapRGBA(surface->format, 90, 60, 30, alphaAt(x, y)));
+            }
+        const std::string path = folder.File(bmp ? "cells.bmp" : "cells.png");
+        ASSERT_EQ(bmp ? SDL_SaveBMP(surface, path.c_str()) : IMG_SavePNG(surface, path.c_str()), 0);
+        SDL_FreeSurface(surface);
+        const DecodedImage image = DecodeImage(path);
+        ASSERT_TRUE(image.ok()) << image.error;
+        ASSERT_EQ(image.cells.cellSize, 8);
+        ASSERT_EQ(image.cells.columns, 13);
+        ASSERT_EQ(image.cells.rows, 9);
+        ASSERT_EQ(image.cells.kinds.size(), 13u * 9u);
+        for (int r = 0; r < 9; ++r)
+            for (int c = 0; c < 13; ++c)
+                EXPECT_EQ(image.cells.kinds[static_cast<size_t>(r) * 13 + c], expected(c, r)) << c << ", " << r;
+    }
+    // A picture wholly opaque says so as a whole; its cells would say nothing more.
+    const std::string white = folder.File("white.png");
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 40, 40, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 255, 255, 255));
+    ASSERT_EQ(IMG_SavePNG(surface, white.c_str()), 0);
+    SDL_FreeSurface(surface);
+    const DecodedImage image = DecodeImage(white);
+    EXPECT_TRUE(image.opaque);
+    EXPECT_TRUE(image.cells.empty());
+    // Large pictures keep to 64 cells along the longer side.
+    EXPECT_EQ(AlphaCellSize(4000, 4000), 63);
+    EXPECT_EQ(AlphaCellSize(1600, 900), 25);
+    EXPECT_EQ(AlphaCellSize(16, 16), 8);
+}
+
 // A transparent grey or 16-bit colour is where SDL_image's result was wrong (it does not match the
 // file), so these are checked against the file's own samples: keyed pixels clear, the rest opaque.
 TEST(ImageDecode, TransparentGreyAndDeepColoursBecomeClearPixels)

@@ -1,6 +1,7 @@
 // The large sheets' mip levels change the level frames only where a sheet drawn smaller than its
 // texels aliased: each level's frame, drawn once trilinear and once from the full-size level alone,
 // stays structurally alike (SSIM) while the two do differ.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "framework/Renderer.h"
 #include "framework/StateIds.h"
 #include "gameplay/PlayState.h"
+#include "level_tour.h"
 #include "render/DrawFrame.h"
 #include "render/Graphics.h"
 
@@ -67,40 +69,28 @@ double Ssim(const std::vector<float>& a, const std::vector<float>& b, int w, int
 
 TEST(MipmapSimilarity, LevelFramesStayAlikeWhereTheSheetsStopAliasing)
 {
-    const int levels[] = {StateId::Tutorial, StateId::SimpleHallway, StateId::Reception, StateId::FinalHall,
-                          StateId::BossArena};
-    PlayDriver driver(kFrameMs);
-    driver.Start(levels[0]);
-    ASSERT_TRUE(driver.running());
     ASSERT_TRUE(TextureMipmapsSampled());
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(renderer.window, &w, &h);
-    driver.input.MoveMouse(w / 2, h / 2);
+    PlayDriver driver(kFrameMs);
     double lowest = 1.0;
     size_t changedPixels = 0;
-    for (size_t i = 0; i < sizeof levels / sizeof levels[0]; ++i) {
-        SCOPED_TRACE("level state " + std::to_string(levels[i]));
-        if (i > 0) {
-            nextState = levels[i];
-            driver.Frame();
-        }
-        driver.Frames(kSettleFrames);
-        ASSERT_TRUE(driver.running());
-        // No time passes between the two drawings: fades and animation cells stay where they are.
-        SetFixedFrameTime(0.0);
-        const std::vector<float> trilinear = DrawLuminance(w, h);
-        SetTextureMipmaps(false);
-        const std::vector<float> fullSize = DrawLuminance(w, h);
-        SetTextureMipmaps(true);
-        SetFixedFrameTime(kFrameMs);
-        PresentFrame();
-        const double similarity = Ssim(trilinear, fullSize, w, h);
-        std::printf("level state %d: SSIM %.4f\n", levels[i], similarity);
-        EXPECT_GT(similarity, 0.97);
-        lowest = std::min(lowest, similarity);
-        for (size_t p = 0; p < trilinear.size(); ++p)
-            changedPixels += std::fabs(trilinear[p] - fullSize[p]) > 2.0f ? 1 : 0;
-    }
+    TourLevels(
+        driver, kSettleFrames, [] {},
+        [&](int level, int w, int h) {
+            // No time passes between the two drawings: fades and animation cells stay where they are.
+            SetFixedFrameTime(0.0);
+            const std::vector<float> trilinear = DrawLuminance(w, h);
+            SetTextureMipmaps(false);
+            const std::vector<float> fullSize = DrawLuminance(w, h);
+            SetTextureMipmaps(true);
+            SetFixedFrameTime(kFrameMs);
+            PresentFrame();
+            const double similarity = Ssim(trilinear, fullSize, w, h);
+            std::printf("level state %d: SSIM %.4f\n", level, similarity);
+            EXPECT_GT(similarity, 0.97);
+            lowest = std::min(lowest, similarity);
+            for (size_t p = 0; p < trilinear.size(); ++p)
+                changedPixels += std::fabs(trilinear[p] - fullSize[p]) > 2.0f ? 1 : 0;
+        });
     // The knight and the enemies are drawn from their sheets in every level: the mip levels are used.
     EXPECT_GT(changedPixels, 500u);
     EXPECT_LT(lowest, 0.9999);

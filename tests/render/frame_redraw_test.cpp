@@ -174,6 +174,7 @@ TEST_F(FrameRedrawTest, AFrameTheScreenShowsIsDrawnAgainWhenAskedTo)
         {"window event", [] { renderer.redrawRequested = true; }, [] {}},
         {"request", [] { RequestFullRedraw(); }, [] {}},
         {"batching switched", [] { SetSpriteBatching(false); }, [] { SetSpriteBatching(true); }},
+        {"pieces and covers switched", [] { SetSpriteFillSaving(false); }, [] { SetSpriteFillSaving(true); }},
         {"mip levels switched", [] { SetTextureMipmaps(false); }, [] { SetTextureMipmaps(true); }},
     };
     for (const Case& c : cases) {

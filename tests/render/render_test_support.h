@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -90,6 +91,32 @@ inline Pixel ReadPixel(int x, int y)
     glReadBuffer(GL_BACK);
     glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     return Pixel{rgba[0], rgba[1], rgba[2]};
+}
+
+// The whole frame just drawn, RGBA rows from the bottom up.
+inline std::vector<unsigned char> ReadFrame(int width, int height)
+{
+    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+// Pixels that differ between two frames of the given width, and where the first of them is.
+inline int DifferingPixels(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, int width,
+                           int& firstX, int& firstY)
+{
+    int differing = 0;
+    for (size_t i = 0; i + 4 <= a.size() && i + 4 <= b.size(); i += 4) {
+        if (std::equal(&a[i], &a[i] + 4, &b[i]))
+            continue;
+        if (differing++ == 0) {
+            firstX = static_cast<int>(i / 4) % width;
+            firstY = static_cast<int>(i / 4) / width;
+        }
+    }
+    return differing;
 }
 
 // Window pixel of a world point while the camera is at the origin and the window is 1600 x 900.

@@ -178,10 +178,7 @@ protected:
         Frame frame;
         frame.drawCalls = SpriteDrawCalls();
         frame.opaqueQuads = OpaqueSpriteQuads();
-        frame.pixels.resize(static_cast<size_t>(renderer.width) * renderer.height * 4);
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, renderer.width, renderer.height, GL_RGBA, GL_UNSIGNED_BYTE, frame.pixels.data());
+        frame.pixels = ReadFrame(renderer.width, renderer.height);
         for (size_t i = 0; i < frame.pixels.size(); i += 4) {
             frame.lit += (frame.pixels[i] | frame.pixels[i + 1] | frame.pixels[i + 2]) != 0 ? 1 : 0;
             frame.red += frame.pixels[i] == 255 && frame.pixels[i + 1] == 0 && frame.pixels[i + 2] == 0 ? 1 : 0;
@@ -205,21 +202,13 @@ TEST_F(SpriteBatchTest, BatchedPictureEqualsQuadByQuadPictureToTheBit)
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
         ASSERT_EQ(batched.pixels.size(), single.pixels.size());
-        int differing = 0;
         int firstX = -1, firstY = -1;
-        for (size_t i = 0; i < single.pixels.size(); i += 4) {
-            if (std::equal(&single.pixels[i], &single.pixels[i] + 4, &batched.pixels[i]))
-                continue;
-            if (differing++ == 0) {
-                firstX = static_cast<int>(i / 4) % renderer.width;
-                firstY = static_cast<int>(i / 4) / renderer.width;
-            }
-        }
-        EXPECT_EQ(differing, 0) << "first at (" << firstX << ", " << firstY << ")";
+        EXPECT_EQ(DifferingPixels(single.pixels, batched.pixels, renderer.width, firstX, firstY), 0)
+            << "first at (" << firstX << ", " << firstY << ")";
         // A scene that drew nothing would match trivially.
         EXPECT_GT(single.lit, renderer.width * renderer.height / 4);
         EXPECT_LT(batched.drawCalls, single.drawCalls / 2);
-        // Both passes of the batched way are in the picture.
+        // Opaque quads, drawn without blending, are in the picture.
         EXPECT_GT(batched.opaqueQuads, 30);
         EXPECT_EQ(single.opaqueQuads, 0);
         if (outlines) {
