@@ -16,20 +16,12 @@
 #include "render/Graphics.h"
 #include "render/ImageDecode.h"
 #include "render/ImageDecodeQueue.h"
+#include "texture_list.h"
 
 namespace {
 
-const char* const kRepositoryList = "../Quorlin/json files/texture_paths.txt";
+const char* const kRepositoryList = kRepositoryTextureList;
 const char* const kHeavyList = "/tmp/vaelmark_startup_bench_heavy_list.txt";
-
-std::vector<std::string> ReadLines(const std::string& path)
-{
-    std::vector<std::string> lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 size_t DecodedBytes(const std::vector<std::string>& lines)
 {
@@ -62,7 +54,7 @@ std::vector<std::string> HeavyLines(const std::vector<std::string>& lines)
 // for as many as the machine gets; each row beside the one-thread row of its list.
 void BM_StartupToFirstIntroFrame(benchmark::State& state)
 {
-    const std::vector<std::string> lines = ReadLines(kRepositoryList);
+    const std::vector<std::string> lines = ReadListLines(kRepositoryList);
     if (lines.empty()) {
         state.SkipWithError("no texture list: generate the content first");
         return;
@@ -121,7 +113,7 @@ BENCHMARK(BM_StartupToFirstIntroFrame)
 // workers do while the GL thread uploads, in decoded MiB per second.
 void BM_DecodeTextureList(benchmark::State& state)
 {
-    const std::vector<std::string> lines = ReadLines(kRepositoryList);
+    const std::vector<std::string> lines = ReadListLines(kRepositoryList);
     if (lines.empty()) {
         state.SkipWithError("no texture list: generate the content first");
         return;

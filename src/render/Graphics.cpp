@@ -224,8 +224,8 @@ void BeginTextureDecoding()
     std::vector<std::string> lines;
     if (!ReadTextureListLines(graphicsPaths.textureList, lines) || lines.empty())
         return;
-    textureDecoding =
-        std::make_unique<ImageDecodeQueue>(DecodablePaths(std::move(lines)), ImageDecodeWorkers(), kDecodeBudgetBytes);
+    textureDecoding = std::make_unique<ImageDecodeQueue>(DecodablePaths(std::move(lines)), ImageDecodeWorkers(),
+                                                         kDecodeBudgetBytes, TexelPacking());
 }
 
 void CancelTextureDecoding() { textureDecoding.reset(); }
@@ -245,9 +245,9 @@ void LoadTextureList()
     }
     // Decoding began with start-up; a list that has changed since (or was never begun) starts afresh.
     std::vector<std::string> paths = DecodablePaths(lines);
-    if (!textureDecoding || textureDecoding->paths() != paths)
-        textureDecoding =
-            std::make_unique<ImageDecodeQueue>(std::move(paths), ImageDecodeWorkers(), kDecodeBudgetBytes);
+    if (!textureDecoding || textureDecoding->paths() != paths || textureDecoding->packs() != TexelPacking())
+        textureDecoding = std::make_unique<ImageDecodeQueue>(std::move(paths), ImageDecodeWorkers(), kDecodeBudgetBytes,
+                                                             TexelPacking());
     const std::unique_ptr<ImageDecodeQueue> queue = std::move(textureDecoding);
 
     float timer = 0.0f;

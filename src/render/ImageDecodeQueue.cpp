@@ -14,8 +14,8 @@ int fixedWorkers = 0;
 
 }  // namespace
 
-ImageDecodeQueue::ImageDecodeQueue(std::vector<std::string> paths, int workers, size_t budgetBytes)
-    : paths_(std::move(paths)), budget_(budgetBytes), images_(paths_.size()), ready_(paths_.size(), false)
+ImageDecodeQueue::ImageDecodeQueue(std::vector<std::string> paths, int workers, size_t budgetBytes, bool pack)
+    : paths_(std::move(paths)), budget_(budgetBytes), pack_(pack), images_(paths_.size()), ready_(paths_.size(), false)
 {
     const int wanted = std::min(workers, static_cast<int>(paths_.size()));
     for (int i = 0; i < wanted; ++i) {
@@ -62,6 +62,8 @@ void ImageDecodeQueue::Work()
         lock.unlock();
 
         DecodedImage image = file.Decode(&stop_);
+        if (pack_)
+            PackTexels(image);
 
         lock.lock();
         // A failed picture holds nothing; a format whose size the header did not give holds what it took.
@@ -82,6 +84,8 @@ DecodedImage ImageDecodeQueue::Take(size_t index)
     }
     if (threads_.empty()) {
         DecodedImage image = DecodeImage(paths_[index]);
+        if (pack_)
+            PackTexels(image);
         std::lock_guard<std::mutex> lock(mutex_);
         peakHeldBytes_ = std::max(peakHeldBytes_, image.bytes());
         nextToTake_ = index + 1;

@@ -16,8 +16,9 @@
 // the consumer needs next is let through regardless, so a picture larger than the budget still loads.
 class ImageDecodeQueue {
 public:
-    // No workers (or no thread could be started) decodes each file inside Take instead.
-    ImageDecodeQueue(std::vector<std::string> paths, int workers, size_t budgetBytes);
+    // No workers (or no thread could be started) decodes each file inside Take instead. With pack, each
+    // picture is handed over in its smallest layout (PackTexels), and held so while it waits.
+    ImageDecodeQueue(std::vector<std::string> paths, int workers, size_t budgetBytes, bool pack = false);
     // Stops the workers, abandoning the file each is decoding, and waits for them.
     ~ImageDecodeQueue();
     ImageDecodeQueue(const ImageDecodeQueue&) = delete;
@@ -25,6 +26,7 @@ public:
 
     const std::vector<std::string>& paths() const { return paths_; }
     int workers() const { return static_cast<int>(threads_.size()); }
+    bool packs() const { return pack_; }
 
     // Waits for file index and hands its picture over. Call with 0, 1, 2, ... in turn.
     DecodedImage Take(size_t index);
@@ -38,6 +40,7 @@ private:
 
     const std::vector<std::string> paths_;
     const size_t budget_;
+    const bool pack_;
     std::vector<DecodedImage> images_;
     std::vector<bool> ready_;
     size_t nextToClaim_ = 0;

@@ -30,6 +30,47 @@ std::unordered_map<GLuint, TextureRecord> textureRecords;
 
 GLint MinFilter() { return mipmapsSampled ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR; }
 
+bool texelsPacked = true;
+
+struct TexelFormat {
+    GLint internalFormat = GL_RGBA;
+    GLenum format = GL_RGBA;
+    GLint swizzle[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+};
+
+GLint ZeroOrOne(unsigned char value) { return value == 255 ? GL_ONE : GL_ZERO; }
+
+// The texture format that stores the layout, with the swizzle that gives back what it leaves out.
+TexelFormat FormatOf(const DecodedImage& image)
+{
+    TexelFormat f;
+    switch (image.layout) {
+    case TexelLayout::Alpha:
+        f.internalFormat = GL_R8;
+        f.format = GL_RED;
+        for (int c = 0; c < 3; ++c)
+            f.swizzle[c] = ZeroOrOne(image.firstTexel[c]);
+        f.swizzle[3] = GL_RED;
+        break;
+    case TexelLayout::Grey:
+        f.internalFormat = GL_R8;
+        f.format = GL_RED;
+        f.swizzle[0] = f.swizzle[1] = f.swizzle[2] = GL_RED;
+        f.swizzle[3] = ZeroOrOne(image.firstTexel[3]);
+        break;
+    case TexelLayout::GreyAlpha:
+        f.internalFormat = GL_RG8;
+        f.format = GL_RG;
+        f.swizzle[0] = f.swizzle[1] = f.swizzle[2] = GL_RED;
+        f.swizzle[3] = GL_GREEN;
+        break;
+    case TexelLayout::Rgba: break;
+    }
+    return f;
+}
+
+bool SwizzleSupported() { return GLEW_VERSION_3_3 || GLEW_ARB_texture_swizzle; }
+
 }  // namespace
 
 // The upload itself; the picture is reported instead when it has no pixels or no texture can hold it.
@@ -46,15 +87,31 @@ bool UploadDecoded(const std::string& path, const DecodedImage& image, unsigned 
                    image.width, image.height, largest, largest);
         return false;
     }
+    PixelBuffer unpacked(nullptr, PixelRelease{0});
+    const unsigned char* texels = image.pixels.get();
+    TexelFormat format;
+    if (image.layout != TexelLayout::Rgba && SwizzleSupported()) {
+        format = FormatOf(image);
+    } else if (image.layout != TexelLayout::Rgba) {
+        // Without a swizzle a packed picture goes up as RGBA again.
+        unpacked = UnpackedTexels(image);
+        texels = unpacked.get();
+        if (!texels) {
+            Log::Error("Error: %s: not enough memory for %d x %d pixels\n", path.c_str(), image.width, image.height);
+            return false;
+        }
+    }
     glActiveTexture(GL_TEXTURE0);
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     // Rows are packed; the GUI library's uploads may have left other unpacking settings behind.
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image.pixels.get());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (SwizzleSupported())
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, format.swizzle);
+    glTexImage2D(GL_TEXTURE_2D, 0, format.internalFormat, image.width, image.height, 0, format.format, GL_UNSIGNED_BYTE,
+                 texels);
     // Mip levels come when the picture is first drawn smaller than its texels (MipmapIfMinified).
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     textureRecords[texture] = TextureRecord{image.width, image.height, false};
@@ -100,3 +157,6 @@ void MipmapIfMinified(unsigned int texture, const Matrix3& modelToWorld, const f
 }
 
 bool TextureMipmapsSampled() { return mipmapsSampled; }
+
+void SetTexelPacking(bool packed) { texelsPacked = packed; }
+bool TexelPacking() { return texelsPacked; }

@@ -22,3 +22,8 @@ bool TextureMipmapsSampled();
 // larger keep the full-size level alone, where mip levels would cost memory and sampling time for
 // nothing. Textures not uploaded from a picture are left as they are.
 void MipmapIfMinified(unsigned int texture, const Matrix3& modelToWorld, const float* texCoords);
+// On (the default), start-up keeps each picture in the smallest texture format that gives back every
+// sampled value exactly (PackTexels); off, every picture goes up as RGBA, for comparing the two.
+// Applies to the pictures decoded after it.
+void SetTexelPacking(bool packed);
+bool TexelPacking();

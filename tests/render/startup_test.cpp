@@ -208,18 +208,24 @@ TEST_F(StartupTest, EverySlotGetsThePictureOfItsLine)
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
         EXPECT_EQ(width, entry.side);
         EXPECT_EQ(height, entry.side);
-        std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
-        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        const unsigned char expected[4] = {
-            static_cast<unsigned char>(entry.rgba >> 24), static_cast<unsigned char>(entry.rgba >> 16),
-            static_cast<unsigned char>(entry.rgba >> 8), static_cast<unsigned char>(entry.rgba)};
-        const size_t last = pixels.size() - 4;
-        for (int c = 0; c < 4; ++c) {
-            EXPECT_EQ(pixels[static_cast<size_t>(c)], expected[c]);
-            EXPECT_EQ(pixels[last + static_cast<size_t>(c)], expected[c]);
-        }
     }
     EXPECT_EQ(Count(output, "Error: "), 8);
+    // Each picture as it is drawn (whatever format the texture keeps it in), one sprite a slot.
+    ClearAllObjects();
+    const auto spot = [](size_t slot) { return -725.0f + 50.0f * static_cast<float>(slot); };
+    for (size_t slot = 0; slot < entries.size(); ++slot)
+        if (entries[slot].rgba != 0)
+            MakeSprite(3, static_cast<int>(slot), spot(slot), 0, 0.5f);
+    RenderFrame();
+    glFinish();
+    for (size_t slot = 0; slot < entries.size(); ++slot) {
+        const Uint32 rgba = entries[slot].rgba;
+        if (rgba == 0)
+            continue;
+        const Pixel drawn = ReadWorldPixel(spot(slot), 0);
+        EXPECT_TRUE(Near(drawn, rgba >> 24, (rgba >> 16) & 255, (rgba >> 8) & 255, 0))
+            << "slot " << slot << ": " << drawn;
+    }
 }
 
 // Decoding starts before the window opens; if the list has changed by the time it is loaded, the
