@@ -19,6 +19,7 @@
 #include "render/ColliderOutline.h"
 #include "render/Cursor.h"
 #include "render/DebugLines.h"
+#include "render/Graphics.h"
 #include "render/MeshLibrary.h"
 #include "render/ParticleQuads.h"
 #include "render/SpriteBatch.h"
@@ -73,7 +74,7 @@ void BindTexture(int textureId)
 {
     GLuint name = 0;
     if (textureId >= 0 && textureId < kTextureSlots)
-        name = renderer.textures[textureId];
+        name = SlotTexture(textureId);
     else if (textureId == kLoadingDotTexture)
         name = renderer.dotTexture;
     else if (textureId == kLoadingImageTexture)

@@ -1,6 +1,7 @@
 #include "render/Graphics.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -36,8 +37,21 @@ constexpr int kLoadingLayer = 5;
 // of start-up above the textures' own.
 constexpr size_t kDecodeBudgetBytes = size_t{128} << 20;
 
-// The texture list's pictures being decoded, from early in start-up until LoadTextureList takes them.
+// A frame's share of the uploads of pictures no frame has asked for yet: the intro's frames keep to
+// their refresh while the rest of the table goes up behind them.
+constexpr std::chrono::milliseconds kFrameUploadBudget{4};
+
+// The texture list's pictures being decoded, from early in start-up until BeginTextureList takes them.
 std::unique_ptr<ImageDecodeQueue> textureDecoding;
+
+// The list's slots from BeginTextureList on: which still wait for their picture.
+struct TextureLoading {
+    std::unique_ptr<ImageDecodeQueue> queue;
+    std::vector<std::string> lines;
+    std::vector<bool> pending;
+    size_t pendingCount = 0;
+};
+TextureLoading loading;
 
 // Two triangles over -1..1.
 const float kQuadPositions[12] = {-1, 1, 1, 1, 1, -1, 1, -1, -1, -1, -1, 1};
@@ -120,6 +134,28 @@ bool ReadTextureListLines(const std::string& path, std::vector<std::string>& lin
 // A line that names a file outside the content folder is never opened: its slot has no picture, as
 // for a missing file. A blank line stays blank, and fails to decode as it always has.
 bool LineRefused(const std::string& line) { return !line.empty() && !InsideContentFolder(line); }
+
+// Uploads the slot's picture, leaving unit 0's binding as it was (a quad whose id stands for no
+// texture draws with it), and lets go of the decoders once no slot waits.
+void LoadSlot(size_t slot, DecodedImage image)
+{
+    loading.pending[slot] = false;
+    --loading.pendingCount;
+    const std::string& line = loading.lines[slot];
+    Log::Verbose("Loading %s\n", line.c_str());
+    GLint bound = 0;
+    glActiveTexture(GL_TEXTURE0);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    if (LineRefused(line))
+        Log::Error("Error: %s lies outside the content folder %s; it is not read\n", line.c_str(),
+                   ContentFolder().c_str());
+    else
+        UploadDecoded(line, image, renderer.textures[slot]);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    if (loading.pendingCount == 0)
+        loading.queue.reset();
+}
 
 // What the decoders may open, slot by slot: the list's lines with the refused ones blanked.
 std::vector<std::string> DecodablePaths(std::vector<std::string> lines)
@@ -228,46 +264,94 @@ void BeginTextureDecoding()
                                                          kDecodeBudgetBytes, TexelPacking());
 }
 
-void CancelTextureDecoding() { textureDecoding.reset(); }
-
-void LoadTextureList()
+void CancelTextureDecoding()
 {
+    textureDecoding.reset();
+    loading = TextureLoading{};
+}
+
+bool BeginTextureList()
+{
+    loading = TextureLoading{};
     std::vector<std::string> lines;
     if (!ReadTextureListLines(graphicsPaths.textureList, lines)) {
         CancelTextureDecoding();
         Log::Error("Could not read .. / Quorlin / json files / texture_paths.txt\n");
-        return;
+        return false;
     }
     if (lines.empty()) {
         CancelTextureDecoding();
         Log::Error("No textures loaded: the texture list %s has no lines\n", graphicsPaths.textureList.c_str());
-        return;
+        return false;
     }
     // Decoding began with start-up; a list that has changed since (or was never begun) starts afresh.
     std::vector<std::string> paths = DecodablePaths(lines);
     if (!textureDecoding || textureDecoding->paths() != paths || textureDecoding->packs() != TexelPacking())
-        textureDecoding = std::make_unique<ImageDecodeQueue>(std::move(paths), ImageDecodeWorkers(), kDecodeBudgetBytes,
-                                                             TexelPacking());
-    const std::unique_ptr<ImageDecodeQueue> queue = std::move(textureDecoding);
+        textureDecoding =
+            std::make_unique<ImageDecodeQueue>(std::move(paths), ImageDecodeWorkers(), kDecodeBudgetBytes, TexelPacking());
+    loading.queue = std::move(textureDecoding);
+    loading.pending.assign(lines.size(), true);
+    loading.pendingCount = lines.size();
+    loading.lines = std::move(lines);
+    return true;
+}
 
+void FinishTextureLoading()
+{
     float timer = 0.0f;
     int dot = 0;
-    for (size_t slot = 0; slot < lines.size(); ++slot) {
+    for (size_t slot = 0; slot < loading.pending.size() && loading.queue; ++slot) {
+        if (!loading.pending[slot])
+            continue;
         if (timer > 1.0f) {
             dot = StepLoadingDots(dot);
             timer = 0.0f;
             PresentLoadingScreen();
         }
-        Log::Verbose("Loading %s\n", lines[slot].c_str());
-        const DecodedImage image = queue->Take(slot);
-        if (LineRefused(lines[slot]))
-            Log::Error("Error: %s lies outside the content folder %s; it is not read\n", lines[slot].c_str(),
-                       ContentFolder().c_str());
-        else
-            UploadDecoded(lines[slot], image, renderer.textures[slot]);
+        LoadSlot(slot, loading.queue->Take(slot));
         timer = static_cast<float>(timer + renderer.frameTimeMs * 0.001);
         TickFrameClock();
     }
+}
+
+void LoadTextureList()
+{
+    if (BeginTextureList())
+        FinishTextureLoading();
+}
+
+bool TexturesPending() { return loading.pendingCount > 0; }
+
+void UploadReadyTextures()
+{
+    if (!loading.queue)
+        return;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    size_t slot = 0;
+    DecodedImage image;
+    while (Clock::now() - start < kFrameUploadBudget && loading.queue && loading.queue->TakeAnyReady(slot, image))
+        LoadSlot(slot, std::move(image));
+}
+
+unsigned int SlotTexture(int slot)
+{
+    if (slot < 0 || slot >= kTextureSlots)
+        return 0;
+    const size_t index = static_cast<size_t>(slot);
+    if (index < loading.pending.size() && loading.pending[index]) {
+        // The first picture a frame waits for: what else the live objects draw goes to the decoders
+        // first, so this frame's other pictures are decoded side by side with it.
+        std::vector<size_t> drawn;
+        for (int i = 0; i < Pool.liveCount; ++i) {
+            const int id = Pool.records[i].typeId != -1 ? Pool.records[i].textureId : -1;
+            if (id >= 0 && static_cast<size_t>(id) < loading.pending.size() && loading.pending[static_cast<size_t>(id)])
+                drawn.push_back(static_cast<size_t>(id));
+        }
+        loading.queue->Prioritise(drawn);
+        LoadSlot(index, loading.queue->Take(index));
+    }
+    return renderer.textures[slot];
 }
 
 void StartGraphics()
@@ -278,5 +362,6 @@ void StartGraphics()
         CancelTextureDecoding();
         return;
     }
-    LoadTextureList();
+    // The pictures go up as the frames need them, and the rest a few a frame after (UploadReadyTextures).
+    BeginTextureList();
 }

@@ -34,10 +34,22 @@ bool ShowLoadingScreen();
 // The loading image then the dots, without clearing or presenting.
 void DrawLoadingObjects();
 // Starts decoding the texture list's pictures on worker threads, so the work runs beside the rest of
-// start-up; LoadTextureList takes the results. Reports nothing: the list's reports are LoadTextureList's.
+// start-up; the list's slots take the results. Reports nothing: the list's reports are BeginTextureList's.
 void BeginTextureDecoding();
 // Abandons decoding that nothing will take (start-up ended early, or the program leaves).
 void CancelTextureDecoding();
-// Every line of the texture list, a texture id each, behind the loading screen's dots. The pictures
-// are decoded on worker threads and uploaded here, on the GL thread, in list order.
+// Every line of the texture list, a texture id each, its picture still to come: a slot's picture is
+// uploaded (on the GL thread) the first time a frame draws with it (SlotTexture), or a few a frame in the
+// background (UploadReadyTextures), or all at once (FinishTextureLoading). False (reported) when the
+// list cannot be read or has no lines.
+bool BeginTextureList();
+// Uploads every picture still to come, in list order, behind the loading screen's dots.
+void FinishTextureLoading();
+// Both: the whole list loaded before it returns.
 void LoadTextureList();
+// Whether some slot of the list still waits for its picture.
+bool TexturesPending();
+// A frame's share of the background uploads: pictures already decoded, for a few milliseconds.
+void UploadReadyTextures();
+// The texture of a slot, its picture uploaded first if it is still to come (waiting for its decoding).
+unsigned int SlotTexture(int slot);

@@ -26,11 +26,14 @@ protected:
         SetFixedFrameTime(-1.0);
         SetContentFolder("../Quorlin/");
     }
-    void Start()
+    // Start-up, then every picture still to come, as the first frames would bring them.
+    void Start(bool finishLoading = true)
     {
         StdoutCapture capture;
         System_Initialize();
         started_ = true;
+        if (finishLoading)
+            FinishTextureLoading();
         output = capture.End();
     }
     void Stop()
@@ -89,6 +92,61 @@ TEST_F(StartupTest, LoadingDotsLightOneByOneAndGoDarkTogether)
     EXPECT_TRUE(Near(ReadWorldPixel(-30, -360), 255, 255, 255)) << ReadWorldPixel(-30, -360);
     EXPECT_TRUE(Near(ReadWorldPixel(0, -360), 0, 0, 64)) << ReadWorldPixel(0, -360);
     EXPECT_TRUE(Near(ReadWorldPixel(30, -360), 0, 0, 64)) << ReadWorldPixel(30, -360);
+}
+
+// Start-up uploads no picture: the first frame waits for the ones it draws, wherever they are in the
+// list, and draws each whole; the rest go up a few a frame until none is left.
+TEST_F(StartupTest, PicturesGoUpWhenAFrameFirstDrawsThemAndTheRestBehindTheFrames)
+{
+    UseLoadingPictures();
+    constexpr int kPictures = 40;
+    std::vector<Uint32> colours;
+    std::string list;
+    for (int i = 0; i < kPictures; ++i) {
+        colours.push_back(0x000000FFu | static_cast<Uint32>(40 + i * 5) << 24 | static_cast<Uint32>(250 - i * 3) << 8);
+        list += folder.WriteGrid("p" + std::to_string(i) + ".png", 1, 1, 64, {colours.back()}) + "\n";
+    }
+    graphicsPaths.textureList = folder.WriteText("texture_paths.txt", list);
+    Start(false);
+    EXPECT_EQ(Count(output, "Loading "), 0);
+    ASSERT_TRUE(TexturesPending());
+
+    const auto drawn = [](int slot) { return -780.0f + 40.0f * static_cast<float>(slot); };
+    const auto expectDrawn = [&](int slot) {
+        const Uint32 c = colours[static_cast<size_t>(slot)];
+        const Pixel p = ReadWorldPixel(drawn(slot), 0);
+        EXPECT_TRUE(Near(p, c >> 24, (c >> 16) & 255, (c >> 8) & 255, 0)) << "slot " << slot << ": " << p;
+    };
+    ClearAllObjects();
+    const int firstFrame[] = {37, 2, 21};
+    for (int slot : firstFrame)
+        MakeSprite(3, slot, drawn(slot), 0, 0.25f);
+    {
+        StdoutCapture capture;
+        RenderFrame();
+        glFinish();
+        const std::string frameOutput = capture.End();
+        EXPECT_GE(Count(frameOutput, "Loading "), 3);
+        EXPECT_LT(Count(frameOutput, "Loading "), kPictures);
+    }
+    for (int slot : firstFrame)
+        expectDrawn(slot);
+    PresentFrame();
+
+    // The background's share of each frame, until every slot has its picture.
+    ClearAllObjects();
+    for (int frame = 0; frame < 600 && TexturesPending(); ++frame) {
+        RenderFrame();
+        PresentFrame();
+        UploadReadyTextures();
+    }
+    EXPECT_FALSE(TexturesPending());
+    for (int slot = 0; slot < kPictures; ++slot)
+        MakeSprite(3, slot, drawn(slot), 0, 0.25f);
+    RenderFrame();
+    glFinish();
+    for (int slot = 0; slot < kPictures; ++slot)
+        expectDrawn(slot);
 }
 
 TEST_F(StartupTest, EveryListLineTakesATextureIdUpTo218)

@@ -66,7 +66,7 @@ protected:
 
     GLint InternalFormat(int slot)
     {
-        glBindTexture(GL_TEXTURE_2D, renderer.textures[slot]);
+        glBindTexture(GL_TEXTURE_2D, SlotTexture(slot));
         GLint format = 0;
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
         return format;
