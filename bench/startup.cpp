@@ -117,8 +117,8 @@ void BM_StartupToFirstIntroFrame(benchmark::State& state)
     std::printf("start-up, %s list, %lld decoding threads (0: as many as the machine gets): %.0f ms to the first "
                 "frame; every picture loaded before it: %.0f ms (ratio %.2f); one thread, all before it: %.0f ms "
                 "(ratio %.2f); every picture up after %.0f ms, %d frames\n",
-                state.range(0) == 0 ? "repository's" : "heavier", static_cast<long long>(state.range(1)), nowMs,
-                allMs, allMs > 0.0 ? nowMs / allMs : 0.0, oneMs, oneMs > 0.0 ? nowMs / oneMs : 0.0,
+                state.range(0) == 0 ? "repository's" : "heavier", static_cast<long long>(state.range(1)), nowMs, allMs,
+                allMs > 0.0 ? nowMs / allMs : 0.0, oneMs, oneMs > 0.0 ? nowMs / oneMs : 0.0,
                 runs > 0 ? allUpMs / runs : 0.0, runs > 0 ? allUpFrames / runs : 0);
     SetImageDecodeWorkers(0);
     graphicsPaths = GraphicsPaths{};

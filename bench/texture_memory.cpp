@@ -2,8 +2,8 @@
 // the driver stores per texel of each internal format the upload may choose, and the repository's table
 // by slot (size, layout), uploaded in its smallest layouts beside every picture as RGBA, in the same run.
 #include <cstdio>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -178,7 +178,7 @@ std::vector<double> MeasureTable(const std::vector<std::string>& lines, bool pac
         decodedMiB += static_cast<double>(image.bytes()) / kMiB;
         const double rgbaMiB = static_cast<double>(image.width) * image.height * 4 / kMiB;
         auto& kind = byLayout[image.opaque && image.layout == TexelLayout::Rgba ? "rgba, opaque"
-                                                                                 : TexelLayoutName(image.layout)];
+                                                                                : TexelLayoutName(image.layout)];
         kind.first += 1;
         kind.second += rgbaMiB;
         if (packed)

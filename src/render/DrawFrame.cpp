@@ -74,7 +74,7 @@ void BindTexture(int textureId)
 {
     GLuint name = 0;
     if (textureId >= 0 && textureId < kTextureSlots)
-        name = SlotTexture(textureId);
+        name = renderer.textures[textureId];
     else if (textureId == kLoadingDotTexture)
         name = renderer.dotTexture;
     else if (textureId == kLoadingImageTexture)
@@ -86,6 +86,7 @@ void BindTexture(int textureId)
         SetBatchTexture(name);
         return;
     }
+    UploadTexturesNow(&name, 1);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, name);
 }

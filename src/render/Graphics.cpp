@@ -44,12 +44,15 @@ constexpr std::chrono::milliseconds kFrameUploadBudget{4};
 // The texture list's pictures being decoded, from early in start-up until BeginTextureList takes them.
 std::unique_ptr<ImageDecodeQueue> textureDecoding;
 
-// The list's slots from BeginTextureList on: which still wait for their picture.
+// The list's slots from BeginTextureList on: which still wait for their picture, the name reserved for
+// each, and what the slot held before (kept when its picture fails).
 struct TextureLoading {
     std::unique_ptr<ImageDecodeQueue> queue;
     std::vector<std::string> lines;
     std::vector<bool> pending;
     size_t pendingCount = 0;
+    std::vector<unsigned int> previous;
+    std::unordered_map<unsigned int, size_t> slotOf;
 };
 TextureLoading loading;
 
@@ -146,11 +149,17 @@ void LoadSlot(size_t slot, DecodedImage image)
     GLint bound = 0;
     glActiveTexture(GL_TEXTURE0);
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    if (LineRefused(line))
+    unsigned int texture = renderer.textures[slot];
+    bool uploaded = false;
+    if (LineRefused(line)) {
         Log::Error("Error: %s lies outside the content folder %s; it is not read\n", line.c_str(),
                    ContentFolder().c_str());
-    else
-        UploadDecoded(line, image, renderer.textures[slot]);
+        ForgetReservation(texture);
+    } else {
+        uploaded = UploadDecoded(line, image, texture);
+    }
+    // A quad gathered with the reserved name this frame draws it as it would draw no texture.
+    renderer.textures[slot] = uploaded ? texture : loading.previous[slot];
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
     if (loading.pendingCount == 0)
@@ -287,12 +296,17 @@ bool BeginTextureList()
     // Decoding began with start-up; a list that has changed since (or was never begun) starts afresh.
     std::vector<std::string> paths = DecodablePaths(lines);
     if (!textureDecoding || textureDecoding->paths() != paths || textureDecoding->packs() != TexelPacking())
-        textureDecoding =
-            std::make_unique<ImageDecodeQueue>(std::move(paths), ImageDecodeWorkers(), kDecodeBudgetBytes, TexelPacking());
+        textureDecoding = std::make_unique<ImageDecodeQueue>(std::move(paths), ImageDecodeWorkers(), kDecodeBudgetBytes,
+                                                             TexelPacking());
     loading.queue = std::move(textureDecoding);
     loading.pending.assign(lines.size(), true);
     loading.pendingCount = lines.size();
     loading.lines = std::move(lines);
+    loading.previous.assign(renderer.textures, renderer.textures + loading.lines.size());
+    for (size_t slot = 0; slot < loading.lines.size(); ++slot) {
+        renderer.textures[slot] = ReserveTexture();
+        loading.slotOf[renderer.textures[slot]] = slot;
+    }
     return true;
 }
 
@@ -334,23 +348,30 @@ void UploadReadyTextures()
         LoadSlot(slot, std::move(image));
 }
 
+void UploadTexturesNow(const unsigned int* textures, size_t count)
+{
+    if (loading.pendingCount == 0)
+        return;
+    std::vector<size_t> slots;
+    for (size_t i = 0; i < count; ++i) {
+        const auto found = loading.slotOf.find(textures[i]);
+        if (found != loading.slotOf.end() && loading.pending[found->second])
+            slots.push_back(found->second);
+    }
+    if (slots.empty())
+        return;
+    // All of them to the decoders first, so they are decoded side by side while this thread waits.
+    loading.queue->Prioritise(slots);
+    for (size_t slot : slots)
+        if (loading.pendingCount > 0 && loading.pending[slot])
+            LoadSlot(slot, loading.queue->Take(slot));
+}
+
 unsigned int SlotTexture(int slot)
 {
     if (slot < 0 || slot >= kTextureSlots)
         return 0;
-    const size_t index = static_cast<size_t>(slot);
-    if (index < loading.pending.size() && loading.pending[index]) {
-        // The first picture a frame waits for: what else the live objects draw goes to the decoders
-        // first, so this frame's other pictures are decoded side by side with it.
-        std::vector<size_t> drawn;
-        for (int i = 0; i < Pool.liveCount; ++i) {
-            const int id = Pool.records[i].typeId != -1 ? Pool.records[i].textureId : -1;
-            if (id >= 0 && static_cast<size_t>(id) < loading.pending.size() && loading.pending[static_cast<size_t>(id)])
-                drawn.push_back(static_cast<size_t>(id));
-        }
-        loading.queue->Prioritise(drawn);
-        LoadSlot(index, loading.queue->Take(index));
-    }
+    UploadTexturesNow(&renderer.textures[slot], 1);
     return renderer.textures[slot];
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "framework/Math.h"
@@ -38,10 +39,11 @@ void DrawLoadingObjects();
 void BeginTextureDecoding();
 // Abandons decoding that nothing will take (start-up ended early, or the program leaves).
 void CancelTextureDecoding();
-// Every line of the texture list, a texture id each, its picture still to come: a slot's picture is
-// uploaded (on the GL thread) the first time a frame draws with it (SlotTexture), or a few a frame in the
-// background (UploadReadyTextures), or all at once (FinishTextureLoading). False (reported) when the
-// list cannot be read or has no lines.
+// Every line of the texture list, a texture id each, its picture still to come: each slot gets a
+// reserved texture name at once, and its picture is uploaded (on the GL thread) the first time a quad
+// drawn with it reaches the screen (UploadTexturesNow), or a few a frame in the background
+// (UploadReadyTextures), or all at once (FinishTextureLoading). False (reported) when the list cannot
+// be read or has no lines.
 bool BeginTextureList();
 // Uploads every picture still to come, in list order, behind the loading screen's dots.
 void FinishTextureLoading();
@@ -51,5 +53,9 @@ void LoadTextureList();
 bool TexturesPending();
 // A frame's share of the background uploads: pictures already decoded, for a few milliseconds.
 void UploadReadyTextures();
-// The texture of a slot, its picture uploaded first if it is still to come (waiting for its decoding).
+// Uploads the pictures still to come of these textures (names the list's slots hold), waiting for
+// their decoding, all of them given to the decoders first; other names are left alone. Unit 0's
+// binding stays as it was.
+void UploadTexturesNow(const unsigned int* textures, size_t count);
+// The texture of a slot, its picture uploaded first if it is still to come.
 unsigned int SlotTexture(int slot);

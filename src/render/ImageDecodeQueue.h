@@ -62,9 +62,9 @@ private:
     std::vector<size_t> priority_;
     std::vector<size_t> order_;  // the files by size on disk, smallest first
     size_t nextInOrder_ = 0;     // no file of order_ before it is unclaimed
-    size_t firstUntaken_ = 0;  // no file before it is still to be taken
-    size_t wanted_ = SIZE_MAX;  // the file Take waits for
-    size_t heldBytes_ = 0;  // reserved by workers or decoded and waiting
+    size_t firstUntaken_ = 0;    // no file before it is still to be taken
+    size_t wanted_ = SIZE_MAX;   // the file Take waits for
+    size_t heldBytes_ = 0;       // reserved by workers or decoded and waiting
     size_t peakHeldBytes_ = 0;
     std::atomic<bool> stop_{false};
     mutable std::mutex mutex_;

@@ -13,6 +13,7 @@
 
 #include "framework/Log.h"
 #include "framework/Renderer.h"
+#include "render/Graphics.h"
 #include "render/Shaders.h"
 
 namespace {
@@ -86,6 +87,7 @@ struct SpriteBatch {
     GLuint boundTexture = 0;            // what unit 0 holds now
     std::vector<BatchVertex> vertices;  // reused from frame to frame
     std::vector<Run> runs;
+    std::vector<GLuint> runTextures;  // reused: what a flush draws with
     int drawCalls = 0;
     bool depthChecked = false;
     bool haveDepth = false;     // the window has a depth buffer fine enough to order a frame's quads
@@ -351,6 +353,10 @@ void AddBatchQuad(const Matrix3& modelToWorld, const Rgba& color, const float* t
 {
     SpriteBatch& b = batch;
     const NdcQuad onScreen = ToNdc(modelToWorld);
+    // Whether this quad hides all gathered before it depends on its picture's opacity: a picture still
+    // to come is needed now.
+    if (b.culling && color.a >= 1.0f && CoversScreen(onScreen))
+        UploadTexturesNow(&b.currentTexture, 1);
     const Opacity opacity = OpacityOf(b.currentTexture);
     if (b.culling && (opacity == Opacity::Clear || OffScreen(onScreen))) {
         ++b.culledQuads;
@@ -396,6 +402,11 @@ void FlushSpriteBatch()
     SpriteBatch& b = batch;
     if (!b.gathering || b.vertices.empty())
         return;
+    // The pictures still to come of what is drawn now, and of nothing left out.
+    b.runTextures.clear();
+    for (const Run& run : b.runs)
+        b.runTextures.push_back(run.texture);
+    UploadTexturesNow(b.runTextures.data(), b.runTextures.size());
     glUseProgram(b.program);
     glUniformMatrix3fv(b.worldToNdcLocation, 1, GL_TRUE, &renderer.worldToNdc.m[0][0]);
     glBindVertexArray(b.vertexArray);

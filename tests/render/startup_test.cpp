@@ -94,8 +94,9 @@ TEST_F(StartupTest, LoadingDotsLightOneByOneAndGoDarkTogether)
     EXPECT_TRUE(Near(ReadWorldPixel(30, -360), 0, 0, 64)) << ReadWorldPixel(30, -360);
 }
 
-// Start-up uploads no picture: the first frame waits for the ones it draws, wherever they are in the
-// list, and draws each whole; the rest go up a few a frame until none is left.
+// Start-up uploads no picture: the first frame waits for the ones it shows, wherever they are in the
+// list, and draws each whole, but not for those an opaque picture over the whole screen hides; the rest
+// go up a few a frame until none is left.
 TEST_F(StartupTest, PicturesGoUpWhenAFrameFirstDrawsThemAndTheRestBehindTheFrames)
 {
     UseLoadingPictures();
@@ -117,7 +118,11 @@ TEST_F(StartupTest, PicturesGoUpWhenAFrameFirstDrawsThemAndTheRestBehindTheFrame
         const Pixel p = ReadWorldPixel(drawn(slot), 0);
         EXPECT_TRUE(Near(p, c >> 24, (c >> 16) & 255, (c >> 8) & 255, 0)) << "slot " << slot << ": " << p;
     };
+    // Two pictures under an opaque one over the whole screen, which shows none of them; three over it.
     ClearAllObjects();
+    MakeSprite(2, 10, 0, 0, 0.5f);
+    MakeSprite(2, 11, 200, 0, 0.5f);
+    MakeSprite(2, 12, 0, 0, 25.0f);
     const int firstFrame[] = {37, 2, 21};
     for (int slot : firstFrame)
         MakeSprite(3, slot, drawn(slot), 0, 0.25f);
@@ -126,11 +131,12 @@ TEST_F(StartupTest, PicturesGoUpWhenAFrameFirstDrawsThemAndTheRestBehindTheFrame
         RenderFrame();
         glFinish();
         const std::string frameOutput = capture.End();
-        EXPECT_GE(Count(frameOutput, "Loading "), 3);
-        EXPECT_LT(Count(frameOutput, "Loading "), kPictures);
+        EXPECT_EQ(Count(frameOutput, "Loading "), 4) << frameOutput;
+        EXPECT_EQ(Count(frameOutput, "Loading " + folder.File("p12.png") + "\n"), 1);
     }
     for (int slot : firstFrame)
         expectDrawn(slot);
+    expectDrawn(12);
     PresentFrame();
 
     // The background's share of each frame, until every slot has its picture.

@@ -77,8 +77,8 @@ protected:
     std::vector<unsigned char> DrawPictures(bool batching)
     {
         ClearAllObjects();
-        GameObject* ground = MakeSprite(1, static_cast<int>(PackablePictures().size()) - 1, 0, 0, 25.0f,
-                                        Rgba{0.5f, 0.5f, 0.5f, 1.0f});
+        GameObject* ground =
+            MakeSprite(1, static_cast<int>(PackablePictures().size()) - 1, 0, 0, 25.0f, Rgba{0.5f, 0.5f, 0.5f, 1.0f});
         ground->Find<Transform>()->Update();
         const int count = static_cast<int>(PackablePictures().size());
         for (int slot = 0; slot < count; ++slot) {
@@ -86,8 +86,8 @@ protected:
             const float scales[] = {2.2f, 0.9f, 0.15f, 0.07f};
             for (int i = 0; i < 4; ++i) {
                 const Rgba tint = i == 3 ? Rgba{0.9f, 0.4f, 0.7f, 0.8f} : Rgba{};
-                GameObject* sprite = MakeSprite(2 + i % 2, slot, x, 300.0f - 190.0f * static_cast<float>(i),
-                                                scales[i], tint);
+                GameObject* sprite =
+                    MakeSprite(2 + i % 2, slot, x, 300.0f - 190.0f * static_cast<float>(i), scales[i], tint);
                 Transform* t = sprite->Find<Transform>();
                 t->rotation = 0.3f * static_cast<float>(slot + i);
                 t->Update();
