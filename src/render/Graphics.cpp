@@ -385,4 +385,7 @@ void StartGraphics()
     }
     // The pictures go up as the frames need them, and the rest a few a frame after (UploadReadyTextures).
     BeginTextureList();
+    // The first frame's Update sees the loading screen's last step as its frame time, as it would after
+    // the list loaded behind the dots.
+    TickFrameClock();
 }
