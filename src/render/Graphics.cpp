@@ -36,6 +36,9 @@ constexpr int kLoadingLayer = 5;
 // several threads, so a small lead keeps the GL thread busy; more would only raise the memory peak
 // of start-up above the textures' own.
 constexpr size_t kDecodeBudgetBytes = size_t{128} << 20;
+// Behind the frames the GL thread takes a few pictures a frame, so a long lead would only add to the
+// memory the table already takes: little more than one large sheet waits.
+constexpr size_t kBackgroundBudgetBytes = size_t{32} << 20;
 
 // A frame's share of the uploads of pictures no frame has asked for yet: the intro's frames keep to
 // their refresh while the rest of the table goes up behind them.
@@ -53,6 +56,7 @@ struct TextureLoading {
     size_t pendingCount = 0;
     std::vector<unsigned int> previous;
     std::unordered_map<unsigned int, size_t> slotOf;
+    bool inBackground = false;  // the frames have begun
 };
 TextureLoading loading;
 
@@ -312,6 +316,8 @@ bool BeginTextureList()
 
 void FinishTextureLoading()
 {
+    if (loading.queue)
+        loading.queue->SetBudget(kDecodeBudgetBytes);
     float timer = 0.0f;
     int dot = 0;
     for (size_t slot = 0; slot < loading.pending.size() && loading.queue; ++slot) {
@@ -340,6 +346,12 @@ void UploadReadyTextures()
 {
     if (!loading.queue)
         return;
+    if (!loading.inBackground) {
+        // From the first frame on, the peak is the table's own plus what waits beside it.
+        loading.queue->SetBudget(kBackgroundBudgetBytes);
+        loading.queue->BeginLargestFirst();
+        loading.inBackground = true;
+    }
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     size_t slot = 0;

@@ -173,6 +173,21 @@ bool ImageDecodeQueue::TakeAnyReady(size_t& index, DecodedImage& image)
     return false;
 }
 
+void ImageDecodeQueue::SetBudget(size_t budgetBytes)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        budget_ = budgetBytes;
+    }
+    budgetChanged_.notify_all();
+}
+
+void ImageDecodeQueue::BeginLargestFirst()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::reverse(order_.begin() + static_cast<std::ptrdiff_t>(nextInOrder_), order_.end());
+}
+
 void ImageDecodeQueue::Prioritise(const std::vector<size_t>& indices)
 {
     std::lock_guard<std::mutex> lock(mutex_);

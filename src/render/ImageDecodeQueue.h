@@ -36,6 +36,11 @@ public:
     // Hands over the decoded picture of the lowest index that is ready and not yet taken, without
     // waiting; false when there is none.
     bool TakeAnyReady(size_t& index, DecodedImage& image);
+    // A new byte budget for what the workers hold from now on.
+    void SetBudget(size_t budgetBytes);
+    // The files not yet begun are taken largest first from now on: what waits for its upload at the
+    // end of the list is then small.
+    void BeginLargestFirst();
     // The files workers begin next, ahead of the list's order (those already begun are left as they are).
     void Prioritise(const std::vector<size_t>& indices);
 
@@ -53,7 +58,7 @@ private:
     DecodedImage Hand(size_t index);
 
     const std::vector<std::string> paths_;
-    const size_t budget_;
+    size_t budget_;
     const bool pack_;
     std::vector<DecodedImage> images_;
     std::vector<bool> ready_;
