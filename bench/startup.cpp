@@ -82,11 +82,10 @@ void BM_StartupToFirstIntroFrame(benchmark::State& state)
     int runs = 0;
     for (auto _ : state) {
         for (int allFirst = 0; allFirst < 2; ++allFirst) {
+            SetEveryTextureAtStartUp(allFirst != 0);
             const Clock::time_point start = Clock::now();
             PlayDriver driver;
             driver.Start(StateId::Intro);
-            if (allFirst)
-                FinishTextureLoading();
             driver.Frame();
             firstFrameMs[allFirst] += since(start);
             state.PauseTiming();
@@ -99,6 +98,7 @@ void BM_StartupToFirstIntroFrame(benchmark::State& state)
                 allUpFrames += frames;
             }
             driver.Stop();
+            SetEveryTextureAtStartUp(false);
             state.ResumeTiming();
         }
         ++runs;

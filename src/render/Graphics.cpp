@@ -60,6 +60,19 @@ struct TextureLoading {
 };
 TextureLoading loading;
 
+// The whole list loaded behind the loading screen, decoded in list order from the start (benchmarks
+// measure the start-up that way beside the one that ships).
+bool everyTextureAtStartUp = false;
+
+void DecodeInListOrder(ImageDecodeQueue& queue, const std::vector<bool>& pending)
+{
+    std::vector<size_t> inOrder;
+    for (size_t slot = 0; slot < pending.size(); ++slot)
+        if (pending[slot])
+            inOrder.push_back(slot);
+    queue.Prioritise(inOrder);
+}
+
 // Two triangles over -1..1.
 const float kQuadPositions[12] = {-1, 1, 1, 1, 1, -1, 1, -1, -1, -1, -1, 1};
 
@@ -275,7 +288,11 @@ void BeginTextureDecoding()
         return;
     textureDecoding = std::make_unique<ImageDecodeQueue>(DecodablePaths(std::move(lines)), ImageDecodeWorkers(),
                                                          kDecodeBudgetBytes, TexelPacking());
+    if (everyTextureAtStartUp)
+        DecodeInListOrder(*textureDecoding, std::vector<bool>(textureDecoding->paths().size(), true));
 }
+
+void SetEveryTextureAtStartUp(bool loaded) { everyTextureAtStartUp = loaded; }
 
 void CancelTextureDecoding()
 {
@@ -316,8 +333,11 @@ bool BeginTextureList()
 
 void FinishTextureLoading()
 {
-    if (loading.queue)
+    if (loading.queue) {
+        // Taken in list order, so decoded in list order too, the lead the budget allows ahead.
         loading.queue->SetBudget(kDecodeBudgetBytes);
+        DecodeInListOrder(*loading.queue, loading.pending);
+    }
     float timer = 0.0f;
     int dot = 0;
     for (size_t slot = 0; slot < loading.pending.size() && loading.queue; ++slot) {
@@ -396,6 +416,10 @@ void StartGraphics()
         return;
     }
     // The pictures go up as the frames need them, and the rest a few a frame after (UploadReadyTextures).
+    if (everyTextureAtStartUp) {
+        LoadTextureList();
+        return;
+    }
     BeginTextureList();
     // The first frame's Update sees the loading screen's last step as its frame time, as it would after
     // the list loaded behind the dots.

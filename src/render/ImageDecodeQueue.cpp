@@ -85,8 +85,11 @@ void ImageDecodeQueue::Work()
         ImageFile file(paths_[index]);
         const size_t reserved = file.bytes();
         lock.lock();
+        // With nothing held any one picture may go, so a list whose pictures are all larger than the
+        // budget still moves while the consumer takes whatever is ready.
         budgetChanged_.wait(lock, [&] {
-            return stop_ || index == firstUntaken_ || index == wanted_ || heldBytes_ + reserved <= budget_;
+            return stop_ || index == firstUntaken_ || index == wanted_ || heldBytes_ == 0 ||
+                   heldBytes_ + reserved <= budget_;
         });
         if (stop_)
             break;

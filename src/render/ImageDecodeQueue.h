@@ -14,8 +14,8 @@
 // Decodes a list of image files on worker threads while one consumer (the GL thread) takes the
 // results, each once, in any order. Workers pick the smaller files first, after any the consumer has
 // put first (Prioritise). Decoded pixels waiting to be taken are held to a byte budget; the first file not
-// yet taken and the file the consumer waits for are let through regardless, so a picture larger than
-// the budget still loads.
+// yet taken, the file the consumer waits for and any file while nothing is held are let through
+// regardless, so a picture larger than the budget still loads, in whatever order the consumer takes them.
 class ImageDecodeQueue {
 public:
     // No workers (or no thread could be started) decodes each file inside Take instead. With pack, each

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <SDL.h>
@@ -431,6 +432,35 @@ TEST(ImageDecodeQueue, HandsEveryPictureOverInListOrder)
         EXPECT_LE(queue.peakHeldBytes(), shape.budget + largest);
         EXPECT_FALSE(queue.Take(paths.size()).ok());
     }
+}
+
+// Behind the frames the consumer takes only what is ready, in no set order: a queue whose every picture
+// is larger than its budget still hands them all over, one held at a time, and smaller files go first.
+TEST(ImageDecodeQueue, WhatIsReadyKeepsComingWhenEveryPictureIsOverTheBudget)
+{
+    Folder folder;
+    std::vector<std::string> paths;
+    for (int i = 0; i < 6; ++i) {
+        paths.push_back(folder.File("p" + std::to_string(i) + ".png"));
+        const int side = 120 - 15 * i;  // the first file the largest
+        WritePng(paths.back(), Layout{"rgba", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, -1, false}, side, side);
+    }
+    ImageDecodeQueue queue(paths, 1, 1);
+    std::vector<size_t> order;
+    while (order.size() < paths.size()) {
+        size_t index = 0;
+        DecodedImage image;
+        if (!queue.TakeAnyReady(index, image)) {
+            std::this_thread::yield();
+            continue;
+        }
+        EXPECT_TRUE(image.ok()) << image.error;
+        EXPECT_EQ(image.width, 120 - 15 * static_cast<int>(index));
+        order.push_back(index);
+    }
+    EXPECT_EQ(order, (std::vector<size_t>{5, 4, 3, 2, 1, 0}));
+    EXPECT_LE(queue.peakHeldBytes(), size_t{120} * 120 * 4);
+    EXPECT_FALSE(queue.Take(3).ok()) << "each picture is handed over once";
 }
 
 // Leaving start-up early abandons the work: a picture being decoded stops at the cancel flag, and a
