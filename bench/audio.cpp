@@ -170,6 +170,7 @@ BENCHMARK(BM_MasterLimiterBlock);
 namespace {
 
 // The game's own start-up: the six banks with every generated sample, from the game's working directory.
+// Arg 1: every sample held whole (the earlier way), beside the music streamed (arg 0) in the same run.
 void BM_GameBankStartup(benchmark::State& state)
 {
     if (!std::filesystem::exists("../Quorlin/music/Desktop/Music.bank")) {
@@ -178,13 +179,62 @@ void BM_GameBankStartup(benchmark::State& state)
     }
     Studio::OutputOptions output;
     output.loopback = true;
+    if (state.range(0))
+        output.streamAboveBytes = -1;
     for (auto _ : state) {
         Audio_Initialize(output);
         state.PauseTiming();
         Audio_Exit();
         state.ResumeTiming();
     }
+    state.SetLabel(state.range(0) ? "every sample whole" : "music streamed");
 }
-BENCHMARK(BM_GameBankStartup)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GameBankStartup)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// What the game's six banks keep of their samples in OpenAL while a level's music plays: the samples held
+// whole and the rings of the voices streaming, beside every sample held whole (the earlier way) in the same
+// run. Each further long voice playing adds its ring (64 KiB stereo).
+void BM_BankSampleMemory(benchmark::State& state)
+{
+    if (!std::filesystem::exists("../Quorlin/music/Desktop/Music.bank")) {
+        state.SkipWithError("run from build/bin, where ../Quorlin/ is the content folder");
+        return;
+    }
+    constexpr double kMiB = 1024.0 * 1024.0;
+    double whole[2] = {}, streaming[2] = {};
+    for (auto _ : state) {
+        for (int earlier = 0; earlier < 2; ++earlier) {
+            Studio::OutputOptions output;
+            output.loopback = true;
+            if (earlier)
+                output.streamAboveBytes = -1;
+            Audio_Initialize(output);
+            Studio::EventDescription event;
+            Studio::EventInstance music;
+            StudioSystem.getEvent("event:/Music/TechTrack", &event);
+            event.createInstance(&music);
+            music.start();
+            std::vector<float> block(2 * 1024);
+            for (int i = 0; i < 48; ++i) {  // a second of mix: the ring has turned over many times
+                StudioSystem.renderLoopback(block.data(), 1024);
+                StudioSystem.update();
+            }
+            std::int64_t held = 0, rings = 0;
+            StudioSystem.getSampleMemory(&held, &rings);
+            whole[earlier] = static_cast<double>(held) / kMiB;
+            streaming[earlier] = static_cast<double>(rings) / kMiB;
+            Audio_Exit();
+        }
+    }
+    const double now = whole[0] + streaming[0], before = whole[1] + streaming[1];
+    state.counters["whole_MiB"] = whole[0];
+    state.counters["rings_MiB"] = streaming[0];
+    state.counters["earlier_MiB"] = before;
+    state.counters["ratio"] = before > 0.0 ? now / before : 0.0;
+    std::printf("bank samples resident with the level music playing: %.2f MiB held whole + %.3f MiB of rings = "
+                "%.2f MiB; every sample whole: %.2f MiB; ratio %.3f\n",
+                whole[0], streaming[0], now, before, before > 0.0 ? now / before : 0.0);
+}
+BENCHMARK(BM_BankSampleMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

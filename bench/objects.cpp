@@ -9,20 +9,26 @@
 
 namespace {
 
-// A fresh pool the size of the game's: every record with its map, Name and Transform.
+// A fresh pool the size of the game's. Each record's map with its Name and Transform is made when the record
+// is first looked at: beside the fresh pool, the same pool once every record has been (what building it held
+// when the maps were made at once).
 void BM_PoolConstruction(benchmark::State& state)
 {
-    size_t bytes = 0;
+    size_t bytes = 0, reached = 0;
     for (auto _ : state) {
         const size_t before = bench::allocatedBytes;
         auto pool = std::make_unique<ObjectPool>();
         bytes = bench::allocatedBytes - before;
         benchmark::DoNotOptimize(pool.get());
         state.PauseTiming();
+        for (const GameObject& record : pool->records)
+            benchmark::DoNotOptimize(record.components->size());
+        reached = bench::allocatedBytes - before;
         pool.reset();
         state.ResumeTiming();
     }
     state.counters["MiB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+    state.counters["every_record_reached_MiB"] = static_cast<double>(reached) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_PoolConstruction)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -289,7 +289,7 @@ struct TessarkScene {
             body->matrix.m[1][0] = s * plan.width;
             body->matrix.m[1][1] = c * plan.height;
         }
-        body->mask = plan.group;
+        body->SetMask(plan.group);
         body->position = plan.home;
         body->velocity = plan.velocity;
         bodies.push_back(std::move(body));
@@ -559,6 +559,39 @@ BENCHMARK(BM_CrowdSideBySide)
     ->ArgNames({"peer"})
     ->DenseRange(kKinematic, kDynamicContinuous)
     ->Unit(benchmark::kMicrosecond);
+
+// The step beside itself without its shortcuts (SetStepShortcuts(false): every candidate reaches the pair
+// test, every polygon is made again, every shape test builds its difference), in turn on the same world.
+// Both give the same results to the bit, so the world goes on the same whichever of them steps it. Scene 0
+// is the reception's crowd, 1 the level scene at 10000 bodies.
+void BM_StepBesideThePlainStep(benchmark::State& state)
+{
+    Prepare();
+    const bool crowd = state.range(0) == 0;
+    const TessarkScene& scene = KeptTessarkScene(crowd ? SceneKind::Crowd : SceneKind::Level, crowd ? 0 : 10000);
+    if (scene.bodies.empty()) {
+        state.SkipWithError("the scene has no bodies (is the content folder there?)");
+        return;
+    }
+    double shortcutSeconds = 0.0;
+    double plainSeconds = 0.0;
+    for (auto _ : state) {
+        const double start = ThreadSeconds();
+        StepWorld(kStep);
+        const double middle = ThreadSeconds();
+        Tessark::SetStepShortcuts(false);
+        StepWorld(kStep);
+        Tessark::SetStepShortcuts(true);
+        shortcutSeconds += middle - start;
+        plainSeconds += ThreadSeconds() - middle;
+    }
+    const double steps = static_cast<double>(state.iterations());
+    state.counters["bodies"] = static_cast<double>(scene.bodies.size());
+    state.counters["step_us"] = 1e6 * shortcutSeconds / steps;
+    state.counters["plain_step_us"] = 1e6 * plainSeconds / steps;
+    state.counters["step_over_plain"] = shortcutSeconds / plainSeconds;
+}
+BENCHMARK(BM_StepBesideThePlainStep)->ArgNames({"scene"})->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Rays the length of the level from scattered points in scattered directions, as line-of-sight
 // checks and warps cast them; the same set on every run.

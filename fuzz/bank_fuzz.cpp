@@ -80,6 +80,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     Studio::System::create(&AudioSystem);
     Studio::OutputOptions output;
     output.loopback = true;
+    // Samples of a few hundred frames are held whole, longer ones stream: both ways meet the inputs.
+    output.streamAboveBytes = 1024;
     if (AudioSystem.initialize(64, 0, 0, &output) != Studio::ResultCode::Ok)
         FuzzSupport::Fail("no loopback audio output", "OpenAL Soft's loopback device is needed");
     return 0;

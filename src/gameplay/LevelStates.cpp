@@ -196,7 +196,7 @@ GameObject* MakeGuardian(const std::vector<const char*>& sounds, int textureId, 
     guardian->typeId = kBossTypeId;
     if (Collision* collision = guardian->Get<Collision>()) {
         collision->EnsureBody();
-        collision->body->mask = kBossGroup;
+        collision->body->SetMask(kBossGroup);
     }
     return guardian;
 }

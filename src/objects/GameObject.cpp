@@ -4,11 +4,14 @@
 #include "objects/Name.h"
 #include "objects/Transform.h"
 
-GameObject::GameObject() : components(std::make_unique<ComponentMap>())
+void ComponentMapPtr::Build() const
 {
-    AddComponent(std::make_unique<Name>());
-    AddComponent(std::make_unique<Transform>());
+    map = std::make_unique<ComponentMap>();
+    owner->AddComponent(std::make_unique<Name>());
+    owner->AddComponent(std::make_unique<Transform>());
 }
+
+GameObject::GameObject() : components(this) { }
 
 GameObject::~GameObject() = default;
 

@@ -14,6 +14,30 @@ struct Rgba {
 
 using ComponentMap = std::map<int, std::unique_ptr<Component>>;
 
+struct GameObject;
+
+// A record's owned component map. A record is built holding a map with a new Name and a new Transform; the
+// map and those two are made the first time anything looks at it, so the pool records a run never reaches
+// hold no heap (the 100000 would keep about 30 MiB resident otherwise).
+class ComponentMapPtr {
+public:
+    explicit ComponentMapPtr(GameObject* record) : owner(record) { }
+    ComponentMap* operator->() const { return &Map(); }
+    ComponentMap& operator*() const { return Map(); }
+
+private:
+    ComponentMap& Map() const
+    {
+        if (!map)
+            Build();
+        return *map;
+    }
+    void Build() const;
+
+    GameObject* owner;
+    mutable std::unique_ptr<ComponentMap> map;
+};
+
 // The debug outline the draw pass traces round a record in every layer pass while colliders are shown.
 enum class DrawOutline : unsigned char {
     None,
@@ -32,7 +56,7 @@ struct GameObject {
     Rgba color;              // tint; alpha is also the fade state
     float fadeTime = 0.0f;   // seconds per 1.0 of alpha: positive fades in, negative out
     float fadeDelay = 0.0f;  // seconds before the fade starts
-    std::unique_ptr<ComponentMap> components;
+    ComponentMapPtr components;
     int typeId = -1;  // -1 free record, 0 taken but untyped
     // What the layers above decide about drawing, written by them before the draw pass reads it.
     bool drawHidden = false;  // every layer pass skips the record, its outline too

@@ -118,7 +118,7 @@ std::unique_ptr<Component> Collision::Clone() const
     if (body) {
         copy->body = std::make_unique<PhysicsBody>(body->colliderID, body->type, body->radius, body->mass);
         copy->body->enabled = body->enabled;
-        copy->body->mask = body->mask;
+        copy->body->SetMask(body->mask);
     }
     return copy;
 }
@@ -161,7 +161,7 @@ void Collision::ReadJson(const Json::Value& block)
     const int mask = JsonRead::Int(block, "mask", -1);
     if (!IsValidMask(mask))
         Log::Error("Collision: mask %d names no collision group, using none\n", mask);
-    body->mask = IsValidMask(mask) ? mask : -1;
+    body->SetMask(IsValidMask(mask) ? mask : -1);
     if (body->type == Tessark::convexMesh)
         body->colliderID = Tessark::FindMesh(JsonRead::String(block, "Collider", ""));
     if (body->type == Tessark::circle)
@@ -223,7 +223,7 @@ void Collision::DrawEditorPanel()
         if (ImGui::BeginPopup("mesk")) {
             for (int group = 0; !Tessark::CollisionGroupName(group).empty(); ++group)
                 if (ImGui::Selectable(Tessark::CollisionGroupName(group).c_str()))
-                    body->mask = group;
+                    body->SetMask(group);
             ImGui::EndPopup();
         }
     }

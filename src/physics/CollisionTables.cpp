@@ -3,7 +3,7 @@
 #include "physics/Collision.h"
 #include "tessark/CollisionGroups.h"
 
-std::vector<std::vector<int>>& CollisionMatrix = Tessark::Groups.matrix;
+const std::vector<std::vector<int>>& CollisionMatrix = Tessark::Groups.matrix;
 GameplayContactFunctions ContactFunctions;
 
 namespace {

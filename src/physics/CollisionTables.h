@@ -28,7 +28,7 @@ enum : int {
 }
 
 // Which group pairs ignore each other (0), only overlap (1) or are solid (2); [group][group].
-extern std::vector<std::vector<int>>& CollisionMatrix;
+extern const std::vector<std::vector<int>>& CollisionMatrix;
 
 // Registers the twelve names and writes the matrix; a second call starts again from nothing.
 void RegisterCollisionGroups();

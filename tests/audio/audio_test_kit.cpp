@@ -155,6 +155,14 @@ Studio::OutputOptions Loopback()
     return options;
 }
 
+std::string WaveFileCard(const TempDir& dir)
+{
+    WriteText(dir.file("alsoft.conf"), "[wave]\nfile = " + dir.file("card.wav") + "\n");
+    setenv("ALSOFT_CONF", dir.file("alsoft.conf").c_str(), 1);
+    setenv("ALSOFT_DRIVERS", "wave", 1);
+    return dir.file("card.wav");
+}
+
 }  // namespace AudioTestKit
 
 namespace AudioTestKit {

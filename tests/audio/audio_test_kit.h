@@ -54,6 +54,10 @@ double ToneFrequency(const Mix& mix);
 // Loopback output: the test pulls every sample itself.
 Studio::OutputOptions Loopback();
 
+// OpenAL's wave-file driver as the sound card, writing what it is given to `dir`/card.wav in real time; the
+// file's path. Read when OpenAL first starts, so this holds in a process of its own, as every case runs.
+std::string WaveFileCard(const TempDir& dir);
+
 }  // namespace AudioTestKit
 
 namespace AudioTestKit {

@@ -282,10 +282,7 @@ TEST(MasterLimiter, PassesAQuietMixUntouchedAndHoldsALoudOneAtTheCeiling)
 TEST(MasterLimiter, TheSoundCardReceivesTheLimitedMix)
 {
     TempDir dir;
-    WriteText(dir.file("alsoft.conf"), "[wave]\nfile = " + dir.file("card.wav") + "\n");
-    // Read when OpenAL first starts, so this holds in a process of its own, as every case runs.
-    setenv("ALSOFT_CONF", dir.file("alsoft.conf").c_str(), 1);
-    setenv("ALSOFT_DRIVERS", "wave", 1);
+    const std::string cardFile = WaveFileCard(dir);
     WriteWav(dir.file("tone.wav"), Tone(220.0, 2.0, 0.9));
     WriteText(dir.file("Master.bank"), R"({ "bank": "Master", "buses": [ { "path": "bus:/", "parent": "" } ] })");
     WriteText(dir.file("Tone.bank"),
@@ -312,7 +309,7 @@ TEST(MasterLimiter, TheSoundCardReceivesTheLimitedMix)
     system.release();
 
     SoundFile card;
-    ASSERT_TRUE(ReadSound(dir.file("card.wav"), card)) << "the wave driver wrote nothing";
+    ASSERT_TRUE(ReadSound(cardFile, card)) << "the wave driver wrote nothing";
     ASSERT_TRUE(card.Stereo());
     float peak = 0.0f;
     for (const std::vector<float>* channel : {&card.left, &card.right}) {

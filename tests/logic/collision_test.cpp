@@ -92,7 +92,7 @@ protected:
         collision.body->type = radius > 0 ? Tessark::circle : Tessark::convexMesh;
         collision.body->radius = radius;
         collision.body->mass = mass;
-        collision.body->mask = mask;
+        collision.body->SetMask(mask);
         collision.Update();
         return collision;
     }
@@ -377,7 +377,7 @@ TEST_F(CollisionTest, WriteJsonTextAndRoundTrip)
     Collision wall;
     wall.EnsureBody();
     wall.body->mass = 3;
-    wall.body->mask = 6;
+    wall.body->SetMask(6);
     wall.offset = Vector(0.5f, -1, 1);
     wall.scale = Vector(2, 0.25f, 0);
     wall.rot = 1.5f;
@@ -579,7 +579,7 @@ TEST(CollisionPanel, DrawsBalancedWithEverythingOpen)
 
     Collision withBody;
     withBody.EnsureBody();
-    withBody.body->mask = CollisionGroup::Boss;
+    withBody.body->SetMask(CollisionGroup::Boss);
     Collision withoutBody;
     for (int frame = 0; frame < 3; ++frame) {
         ImGui::NewFrame();

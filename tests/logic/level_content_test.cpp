@@ -295,7 +295,7 @@ TEST_P(LevelPlay, FastBodiesFiredAtTheWallsStayInside)
         for (int group : {CollisionGroup::Player, CollisionGroup::Bullet, CollisionGroup::Enemy})
             for (int k = 0; k < 48; ++k) {
                 auto probe = std::make_unique<Tessark::PhysicsBody>("SquareMesh", Tessark::circle, 10.0f, 1.0f);
-                probe->mask = group;
+                probe->SetMask(group);
                 probe->position = origin;
                 const float angle = 6.2831853f * (k + 0.5f) / 48;
                 probe->velocity = Vector(std::cos(angle) * 2000.0f, std::sin(angle) * 2000.0f, 0);

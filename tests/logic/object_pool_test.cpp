@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "objects/Archetypes.h"
 #include "objects/ComponentFactory.h"
 #include "objects/Function.h"
@@ -215,6 +217,22 @@ TEST(ComponentMap, GetAddRemove)
     EXPECT_EQ(object.FindComponent(ComponentType::Target), nullptr);
     object.RemoveComponent(ComponentType::Target);  // absent: nothing happens
     EXPECT_EQ(object.components->size(), 2u);
+}
+
+// The map is made on first sight, from whichever side looks first: it holds a Name and a Transform of the record.
+TEST(ComponentMap, AFreshRecordHoldsANameAndATransformOfItsOwn)
+{
+    const GameObject looked;
+    const Component* name = looked.FindComponent(ComponentType::Name);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->owner, &looked);
+    GameObject walked;
+    std::vector<int> types;
+    for (const auto& entry : *walked.components) {
+        types.push_back(entry.first);
+        EXPECT_EQ(entry.second->owner, &walked);
+    }
+    EXPECT_EQ(types, (std::vector<int>{ComponentType::Name, ComponentType::Transform}));
 }
 
 TEST(ComponentMap, FactoryFunctionKeepsTypeZeroUnderKeySixteen)

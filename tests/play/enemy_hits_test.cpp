@@ -165,7 +165,7 @@ protected:
         PlacePlayer(0.0f, 0.0f);
         GameObject* enemy = c.behaviour ? PlaceEnemy(150.0f, 0.0f, c.behaviour(), c.state) : PlaceBrawler(150.0f, 0.0f);
         if (c.boss)
-            enemy->Find<Collision>()->body->mask = CollisionGroup::Boss;
+            enemy->Find<Collision>()->body->SetMask(CollisionGroup::Boss);
         AI* ai = enemy->Find<AI>();
         driver.Frame();
 

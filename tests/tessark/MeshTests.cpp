@@ -1,4 +1,6 @@
+#include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "TessarkTestSupport.h"
 #include "tessark/Minkowski.h"
@@ -209,4 +211,60 @@ TEST(CircleSeparationTest, PushesApartAlongTheCentreLine)
         EXPECT_NEAR(s.x, c.expected.x, 1e-6);
         EXPECT_NEAR(s.y, c.expected.y, 1e-6);
     }
+}
+
+// The step asks Overlaps and OverlapsRounded instead of building the difference: they must answer what
+// the built difference answers, separation included, to the bit. Squares and diamonds of many sizes and
+// turns against each other and against circles, placed to miss, touch, reach a corner or overlap deeply.
+TEST(MinkowskiDifferenceTest, OverlapTestsAnswerAsTheBuiltDifference)
+{
+    auto bits = [](const Vector& v) { return std::array<std::uint32_t, 3>{Bits(v.x), Bits(v.y), Bits(v.z)}; };
+    unsigned seed = 11;
+    auto next = [&seed](float range) {
+        seed = seed * 1664525u + 1013904223u;
+        return (static_cast<float>(seed >> 8) / 16777216.0f - 0.5f) * range;
+    };
+    GJK::MinkowskiDifference difference;
+    GJK::CircleMinkowskiDifference rounded;
+    int hits = 0, corners = 0, misses = 0;
+    for (int c = 0; c < 4000; ++c) {
+        const int meshA = c % 2 ? SquareMesh() : DiamondMesh(), meshB = c % 3 ? SquareMesh() : DiamondMesh();
+        Matrix3 turnA = ScaleAt(next(20), next(20), 1.0f + std::fabs(next(10)));
+        if (c % 4 == 0) {
+            turnA.m[0][1] = next(2);
+            turnA.m[1][0] = -turnA.m[0][1];
+        }
+        // Every fifth on a grid of whole numbers: exact touching.
+        const float step = c % 5 == 0 ? 1.0f : 0.0f;
+        const Matrix3 placeB =
+            step ? ScaleAt(std::round(next(6)), std::round(next(6)), 2) : ScaleAt(next(20), next(20), 3);
+        ConvexMesh a, b;
+        TransformMesh(a, *MeshAt(meshA), step ? ScaleAt(0, 0, 2) : turnA);
+        TransformMesh(b, *MeshAt(meshB), placeB);
+
+        Vector p(9, 9, 9);
+        const bool overlaps = GJK::MinkowskiDifference::Overlaps(a, b, p);
+        difference.Build(a, b);
+        ASSERT_EQ(overlaps, difference.ContainsOrigin()) << "case " << c;
+        if (overlaps) {
+            EXPECT_EQ(bits(p), bits(difference.PenetrationVector())) << "case " << c;
+        }
+
+        const float r = step ? 1.0f : 0.5f + std::fabs(next(6));
+        const Vector q = step ? Vector(std::round(next(8)), std::round(next(8)), 0) : Vector(next(24), next(24), 0);
+        const bool roundHit = GJK::CircleMinkowskiDifference::OverlapsRounded(r, a, q, p);
+        rounded.BuildRounded(r, a, q);
+        int corner = -1;
+        ASSERT_EQ(roundHit, rounded.ContainsOriginRounded(corner)) << "case " << c;
+        if (roundHit) {
+            EXPECT_EQ(bits(p), bits(rounded.RoundedPenetrationVector(corner))) << "case " << c;
+        }
+        hits += overlaps + roundHit;
+        corners += corner >= 0;
+        misses += !overlaps + !roundHit;
+    }
+    // Every kind of answer was met often.
+    EXPECT_GT(hits, 800);
+    EXPECT_GT(corners, 30);
+    EXPECT_GT(misses, 800);
 }

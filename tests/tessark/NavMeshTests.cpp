@@ -2,6 +2,7 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -273,6 +274,26 @@ void BuildHoledFloor(int columns, int rows, float cell, float clearance, float j
     BuildNavMesh(vertices, triangles, clearance);
 }
 
+// Two holed floors of 10-unit cells, the second shifted right by offsetX.
+void BuildTwoFloors(int columns, int rows, int secondColumns, int secondRows, float offsetX)
+{
+    std::vector<Vector> vertices;
+    std::vector<NavCorners> triangles;
+    AddHoledFloor(columns, rows, 10.0f, 0.0f, 0.0f, vertices, triangles);
+    AddHoledFloor(secondColumns, secondRows, 10.0f, 0.0f, offsetX, vertices, triangles);
+    BuildNavMesh(vertices, triangles, 0.0f);
+}
+
+// Figures spread evenly between low and high, the same from the same seed.
+struct Uniform {
+    unsigned seed;
+    float operator()(float low, float high)
+    {
+        seed = seed * 1103515245u + 12345u;
+        return low + static_cast<float>((seed >> 8) % 10000) / 10000.0f * (high - low);
+    }
+};
+
 }  // namespace
 
 TEST(NavMeshSearch, StoppingEarlyFindsTheReferenceRoute)
@@ -318,16 +339,8 @@ TEST(NavMeshSearch, StoppingEarlyFindsTheReferenceRoute)
 // over the portals, so a floor out of their reach must still find its own routes and none to the other.
 TEST(NavMeshSearch, SeparateFloorsKeepTheirOwnRoutes)
 {
-    std::vector<Vector> vertices;
-    std::vector<NavCorners> triangles;
-    AddHoledFloor(6, 4, 10.0f, 0.0f, 0.0f, vertices, triangles);
-    AddHoledFloor(20, 12, 10.0f, 0.0f, 100.0f, vertices, triangles);
-    BuildNavMesh(vertices, triangles, 0.0f);
-    unsigned seed = 5;
-    auto next = [&seed](float low, float high) {
-        seed = seed * 1103515245u + 12345u;
-        return low + static_cast<float>((seed >> 8) % 10000) / 10000.0f * (high - low);
-    };
+    BuildTwoFloors(6, 4, 20, 12, 100.0f);
+    Uniform next{5};
     int within = 0, across = 0;
     for (int i = 0; i < 120; ++i) {
         // Start and goal each on either floor.
@@ -347,6 +360,65 @@ TEST(NavMeshSearch, SeparateFloorsKeepTheirOwnRoutes)
     }
     EXPECT_GT(within, 40);  // routes really searched on both floors
     EXPECT_GT(across, 30);
+}
+
+// Two floors laid over one another in part, as a bridge over a hall would be: a point where they overlap
+// lies in a triangle of each, and the search must start and end in the one FindNavTriangle gives. Points on
+// the triangles' box lines (the floors' cell lines) are taken too.
+TEST(NavMeshSearch, OverlappingFloorsStartWhereFindNavTriangleSays)
+{
+    BuildTwoFloors(8, 5, 8, 5, 35.0f);
+    Uniform next{3};
+    auto point = [&next](int i) {
+        // Every third point on a cell line in x.
+        return Vector(i % 3 == 0 ? 5.0f * std::floor(next(0, 23)) : next(0, 115), next(0, 50));
+    };
+    int overlapping = 0, routed = 0;
+    for (int i = 0; i < 200; ++i) {
+        const Vector start = point(i), goal = point(i + 1);
+        overlapping += start.x > 35.0f && start.x < 80.0f && FindNavTriangle(start);
+        const std::vector<Vector> expected = TessarkTest::WholeGraphPath(start, goal);
+        const std::vector<Vector> path = FindPath(start, goal);
+        EXPECT_TRUE(TessarkTest::SameRouteTiesAside(start, path, expected))
+            << start.x << "," << start.y << " -> " << goal.x << "," << goal.y << ": " << path.size() << " against "
+            << expected.size() << " waypoints";
+        routed += expected.size() > 1;
+    }
+    EXPECT_GT(overlapping, 40);
+    EXPECT_GT(routed, 60);
+}
+
+// Corners that are not numbers, or so far out that the floor's size overflows a float: the grid the search
+// finds its ends in must neither read out of range nor lose the triangles that are fine.
+TEST(NavMeshSearch, CornersNotNumbersOrAtTheFloatLimitsStillSearch)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), far = 3e38f;
+    struct Case {
+        const char* name;
+        Vector odd;
+    };
+    for (const Case& c : {Case{"not a number", Vector(nan, 5)}, Case{"at the float limit", Vector(far, -far)}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<Vector> vertices;
+        std::vector<NavCorners> triangles;
+        AddHoledFloor(6, 4, 10.0f, 0.0f, 0.0f, vertices, triangles);
+        vertices.push_back(c.odd);
+        const int odd = static_cast<int>(vertices.size()) - 1;
+        // A triangle of the odd corner hanging off the floor's left side, and one of it alone.
+        triangles.push_back({0, odd, 7});
+        triangles.push_back({odd, odd, odd});
+        BuildNavMesh(vertices, triangles, 0.0f);
+        Uniform next{9};
+        int routed = 0;
+        for (int i = 0; i < 40; ++i) {
+            const Vector start(next(0, 60), next(0, 40)), goal(next(0, 60), next(0, 40));
+            const std::vector<Vector> expected = TessarkTest::WholeGraphPath(start, goal);
+            EXPECT_TRUE(TessarkTest::SameRouteTiesAside(start, FindPath(start, goal), expected));
+            routed += expected.size() > 1;
+        }
+        EXPECT_GT(routed, 20);
+        EXPECT_EQ(FindPath(c.odd, Vector(30, 20)).size(), 1u);
+    }
 }
 
 namespace {

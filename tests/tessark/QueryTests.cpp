@@ -104,7 +104,7 @@ TEST_F(QueryFixture, SkipsDisabledShapelessAndFilteredBodies)
     PhysicsBody& shapeless = world.Square(40, 0, 10, 0);
     shapeless.colliderID = -1;
     PhysicsBody& filtered = world.Square(60, 0, 10, 0);
-    filtered.mask = FindCollisionGroup("c");
+    filtered.SetMask(FindCollisionGroup("c"));
     PhysicsBody& last = world.Square(80, 0, 10, 0);
     Settle();
     disabled.enabled = false;

@@ -189,14 +189,15 @@ struct SamenessFixture : ::testing::Test {
             }
             body->velocity = Vector(noise.In(-90, 90), noise.In(-90, 90), 0);
             body->enabled = noise.Next() > 0.1f;
-            body->mask = static_cast<int>(noise.In(-1, 3));
+            body->SetMask(static_cast<int>(noise.In(-1, 3)));
             // Exact twins: rays reach them at the very same t, so the visiting order decides.
             if (i % 25 == 0) {
                 PhysicsBody& twin =
                     world.Add(std::make_unique<PhysicsBody>(meshes[0], convexMesh, 0.0f, 0.0f), x, y, 6);
                 PhysicsBody& other =
                     world.Add(std::make_unique<PhysicsBody>(meshes[0], convexMesh, 0.0f, 0.0f), x, y, 6);
-                other.mask = twin.mask = -1;
+                other.SetMask(-1);
+                twin.SetMask(-1);
             }
         }
         // A polygon body without a mesh has no shape.

@@ -1,6 +1,8 @@
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -143,4 +145,38 @@ TEST(StepHooks, BodiesMadeAndEndedFromEveryHook)
         world.bodies.clear();
         EXPECT_EQ(BodyList.size(), before);
     }
+}
+
+// A body ended by a contact hook in the middle of a query is not met by the rest of that query, nor by
+// any later one of the step. Its memory is cleared once it has ended, to what a live body touching
+// everything would look like, so that a step that still reached it would report the contact.
+TEST(StepHooks, BodyEndedMidQueryIsMetNoMore)
+{
+    RegisterTestGroups();
+    World world;
+    PhysicsBody& querying = world.Circle(0, 0, 1, 1);
+    world.Circle(0.5f, 0, 1, 1);  // met first: its contact ends the third
+    alignas(PhysicsBody) unsigned char storage[sizeof(PhysicsBody)];
+    PhysicsBody* ended = new (storage) PhysicsBody(SquareMesh(), circle, 1.0f, 1.0f);
+    ended->position = Vector(-0.5f, 0, 0);
+    ended->preStep = [] {};
+    bool alive = true;
+    int metAfterItsEnd = 0;
+    querying.onContact = [&](PhysicsBody& other, int, Vector) {
+        if (&other == reinterpret_cast<PhysicsBody*>(storage)) {
+            metAfterItsEnd += !alive;
+        } else if (alive) {
+            ended->~PhysicsBody();
+            alive = false;
+            std::memset(storage, 0, sizeof storage);
+            PhysicsBody* cleared = reinterpret_cast<PhysicsBody*>(storage);
+            cleared->enabled = true;
+            cleared->touchable = true;
+        }
+        return true;
+    };
+    world.Step(0.1f);
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(metAfterItsEnd, 0);
+    querying.onContact = nullptr;
 }

@@ -89,8 +89,8 @@ TEST_F(StepFixture, GroupsDecideBetweenNothingOverlapAndSolid)
         World w;
         PhysicsBody& first = w.Circle(0, 0, 1, 1);
         PhysicsBody& second = w.Circle(1, 0, 1, 1);
-        first.mask = cs.mask1;
-        second.mask = cs.mask2;
+        first.SetMask(cs.mask1);
+        second.SetMask(cs.mask2);
         w.Step(0.1f);
         EXPECT_EQ(first.position.x != 0.0f, cs.moved) << cs.mask1 << "/" << cs.mask2;
         EXPECT_EQ(w.contacts[0], cs.contactsEach) << cs.mask1 << "/" << cs.mask2;
@@ -381,12 +381,12 @@ TEST_F(StepFixture, GroupChangedByAHookCountsFromTheNextPairOn)
         PhysicsBody& querying = w.Circle(0, 0, 1, 1);
         PhysicsBody& trigger = w.Circle(1.5f, 0, 1, 0);
         PhysicsBody& late = w.Circle(-1.5f, 0, 1, 1);
-        querying.mask = b;
-        trigger.mask = a;
-        late.mask = c;
+        querying.SetMask(b);
+        trigger.SetMask(a);
+        late.SetMask(c);
         trigger.onContact = [&w, &late, cs, b, c](PhysicsBody&, int, Vector) {
             ++w.contacts[1];
-            late.mask = cs.lateMask;
+            late.SetMask(cs.lateMask);
             if (cs.overlapTable)
                 SetInteraction(b, c, kOverlap);
             return true;

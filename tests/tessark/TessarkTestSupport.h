@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -32,6 +34,14 @@ inline int DiamondMesh()
     if (found >= 0)
         return found;
     return Tessark::RegisterMesh("DiamondTest", {{0, 1, 0}, {1, 0, 0}, {0, -1, 0}, {-1, 0, 0}});
+}
+
+// A float's bits: results compared to the bit, signed zeros included.
+inline std::uint32_t Bits(float v)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
 }
 
 inline Matrix3 Translation(float x, float y)

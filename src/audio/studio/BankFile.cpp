@@ -292,6 +292,21 @@ sf_count_t DeclaredWavFrames(const std::string& path)
     return -1;
 }
 
+// What a sample holds against what its header promised, and a loop start it cannot reach.
+void ReportLength(const EventRecord& event, sf_count_t frames, sf_count_t declared)
+{
+    if (frames < declared) {
+        std::printf("Audio: sample \"%s\" of \"%s\" holds %lld of the %lld frames its header gives; it plays "
+                    "what there is\n",
+                    event.samplePath.c_str(), event.path.c_str(), static_cast<long long>(frames),
+                    static_cast<long long>(declared));
+    }
+    if (event.loop && event.loopStart > 0 && event.loopStart >= frames)
+        std::printf("Audio: loop start of \"%s\" lies past its end; it loops whole\n", event.path.c_str());
+}
+
+}  // namespace
+
 ALuint SilentBuffer()
 {
     const short silence[16] = {};
@@ -300,8 +315,6 @@ ALuint SilentBuffer()
     alBufferData(buffer, AL_FORMAT_MONO16, silence, sizeof silence, 48000);
     return buffer;
 }
-
-}  // namespace
 
 Result ReadBankFile(HandleId systemId, const char* path, HandleId* bankId)
 {
@@ -371,26 +384,30 @@ Result LoadEventSample(EventRecord& event)
         return result;
     }
 
+    const sf_count_t declared = std::max(info.frames, DeclaredWavFrames(event.samplePath));
+    const SystemRecord* system = Objects().systems.find(event.system);
+    const std::int64_t bytes = std::int64_t{info.frames} * info.channels * std::int64_t{sizeof(short)};
+    if (system && system->streamAboveBytes >= 0 && bytes > system->streamAboveBytes) {
+        // The decoder's frame count already stops where the file's data does.
+        sf_close(file);
+        event.streamed = true;
+        event.channels = info.channels;
+        event.sampleRate = info.samplerate;
+        event.frames = info.frames;
+        ReportLength(event, info.frames, declared);
+        return ResultCode::Ok;
+    }
+
     std::vector<short> pcm(static_cast<size_t>(info.frames) * info.channels);
     sf_count_t frames = std::max<sf_count_t>(0, sf_readf_short(file, pcm.data(), info.frames));
     sf_close(file);
-    const sf_count_t declared = std::max(info.frames, DeclaredWavFrames(event.samplePath));
-    if (frames < declared) {
-        std::printf("Audio: sample \"%s\" of \"%s\" holds %lld of the %lld frames its header gives; it plays "
-                    "what there is\n",
-                    event.samplePath.c_str(), event.path.c_str(), static_cast<long long>(frames),
-                    static_cast<long long>(declared));
-    }
+    ReportLength(event, frames, declared);
     alGenBuffers(1, &event.buffer);
     alBufferData(event.buffer, info.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
                  static_cast<ALsizei>(frames * info.channels * sizeof(short)), info.samplerate);
-    if (event.loop && event.loopStart > 0) {
-        if (event.loopStart < frames) {
-            const ALint points[2] = {event.loopStart, static_cast<ALint>(frames)};
-            alBufferiv(event.buffer, AL_LOOP_POINTS_SOFT, points);
-        } else {
-            std::printf("Audio: loop start of \"%s\" lies past its end; it loops whole\n", event.path.c_str());
-        }
+    if (event.loop && event.loopStart > 0 && event.loopStart < frames) {
+        const ALint points[2] = {event.loopStart, static_cast<ALint>(frames)};
+        alBufferiv(event.buffer, AL_LOOP_POINTS_SOFT, points);
     }
     return ResultCode::Ok;
 }

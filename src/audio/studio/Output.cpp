@@ -53,6 +53,8 @@ struct CardStream {
     static constexpr int kQueued = 4;         // about 32 ms queued ahead of the card
 
     ALCdevice* mix = nullptr;
+    ALCcontext* mixContext = nullptr;  // the sources' context, made this thread's while the rings are topped up
+    std::shared_ptr<StreamSet> streams;
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
     int sampleRate = 48000;
@@ -62,6 +64,9 @@ struct CardStream {
 
     void Fill(ALuint buffer, std::vector<float>& block, std::vector<short>& pcm)
     {
+        alcSetThreadContext(mixContext);
+        RefillStreams(*streams);
+        alcSetThreadContext(context);
         alcRenderSamplesSOFT(mix, block.data(), kBlockFrames);
         limiter.Process(block.data(), kBlockFrames);
         for (size_t i = 0; i < block.size(); ++i)
@@ -193,8 +198,12 @@ Result OpenOutput(Output& output, int maxChannels, const OutputOptions* options)
     // Sounds have no position: everything plays centred at full level.
     alDistanceModel(AL_NONE);
     CreateFilter(output);
-    if (output.card)
+    output.streams = MakeStreamSet();
+    if (output.card) {
+        output.card->mixContext = output.context;
+        output.card->streams = output.streams;
         output.card->thread = std::thread(&CardStream::Run, output.card.get());
+    }
     return ResultCode::Ok;
 }
 
@@ -224,7 +233,11 @@ void MakeCurrent(const Output& output)
 
 void RenderMix(Output& output, float* out, int frames)
 {
-    alcRenderSamplesSOFT(output.device, out, frames);
+    for (int done = 0; done < frames; done += kStreamMixFrames) {
+        RefillStreams(*output.streams);
+        alcRenderSamplesSOFT(output.device, out + 2 * static_cast<size_t>(done),
+                             std::min(kStreamMixFrames, frames - done));
+    }
     output.limiter.Process(out, frames);
 }
 

@@ -53,6 +53,9 @@ struct OutputOptions {
     bool loopback = false;
     int sampleRate = 48000;
     std::uint32_t randomSeed = 0x5eed;  // pitch jitter draws
+    // A sample whose 16-bit PCM is larger than this is streamed from its file through a small ring of
+    // buffers per playing voice instead of being held whole; below 0 every sample is held whole.
+    std::int64_t streamAboveBytes = 1 << 20;
 };
 
 struct ParameterDescription {
@@ -151,6 +154,8 @@ public:
     Result release() const;  // unloads every bank and frees every handle of this system
     // Loopback output only: mixes `frames` stereo float frames into out (interleaved, 2 * frames floats).
     Result renderLoopback(float* out, int frames) const;
+    // Bytes of sample data the output holds: whole samples, and the rings of the voices streaming now.
+    Result getSampleMemory(std::int64_t* whole, std::int64_t* streaming) const;
     bool isValid() const;
     HandleId id;
 };

@@ -40,9 +40,21 @@ struct EventRecord {
     int maxVoices = 0;
     float pitchJitter = 0.0f;
     std::vector<ParameterRecord> parameters;
-    ALuint buffer = 0;
+    ALuint buffer = 0;  // the whole sample; 0 while it is streamed
     bool sampleTried = false;
+    // A long sample plays from its file through a ring per voice; what its file held when the bank's sample
+    // data was loaded, so that a voice can tell a changed file.
+    bool streamed = false;
+    int channels = 0, sampleRate = 0;
+    std::int64_t frames = 0;
 };
+
+// The ring of a streaming voice: kStreamBuffers buffers of kStreamBufferFrames frames. Every mix is cut into
+// pieces of kStreamMixFrames with the rings topped up before each, so that a voice at the highest pitch still
+// finds whole buffers queued ahead of what it plays.
+constexpr int kStreamBuffers = 4;
+constexpr int kStreamBufferFrames = 4096;
+constexpr int kStreamMixFrames = 1024;
 
 enum class Phase { Idle, Playing, Stopped };
 
@@ -51,6 +63,7 @@ struct InstanceRecord {
     Phase phase = Phase::Idle;
     bool releaseRequested = false;
     ALuint source = 0;
+    bool streaming = false;  // the source plays a ring fed from the sample's file
     std::uint64_t startSerial = 0;
     std::vector<float> target;     // per parameter, as set
     std::vector<float> effective;  // per parameter, normalised 0..1 and eased towards target
@@ -76,6 +89,7 @@ struct BankRecord {
 };
 
 struct CardStream;
+struct StreamSet;
 
 struct Output {
     ALCdevice* device = nullptr;  // the device every source plays on; a loopback device unless the fallback
@@ -85,6 +99,8 @@ struct Output {
     // A sound card: a thread of the layer's own pulls the mix from the loopback device through the master
     // limiter and streams it to the card.
     std::shared_ptr<CardStream> card;
+    // The streaming voices, topped up by whichever thread mixes (and by the update); shared with the card.
+    std::shared_ptr<StreamSet> streams;
     int sampleRate = 48000;
     bool efx = false;
     ALuint filter = 0;  // one scratch filter: attaching copies its settings into the source
@@ -96,6 +112,7 @@ struct SystemRecord {
     bool initialized = false;
     Output output;
     int maxChannels = 0;
+    std::int64_t streamAboveBytes = OutputOptions{}.streamAboveBytes;
     HandleId rootBus;  // "bus:/", always present for mixing; published by the bank that lists it
     bool rootPublished = false;
     std::map<std::string, HandleId> events, buses;
@@ -151,6 +168,20 @@ double AdvanceClock(SystemRecord& system);
 Result ReadBankFile(HandleId systemId, const char* path, HandleId* bankId);
 Result LoadEventSample(EventRecord& event);
 void UnloadBankRecords(HandleId bankId);
+// A short buffer of silence: what an event plays whose sample cannot be had.
+ALuint SilentBuffer();
+
+// Streams.cpp. Each call makes its own use of the set's lock; the output's context must be current.
+std::shared_ptr<StreamSet> MakeStreamSet();
+// Opens the event's file again and queues the start of its ring on the source; false (with one line said)
+// when the file no longer holds what it held at load.
+bool StartStream(Output& output, const EventRecord& event, ALuint source);
+// Stops the source and takes its ring away.
+void EndStream(Output& output, ALuint source);
+// Requeues every ring buffer its voice has played, with the frames that follow.
+void RefillStreams(StreamSet& streams);
+void SetStreamsPaused(Output& output, bool paused);
+std::int64_t StreamingBytes(Output& output);
 
 // Voices.cpp
 Result StartVoice(SystemRecord& system, HandleId instanceId);

@@ -79,6 +79,7 @@ Result System::initialize(int maxChannels, unsigned, unsigned, const OutputOptio
         return result;
     system->initialized = true;
     system->maxChannels = maxChannels;
+    system->streamAboveBytes = output ? output->streamAboveBytes : OutputOptions{}.streamAboveBytes;
     system->random.seed(output ? output->randomSeed : OutputOptions{}.randomSeed);
     system->lastUpdate = std::chrono::steady_clock::now();
     return ResultCode::Ok;
@@ -143,7 +144,10 @@ Result System::update() const
     SystemRecord* system = InitializedSystem(id, &result);
     if (!system)
         return result;
-    UpdateInstances(*system, AdvanceClock(*system));
+    const double seconds = AdvanceClock(*system);
+    // Before the voices are polled for their end: a ring that ran dry on the card plays on.
+    RefillStreams(*system->output.streams);
+    UpdateInstances(*system, seconds);
     return ResultCode::Ok;
 }
 
@@ -174,6 +178,26 @@ Result System::renderLoopback(float* out, int frames) const
         return ResultCode::ErrInvalidParam;
     RenderMix(system->output, out, frames);
     system->renderedSeconds += static_cast<double>(frames) / system->output.sampleRate;
+    return ResultCode::Ok;
+}
+
+Result System::getSampleMemory(std::int64_t* whole, std::int64_t* streaming) const
+{
+    if (!whole || !streaming)
+        return ResultCode::ErrInvalidParam;
+    *whole = *streaming = 0;
+    Result result;
+    SystemRecord* system = InitializedSystem(id, &result);
+    if (!system)
+        return result;
+    for (const auto& entry : system->events) {
+        const EventRecord* event = Objects().events.find(entry.second);
+        ALint size = 0;
+        if (event && event->buffer)
+            alGetBufferi(event->buffer, AL_SIZE, &size);
+        *whole += size;
+    }
+    *streaming = StreamingBytes(system->output);
     return ResultCode::Ok;
 }
 

@@ -118,14 +118,29 @@ Result StartVoice(SystemRecord& system, HandleId instanceId)
     MakeRoomForVoice(system, *event, instance.event, instanceId);
     if (!instance.source && !AcquireSource(system, &instance.source))
         return ResultCode::ErrChannelAlloc;
+    if (instance.streaming) {
+        EndStream(system.output, instance.source);
+        instance.streaming = false;
+    }
     // Back to the initial state: a reused or restarted source must be playable by the master group's resume.
     alSourceRewind(instance.source);
 
     float pitch = 1.0f;
     if (event->pitchJitter > 0.0f)
         pitch += std::uniform_real_distribution<float>(-event->pitchJitter, event->pitchJitter)(system.random);
-    alSourcei(instance.source, AL_BUFFER, static_cast<ALint>(event->buffer));
-    alSourcei(instance.source, AL_LOOPING, event->loop ? AL_TRUE : AL_FALSE);
+    if (event->streamed) {
+        alSourcei(instance.source, AL_BUFFER, 0);
+        instance.streaming = StartStream(system.output, *event, instance.source);
+        if (!instance.streaming) {
+            // The file changed under the bank: the event plays silence from now on, as a missing sample does.
+            event->streamed = false;
+            event->buffer = SilentBuffer();
+        }
+    }
+    if (!instance.streaming)
+        alSourcei(instance.source, AL_BUFFER, static_cast<ALint>(event->buffer));
+    // A ring loops by reading on from the loop start; the source itself only plays what is queued.
+    alSourcei(instance.source, AL_LOOPING, event->loop && !instance.streaming ? AL_TRUE : AL_FALSE);
     alSourcef(instance.source, AL_PITCH, pitch);
     for (size_t i = 0; i < event->parameters.size(); ++i)
         instance.effective[i] = Normalised(event->parameters[i], instance.target[i]);
@@ -141,6 +156,10 @@ Result StartVoice(SystemRecord& system, HandleId instanceId)
 void StopVoice(SystemRecord& system, InstanceRecord& instance)
 {
     if (instance.source) {
+        if (instance.streaming) {
+            EndStream(system.output, instance.source);
+            instance.streaming = false;
+        }
         alSourceStop(instance.source);
         alSourcei(instance.source, AL_BUFFER, 0);
         system.freeSources.push_back(instance.source);
@@ -215,6 +234,7 @@ void FreeInstance(SystemRecord& system, HandleId instanceId)
 void SetAllPaused(SystemRecord& system, bool paused)
 {
     system.paused = paused;
+    SetStreamsPaused(system.output, paused);
     for (HandleId id : system.instances) {
         InstanceRecord* instance = Objects().instances.find(id);
         if (!instance || !instance->source)

@@ -12,6 +12,7 @@ bool IsGroup(int index) { return index >= 0 && index < static_cast<int>(Groups.n
 
 int RegisterCollisionGroup(const std::string& name)
 {
+    ++Groups.changes;
     Groups.names.push_back(name);
     const int count = static_cast<int>(Groups.names.size());
     Groups.indexOfName[name] = count - 1;
@@ -35,6 +36,7 @@ void SetInteraction(int a, int b, int value)
 {
     if (!IsGroup(a) || !IsGroup(b))
         return;
+    ++Groups.changes;
     Groups.matrix[a][b] = value;
     Groups.matrix[b][a] = value;
 }
@@ -48,6 +50,7 @@ int InteractionOf(int maskA, int maskB)
 
 void ClearCollisionGroups()
 {
+    ++Groups.changes;
     Groups.names.clear();
     Groups.indexOfName.clear();
     Groups.matrix.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,7 +14,10 @@ enum Interaction : int { kIgnore = 0, kOverlap = 1, kSolid = 2 };
 struct CollisionGroups {
     std::vector<std::string> names;
     std::map<std::string, int> indexOfName;
-    std::vector<std::vector<int>> matrix;  // matrix[a][b]: one of Interaction
+    std::vector<std::vector<int>> matrix;  // matrix[a][b]: one of Interaction; written through the functions below
+    // Counts every change of the table and of any body's group (PhysicsBody::SetMask): a step watches it
+    // to know when what it learnt of the groups no longer holds.
+    std::uint64_t changes = 0;
 };
 
 extern CollisionGroups Groups;

@@ -72,7 +72,7 @@ void ComputeNormals(ConvexMesh& mesh)
     const size_t n = mesh.vertices.size();
     mesh.normals.clear();
     for (size_t i = 0; i < n; ++i) {
-        const Vector e = mesh.vertices[(i + 1) % n] - mesh.vertices[i];
+        const Vector e = mesh.vertices[i + 1 == n ? 0 : i + 1] - mesh.vertices[i];
         const float length = std::sqrt(e.x * e.x + e.y * e.y);
         mesh.normals.push_back(length != 0.0f ? Vector(-e.y / length, e.x / length, 0.0f) : Vector());
     }
@@ -125,8 +125,15 @@ const ConvexMesh* MeshAt(int index)
     return &store.meshes[index];
 }
 
+namespace {
+std::uint64_t clears = 0;
+}
+
+std::uint64_t MeshTableClears() { return clears; }
+
 void ClearMeshTable()
 {
+    ++clears;
     MeshTable& store = Store();
     store.meshes.clear();
     store.names.clear();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <string>
 #include <vector>
 
@@ -38,5 +40,7 @@ int MeshCount();
 const ConvexMesh* MeshAt(int index);
 // Empties the table (tests and tools only; bodies keep indices that may no longer exist).
 void ClearMeshTable();
+// How many times the table has been emptied: a mesh index names the same mesh while this stays.
+std::uint64_t MeshTableClears();
 
 }  // namespace Tessark

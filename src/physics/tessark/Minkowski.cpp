@@ -5,6 +5,28 @@
 namespace Tessark {
 namespace GJK {
 
+namespace {
+
+// The index after k in a ring of n, without a division.
+inline size_t Next(size_t k, size_t n) { return k + 1 == n ? 0 : k + 1; }
+
+// The first vertex of b furthest along direction.
+size_t FurthestAlong(const ConvexMesh& b, const Vector& direction)
+{
+    size_t j = 0;
+    float bestDot = Dot2(b.vertices[0], direction);
+    for (size_t v = 1; v < b.vertices.size(); ++v) {
+        const float d = Dot2(b.vertices[v], direction);
+        if (d > bestDot) {
+            bestDot = d;
+            j = v;
+        }
+    }
+    return j;
+}
+
+}  // namespace
+
 bool Collider::ContainsOrigin() const
 {
     for (size_t k = 0; k < vertices.size(); ++k)
@@ -44,15 +66,7 @@ void MinkowskiDifference::Build(const ConvexMesh& a, const ConvexMesh& b)
     // Start B at its vertex furthest along the direction from A's first corner to A's centre.
     const Vector toCenter = a.center - a.vertices[0];
     size_t i = 0;
-    size_t j = 0;
-    float bestDot = Dot2(b.vertices[0], toCenter);
-    for (size_t v = 1; v < nB; ++v) {
-        const float d = Dot2(b.vertices[v], toCenter);
-        if (d > bestDot) {
-            bestDot = d;
-            j = v;
-        }
-    }
+    size_t j = FurthestAlong(b, toCenter);
     referencePoint = a.center - b.center;
 
     for (size_t k = 0; k < total; ++k) {
@@ -64,12 +78,94 @@ void MinkowskiDifference::Build(const ConvexMesh& a, const ConvexMesh& b)
         const float dB = Dot2(mirroredB, r);
         if (dA > dB) {
             normals.push_back(a.normals[i]);
-            i = (i + 1) % nA;
+            i = Next(i, nA);
         } else {
             normals.push_back(mirroredB);
-            j = (j + 1) % nB;
+            j = Next(j, nB);
         }
     }
+}
+
+bool MinkowskiDifference::Overlaps(const ConvexMesh& a, const ConvexMesh& b, Vector& penetration)
+{
+    penetration = Vector();
+    const size_t nA = a.vertices.size();
+    const size_t nB = b.vertices.size();
+    if (nA == 0 || nB == 0)
+        return true;
+    const size_t total = nA + nB;
+    const Vector toCenter = a.center - a.vertices[0];
+    size_t i = 0;
+    size_t j = FurthestAlong(b, toCenter);
+    const Vector referencePoint = a.center - b.center;
+    Vector normal;
+    Vector bestNormal;
+    float bestDistance = 0.0f;
+    for (size_t k = 0; k < total; ++k) {
+        const Vector w = a.vertices[i] - b.vertices[j];
+        const Vector r = k == 0 ? w - referencePoint : normal;
+        const float dA = Dot2(a.normals[i], r);
+        const Vector mirroredB = -b.normals[j];
+        const float dB = Dot2(mirroredB, r);
+        if (dA > dB) {
+            normal = a.normals[i];
+            i = Next(i, nA);
+        } else {
+            normal = mirroredB;
+            j = Next(j, nB);
+        }
+        const float d = Dot2(normal, w);
+        if (d < 0.0f)
+            return false;
+        if (k == 0 || d < bestDistance) {
+            bestDistance = d;
+            bestNormal = normal;
+        }
+    }
+    penetration = bestNormal * bestDistance;
+    return true;
+}
+
+bool CircleMinkowskiDifference::OverlapsRounded(float r, const ConvexMesh& p, const Vector& q, Vector& penetration)
+{
+    penetration = Vector();
+    const size_t n = p.vertices.size();
+    bool inside = true;
+    size_t best = 0;
+    float bestDistance = 0.0f;
+    for (size_t i = 0; inside && i < n; ++i) {
+        const size_t next = Next(i, n);
+        const Vector push = p.normals[i] * r;
+        const float d = Dot2(p.normals[i], p.vertices[i] + push - q);
+        // As ContainsOrigin: out only where a distance is below 0 (NaN counts as in).
+        inside = !(d < 0.0f) && !(Dot2((p.normals[i] + p.normals[next]) * 0.5f, p.vertices[next] + push - q) < 0.0f);
+        if (i == 0 || d < bestDistance) {
+            bestDistance = d;
+            best = i;
+        }
+    }
+    if (inside) {
+        if (n > 0)
+            penetration = p.normals[best] * bestDistance;
+        return true;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const size_t next = Next(i, n);
+        const Vector push = p.normals[i] * r;
+        const Vector chordEnd = p.vertices[next] + push - q;
+        if (Dot2((p.normals[i] + p.normals[next]) * 0.5f, chordEnd) >= 0.0f)
+            continue;
+        // Beyond this corner's chord: the circle still holds the corner if it is within r of it.
+        const Vector u = chordEnd - p.normals[i] * r;
+        const float ux = -u.x;
+        const float uy = -u.y;
+        if (r * r >= ux * ux + uy * uy) {
+            const float lengthSquared = u.x * u.x + u.y * u.y;
+            penetration = lengthSquared != 0.0f ? u * (1.0f - r / std::sqrt(lengthSquared)) : Vector(0.0f, r, 0.0f);
+            return true;
+        }
+    }
+    return false;
 }
 
 void CircleMinkowskiDifference::BuildRounded(float r, const ConvexMesh& p, const Vector& q)
@@ -82,7 +178,7 @@ void CircleMinkowskiDifference::BuildRounded(float r, const ConvexMesh& p, const
     normals.reserve(2 * n);
     referencePoint = p.center - q;
     for (size_t i = 0; i < n; ++i) {
-        const size_t next = (i + 1) % n;
+        const size_t next = Next(i, n);
         const Vector push = p.normals[i] * r;
         vertices.push_back(p.vertices[i] + push - q);
         normals.push_back(p.normals[i]);

@@ -32,6 +32,10 @@ public:
     // The rounded difference derives from this one.
     virtual ~MinkowskiDifference() = default;
     void Build(const ConvexMesh& a, const ConvexMesh& b) override;
+    // What Build then ContainsOrigin would answer and, on a hit, PenetrationVector into penetration: in
+    // the same arithmetic, without storing the polygon, and stopping at the first edge that leaves the
+    // origin out.
+    static bool Overlaps(const ConvexMesh& a, const ConvexMesh& b, Vector& penetration);
 };
 
 // Polygon P grown by a circle of radius r, seen from the circle's centre q.
@@ -43,6 +47,9 @@ public:
     void BuildRounded(float r, const ConvexMesh& p, const Vector& q);
     // hit, and the odd index of the corner chord when the circle overlaps only a corner (-1 otherwise).
     bool ContainsOriginRounded(int& corner) const;
+    // What BuildRounded then ContainsOriginRounded would answer and, on a hit, RoundedPenetrationVector
+    // into penetration: in the same arithmetic, without storing the polygon.
+    static bool OverlapsRounded(float r, const ConvexMesh& p, const Vector& q, Vector& penetration);
     Vector RoundedPenetrationVector(int corner) const;
 };
 

@@ -4,11 +4,16 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <limits>
 #include <unordered_map>
 #include <unordered_set>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Tessark {
 
@@ -267,28 +272,41 @@ void FillLinks(NavTriangle& triangle)
         }
 }
 
-// The ways on from a portal, per side it is entered from, copied out of the triangle's links with the
-// target's position and the triangle it leads into, so that a search reads one short run of memory per
-// node instead of hopping from the triangle to the portals.
 // A state is a portal with the side it leads into: 2 x portal index, plus 1 for its second triangle.
-struct Move {
-    int target = -1;  // the state reached, -1 where there is none
-    int into = -1;    // the triangle the target state leads into
+// A way on from a state: the state reached and the length of the leg.
+struct Step {
+    int32_t target = -1;  // -1 where there is none
     float distance = -1.0f;
-    float x = 0.0f, y = 0.0f;  // the target portal's position
 };
-// Per state; the moves that exist come first, in the order of the links, the rest are left at -1.
-std::vector<std::array<Move, 6>> Moves;
-// Per state, the index of the triangle it leads into.
-std::vector<int> StateInto;
+
+// What a search reads when it takes a state from its heap, in one cache line: the ways on, copied out of
+// the triangle's links (those that exist first, in the order of the links), and the triangle it leads into.
+struct alignas(64) StateRecord {
+    Step steps[6];
+    int32_t into = -1;
+};
+std::vector<StateRecord> States;
 
 // Distances over the portal graph from a few portals on the mesh's rim, kept per portal. For any portal n
 // and any arrival g, the chain from n to g is no shorter than |d(L, n) - d(L, g)|, which bounds what is
 // left far more tightly than the straight line where walls stand between.
 constexpr int kLandmarks = 16;
-std::vector<std::array<float, kLandmarks>> LandmarkDistance;  // infinite where a portal is out of reach
+// A table entry for a portal the landmark does not reach; the entries of those it does reach stay at or
+// below kLandmarkSteps.
+constexpr int16_t kUnreached = 32767;
+constexpr double kLandmarkSteps = 32000.0;
+
+// What a search reads when it first reaches a portal, in one cache line: its distances from the
+// landmarks in steps of LandmarkStep, its position, and the triangles its two states lead into.
+struct alignas(64) PortalRecord {
+    int16_t landmarks[kLandmarks];
+    float x = 0.0f, y = 0.0f;
+    int32_t into[2] = {-1, -1};
+};
+std::vector<PortalRecord> Portals;
 int LandmarkCount = 0;
-// Under this the float tables' rounding can never make the bound overstate a chain.
+float LandmarkStep = 1.0f;  // the distance one step of the tables stands for
+// In steps: under this the search's float sums can never make the bound overstate a chain.
 float LandmarkSlack = 0.0f;
 
 const NavTriangle* OtherSide(const NavPortal& portal, const NavTriangle* side)
@@ -296,18 +314,22 @@ const NavTriangle* OtherSide(const NavPortal& portal, const NavTriangle* side)
     return portal.firstTriangle == side ? portal.secondTriangle : portal.firstTriangle;
 }
 
-void FillMoves()
+void FillSearchRecords()
 {
-    Moves.assign(2 * NavMeshData.portals.size(), {});
-    StateInto.assign(2 * NavMeshData.portals.size(), -1);
-    for (const NavPortal& portal : NavMeshData.portals)
+    States.assign(2 * NavMeshData.portals.size(), StateRecord{});
+    Portals.assign(NavMeshData.portals.size(), PortalRecord{});
+    for (const NavPortal& portal : NavMeshData.portals) {
+        PortalRecord& record = Portals[static_cast<size_t>(portal.index)];
+        std::fill(std::begin(record.landmarks), std::end(record.landmarks), kUnreached);
+        record.x = portal.position.x;
+        record.y = portal.position.y;
         for (int side = 0; side < 2; ++side) {
             const NavTriangle& triangle = side == 0 ? *portal.firstTriangle : *portal.secondTriangle;
             const int edge = side == 0 ? portal.firstEdge : portal.secondEdge;
             const int slot = side == 0 ? portal.firstSlot : portal.secondSlot;
-            const size_t state = 2 * static_cast<size_t>(portal.index) + static_cast<size_t>(side);
-            StateInto[state] = triangle.index;
-            std::array<Move, 6>& moves = Moves[state];
+            StateRecord& state = States[2 * static_cast<size_t>(portal.index) + static_cast<size_t>(side)];
+            state.into = triangle.index;
+            record.into[side] = triangle.index;
             size_t count = 0;
             for (int n = 0; n < 6; ++n) {
                 const NavLink& link = triangle.links[edge][slot][n];
@@ -315,38 +337,192 @@ void FillMoves()
                 if (!target)
                     continue;
                 const NavTriangle* into = OtherSide(*target, &triangle);
-                moves[count++] = {2 * target->index + (into == target->firstTriangle ? 0 : 1), into->index,
-                                  link.distance, target->position.x, target->position.y};
+                state.steps[count++] = {2 * target->index + (into == target->firstTriangle ? 0 : 1), link.distance};
             }
         }
+    }
 }
 
-// Distances from one portal to every other over the moves, in double so that the stored floats are the
-// exact figures rounded once.
-void PortalDistances(int from, std::vector<double>& distance)
+// A grid over the triangles' boxes, made with the mesh, so that a search finds the triangles at its two
+// ends by reading one cell instead of walking the tree. Each cell lists the triangles whose box reaches
+// it; the grid is made coarser until the lists together hold at most a few entries per triangle, so a
+// file of long thin triangles over one another keeps the work linear.
+struct TriangleGrid {
+    float lowX = 0.0f, lowY = 0.0f, highX = -1.0f, highY = -1.0f;
+    float perCellX = 0.0f, perCellY = 0.0f;  // cells per unit
+    int columns = 0, rows = 0;
+    std::vector<int> first;                // per cell, where its triangles start in entries; one more at the end
+    std::vector<int> entries;              // triangle indices
+    const NavTriangle* madeFor = nullptr;  // the triangle list it was made over
+    size_t triangleCount = 0;
+
+    int Column(float x) const { return Cell((x - lowX) * perCellX, columns); }
+    int Row(float y) const { return Cell((y - lowY) * perCellY, rows); }
+
+    // A corner that is not a number lands in the first cell; such a triangle contains no point.
+    static int Cell(float at, int count)
+    {
+        return !(at >= 0.0f) ? 0 : at >= static_cast<float>(count) ? count - 1 : static_cast<int>(at);
+    }
+};
+TriangleGrid Grid;
+constexpr size_t kGridEntriesPerTriangle = 4;
+constexpr int kGridCellsPerTriangle = 2;
+
+// The box a triangle is tested against, as its tree node holds it.
+void TriangleBox(const NavTriangle& triangle, Vector& low, Vector& high)
 {
-    distance.assign(NavMeshData.portals.size(), std::numeric_limits<double>::infinity());
-    using Entry = std::pair<double, int>;
+    low = triangle.boxCenter - triangle.boxSize * 0.5f;
+    high = triangle.boxCenter + triangle.boxSize * 0.5f;
+}
+
+void FillGrid()
+{
+    Grid = TriangleGrid{};
+    const std::vector<NavTriangle>& triangles = NavMeshData.triangles;
+    if (triangles.empty())
+        return;
+    float lowX = std::numeric_limits<float>::infinity(), lowY = lowX, highX = -lowX, highY = -lowX;
+    for (const NavTriangle& triangle : triangles) {
+        Vector low, high;
+        TriangleBox(triangle, low, high);
+        lowX = std::min(lowX, low.x), lowY = std::min(lowY, low.y);
+        highX = std::max(highX, high.x), highY = std::max(highY, high.y);
+    }
+    const float width = highX - lowX, height = highY - lowY;
+    // Corners far out or not numbers at all: the tree alone finds the triangles.
+    if (!std::isfinite(width) || !std::isfinite(height))
+        return;
+    const double cells = static_cast<double>(kGridCellsPerTriangle) * static_cast<double>(triangles.size());
+    const double aspect = width > 0.0f && height > 0.0f ? static_cast<double>(width) / height : 1.0;
+    int columns = static_cast<int>(std::clamp(std::sqrt(cells * aspect), 1.0, cells));
+    int rows = static_cast<int>(std::clamp(cells / columns, 1.0, cells));
+    TriangleGrid grid;
+    grid.lowX = lowX, grid.lowY = lowY, grid.highX = highX, grid.highY = highY;
+    for (;;) {
+        grid.columns = columns, grid.rows = rows;
+        grid.perCellX = width > 0.0f ? static_cast<float>(columns) / width : 0.0f;
+        grid.perCellY = height > 0.0f ? static_cast<float>(rows) / height : 0.0f;
+        if (!std::isfinite(grid.perCellX) || !std::isfinite(grid.perCellY))
+            return;
+        size_t count = 0;
+        for (const NavTriangle& triangle : triangles) {
+            Vector low, high;
+            TriangleBox(triangle, low, high);
+            count += static_cast<size_t>(grid.Column(high.x) - grid.Column(low.x) + 1) *
+                     static_cast<size_t>(grid.Row(high.y) - grid.Row(low.y) + 1);
+        }
+        const size_t budget = kGridEntriesPerTriangle * triangles.size();
+        if (count <= budget || (columns == 1 && rows == 1))
+            break;
+        // Entries fall about with the cells' count, so a few tries reach the budget.
+        const double shrink = std::max(2.0, std::sqrt(static_cast<double>(count) / static_cast<double>(budget)));
+        columns = std::max(1, static_cast<int>(columns / shrink)), rows = std::max(1, static_cast<int>(rows / shrink));
+    }
+    grid.first.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows) + 1, 0);
+    auto each = [&grid, &triangles](auto&& visit) {
+        for (const NavTriangle& triangle : triangles) {
+            Vector low, high;
+            TriangleBox(triangle, low, high);
+            for (int row = grid.Row(low.y), lastRow = grid.Row(high.y); row <= lastRow; ++row)
+                for (int column = grid.Column(low.x), lastColumn = grid.Column(high.x); column <= lastColumn; ++column)
+                    visit(static_cast<size_t>(row) * static_cast<size_t>(grid.columns) + static_cast<size_t>(column),
+                          triangle.index);
+        }
+    };
+    each([&grid](size_t cell, int) { ++grid.first[cell + 1]; });
+    for (size_t cell = 1; cell < grid.first.size(); ++cell)
+        grid.first[cell] += grid.first[cell - 1];
+    grid.entries.resize(static_cast<size_t>(grid.first.back()));
+    std::vector<int> filled(grid.first.begin(), grid.first.end() - 1);
+    each([&grid, &filled](size_t cell, int triangle) { grid.entries[static_cast<size_t>(filled[cell]++)] = triangle; });
+    grid.madeFor = triangles.data();
+    grid.triangleCount = triangles.size();
+    Grid = std::move(grid);
+}
+
+// A heap of four children per entry (half the levels of a binary one) over entries with an ordered `key`,
+// the least first; placed(entry, at) hears of every entry's new place, for entries whose key falls while
+// they wait.
+template <class Entry, class Placed>
+void Put(std::vector<Entry>& heap, size_t at, const Entry& entry, Placed& placed)
+{
+    heap[at] = entry;
+    placed(entry, at);
+}
+
+template <class Entry, class Placed>
+void SiftUp(std::vector<Entry>& heap, size_t at, const Entry& entry, Placed placed)
+{
+    for (size_t parent = (at - 1) / 4; at > 0 && entry.key < heap[parent].key; at = parent, parent = (at - 1) / 4)
+        Put(heap, at, heap[parent], placed);
+    Put(heap, at, entry, placed);
+}
+
+template <class Entry, class Placed>
+Entry PopLeast(std::vector<Entry>& heap, Placed placed)
+{
+    const Entry least = heap.front();
+    const Entry last = heap.back();
+    heap.pop_back();
+    const size_t count = heap.size();
+    if (count == 0)
+        return least;
+    size_t at = 0;
+    for (;;) {
+        const size_t first = 4 * at + 1;
+        if (first >= count)
+            break;
+        size_t child = first;
+        const size_t end = std::min(first + 4, count);
+        for (size_t c = first + 1; c < end; ++c)
+            child = heap[c].key < heap[child].key ? c : child;
+        if (!(heap[child].key < last.key))
+            break;
+        Put(heap, at, heap[child], placed);
+        at = child;
+    }
+    Put(heap, at, last, placed);
+    return least;
+}
+
+// Distances from one portal to every other over the steps, in double so that the stored figures are the
+// exact ones rounded once. waitingAt is scratch: per portal its place in the heap.
+void PortalDistances(int from, std::vector<double>& distance, std::vector<int>& waitingAt)
+{
+    struct Entry {
+        double key;
+        int portal;
+    };
+    const size_t count = NavMeshData.portals.size();
+    distance.assign(count, std::numeric_limits<double>::infinity());
+    waitingAt.assign(count, -1);
     std::vector<Entry> heap;
-    auto later = [](const Entry& a, const Entry& b) { return a.first > b.first; };
+    heap.reserve(1024);
+    auto placed = [&waitingAt](const Entry& entry, size_t at) {
+        waitingAt[static_cast<size_t>(entry.portal)] = static_cast<int>(at);
+    };
     distance[static_cast<size_t>(from)] = 0.0;
-    heap.emplace_back(0.0, from);
+    heap.push_back({0.0, from});
+    waitingAt[static_cast<size_t>(from)] = 0;
     while (!heap.empty()) {
-        std::pop_heap(heap.begin(), heap.end(), later);
-        const auto [d, portal] = heap.back();
-        heap.pop_back();
-        if (d > distance[static_cast<size_t>(portal)])
-            continue;
-        for (int side = 0; side < 2; ++side)
-            for (const Move& move : Moves[2 * static_cast<size_t>(portal) + static_cast<size_t>(side)]) {
-                if (move.target < 0)
+        const Entry entry = PopLeast(heap, placed);
+        const size_t portal = static_cast<size_t>(entry.portal);
+        waitingAt[portal] = -1;
+        for (size_t state = 2 * portal; state < 2 * portal + 2; ++state)
+            for (const Step& step : States[state].steps) {
+                if (step.target < 0)
                     break;
-                const size_t to = static_cast<size_t>(move.target >> 1);
-                const double next = d + static_cast<double>(move.distance);
-                if (next < distance[to]) {
-                    distance[to] = next;
-                    heap.emplace_back(next, static_cast<int>(to));
-                    std::push_heap(heap.begin(), heap.end(), later);
+                const size_t to = static_cast<size_t>(step.target >> 1);
+                const double next = entry.key + static_cast<double>(step.distance);
+                if (!(next < distance[to]))
+                    continue;
+                distance[to] = next;
+                if (waitingAt[to] < 0) {
+                    heap.emplace_back();
+                    SiftUp(heap, heap.size() - 1, Entry{next, static_cast<int>(to)}, placed);
+                } else {
+                    SiftUp(heap, static_cast<size_t>(waitingAt[to]), Entry{next, static_cast<int>(to)}, placed);
                 }
             }
     }
@@ -357,48 +533,59 @@ void PortalDistances(int from, std::vector<double>& distance)
 void FillLandmarks()
 {
     const size_t count = NavMeshData.portals.size();
-    LandmarkDistance.assign(count, {});
     LandmarkCount = 0;
+    LandmarkStep = 1.0f;
     LandmarkSlack = 0.0f;
     if (count == 0)
         return;
     // A leg too long for a float (a file with corners near its limits) would read as out of reach; such a
     // mesh is searched by the straight line alone.
-    for (const std::array<Move, 6>& moves : Moves)
-        for (const Move& move : moves)
-            if (move.target >= 0 && !std::isfinite(move.distance))
+    for (const StateRecord& state : States)
+        for (const Step& step : state.steps)
+            if (step.target >= 0 && !std::isfinite(step.distance))
                 return;
+    // The tables are stored in steps once the longest distance is known.
+    std::vector<std::array<float, kLandmarks>> table(count);
     std::vector<double> distance, nearest(count, std::numeric_limits<double>::infinity());
+    std::vector<int> waitingAt;
     double largest = 0.0;
-    PortalDistances(0, distance);
-    for (int landmark = 0; landmark < kLandmarks; ++landmark) {
+    int taken = 0;
+    PortalDistances(0, distance, waitingAt);
+    for (; taken < kLandmarks; ++taken) {
         // The farthest portal from what is taken so far; a part of the mesh none of them reaches comes
         // first, so that each part gets landmarks of its own.
         int pick = -1;
         double far = -1.0;
         for (size_t p = 0; p < count; ++p) {
-            const double d = landmark == 0 ? distance[p] : nearest[p];
+            const double d = taken == 0 ? distance[p] : nearest[p];
             if (d > far)
                 far = d, pick = static_cast<int>(p);
             if (d == std::numeric_limits<double>::infinity())
                 break;
         }
-        if (pick < 0 || (landmark > 0 && far <= 0.0))
+        if (pick < 0 || (taken > 0 && far <= 0.0))
             break;
-        PortalDistances(pick, distance);
+        PortalDistances(pick, distance, waitingAt);
         for (size_t p = 0; p < count; ++p) {
-            LandmarkDistance[p][static_cast<size_t>(landmark)] = static_cast<float>(distance[p]);
-            nearest[p] = std::min(landmark == 0 ? distance[p] : nearest[p], distance[p]);
+            table[p][static_cast<size_t>(taken)] = static_cast<float>(distance[p]);
+            nearest[p] = std::min(taken == 0 ? distance[p] : nearest[p], distance[p]);
             if (distance[p] != std::numeric_limits<double>::infinity())
                 largest = std::max(largest, distance[p]);
         }
-        ++LandmarkCount;
     }
-    if (!(largest < 1e37)) {
-        LandmarkCount = 0;
+    if (!(largest < 1e37))
         return;
-    }
-    LandmarkSlack = static_cast<float>(4e-6 * largest) + 1e-6f;
+    const double step = largest > 0.0 ? largest / kLandmarkSteps : 1.0;
+    for (size_t p = 0; p < count; ++p)
+        for (int l = 0; l < taken; ++l) {
+            const float d = table[p][static_cast<size_t>(l)];
+            Portals[p].landmarks[l] = d == std::numeric_limits<float>::infinity()
+                                          ? kUnreached
+                                          : static_cast<int16_t>(std::lround(static_cast<double>(d) / step));
+        }
+    LandmarkCount = taken;
+    LandmarkStep = static_cast<float>(step);
+    LandmarkSlack = static_cast<float>((4e-6 * largest + 1e-6) / step);
 }
 
 }  // namespace
@@ -436,8 +623,9 @@ void BuildNavMesh(const std::vector<Vector>& vertices, const std::vector<NavCorn
     StorePortals();
     for (NavTriangle& triangle : triangles)
         FillLinks(triangle);
-    FillMoves();
+    FillSearchRecords();
     FillLandmarks();
+    FillGrid();
 }
 
 void LoadNavMesh(const std::string& path)
@@ -448,22 +636,55 @@ void LoadNavMesh(const std::string& path)
     BuildNavMesh(vertices, triangles, 0.0f);
 }
 
+namespace {
+
+bool Contains(const NavTriangle& triangle, const Vector& p)
+{
+    Vector low, high;
+    TriangleBox(triangle, low, high);
+    if (p.x < low.x || p.x > high.x || p.y < low.y || p.y > high.y)
+        return false;
+    for (int k = 0; k < 3; ++k) {
+        const Vector& n = triangle.normals[k];
+        const Vector& c = triangle.vertices[k];
+        if (!(n.x * (c.x - p.x) + n.y * (c.y - p.y) > 0.0f))
+            return false;
+    }
+    return true;
+}
+
+// FindNavTriangle by the grid. Where triangles overlap, the tree's order decides which one is found, so
+// a point inside more than one is left to it.
+NavTriangle* FindNavTriangleInGrid(const Vector& p)
+{
+    if (Grid.columns == 0 || Grid.madeFor != NavMeshData.triangles.data() ||
+        Grid.triangleCount != NavMeshData.triangles.size())
+        return FindNavTriangle(p);
+    if (!(p.x >= Grid.lowX && p.x <= Grid.highX && p.y >= Grid.lowY && p.y <= Grid.highY))
+        return nullptr;
+    const size_t cell =
+        static_cast<size_t>(Grid.Row(p.y)) * static_cast<size_t>(Grid.columns) + static_cast<size_t>(Grid.Column(p.x));
+    NavTriangle* found = nullptr;
+    for (int at = Grid.first[cell], end = Grid.first[cell + 1]; at < end; ++at) {
+        NavTriangle& triangle = NavMeshData.triangles[static_cast<size_t>(Grid.entries[static_cast<size_t>(at)])];
+        if (!Contains(triangle, p))
+            continue;
+        if (found)
+            return FindNavTriangle(p);
+        found = &triangle;
+    }
+    return found;
+}
+
+}  // namespace
+
 NavTriangle* FindNavTriangle(const Vector& p)
 {
     NavTriangle* found = nullptr;
     auto visit = [&](Node* node) {
-        const Vector low = node->center - node->size * 0.5f;
-        const Vector high = node->center + node->size * 0.5f;
-        if (p.x < low.x || p.x > high.x || p.y < low.y || p.y > high.y)
-            return;
         NavTriangle* triangle = static_cast<NavTriangle*>(node->owner);
-        for (int k = 0; k < 3; ++k) {
-            const Vector& n = triangle->normals[k];
-            const Vector& c = triangle->vertices[k];
-            if (!(n.x * (c.x - p.x) + n.y * (c.y - p.y) > 0.0f))
-                return;
-        }
-        found = triangle;
+        if (Contains(*triangle, p))
+            found = triangle;
     };
     NavTree.QueryBox(p, Vector(0, 0, 0), visit);
     return found;
@@ -471,90 +692,71 @@ NavTriangle* FindNavTriangle(const Vector& p)
 
 namespace {
 
-// Search storage kept between calls: paths are asked for every frame. One record per portal; a record
-// whose stamp is not the current search's was last touched by an earlier search and counts as unreached,
-// so a search costs only what it touches instead of a sweep over every portal.
+// Search storage kept between calls: paths are asked for every frame. One record per portal; the
+// records a search reached are set back to unreached when the next one starts, so a search costs only
+// what it touches instead of a sweep over every portal.
+constexpr int kUnreachedNode = -2;
+constexpr int kClosed = -1;
 struct SearchNode {
     float cost;  // length of the chain from the start to this portal
-    float rest;  // the straight distance to the goal: no chain from here is shorter
+    float rest;  // a bound on what is left to the goal: no chain from here is shorter
     int parent;  // -1 for a seed
-    int heapAt;  // place in the heap while waiting, -1 once closed
-    unsigned stamp;
+    int heapAt;  // place in the heap while waiting, kClosed once taken, kUnreachedNode before
+};
+
+// A waiting node with the keys it is ordered by, so that the heap compares within its own array: cheaper
+// estimates first, and on equal estimates the longer chain, which is nearer the goal. Both figures are
+// never negative, so their bit patterns order as they do, and one integer comparison orders by both.
+struct Waiting {
+    uint64_t key;
     int state;  // the portal with the side it leads into
 };
 
-// A waiting node with the keys it is ordered by, so that the heap compares within its own array.
-struct Waiting {
-    float estimate;  // cost plus the straight distance to the goal
-    float cost;
-    int node;
-};
-
-// Cheaper estimates first; on equal estimates the longer chain, which is nearer the goal.
-bool Before(const Waiting& a, const Waiting& b)
+uint64_t WaitingKey(float estimate, float cost)
 {
-    return a.estimate < b.estimate || (a.estimate == b.estimate && a.cost > b.cost);
+    uint32_t e = 0, c = 0;
+    std::memcpy(&e, &estimate, sizeof e);
+    std::memcpy(&c, &cost, sizeof c);
+    return (static_cast<uint64_t>(e) << 32) | static_cast<uint32_t>(~c);
 }
 
 struct SearchScratch {
     std::vector<SearchNode> nodes;
-    std::vector<Waiting> heap;  // a binary heap
+    std::vector<int> reached;  // the nodes the last search reached
+    std::vector<Waiting> heap;
     std::vector<int> chain;
-    unsigned stamp = 0;
 
     void Start(size_t portals)
     {
-        if (nodes.size() != portals || ++stamp == 0) {
-            // A new mesh, or the counter wrapped: every record starts unreached.
-            nodes.assign(portals, SearchNode{-1.0f, 0.0f, -1, -1, 0u, -1});
-            stamp = 1;
+        if (nodes.size() != portals) {
+            nodes.assign(portals, SearchNode{-1.0f, 0.0f, -1, kUnreachedNode});
+        } else {
+            for (int node : reached)
+                nodes[static_cast<size_t>(node)].heapAt = kUnreachedNode;
         }
+        reached.clear();
         heap.clear();
     }
 
-    void Place(int at, const Waiting& entry)
+    void Placed(const Waiting& entry, size_t at)
     {
-        heap[static_cast<size_t>(at)] = entry;
-        nodes[static_cast<size_t>(entry.node)].heapAt = at;
+        nodes[static_cast<size_t>(entry.state >> 1)].heapAt = static_cast<int>(at);
     }
 
-    void SiftUp(int at, const Waiting& entry)
+    // Enters a node's entry, or moves it up to its lower key.
+    void Wait(const Waiting& entry, int heapAt)
     {
-        while (at > 0) {
-            const int parent = (at - 1) / 2;
-            if (!Before(entry, heap[static_cast<size_t>(parent)]))
-                break;
-            Place(at, heap[static_cast<size_t>(parent)]);
-            at = parent;
-        }
-        Place(at, entry);
+        if (heapAt < 0)
+            heap.emplace_back();
+        SiftUp(heap, heapAt < 0 ? heap.size() - 1 : static_cast<size_t>(heapAt), entry,
+               [this](const Waiting& moved, size_t at) { Placed(moved, at); });
     }
 
-    void SiftDown(int at, const Waiting& entry)
-    {
-        const int count = static_cast<int>(heap.size());
-        for (;;) {
-            int child = 2 * at + 1;
-            if (child >= count)
-                break;
-            if (child + 1 < count && Before(heap[static_cast<size_t>(child + 1)], heap[static_cast<size_t>(child)]))
-                ++child;
-            if (!Before(heap[static_cast<size_t>(child)], entry))
-                break;
-            Place(at, heap[static_cast<size_t>(child)]);
-            at = child;
-        }
-        Place(at, entry);
-    }
-
+    // The state of the cheapest waiting node, which is closed.
     int Pop()
     {
-        const int top = heap.front().node;
-        const Waiting last = heap.back();
-        heap.pop_back();
-        if (!heap.empty())
-            SiftDown(0, last);
-        nodes[static_cast<size_t>(top)].heapAt = -1;
+        const int top = PopLeast(heap, [this](const Waiting& moved, size_t at) { Placed(moved, at); }).state;
+        nodes[static_cast<size_t>(top >> 1)].heapAt = kClosed;
         return top;
     }
 };
@@ -565,13 +767,97 @@ SearchScratch& Scratch()
     return scratch;
 }
 
+// The landmarks' side of the bound for one search, in table steps per landmark: what is left from a
+// portal n is at least d(L, n) - far[L] and near[L] - d(L, n). A landmark that does not reach every portal
+// of the goal triangle has far at the top of the range and near at the bottom, so it bounds nothing; one
+// that does marks live, and a portal it cannot reach is cut off from the goal.
+struct alignas(16) LandmarkBound {
+    int16_t far[kLandmarks];
+    int16_t near[kLandmarks];
+    int16_t live[kLandmarks];  // -1 (all bits) for a landmark that reaches the goal, else 0
+};
+
+int16_t ClampToSteps(double steps) { return static_cast<int16_t>(std::max(-32768.0, std::min(32767.0, steps))); }
+
+LandmarkBound GoalBound(const NavTriangle& goalTriangle, const Vector& goal)
+{
+    LandmarkBound bound;
+    std::fill(std::begin(bound.far), std::end(bound.far), static_cast<int16_t>(32767));
+    std::fill(std::begin(bound.near), std::end(bound.near), static_cast<int16_t>(-32768));
+    std::fill(std::begin(bound.live), std::end(bound.live), static_cast<int16_t>(0));
+    const PortalRecord* arrivals[9];
+    double legs[9];  // in steps
+    int arrivalCount = 0;
+    for (int j = 0; j < 3; ++j)
+        for (int k = 0; k < 3; ++k)
+            if (const NavPortal* portal = goalTriangle.portals[j][k]) {
+                arrivals[arrivalCount] = &Portals[static_cast<size_t>(portal->index)];
+                legs[arrivalCount++] = static_cast<double>(Distance2(portal->position, goal)) / LandmarkStep;
+            }
+    if (arrivalCount == 0)
+        return bound;
+    // A stored entry is within half a step of the distance it stands for, at both ends of the bound: one
+    // step in all, and the slack for the search's float sums.
+    const double margin = 1.0 + static_cast<double>(LandmarkSlack);
+    for (int l = 0; l < LandmarkCount; ++l) {
+        double most = -std::numeric_limits<double>::infinity(), least = std::numeric_limits<double>::infinity();
+        bool reaches = true;
+        for (int a = 0; a < arrivalCount; ++a) {
+            const int16_t d = arrivals[a]->landmarks[l];
+            reaches = reaches && d != kUnreached;
+            most = std::max(most, d - legs[a]);
+            least = std::min(least, d + legs[a]);
+        }
+        if (!reaches)
+            continue;
+        bound.far[l] = ClampToSteps(std::ceil(most + margin));
+        bound.near[l] = ClampToSteps(std::floor(least - margin));
+        bound.live[l] = -1;
+    }
+    return bound;
+}
+
+// The landmarks' bound on what is left from a portal, in steps; negative when some landmark that reaches
+// the goal cannot reach the portal. Saturating sums only ever make the bound smaller.
+int LandmarkSteps(const PortalRecord& record, const LandmarkBound& bound)
+{
+#if defined(__SSE2__)
+    const __m128i* q = reinterpret_cast<const __m128i*>(record.landmarks);
+    const __m128i* far = reinterpret_cast<const __m128i*>(bound.far);
+    const __m128i* near = reinterpret_cast<const __m128i*>(bound.near);
+    const __m128i* live = reinterpret_cast<const __m128i*>(bound.live);
+    const __m128i unreached = _mm_set1_epi16(kUnreached);
+    const __m128i q0 = _mm_load_si128(q), q1 = _mm_load_si128(q + 1);
+    const __m128i cut = _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi16(q0, unreached), _mm_load_si128(live)),
+                                     _mm_and_si128(_mm_cmpeq_epi16(q1, unreached), _mm_load_si128(live + 1)));
+    if (_mm_movemask_epi8(cut) != 0)
+        return -1;
+    __m128i most = _mm_max_epi16(
+        _mm_max_epi16(_mm_subs_epi16(q0, _mm_load_si128(far)), _mm_subs_epi16(_mm_load_si128(near), q0)),
+        _mm_max_epi16(_mm_subs_epi16(q1, _mm_load_si128(far + 1)), _mm_subs_epi16(_mm_load_si128(near + 1), q1)));
+    most = _mm_max_epi16(most, _mm_srli_si128(most, 8));
+    most = _mm_max_epi16(most, _mm_srli_si128(most, 4));
+    most = _mm_max_epi16(most, _mm_srli_si128(most, 2));
+    return std::max(0, static_cast<int>(static_cast<int16_t>(_mm_cvtsi128_si32(most))));
+#else
+    int most = 0;
+    for (int l = 0; l < kLandmarks; ++l) {
+        const int d = record.landmarks[l];
+        if (bound.live[l] != 0 && d == kUnreached)
+            return -1;
+        most = std::max(most, std::max(d - bound.far[l], bound.near[l] - d));
+    }
+    return most;
+#endif
+}
+
 }  // namespace
 
 void FindPath(const Vector& start, const Vector& goal, std::vector<Vector>& path)
 {
     path.clear();
-    const NavTriangle* startTriangle = FindNavTriangle(start);
-    const NavTriangle* goalTriangle = FindNavTriangle(goal);
+    const NavTriangle* startTriangle = FindNavTriangleInGrid(start);
+    const NavTriangle* goalTriangle = FindNavTriangleInGrid(goal);
     if (!startTriangle || !goalTriangle || startTriangle == goalTriangle) {
         path.push_back(goal);
         return;
@@ -583,56 +869,25 @@ void FindPath(const Vector& start, const Vector& goal, std::vector<Vector>& path
     // The cheapest arrival offered so far: a node leading into the goal triangle, whose estimate is its
     // whole route, the last leg to the goal included.
     float bound = -1.0f;
-    // Per landmark L that reaches every portal of the goal triangle: the route left from a portal n is at
-    // least d(L, n) - far[L] and near[L] - d(L, n). A portal L cannot reach while it reaches the goal's is
-    // cut off from the goal.
-    float far[kLandmarks], near[kLandmarks];
-    int landmarks[kLandmarks];
-    int landmarkCount = 0;
-    int arrivals[9];
-    float legs[9];
-    int arrivalCount = 0;
-    for (int j = 0; j < 3; ++j)
-        for (int k = 0; k < 3; ++k)
-            if (const NavPortal* portal = goalTriangle->portals[j][k]) {
-                arrivals[arrivalCount] = portal->index;
-                legs[arrivalCount++] = Distance2(portal->position, goal);
-            }
-    for (int l = 0; l < LandmarkCount; ++l) {
-        float most = -std::numeric_limits<float>::infinity(), least = std::numeric_limits<float>::infinity();
-        bool reaches = true;
-        for (int a = 0; a < arrivalCount; ++a) {
-            const float d = LandmarkDistance[static_cast<size_t>(arrivals[a])][static_cast<size_t>(l)];
-            reaches = reaches && d != std::numeric_limits<float>::infinity();
-            most = std::max(most, d - legs[a]);
-            least = std::min(least, d + legs[a]);
-        }
-        if (!reaches || arrivalCount == 0)
-            continue;
-        far[landmarkCount] = most + LandmarkSlack;
-        near[landmarkCount] = least - LandmarkSlack;
-        landmarks[landmarkCount++] = l;
-    }
-    // Offers a state's portal, at (x, y), a chain of the given cost. A closed node keeps its chain, as in
-    // Dijkstra's search: its cost was already the least.
-    auto offer = [&](int state, int into, float x, float y, float cost, int parent) {
+    const LandmarkBound landmarks = GoalBound(*goalTriangle, goal);
+    const float landmarkStep = LandmarkStep;
+    // Offers a state's portal a chain of the given cost. The tables' steps let the bound fall by up to a
+    // step more than a leg's length, so a closed node can still be reached more cheaply; it then waits again.
+    auto offer = [&](int state, float cost, int parent) {
         const int node = state >> 1;
         SearchNode& n = search.nodes[static_cast<size_t>(node)];
-        const bool fresh = n.stamp != search.stamp;
-        if (!fresh && (n.heapAt < 0 || !(n.cost > cost)))
+        const bool fresh = n.heapAt == kUnreachedNode;
+        if (!fresh && !(n.cost > cost))
             return;
+        const PortalRecord& record = Portals[static_cast<size_t>(node)];
         float rest = n.rest;
         if (fresh) {
-            const std::array<float, kLandmarks>& from = LandmarkDistance[static_cast<size_t>(node)];
-            float around = 0.0f;
-            for (int l = 0; l < landmarkCount; ++l) {
-                const float d = from[static_cast<size_t>(landmarks[l])];
-                around = std::max(around, std::max(d - far[l], near[l] - d));
-            }
-            if (around == std::numeric_limits<float>::infinity())
+            const int steps = LandmarkSteps(record, landmarks);
+            if (steps < 0)
                 return;
+            const float around = static_cast<float>(steps) * landmarkStep;
             // The straight line only where it is the longer bound.
-            const float dx = x - goal.x, dy = y - goal.y, straight = dx * dx + dy * dy;
+            const float dx = record.x - goal.x, dy = record.y - goal.y, straight = dx * dx + dy * dy;
             rest = around * around >= straight ? around : std::sqrt(straight);
         }
         const float estimate = cost + rest;
@@ -642,15 +897,10 @@ void FindPath(const Vector& start, const Vector& goal, std::vector<Vector>& path
         n.cost = cost;
         n.rest = rest;
         n.parent = parent;
-        n.state = state;
-        if (fresh) {
-            n.stamp = search.stamp;
-            search.heap.emplace_back();
-            search.SiftUp(static_cast<int>(search.heap.size()) - 1, Waiting{estimate, cost, node});
-        } else {
-            search.SiftUp(n.heapAt, Waiting{estimate, cost, node});
-        }
-        if (into == goalIndex && (bound < 0.0f || estimate < bound))
+        if (fresh)
+            search.reached.push_back(node);
+        search.Wait(Waiting{WaitingKey(estimate, cost), state}, n.heapAt);
+        if (record.into[state & 1] == goalIndex && (bound < 0.0f || estimate < bound))
             bound = estimate;
     };
     for (int j = 0; j < 3; ++j)
@@ -659,26 +909,26 @@ void FindPath(const Vector& start, const Vector& goal, std::vector<Vector>& path
             if (!portal)
                 continue;
             const NavTriangle* next = OtherSide(*portal, startTriangle);
-            offer(2 * portal->index + (next == portal->firstTriangle ? 0 : 1), next->index, portal->position.x,
-                  portal->position.y, Distance2(start, portal->position), -1);
+            offer(2 * portal->index + (next == portal->firstTriangle ? 0 : 1), Distance2(start, portal->position), -1);
         }
 
     // The estimate never overstates what is left (a chain of straight legs is no shorter than the straight
-    // line), so the first arrival taken from the heap is the cheapest chain, and the walk ends there.
+    // line, nor than the landmarks' bound), so the first arrival taken from the heap is the cheapest chain,
+    // and the walk ends there.
     int goalParent = -1;
     while (!search.heap.empty()) {
-        const int node = search.Pop();
-        const SearchNode& n = search.nodes[static_cast<size_t>(node)];
-        const int state = n.state;
-        if (StateInto[static_cast<size_t>(state)] == goalIndex) {
+        const int state = search.Pop();
+        const int node = state >> 1;
+        const StateRecord& record = States[static_cast<size_t>(state)];
+        if (record.into == goalIndex) {
             goalParent = node;
             break;
         }
-        const float cost = n.cost;
-        for (const Move& move : Moves[static_cast<size_t>(state)]) {
-            if (move.target < 0)
+        const float cost = search.nodes[static_cast<size_t>(node)].cost;
+        for (const Step& step : record.steps) {
+            if (step.target < 0)
                 break;
-            offer(move.target, move.into, move.x, move.y, cost + move.distance, node);
+            offer(step.target, cost + step.distance, node);
         }
     }
     if (goalParent < 0) {
@@ -686,7 +936,7 @@ void FindPath(const Vector& start, const Vector& goal, std::vector<Vector>& path
         return;
     }
 
-    // Parents are closed when they are set and closed nodes keep theirs, so the chain ends at a seed.
+    // A node's chain is always longer than its parent's, so following parents ends at a seed.
     search.chain.clear();
     for (int node = goalParent; node >= 0 && search.chain.size() <= search.nodes.size();
          node = search.nodes[static_cast<size_t>(node)].parent)

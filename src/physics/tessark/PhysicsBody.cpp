@@ -1,6 +1,8 @@
 #include "PhysicsBody.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "Check.h"
 #include "CollisionGroups.h"
@@ -22,6 +24,10 @@ PhysicsBody::PhysicsBody(int colliderID_, int type_, float radius_, float mass_)
     EnterWorld();
 }
 
+struct StepAccess {
+    static PhysicsBody::MeshRecord& MadeFrom(PhysicsBody& body) { return body.madeFrom_; }
+};
+
 namespace {
 
 // Gameplay may make or end bodies from inside the step (a contact handler that drops a pickup creates
@@ -36,6 +42,11 @@ struct StepState {
     // The tree as the move pass finds it: between the prepare pass and the end of the step it does not
     // change (new bodies wait, ended ones stay as ownerless entries).
     TouchIndex index;
+    bool indexLive = false;  // the move pass runs: index pictures the tree
+    bool shortcuts = true;   // SetStepShortcuts
+    // ignoreRows[g]: the groups (bit by bit) group g ignores, as of Groups.changes == rowsAt.
+    std::vector<std::uint64_t> ignoreRows;
+    std::uint64_t rowsAt = ~std::uint64_t{0};
 };
 
 StepState& Step()
@@ -61,6 +72,19 @@ void FinishStepChanges(StepState& state)
 }
 
 }  // namespace
+
+void PhysicsBody::SetMask(int group)
+{
+    if (mask.value_ == group)
+        return;
+    mask.value_ = group;
+    node->group = group;
+    ++Groups.changes;
+    if (Step().indexLive)
+        Step().index.Regroup(*node);
+}
+
+void SetStepShortcuts(bool on) { Step().shortcuts = on; }
 
 void PhysicsBody::EnterWorld()
 {
@@ -95,6 +119,8 @@ PhysicsBody::~PhysicsBody()
         return;
     }
     node->owner = nullptr;
+    if (state.indexLive)
+        state.index.Forget(*node);
     state.retiredNodes.push_back(std::move(node));
 }
 
@@ -136,6 +162,17 @@ void ComputePolygonBounds(PhysicsBody& body)
     body.boundsCenter = Vector(minX + body.boundsSize.x * 0.5f, minY + body.boundsSize.y * 0.5f, 0);
 }
 
+bool NegativeZeroIn(const Vector& v)
+{
+    return (v.x == 0.0f && std::signbit(v.x)) || (v.y == 0.0f && std::signbit(v.y)) ||
+           (v.z == 0.0f && std::signbit(v.z));
+}
+
+bool HasNegativeZero(const ConvexMesh& mesh)
+{
+    return NegativeZeroIn(mesh.center) || std::any_of(mesh.vertices.begin(), mesh.vertices.end(), NegativeZeroIn);
+}
+
 void PrepareBody(PhysicsBody& body)
 {
     body.touchable = false;
@@ -147,9 +184,17 @@ void PrepareBody(PhysicsBody& body)
     if (body.IsPolygon()) {
         const ConvexMesh* source = MeshAt(body.colliderID);
         if (source) {
-            TransformMesh(body.worldMesh, *source, body.matrix);
+            // A body at rest keeps its matrix: its polygon is the one the last step made, unless a
+            // contact moved it since.
+            auto& made = StepAccess::MadeFrom(body);
+            if (!Step().shortcuts || !made.fresh || made.collider != body.colliderID ||
+                made.table != MeshTableClears() || std::memcmp(&made.matrix, &body.matrix, sizeof(Matrix3)) != 0) {
+                TransformMesh(body.worldMesh, *source, body.matrix);
+                made = {true, HasNegativeZero(body.worldMesh), body.colliderID, MeshTableClears(), body.matrix};
+            }
             ComputePolygonBounds(body);
         } else {
+            StepAccess::MadeFrom(body).fresh = false;
             // No mesh to stand on: the body keeps a point box at its position and has no shape.
             body.worldMesh.vertices.clear();
             body.worldMesh.normals.clear();
@@ -188,20 +233,50 @@ float MoveShare(float m1, float m2)
     return 1.0f - m1 / (m2 + m1);
 }
 
+// Whether adding the zero move d leaves every coordinate as it is: it turns a -0 into +0 where it adds +0.
+bool ZeroMoveLeavesMesh(const ConvexMesh& mesh, const Vector& d)
+{
+    auto turnsSign = [&d](const Vector& v) {
+        return (v.x == 0.0f && std::signbit(v.x) && !std::signbit(d.x)) ||
+               (v.y == 0.0f && std::signbit(v.y) && !std::signbit(d.y)) ||
+               (v.z == 0.0f && std::signbit(v.z) && !std::signbit(d.z));
+    };
+    return !turnsSign(mesh.center) && std::none_of(mesh.vertices.begin(), mesh.vertices.end(), turnsSign);
+}
+
+// An immovable partner is moved by zero: while its mesh is the one the prepare pass made, a move that
+// changes no coordinate is passed over and the mesh stays made.
+void MoveMesh(PhysicsBody& body, const Vector& d)
+{
+    auto& made = StepAccess::MadeFrom(body);
+    const bool zero = d.x == 0.0f && d.y == 0.0f && d.z == 0.0f;
+    if (zero && made.fresh && (!made.negativeZero || ZeroMoveLeavesMesh(body.worldMesh, d)))
+        return;
+    made.fresh = false;
+    TranslateMesh(body.worldMesh, d);
+}
+
+// With the shortcuts the overlap and the separation are found without building the difference.
 bool CollidePolygons(PhysicsBody& first, PhysicsBody& second, bool solid, float share)
 {
     GJK::MinkowskiDifference& difference = GJK::SharedDifference();
-    difference.Build(first.worldMesh, second.worldMesh);
-    if (!difference.ContainsOrigin())
-        return false;
+    Vector p;
+    if (Step().shortcuts) {
+        if (!GJK::MinkowskiDifference::Overlaps(first.worldMesh, second.worldMesh, p))
+            return false;
+    } else {
+        difference.Build(first.worldMesh, second.worldMesh);
+        if (!difference.ContainsOrigin())
+            return false;
+        p = difference.PenetrationVector();
+    }
     if (solid) {
-        const Vector p = difference.PenetrationVector();
         const Vector firstMove = -(p * share);
         const Vector secondMove = p * (1.0f - share);
         first.position += firstMove;
-        TranslateMesh(first.worldMesh, firstMove);
+        MoveMesh(first, firstMove);
         second.position += secondMove;
-        TranslateMesh(second.worldMesh, secondMove);
+        MoveMesh(second, secondMove);
     }
     return true;
 }
@@ -224,12 +299,19 @@ bool CollideCircles(PhysicsBody& first, PhysicsBody& second, bool solid, float s
 bool CollidePolygonCircle(PhysicsBody& polygonBody, PhysicsBody& circleBody, bool polygonFirst, bool solid, float share)
 {
     GJK::CircleMinkowskiDifference& difference = GJK::SharedRoundedDifference();
-    difference.BuildRounded(circleBody.radius, polygonBody.worldMesh, circleBody.position);
-    int corner = -1;
-    if (!difference.ContainsOriginRounded(corner))
-        return false;
+    Vector rounded;
+    if (Step().shortcuts) {
+        if (!GJK::CircleMinkowskiDifference::OverlapsRounded(circleBody.radius, polygonBody.worldMesh,
+                                                             circleBody.position, rounded))
+            return false;
+    } else {
+        difference.BuildRounded(circleBody.radius, polygonBody.worldMesh, circleBody.position);
+        int corner = -1;
+        if (!difference.ContainsOriginRounded(corner))
+            return false;
+        rounded = difference.RoundedPenetrationVector(corner);
+    }
     if (solid) {
-        const Vector rounded = difference.RoundedPenetrationVector(corner);
         const Vector p = polygonFirst ? rounded : -rounded;
         PhysicsBody& first = polygonFirst ? polygonBody : circleBody;
         PhysicsBody& second = polygonFirst ? circleBody : polygonBody;
@@ -237,7 +319,7 @@ bool CollidePolygonCircle(PhysicsBody& polygonBody, PhysicsBody& circleBody, boo
         const Vector secondMove = p * (1.0f - share);
         first.position += firstMove;
         second.position += secondMove;
-        TranslateMesh(polygonBody.worldMesh, polygonFirst ? firstMove : secondMove);
+        MoveMesh(polygonBody, polygonFirst ? firstMove : secondMove);
     }
     return true;
 }
@@ -284,7 +366,24 @@ void Collide(PhysicsBody& first, PhysicsBody& second)
 
 namespace {
 
-void MoveAndCollide(PhysicsBody& body, float dt, TouchIndex& index)
+// The groups a body of mask ignores, as the query filter takes them: groups 0 to 62, from the table as
+// it is now.
+std::uint64_t IgnoredBy(int mask, StepState& state)
+{
+    if (state.rowsAt != Groups.changes) {
+        const int count = std::min(CollisionGroupCount(), static_cast<int>(TouchIndex::kUnfilteredGroup));
+        state.ignoreRows.assign(static_cast<size_t>(count), 0);
+        for (int a = 0; a < count; ++a)
+            for (int b = 0; b < count; ++b)
+                if (InteractionOf(a, b) == kIgnore)
+                    state.ignoreRows[static_cast<size_t>(a)] |= std::uint64_t{1} << b;
+        state.rowsAt = Groups.changes;
+    }
+    return mask >= 0 && mask < static_cast<int>(state.ignoreRows.size()) ? state.ignoreRows[static_cast<size_t>(mask)]
+                                                                         : 0;
+}
+
+void MoveAndCollide(PhysicsBody& body, float dt, StepState& state)
 {
     body.position += body.velocity * dt;
     if (body.velocity.x * body.velocity.x + body.velocity.y * body.velocity.y != 0.0f)
@@ -300,8 +399,18 @@ void MoveAndCollide(PhysicsBody& body, float dt, TouchIndex& index)
         if (node->owner)
             Collide(body, *static_cast<PhysicsBody*>(node->owner));
     };
+    auto visitOwner = [&body](Node*, void* owner) {
+        if (owner)
+            Collide(body, *static_cast<PhysicsBody*>(owner));
+    };
     const EntryBox bounds = BoundsOf(body);
-    if (!index.VisitTouching(body.position, body.boundsSize, bounds, visit))
+    // Candidates of a group the body ignores would leave the pair test at once: passed over unread.
+    TouchIndex::GroupFilter groups;
+    if (state.shortcuts) {
+        groups.ignored = IgnoredBy(body.mask, state);
+        groups.changes = &Groups.changes;
+    }
+    if (!state.index.VisitTouching(body.position, body.boundsSize, bounds, groups, visitOwner))
         WorldTree.QueryBoxTouching(body.position, body.boundsSize, bounds, visit);
 }
 
@@ -345,9 +454,11 @@ void StepWorld(float seconds)
         if (PhysicsBody* body = BodyList[i]; body && body->enabled)
             PrepareBody(*body);
     state.index.Build(WorldTree);
+    state.indexLive = true;
     for (size_t i = 0; i < BodyList.size(); ++i)
         if (PhysicsBody* body = BodyList[i]; body && body->enabled)
-            MoveAndCollide(*body, dt, state.index);
+            MoveAndCollide(*body, dt, state);
+    state.indexLive = false;
     for (size_t i = 0; i < BodyList.size(); ++i)
         if (PhysicsBody* body = BodyList[i]; body && body->postStep)
             body->postStep();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <limits>
 #include <type_traits>
 #include <utility>
@@ -19,6 +20,10 @@ struct Node {
     Region* region = nullptr;  // the Region whose entries hold this Node
     Region* root = nullptr;    // the tree the Node belongs to
     void* owner = nullptr;
+    // The owner's collision group as the owner keeps it here (-1 for none), so that the step's broad
+    // phase can pass over an entry without reading its owner.
+    int group = -1;
+    std::uint32_t indexRank = 0;  // its place in the step's picture of the tree (TouchIndex), while one stands
 };
 
 // A type-erased, non-owning callable taking a Node*. Copies are two pointers, so handing each

@@ -1,6 +1,7 @@
 #include "TouchIndex.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -20,12 +21,12 @@ bool FiniteValue(float v) { return std::isfinite(v); }
 std::size_t TouchIndex::HeldBytes() const
 {
     return items_.capacity() * sizeof(Item) + regions_.capacity() * sizeof(RegionStep) +
-           (gridded_.capacity() + wide_.capacity() + cellStart_.capacity() + hits_.capacity()) * sizeof(std::uint32_t) +
+           (gridded_.capacity() + wide_.capacity() + regrouped_.capacity() + order_.capacity() + cellStart_.capacity() +
+            hits_.capacity()) *
+               sizeof(std::uint32_t) +
            ranges_.capacity() * sizeof(CellRange) + slots_.capacity() * sizeof(Slot) +
            moves_.capacity() * sizeof(Move) + (xs_.capacity() + ys_.capacity() + extents_.capacity()) * sizeof(float);
 }
-
-bool TouchIndex::Finite(const Vector& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 void TouchIndex::Collect(Region& region, std::uint32_t parent, int child, float xLow, float xHigh, float yLow,
                          float yHigh)
@@ -35,8 +36,11 @@ void TouchIndex::Collect(Region& region, std::uint32_t parent, int child, float 
     for (size_t i = 0; i < region.entries.size(); ++i) {
         Node* node = region.entries[i];
         // An ownerless entry is an ended body waiting for the end of the step: the step skips it.
-        if (node && node->owner)
-            items_.push_back({region.boxes[i], xLow, xHigh, yLow, yHigh, node, self});
+        if (node && node->owner) {
+            node->indexRank = static_cast<std::uint32_t>(items_.size());
+            items_.push_back(
+                {region.boxes[i], xLow, xHigh, yLow, yHigh, node, node->owner, self, GroupCode(node->group)});
+        }
     }
     regions_[self].ownEnd = static_cast<std::uint32_t>(items_.size());
     // Children of a level that never split hold nothing, and the tree query does not descend there.
@@ -172,6 +176,7 @@ void TouchIndex::Build(Region& root)
     gridded_.clear();
     ranges_.clear();
     wide_.clear();
+    regrouped_.clear();
     const float infinity = std::numeric_limits<float>::infinity();
     Collect(root, kNoParent, 0, -infinity, infinity, -infinity, infinity);
     // The layout only decides how fast queries are, never what they find: lay it out again now and then,
@@ -210,10 +215,21 @@ void TouchIndex::Build(Region& root)
     for (size_t c = 1; c <= cells; ++c)
         cellStart_[c] += cellStart_[c - 1];
     // Fill through the starts, which leaves each one at the next cell's start; then shift them back.
+    // The items go in group by group (a counting sort by group), so each cell holds its entries in runs
+    // of one group; a query sorts what it finds by rank, so the order within a cell is free.
+    std::array<std::uint32_t, kUnfilteredGroup + 2> groupStart{};
+    for (const std::uint32_t rank : gridded_)
+        ++groupStart[items_[rank].group + 1u];
+    for (size_t g = 1; g < groupStart.size(); ++g)
+        groupStart[g] += groupStart[g - 1];
+    order_.resize(gridded_.size());
+    for (size_t i = 0; i < gridded_.size(); ++i)
+        order_[groupStart[items_[gridded_[i]].group]++] = static_cast<std::uint32_t>(i);
     slots_.resize(placements);
-    for (size_t i = 0; i < gridded_.size(); ++i) {
+    for (const std::uint32_t i : order_) {
         const CellRange& range = ranges_[i];
-        const Slot slot{items_[gridded_[i]].box, gridded_[i], range.x0, range.y0};
+        const std::uint32_t rank = gridded_[i];
+        const Slot slot{items_[rank].box, rank, range.x0, range.y0, 1, items_[rank].group};
         for (std::int32_t y = range.y0; y <= range.y1; ++y)
             for (std::int32_t x = range.x0; x <= range.x1; ++x)
                 slots_[cellStart_[CellAt(x, y)]++] = slot;
@@ -221,37 +237,67 @@ void TouchIndex::Build(Region& root)
     for (size_t c = cells; c > 0; --c)
         cellStart_[c] = cellStart_[c - 1];
     cellStart_[0] = 0;
+    for (size_t c = 0; c < cells; ++c) {
+        const size_t end = cellStart_[c + 1];
+        for (size_t first = cellStart_[c]; first < end;) {
+            size_t next = first + 1;
+            while (next < end && slots_[next].group == slots_[first].group && next - first < 0xffffu)
+                ++next;
+            slots_[first].run = static_cast<std::uint16_t>(next - first);
+            first = next;
+        }
+    }
 }
 
-bool TouchIndex::Gather(const EntryBox& filter)
+template <bool kFiltered>
+std::size_t TouchIndex::ScanCells(const EntryBox& filter, const CellRange& range, std::uint64_t ignored,
+                                  std::uint32_t* out) const
+{
+    // Every candidate is written and the count moves on only for a touching one: no branch to mispredict.
+    // A box over several cells counts only in the first cell it shares with the query.
+    size_t n = 0;
+    for (std::int32_t y = range.y0; y <= range.y1; ++y)
+        for (std::int32_t x = range.x0; x <= range.x1; ++x) {
+            const size_t cell = CellAt(x, y);
+            const Slot* slot = slots_.data() + cellStart_[cell];
+            const Slot* const end = slots_.data() + cellStart_[cell + 1];
+            while (slot != end) {
+                const Slot* const runEnd = kFiltered ? slot + slot->run : end;
+                if (kFiltered && ((ignored >> slot->group) & 1u)) {
+                    slot = runEnd;
+                    continue;
+                }
+                for (; slot != runEnd; ++slot) {
+                    out[n] = slot->rank;
+                    n += static_cast<size_t>(filter.Touches(slot->box)) &
+                         static_cast<size_t>(std::max(slot->x0, range.x0) == x) &
+                         static_cast<size_t>(std::max(slot->y0, range.y0) == y);
+                }
+            }
+        }
+    return n;
+}
+
+bool TouchIndex::Gather(const EntryBox& filter, std::uint64_t ignored)
 {
     if (!(filter.sizeX >= 0.0f && filter.sizeY >= 0.0f))
         return false;
     CellRange range;
     if (!CellsOf(filter, range))
         return false;
-    size_t most = wide_.size();
+    size_t most = wide_.size() + regrouped_.size();
     for (std::int32_t y = range.y0; y <= range.y1; ++y)
         most += cellStart_[CellAt(range.x1, y) + 1] - cellStart_[CellAt(range.x0, y)];
     if (hits_.size() < most)
         hits_.resize(most);
-    // Every candidate is written and the count moves on only for a touching one: no branch to mispredict.
-    // A box over several cells counts only in the first cell it shares with the query.
     std::uint32_t* out = hits_.data();
-    size_t n = 0;
-    for (std::int32_t y = range.y0; y <= range.y1; ++y)
-        for (std::int32_t x = range.x0; x <= range.x1; ++x) {
-            const size_t cell = CellAt(x, y);
-            const Slot* slot = slots_.data() + cellStart_[cell];
-            const Slot* end = slots_.data() + cellStart_[cell + 1];
-            for (; slot != end; ++slot) {
-                out[n] = slot->rank;
-                n += static_cast<size_t>(filter.Touches(slot->box)) &
-                     static_cast<size_t>(std::max(slot->x0, range.x0) == x) &
-                     static_cast<size_t>(std::max(slot->y0, range.y0) == y);
-            }
-        }
+    size_t n = ignored ? ScanCells<true>(filter, range, ignored, out) : ScanCells<false>(filter, range, 0, out);
+    // The wide entries and those whose group changed are found by their boxes alone.
     for (const std::uint32_t rank : wide_) {
+        out[n] = rank;
+        n += filter.Touches(items_[rank].box);
+    }
+    for (const std::uint32_t rank : regrouped_) {
         out[n] = rank;
         n += filter.Touches(items_[rank].box);
     }
@@ -259,6 +305,41 @@ bool TouchIndex::Gather(const EntryBox& filter)
     if (n > 1)
         std::sort(out, out + n);
     return true;
+}
+
+std::size_t TouchIndex::GatherAllAfter(const EntryBox& filter, std::uint32_t rank)
+{
+    // The same box answered a moment ago, so the grid answers again.
+    Gather(filter, 0);
+    return static_cast<std::size_t>(std::upper_bound(hits_.data(), hits_.data() + hitCount_, rank) - hits_.data());
+}
+
+void TouchIndex::Regroup(const Node& node)
+{
+    const std::uint32_t rank = node.indexRank;
+    if (rank >= items_.size() || items_[rank].node != &node)
+        return;
+    if (std::find(regrouped_.begin(), regrouped_.end(), rank) != regrouped_.end())
+        return;
+    // A wide entry, or one that touches nothing, is never passed over by its group.
+    CellRange range;
+    if (!CellsOf(items_[rank].box, range))
+        return;
+    const float nothing = std::numeric_limits<float>::quiet_NaN();
+    bool found = false;
+    for (std::int32_t y = range.y0; y <= range.y1; ++y)
+        for (std::int32_t x = range.x0; x <= range.x1; ++x) {
+            const size_t cell = CellAt(x, y);
+            for (std::uint32_t s = cellStart_[cell]; s < cellStart_[cell + 1]; ++s)
+                if (slots_[s].rank == rank) {
+                    // A box of NaN touches nothing: the grid no longer finds it.
+                    slots_[s].box.lowX = nothing;
+                    slots_[s].box.lowY = nothing;
+                    found = true;
+                }
+        }
+    if (found)
+        regrouped_.push_back(rank);
 }
 
 }  // namespace Tessark
