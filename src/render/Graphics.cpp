@@ -340,6 +340,9 @@ void FinishTextureLoading()
     }
     float timer = 0.0f;
     int dot = 0;
+    // Each step adds the time the step before it took, as the clock's last tick measured it; the
+    // first has none before it.
+    bool first = true;
     for (size_t slot = 0; slot < loading.pending.size() && loading.queue; ++slot) {
         if (!loading.pending[slot])
             continue;
@@ -349,7 +352,8 @@ void FinishTextureLoading()
             PresentLoadingScreen();
         }
         LoadSlot(slot, loading.queue->Take(slot));
-        timer = static_cast<float>(timer + renderer.frameTimeMs * 0.001);
+        timer = static_cast<float>(timer + (first ? 0.0 : renderer.frameTimeMs) * 0.001);
+        first = false;
         TickFrameClock();
     }
 }
