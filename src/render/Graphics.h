@@ -37,8 +37,8 @@ void DrawLoadingObjects();
 // Starts decoding the texture list's pictures on worker threads, so the work runs beside the rest of
 // start-up; the list's slots take the results. Reports nothing: the list's reports are BeginTextureList's.
 void BeginTextureDecoding();
-// On: start-up decodes the list in its order and loads every picture before it returns, as it did
-// before the frames took them; for benchmarks. Off by default.
+// On: start-up decodes the list in its order and loads every picture behind the loading screen before
+// it returns, the other way of starting measured beside the one that ships; for benchmarks. Off by default.
 void SetEveryTextureAtStartUp(bool loaded);
 // Abandons decoding that nothing will take (start-up ended early, or the program leaves).
 void CancelTextureDecoding();
