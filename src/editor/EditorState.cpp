@@ -1,5 +1,7 @@
 #include "editor/EditorState.h"
 
+#include <vector>
+
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
@@ -22,6 +24,7 @@
 #include "objects/ObjectPool.h"
 #include "particles/Effects.h"
 #include "render/DrawFrame.h"
+#include "render/FrameRedraw.h"
 #include "ui/MenuState.h"
 
 bool editorMode = false;
@@ -190,6 +193,45 @@ void EditorUnload()
     SDL_ShowCursor(SDL_DISABLE);
 }
 
+namespace {
+
+template <class T>
+void AppendBytes(std::vector<unsigned char>& out, const T* data, size_t count)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+    out.insert(out.end(), bytes, bytes + count * sizeof(T));
+}
+
+// Everything the GUI's draw lists hand the GL: two frames with the same key draw the same pixels.
+std::vector<unsigned char> GuiDrawKey(const ImDrawData& data)
+{
+    std::vector<unsigned char> key;
+    const float frame[6] = {data.DisplayPos.x,  data.DisplayPos.y,       data.DisplaySize.x,
+                            data.DisplaySize.y, data.FramebufferScale.x, data.FramebufferScale.y};
+    AppendBytes(key, frame, 6);
+    for (int n = 0; n < data.CmdListsCount; ++n) {
+        const ImDrawList& list = *data.CmdLists[n];
+        AppendBytes(key, list.VtxBuffer.Data, static_cast<size_t>(list.VtxBuffer.Size));
+        AppendBytes(key, list.IdxBuffer.Data, static_cast<size_t>(list.IdxBuffer.Size));
+        for (const ImDrawCmd& cmd : list.CmdBuffer) {
+            const float clip[4] = {cmd.ClipRect.x, cmd.ClipRect.y, cmd.ClipRect.z, cmd.ClipRect.w};
+            AppendBytes(key, clip, 4);
+            AppendBytes(key, &cmd.TextureId, 1);
+            const unsigned int counts[3] = {cmd.VtxOffset, cmd.IdxOffset, cmd.ElemCount};
+            AppendBytes(key, counts, 3);
+            // A callback draws what no key can tell: such a frame never matches another.
+            static unsigned long long callbacks = 0;
+            const unsigned long long callback = cmd.UserCallback != nullptr ? ++callbacks : 0;
+            AppendBytes(key, &callback, 1);
+        }
+        const int sizes[2] = {list.VtxBuffer.Size, list.CmdBuffer.Size};
+        AppendBytes(key, sizes, 2);
+    }
+    return key;
+}
+
+}  // namespace
+
 void EditorDraw()
 {
     RenderEditorFrame();
@@ -198,8 +240,9 @@ void EditorDraw()
 
 void RenderEditorFrame()
 {
-    RenderFrame();
+    GatherFrame();
     DrawEditorGui();
+    FinishFrame();
 }
 
 void DrawEditorGui()
@@ -214,5 +257,6 @@ void DrawEditorGui()
     guiFrameOpen = false;
     ImGui::Render();
     if (renderer.window)
-        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        SetFrameOverlay(GuiDrawKey(*ImGui::GetDrawData()),
+                        [] { ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData()); });
 }

@@ -202,13 +202,24 @@ void FollowPointer(const SDL_Event& event)
 void HandleWindowEvent(const SDL_WindowEvent& event)
 {
     switch (event.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED: renderer.redrawRequested = true; break;
+    default: break;
+    }
+    switch (event.event) {
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_FOCUS_LOST:
+        renderer.redrawRequested = true;
         windowInactive = true;
         focusChange = FocusChange::Lost;
         break;
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_FOCUS_GAINED:
+        renderer.redrawRequested = true;
         windowInactive = false;
         focusChange = FocusChange::Gained;
         break;

@@ -40,6 +40,8 @@ struct Renderer {
     double titleTimer = 0.0;
     double frameTimeMs = 0.0;  // length of the last frame, after slow motion
     bool showColliders = false;
+    // The window was exposed, resized, shown or refocused: the next frame is drawn and shown whole.
+    bool redrawRequested = false;
 };
 
 extern Renderer renderer;

@@ -2,6 +2,7 @@
 
 #include "framework/Log.h"
 #include "framework/Renderer.h"
+#include "render/FrameRedraw.h"
 
 #include <cmath>
 #include <cstdio>
@@ -140,6 +141,10 @@ void AppendBoxOutline(std::vector<LineSegment>& out, const Vector& corner, const
 
 void DrawLines(const std::vector<LineSegment>& lines, const LineStyle& style)
 {
+    if (FrameRecording()) {
+        RecordLines(lines, style);
+        return;
+    }
     if (lines.empty() || !PrepareLineRenderer())
         return;
     LineRenderer& lr = lineRenderer;

@@ -36,6 +36,7 @@ struct LineStyle {
 // Lines over the current viewport, in the order given: red and about 2 pixels wide unless a style says
 // otherwise; a style below full opacity blends over what is drawn. The lines use a small program of
 // their own (the context has no fixed-function pipeline) and leave the sprite quad's vertex array bound.
+// While the draw pass gathers a frame they join its list and are drawn with it.
 void DrawLines(const std::vector<LineSegment>& lines, const LineStyle& style = LineStyle{});
 void DrawLine(const Vector& a, const Vector& b);
 // Forgets the line program and its buffers without touching GL: they belonged to a context that is

@@ -19,6 +19,7 @@
 #include "render/ColliderOutline.h"
 #include "render/Cursor.h"
 #include "render/DebugLines.h"
+#include "render/FrameRedraw.h"
 #include "render/Graphics.h"
 #include "render/MeshLibrary.h"
 #include "render/ParticleQuads.h"
@@ -50,6 +51,8 @@ SpriteUniforms spriteUniforms;
 std::vector<LineSegment> outlineBuffer;
 // Objects held back from their layer to be drawn over all of them; reused from frame to frame.
 std::vector<GameObject*> drawnOnTop;
+// The last finished frame drew something the window does not show yet.
+bool framePending = true;
 
 void FlushOutlines()
 {
@@ -82,6 +85,10 @@ void BindTexture(int textureId)
     else
         return;
     boundTextureName = name;
+    if (FrameRecording()) {
+        RecordTexture(name);
+        return;
+    }
     if (SpriteBatchGathering()) {
         SetBatchTexture(name);
         return;
@@ -91,16 +98,9 @@ void BindTexture(int textureId)
     glBindTexture(GL_TEXTURE_2D, name);
 }
 
-void DrawQuad(const Matrix3& modelToWorld, const Rgba& color, const float* texCoords)
+// One quad with the sprite program, on its own: the texture it samples is already bound.
+void DrawQuadNow(const Matrix3& modelToWorld, const Rgba& color, const float* texCoords)
 {
-    // Without a sprite program (its sources were missing or broken) there is nothing to draw with.
-    if (renderer.spriteProgram == 0)
-        return;
-    MipmapIfMinified(boundTextureName, modelToWorld, texCoords);
-    if (SpriteBatchGathering()) {
-        AddBatchQuad(modelToWorld, color, texCoords);
-        return;
-    }
     CountSpriteDrawCall();
     glUseProgram(renderer.spriteProgram);
     glUniformMatrix3fv(spriteUniforms.modelToWorld, 1, GL_TRUE, &modelToWorld.m[0][0]);
@@ -114,6 +114,52 @@ void DrawQuad(const Matrix3& modelToWorld, const Rgba& color, const float* texCo
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     glDisable(GL_BLEND);
+}
+
+void DrawQuad(const Matrix3& modelToWorld, const Rgba& color, const float* texCoords)
+{
+    // Without a sprite program (its sources were missing or broken) there is nothing to draw with.
+    if (renderer.spriteProgram == 0)
+        return;
+    MipmapIfMinified(boundTextureName, modelToWorld, texCoords);
+    if (FrameRecording())
+        RecordQuad(modelToWorld, color, texCoords);
+    else if (SpriteBatchGathering())
+        AddBatchQuad(modelToWorld, color, texCoords);
+    else
+        DrawQuadNow(modelToWorld, color, texCoords);
+}
+
+// A gathered frame's items, in order, onto the framebuffer bound: through the batch where it is on.
+void ReplayItems(const std::vector<RecordedItem>& items)
+{
+    static std::vector<LineSegment> lines;
+    BeginSpriteBatch();
+    const bool batched = SpriteBatchGathering();
+    GLuint bound = 0;
+    if (!batched) {
+        GLint name = 0;
+        glActiveTexture(GL_TEXTURE0);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &name);
+        bound = static_cast<GLuint>(name);
+    }
+    for (const RecordedItem& item : items) {
+        if (item.lines) {
+            FlushSpriteBatch();
+            lines.assign(item.segments, item.segments + item.segmentCount);
+            DrawLines(lines, *item.style);
+        } else if (batched) {
+            SetBatchTexture(item.texture);
+            AddBatchQuad(item.modelToWorld, item.color, item.texCoords);
+        } else {
+            if (item.texture != bound) {
+                glBindTexture(GL_TEXTURE_2D, item.texture);
+                bound = item.texture;
+            }
+            DrawQuadNow(item.modelToWorld, item.color, item.texCoords);
+        }
+    }
+    EndSpriteBatch();
 }
 
 // Fade delay first, then the fade; a long frame changes neither. Returns false once the object
@@ -236,6 +282,7 @@ void RefreshSpriteUniforms()
     // the outlines' own programs and buffers are made again for it, never reused from a dead context.
     ForgetSpriteBatch();
     ForgetDebugLines();
+    ForgetFrameRedraw();
     if (program == 0)
         return;
     spriteUniforms.modelToWorld = glGetUniformLocation(program, "ModelToWorld");
@@ -302,7 +349,10 @@ void DrawAllObjects()
     const bool outlines = renderer.showColliders;
     GameObject* cursor = nullptr;
     drawnOnTop.clear();
-    BeginSpriteBatch();
+    // A gathered frame is batched when it is replayed.
+    const bool recording = FrameRecording();
+    if (!recording)
+        BeginSpriteBatch();
     for (int layer = kFirstDrawnLayer; layer <= kLastDrawnLayer; ++layer) {
         for (int i = 0; i < Pool.liveCount; ++i) {
             GameObject& object = Pool.records[i];
@@ -335,18 +385,39 @@ void DrawAllObjects()
         DrawLayerObject(*object);
     }
     FlushOutlines();
-    EndSpriteBatch();
+    if (!recording)
+        EndSpriteBatch();
 }
 
-void RenderFrame()
+void GatherFrame()
 {
     TickFrameClock();
     renderer.worldToNdc = WorldToNdc(renderer.camera);
     SetViewport();
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (RedrawSavingOn()) {
+        GLint bound = 0;
+        glActiveTexture(GL_TEXTURE0);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        BeginFrameRecord(static_cast<GLuint>(bound));
+    } else {
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     DrawAllObjects();
     if (renderer.showColliders)
         DrawWorldTreeOutline();
+}
+
+void FinishFrame()
+{
+    // Without the display's sync the present can copy boxes of the back buffer instead of swapping.
+    const bool unsynced = !FramePacingActive() || CurrentPacingMode() == PacingMode::Sleep;
+    framePending = FrameRecording() ? FinishFrameRecord(ReplayItems, unsynced) : true;
+}
+
+void RenderFrame()
+{
+    GatherFrame();
+    FinishFrame();
 }
 
 namespace {
@@ -431,6 +502,14 @@ void MeasureSwap(double periodMs)
     pacing.samples.clear();
 }
 
+void SwapOrCopy()
+{
+    if (PresentFrameByCopy())
+        return;
+    SDL_GL_SwapWindow(renderer.window);
+    FrameSwapped();
+}
+
 }  // namespace
 
 void SetUncappedFrames(bool uncapped) { pacing.uncapped = uncapped; }
@@ -452,22 +531,36 @@ bool SwapKeepsPace(const std::vector<double>& intervalsMs, double periodMs)
 
 void PresentFrame()
 {
+    // A frame the window already shows is not swapped; its refresh is slept out all the same.
+    const bool swap = framePending;
+    framePending = false;
     if (!FramePacingActive()) {
         pacing.mode = PacingMode::Off;
         SetSwapInterval(0);
-        SDL_GL_SwapWindow(renderer.window);
+        if (swap)
+            SwapOrCopy();
         return;
     }
     if (pacing.mode == PacingMode::Off)
         StartPacing();
     // Read each frame: a switch to or from full screen can change the display mode.
     const double periodMs = RefreshPeriodMs(DisplayRefreshRate());
-    if (pacing.mode == PacingMode::Sleep)
+    if (pacing.mode == PacingMode::Sleep || !swap)
         SleepOutRefresh(periodMs);
-    SDL_GL_SwapWindow(renderer.window);
+    if (!swap) {
+        // The refresh is slept out: the next swap's time counts from here, so that a driver that does not
+        // wait is not taken for one that does by frames that slept between its swaps.
+        if (pacing.lastPresent != 0)
+            pacing.lastPresent = SDL_GetPerformanceCounter();
+        return;
+    }
+    SwapOrCopy();
     // Checked on: a driver can stop waiting later (a minimised window, a compositor change).
-    if (pacing.mode == PacingMode::Measuring || pacing.mode == PacingMode::Display)
+    if (pacing.mode == PacingMode::Measuring || pacing.mode == PacingMode::Display) {
         MeasureSwap(periodMs);
+        // The display's refresh has just passed: a frame left unswapped sleeps on from here.
+        pacing.deadline = SDL_GetPerformanceCounter();
+    }
 }
 
 void DrawFrame()

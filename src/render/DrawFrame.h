@@ -11,10 +11,17 @@ class Animation;
 // The Draw of every state: measures the frame, places the camera, draws the world and presents it.
 // It writes nothing the next Update reads but the frame time (the fades of this frame need it).
 void DrawFrame();
-// Everything DrawFrame does except presenting the picture (tests read the back buffer after it).
+// Everything DrawFrame does except presenting the picture (tests read the back buffer after it, which
+// holds the frame whether it was drawn again or not).
 void RenderFrame();
+// RenderFrame in two halves, for a state that draws over the world (the editor's window, through
+// SetFrameOverlay) in between: the frame measured, the camera placed and the world gathered; then
+// drawn where it differs from the last frame (render/FrameRedraw.h).
+void GatherFrame();
+void FinishFrame();
 // The buffer swap, paced to the display: synchronised with it where the driver can, otherwise by
-// sleeping out the rest of its refresh period. Unpaced while uncapped or on a fixed frame time.
+// sleeping out the rest of its refresh period. Unpaced while uncapped or on a fixed frame time. A frame
+// the window already shows is not swapped, but its refresh is slept out the same.
 void PresentFrame();
 
 // Frames as fast as they come, for benchmarks (the "--uncapped" command-line flag).

@@ -21,6 +21,7 @@
 #include "objects/ObjectPool.h"
 #include "objects/Transform.h"
 #include "render/DrawFrame.h"
+#include "render/FrameRedraw.h"
 #include "render/ImageDecode.h"
 #include "render/ImageDecodeQueue.h"
 #include "render/Shaders.h"
@@ -118,6 +119,8 @@ void PresentLoadingScreen()
 {
     DrawLoadingObjects();
     SDL_GL_SwapWindow(renderer.window);
+    // Drawn past the draw pass: the first frame after it must cover it whole.
+    RequestFullRedraw();
 }
 
 // One step of the dots, once per second of loading: light the next one, or put all three out.

@@ -13,6 +13,7 @@
 
 #include "framework/Log.h"
 #include "framework/Renderer.h"
+#include "render/FrameRedraw.h"
 #include "render/Graphics.h"
 #include "render/Shaders.h"
 
@@ -90,12 +91,13 @@ struct SpriteBatch {
     std::vector<GLuint> runTextures;  // reused: what a flush draws with
     int drawCalls = 0;
     bool depthChecked = false;
-    bool haveDepth = false;     // the window has a depth buffer fine enough to order a frame's quads
-    bool depthCleared = false;  // this frame
-    int frameQuads = 0;         // quads gathered this frame, the next quad's depth order
-    int opaqueQuads = 0;        // drawn in the opaque pass this frame
-    bool anyOpaque = false;     // among the gathered quads
-    int culledQuads = 0;        // left out this frame: off screen, or under a later quad over all of it
+    GLint depthFramebuffer = 0;  // the framebuffer depthChecked is for
+    bool haveDepth = false;      // the window has a depth buffer fine enough to order a frame's quads
+    bool depthCleared = false;   // this frame
+    int frameQuads = 0;          // quads gathered this frame, the next quad's depth order
+    int opaqueQuads = 0;         // drawn in the opaque pass this frame
+    bool anyOpaque = false;      // among the gathered quads
+    int culledQuads = 0;         // left out this frame: off screen, or under a later quad over all of it
     // The vertex stream: storage made once and grown, written in turn through unsynchronised maps, each
     // flush's span fenced so that a span is written again only once the draws that read it are done.
     GLsizeiptr streamCapacity = 0;
@@ -167,11 +169,15 @@ bool CoversScreen(const NdcQuad& q)
 
 bool WindowHasDepth()
 {
-    if (!batch.depthChecked) {
+    // Asked again whenever the pass draws into another framebuffer (the window's, or a kept frame's).
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    if (!batch.depthChecked || batch.depthFramebuffer != target) {
         batch.depthChecked = true;
+        batch.depthFramebuffer = target;
         GLint bits = 0;
-        glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
-                                              &bits);
+        glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, target == 0 ? GL_DEPTH : GL_DEPTH_ATTACHMENT,
+                                              GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
         // Reading the attachment's size can raise an error on a window without depth; leave none behind.
         while (glGetError() != GL_NO_ERROR) { }
         batch.haveDepth = bits >= kDepthBitsNeeded;
@@ -305,10 +311,18 @@ void SetSpriteBatching(bool enabled)
 {
     if (!enabled && batch.gathering)
         EndSpriteBatch();
+    // The next frame is drawn the new way, whole, even where its picture is the one on the screen.
+    if (enabled != batch.enabled)
+        RequestFullRedraw();
     batch.enabled = enabled;
 }
 
-void SetSpriteCulling(bool enabled) { batch.culling = enabled; }
+void SetSpriteCulling(bool enabled)
+{
+    if (enabled != batch.culling)
+        RequestFullRedraw();
+    batch.culling = enabled;
+}
 
 bool SpriteBatchGathering() { return batch.gathering; }
 
@@ -321,6 +335,12 @@ int CulledSpriteQuads() { return batch.culledQuads; }
 void SetTextureOpacity(unsigned int texture, bool opaque, bool clear)
 {
     textureOpacity[texture] = opaque ? Opacity::Opaque : clear ? Opacity::Clear : Opacity::Translucent;
+}
+
+bool HidesEverythingBelow(unsigned int texture, const Matrix3& modelToWorld, const Rgba& color)
+{
+    return batch.culling && color.a >= 1.0f && OpacityOf(texture) == Opacity::Opaque &&
+           CoversScreen(ToNdc(modelToWorld));
 }
 
 void CountSpriteDrawCall() { ++batch.drawCalls; }

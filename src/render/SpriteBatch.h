@@ -42,6 +42,9 @@ int CulledSpriteQuads();
 // What the texture's picture was found to be while decoding: every texel of alpha 1 (opaque), every
 // texel of alpha 0 (clear), or neither. Textures never described count as neither.
 void SetTextureOpacity(unsigned int texture, bool opaque, bool clear);
+// Whether the quad, drawn now, would replace every pixel of the screen (an opaque picture at alpha 1 or
+// more over all of it), so that nothing drawn before it shows; always false while culling is off.
+bool HidesEverythingBelow(unsigned int texture, const Matrix3& modelToWorld, const Rgba& color);
 // Counts one draw of the quad-by-quad path.
 void CountSpriteDrawCall();
 

@@ -20,6 +20,7 @@ namespace {
 constexpr float kMinifiedTexelsPerPixel = 2.0f;
 
 bool mipmapsSampled = true;
+unsigned int textureChanges = 0;
 struct TextureRecord {
     int width = 0, height = 0;
     bool mipmapped = false;
@@ -51,6 +52,7 @@ bool Minified(const TextureRecord& record, float texCoordArea, float pixels)
 void GenerateMipmaps(GLuint texture, TextureRecord& record)
 {
     record.mipmapped = true;
+    ++textureChanges;
     GLint bound = 0;
     glActiveTexture(GL_TEXTURE0);
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
@@ -150,6 +152,7 @@ bool UploadDecoded(const std::string& path, const DecodedImage& image, unsigned 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     TextureRecord& record = textureRecords[texture];
     record = TextureRecord{image.width, image.height, false};
+    ++textureChanges;
     SetTextureOpacity(texture, image.opaque, image.clear);
     // Drawn minified before its picture came: its mip levels come with it, before that quad is drawn.
     if (reserved && Minified(record, mostMinified.texCoordArea, mostMinified.pixels))
@@ -171,6 +174,7 @@ void ForgetReservation(unsigned int texture) { reservedTextures.erase(texture); 
 void SetTextureMipmaps(bool sampled)
 {
     mipmapsSampled = sampled;
+    ++textureChanges;
     GLint bound = 0;
     glActiveTexture(GL_TEXTURE0);
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
@@ -208,3 +212,5 @@ bool TextureMipmapsSampled() { return mipmapsSampled; }
 
 void SetTexelPacking(bool packed) { texelsPacked = packed; }
 bool TexelPacking() { return texelsPacked; }
+
+unsigned int TextureChanges() { return textureChanges; }

@@ -33,3 +33,6 @@ void MipmapIfMinified(unsigned int texture, const Matrix3& modelToWorld, const f
 // Applies to the pictures decoded after it.
 void SetTexelPacking(bool packed);
 bool TexelPacking();
+// Counts every change to what a texture samples (an upload, mip levels made, the mip switch), so that a
+// kept picture can tell it may be stale.
+unsigned int TextureChanges();
