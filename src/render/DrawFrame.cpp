@@ -153,6 +153,7 @@ void ReplayItems(const std::vector<RecordedItem>& items)
             AddBatchQuad(item.modelToWorld, item.color, item.texCoords);
         } else {
             if (item.texture != bound) {
+                UploadTexturesNow(&item.texture, 1);
                 glBindTexture(GL_TEXTURE_2D, item.texture);
                 bound = item.texture;
             }

@@ -339,8 +339,11 @@ void SetTextureOpacity(unsigned int texture, bool opaque, bool clear)
 
 bool HidesEverythingBelow(unsigned int texture, const Matrix3& modelToWorld, const Rgba& color)
 {
-    return batch.culling && color.a >= 1.0f && OpacityOf(texture) == Opacity::Opaque &&
-           CoversScreen(ToNdc(modelToWorld));
+    if (!batch.culling || color.a < 1.0f || !CoversScreen(ToNdc(modelToWorld)))
+        return false;
+    // Its picture's opacity decides: a picture still to come is needed now.
+    UploadTexturesNow(&texture, 1);
+    return OpacityOf(texture) == Opacity::Opaque;
 }
 
 void CountSpriteDrawCall() { ++batch.drawCalls; }

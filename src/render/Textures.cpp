@@ -52,7 +52,6 @@ bool Minified(const TextureRecord& record, float texCoordArea, float pixels)
 void GenerateMipmaps(GLuint texture, TextureRecord& record)
 {
     record.mipmapped = true;
-    ++textureChanges;
     GLint bound = 0;
     glActiveTexture(GL_TEXTURE0);
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
@@ -152,7 +151,10 @@ bool UploadDecoded(const std::string& path, const DecodedImage& image, unsigned 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     TextureRecord& record = textureRecords[texture];
     record = TextureRecord{image.width, image.height, false};
-    ++textureChanges;
+    // A reserved texture's first picture changes no frame already shown: every quad drawn with it
+    // had it uploaded first.
+    if (!reserved)
+        ++textureChanges;
     SetTextureOpacity(texture, image.opaque, image.clear);
     // Drawn minified before its picture came: its mip levels come with it, before that quad is drawn.
     if (reserved && Minified(record, mostMinified.texCoordArea, mostMinified.pixels))
@@ -204,8 +206,10 @@ void MipmapIfMinified(unsigned int texture, const Matrix3& modelToWorld, const f
             most = MostMinified{texCoordArea, pixels};
         return;
     }
-    if (Minified(found->second, texCoordArea, pixels))
+    if (Minified(found->second, texCoordArea, pixels)) {
         GenerateMipmaps(texture, found->second);
+        ++textureChanges;
+    }
 }
 
 bool TextureMipmapsSampled() { return mipmapsSampled; }
