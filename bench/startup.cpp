@@ -1,6 +1,7 @@
 // Start-up from System_Initialize to the first drawn intro frame, with the pictures decoded on worker
-// threads behind the loading screen, and how that time grows with the decoded size of the table and
-// with the number of decoding threads.
+// threads behind the loading screen and uploaded as the frames first draw them, beside loading every
+// picture before the first frame; and how that time grows with the decoded size of the table and with
+// the number of decoding threads.
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -16,20 +17,12 @@
 #include "render/Graphics.h"
 #include "render/ImageDecode.h"
 #include "render/ImageDecodeQueue.h"
+#include "texture_list.h"
 
 namespace {
 
-const char* const kRepositoryList = "../Quorlin/json files/texture_paths.txt";
+const char* const kRepositoryList = kRepositoryTextureList;
 const char* const kHeavyList = "/tmp/vaelmark_startup_bench_heavy_list.txt";
-
-std::vector<std::string> ReadLines(const std::string& path)
-{
-    std::vector<std::string> lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 size_t DecodedBytes(const std::vector<std::string>& lines)
 {
@@ -59,10 +52,12 @@ std::vector<std::string> HeavyLines(const std::vector<std::string>& lines)
 }
 
 // Arg 0: 0 the repository's list as it stands, 1 the heavier list above. Arg 1: decoding threads, 0
-// for as many as the machine gets; each row beside the one-thread row of its list.
+// for as many as the machine gets. Each iteration starts the game twice in turn: with the first frame
+// waiting only for what it draws (as the game starts), and with every picture loaded before the first
+// frame (the earlier start-up); both beside the one-thread row of their list, the earliest self.
 void BM_StartupToFirstIntroFrame(benchmark::State& state)
 {
-    const std::vector<std::string> lines = ReadLines(kRepositoryList);
+    const std::vector<std::string> lines = ReadListLines(kRepositoryList);
     if (lines.empty()) {
         state.SkipWithError("no texture list: generate the content first");
         return;
@@ -78,34 +73,53 @@ void BM_StartupToFirstIntroFrame(benchmark::State& state)
     }
     SetImageDecodeWorkers(static_cast<int>(state.range(1)));
     using Clock = std::chrono::steady_clock;
-    double totalMs = 0.0;
+    const auto since = [](Clock::time_point start) {
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    };
+    double firstFrameMs[2] = {0.0, 0.0};  // [0] first frame's pictures only, [1] all before it
+    double allUpMs = 0.0;
+    int allUpFrames = 0;
     int runs = 0;
     for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        PlayDriver driver;
-        driver.Start(StateId::Intro);
-        driver.Frame();
-        totalMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        for (int allFirst = 0; allFirst < 2; ++allFirst) {
+            SetEveryTextureAtStartUp(allFirst != 0);
+            const Clock::time_point start = Clock::now();
+            PlayDriver driver;
+            driver.Start(StateId::Intro);
+            driver.Frame();
+            firstFrameMs[allFirst] += since(start);
+            state.PauseTiming();
+            if (!allFirst) {
+                // The intro's frames until the background has every picture up.
+                int frames = 1;
+                while (TexturesPending() && frames < 5000 && driver.Frame())
+                    ++frames;
+                allUpMs += since(start);
+                allUpFrames += frames;
+            }
+            driver.Stop();
+            SetEveryTextureAtStartUp(false);
+            state.ResumeTiming();
+        }
         ++runs;
-        state.PauseTiming();
-        driver.Stop();
-        state.ResumeTiming();
     }
-    // One decoding thread, as start-up decoded before the workers, runs first for each list: the
-    // earlier self of the rows after it.
-    const double meanMs = runs > 0 ? totalMs / runs : 0.0;
+    const double nowMs = runs > 0 ? firstFrameMs[0] / runs : 0.0;
+    const double allMs = runs > 0 ? firstFrameMs[1] / runs : 0.0;
     static std::map<long long, double> oneThreadMs;
     if (state.range(1) == 1)
-        oneThreadMs[state.range(0)] = meanMs;
-    const auto earlier = oneThreadMs.find(state.range(0));
-    if (earlier != oneThreadMs.end() && earlier->second > 0.0) {
-        state.counters["one_thread_ms"] = earlier->second;
-        state.counters["ratio"] = meanMs / earlier->second;
-        std::printf("start-up, %s list, %lld decoding threads (0: as many as the machine gets): %.0f ms; one "
-                    "thread: %.0f ms; ratio %.2f\n",
-                    state.range(0) == 0 ? "repository's" : "heavier", static_cast<long long>(state.range(1)), meanMs,
-                    earlier->second, meanMs / earlier->second);
-    }
+        oneThreadMs[state.range(0)] = allMs;
+    const auto earliest = oneThreadMs.find(state.range(0));
+    const double oneMs = earliest != oneThreadMs.end() ? earliest->second : 0.0;
+    state.counters["all_loaded_first_ms"] = allMs;
+    state.counters["ratio"] = allMs > 0.0 ? nowMs / allMs : 0.0;
+    state.counters["one_thread_all_ms"] = oneMs;
+    state.counters["all_up_ms"] = runs > 0 ? allUpMs / runs : 0.0;
+    std::printf("start-up, %s list, %lld decoding threads (0: as many as the machine gets): %.0f ms to the first "
+                "frame; every picture loaded before it: %.0f ms (ratio %.2f); one thread, all before it: %.0f ms "
+                "(ratio %.2f); every picture up after %.0f ms, %d frames\n",
+                state.range(0) == 0 ? "repository's" : "heavier", static_cast<long long>(state.range(1)), nowMs, allMs,
+                allMs > 0.0 ? nowMs / allMs : 0.0, oneMs, oneMs > 0.0 ? nowMs / oneMs : 0.0,
+                runs > 0 ? allUpMs / runs : 0.0, runs > 0 ? allUpFrames / runs : 0);
     SetImageDecodeWorkers(0);
     graphicsPaths = GraphicsPaths{};
     state.counters["decoded_MiB"] = static_cast<double>(DecodedBytes(used)) / (1024.0 * 1024.0);
@@ -121,7 +135,7 @@ BENCHMARK(BM_StartupToFirstIntroFrame)
 // workers do while the GL thread uploads, in decoded MiB per second.
 void BM_DecodeTextureList(benchmark::State& state)
 {
-    const std::vector<std::string> lines = ReadLines(kRepositoryList);
+    const std::vector<std::string> lines = ReadListLines(kRepositoryList);
     if (lines.empty()) {
         state.SkipWithError("no texture list: generate the content first");
         return;

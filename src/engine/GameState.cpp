@@ -15,6 +15,7 @@
 #include "particles/ParticleDraw.h"
 #include "physics/World.h"
 #include "render/DrawFrame.h"
+#include "render/Graphics.h"
 #include "ui/MenuState.h"
 #include "ui/Screens.h"
 
@@ -67,6 +68,7 @@ void RunOneFrame()
     // What the draw pass shows of the layers above it is handed down before it runs.
     SubmitAllParticles();
     functions->draw();
+    UploadReadyTextures();
     MapMouseToWorld();
 }
 

@@ -20,6 +20,7 @@
 #include "render/Cursor.h"
 #include "render/DebugLines.h"
 #include "render/FrameRedraw.h"
+#include "render/Graphics.h"
 #include "render/MeshLibrary.h"
 #include "render/ParticleQuads.h"
 #include "render/SpriteBatch.h"
@@ -92,6 +93,7 @@ void BindTexture(int textureId)
         SetBatchTexture(name);
         return;
     }
+    UploadTexturesNow(&name, 1);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, name);
 }
@@ -151,6 +153,7 @@ void ReplayItems(const std::vector<RecordedItem>& items)
             AddBatchQuad(item.modelToWorld, item.color, item.texCoords);
         } else {
             if (item.texture != bound) {
+                UploadTexturesNow(&item.texture, 1);
                 glBindTexture(GL_TEXTURE_2D, item.texture);
                 bound = item.texture;
             }

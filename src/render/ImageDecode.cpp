@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -11,6 +12,7 @@
 #include <SDL_image.h>
 #include <png.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -114,29 +116,71 @@ struct CellAlphaGather {
         all.assign(static_cast<size_t>(columns) * rows, 255);
         any.assign(static_cast<size_t>(columns) * rows, 0);
     }
+    // Row y of the RGBA picture, before it is packed.
+    void Row(const unsigned char* row, int y)
+    {
+        const size_t cellRow = static_cast<size_t>(y / cellSize) * columns;
+        for (int column = 0; column < columns; ++column) {
+            const int end = std::min(width, (column + 1) * cellSize);
+            unsigned char cellAll = 255, cellAny = 0;
+            for (int x = column * cellSize; x < end; ++x) {
+                cellAll &= row[x * 4 + 3];
+                cellAny |= row[x * 4 + 3];
+            }
+            all[cellRow + column] &= cellAll;
+            any[cellRow + column] |= cellAny;
+        }
+    }
 };
 
-// Gathers the RGBA row's alpha into the picture's (opaque while every alpha is 255, clear while every
-// alpha is 0) and into its cells'.
-void ReadRowAlpha(const unsigned char* row, int y, CellAlphaGather& cells, DecodedImage& image)
-{
-    unsigned char rowAll = 255, rowAny = 0;
-    const size_t cellRow = static_cast<size_t>(y / cells.cellSize) * cells.columns;
-    for (int column = 0; column < cells.columns; ++column) {
-        const int end = std::min(cells.width, (column + 1) * cells.cellSize);
-        unsigned char all = 255, any = 0;
-        for (int x = column * cells.cellSize; x < end; ++x) {
-            all &= row[x * 4 + 3];
-            any |= row[x * 4 + 3];
+// Gathers, row by row, what every texel of a picture shares.
+class TexelScan {
+public:
+    void Row(const unsigned char* row, size_t pixels)
+    {
+        if (pixels == 0)
+            return;
+        if (!started_) {
+            std::memcpy(&first_, row, 4);
+            started_ = true;
         }
-        cells.all[cellRow + column] &= all;
-        cells.any[cellRow + column] |= any;
-        rowAll &= all;
-        rowAny |= any;
+        std::uint32_t differs = 0;
+        unsigned char notGrey = 0, all = 255, any = 0;
+        for (size_t i = 0; i < pixels; ++i) {
+            const unsigned char* texel = row + i * 4;
+            std::uint32_t bytes = 0;
+            std::memcpy(&bytes, texel, 4);
+            differs |= bytes ^ first_;
+            notGrey |= static_cast<unsigned char>((texel[0] ^ texel[1]) | (texel[1] ^ texel[2]));
+            all &= texel[3];
+            any |= texel[3];
+        }
+        differs_ |= differs;
+        notGrey_ |= notGrey;
+        all_ &= all;
+        any_ |= any;
     }
-    image.opaque = image.opaque && rowAll == 255;
-    image.clear = image.clear && rowAny == 0;
-}
+    void Finish(DecodedImage& image) const
+    {
+        image.opaque = all_ == 255;
+        image.clear = any_ == 0;
+        std::memcpy(image.firstTexel, &first_, 4);
+        const unsigned char* differs = reinterpret_cast<const unsigned char*>(&differs_);
+        image.constantChannels = 0;
+        for (int c = 0; c < 4; ++c)
+            if (differs[c] == 0)
+                image.constantChannels = static_cast<unsigned char>(image.constantChannels | (1 << c));
+        image.grey = notGrey_ == 0;
+    }
+
+private:
+    bool started_ = false;
+    std::uint32_t first_ = 0;
+    std::uint32_t differs_ = 0;
+    unsigned char notGrey_ = 0;
+    unsigned char all_ = 255;
+    unsigned char any_ = 0;
+};
 
 // The gathered cells into the picture, where they say more than the whole picture's opacity does.
 void FinishCells(const CellAlphaGather& cells, DecodedImage& image)
@@ -162,17 +206,20 @@ bool ReadPngRows(png_structp read, int passes, unsigned char* pixels, png_uint_3
     if (setjmp(png_jmpbuf(read)))
         return false;
     const size_t stride = static_cast<size_t>(width) * 4;
-    image.opaque = image.clear = true;
+    TexelScan scan;
     cells.Start(static_cast<int>(width), static_cast<int>(height));
     for (int pass = 0; pass < passes; ++pass) {
         for (png_uint_32 y = 0; y < height; ++y) {
             if (cancel && y % kCancelCheckRows == 0 && cancel->load(std::memory_order_relaxed))
                 png_error(read, "cancelled");
             png_read_row(read, pixels + stride * y, nullptr);
-            if (pass == passes - 1)
-                ReadRowAlpha(pixels + stride * y, static_cast<int>(y), cells, image);
+            if (pass == passes - 1) {
+                scan.Row(pixels + stride * y, width);
+                cells.Row(pixels + stride * y, static_cast<int>(y));
+            }
         }
     }
+    scan.Finish(image);
     // The trailing chunks say nothing about the pixels; a file cut after its image data still shows.
     return true;
 }
@@ -252,15 +299,17 @@ DecodedImage ImageFile::Decode(const std::atomic<bool>* cancel)
         image.pixels = AllocatePixels(image.bytes());
         if (image.pixels) {
             const size_t stride = static_cast<size_t>(rgba->w) * 4;
-            image.opaque = image.clear = true;
+            TexelScan scan;
             CellAlphaGather cells;
             cells.Start(rgba->w, rgba->h);
             for (int y = 0; y < rgba->h; ++y) {
                 unsigned char* row = image.pixels.get() + stride * static_cast<size_t>(y);
                 std::memcpy(row, static_cast<const unsigned char*>(rgba->pixels) + static_cast<size_t>(rgba->pitch) * y,
                             stride);
-                ReadRowAlpha(row, y, cells, image);
+                scan.Row(row, static_cast<size_t>(rgba->w));
+                cells.Row(row, y);
             }
+            scan.Finish(image);
             FinishCells(cells, image);
         } else {
             image.error = path_ + ": not enough memory for " + std::to_string(rgba->w) + " x " +
@@ -289,7 +338,8 @@ DecodedImage ImageFile::Decode(const std::atomic<bool>* cancel)
     if (!image.ok()) {
         image.width = 0;
         image.height = 0;
-        image.opaque = image.clear = false;
+        image.opaque = image.clear = image.grey = false;
+        image.constantChannels = 0;
         image.cells = AlphaCells{};
     }
     // Done with the file: the reader and its buffers go now, not when the ImageFile does.
@@ -309,4 +359,112 @@ DecodedImage DecodeImage(const std::string& path)
 {
     ImageFile file(path);
     return file.Decode();
+}
+
+int TexelBytes(TexelLayout layout)
+{
+    switch (layout) {
+    case TexelLayout::Alpha:
+    case TexelLayout::Grey: return 1;
+    case TexelLayout::GreyAlpha: return 2;
+    case TexelLayout::Rgba: break;
+    }
+    return 4;
+}
+
+const char* TexelLayoutName(TexelLayout layout)
+{
+    switch (layout) {
+    case TexelLayout::Alpha: return "alpha";
+    case TexelLayout::Grey: return "grey";
+    case TexelLayout::GreyAlpha: return "grey+alpha";
+    case TexelLayout::Rgba: break;
+    }
+    return "rgba";
+}
+
+namespace {
+
+bool Constant(const DecodedImage& image, int channel) { return (image.constantChannels >> channel) & 1; }
+bool ConstantZeroOrFull(const DecodedImage& image, int channel)
+{
+    return Constant(image, channel) && (image.firstTexel[channel] == 0 || image.firstTexel[channel] == 255);
+}
+
+}  // namespace
+
+TexelLayout SmallestLayout(const DecodedImage& image)
+{
+    if (!image.ok() || image.layout != TexelLayout::Rgba)
+        return image.layout;
+    if (ConstantZeroOrFull(image, 0) && ConstantZeroOrFull(image, 1) && ConstantZeroOrFull(image, 2))
+        return TexelLayout::Alpha;
+    if (image.grey)
+        return ConstantZeroOrFull(image, 3) ? TexelLayout::Grey : TexelLayout::GreyAlpha;
+    return TexelLayout::Rgba;
+}
+
+void PackTexels(DecodedImage& image)
+{
+    const TexelLayout layout = SmallestLayout(image);
+    if (layout == image.layout)
+        return;
+    // Each packed texel is written at or before the place its RGBA texel is read from.
+    const size_t texels = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
+    unsigned char* bytes = image.pixels.get();
+    switch (layout) {
+    case TexelLayout::Alpha:
+        for (size_t i = 0; i < texels; ++i)
+            bytes[i] = bytes[i * 4 + 3];
+        break;
+    case TexelLayout::Grey:
+        for (size_t i = 0; i < texels; ++i)
+            bytes[i] = bytes[i * 4];
+        break;
+    case TexelLayout::GreyAlpha:
+        for (size_t i = 0; i < texels; ++i) {
+            bytes[i * 2] = bytes[i * 4];
+            bytes[i * 2 + 1] = bytes[i * 4 + 3];
+        }
+        break;
+    case TexelLayout::Rgba: break;
+    }
+    image.layout = layout;
+    // The whole pages past the packed texels go back to the system now.
+    PixelRelease& release = image.pixels.get_deleter();
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    const size_t kept = (image.bytes() + page - 1) / page * page;
+    if (kept < release.bytes && munmap(bytes + kept, release.bytes - kept) == 0)
+        release.bytes = kept;
+}
+
+PixelBuffer UnpackedTexels(const DecodedImage& image)
+{
+    const size_t texels = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
+    PixelBuffer rgba = AllocatePixels(texels * 4);
+    if (!rgba || !image.ok())
+        return rgba;
+    const unsigned char* packed = image.pixels.get();
+    unsigned char* out = rgba.get();
+    const int bytes = TexelBytes(image.layout);
+    for (size_t i = 0; i < texels; ++i) {
+        const unsigned char* texel = packed + i * static_cast<size_t>(bytes);
+        unsigned char* to = out + i * 4;
+        switch (image.layout) {
+        case TexelLayout::Alpha:
+            std::memcpy(to, image.firstTexel, 3);
+            to[3] = texel[0];
+            break;
+        case TexelLayout::Grey:
+            to[0] = to[1] = to[2] = texel[0];
+            to[3] = image.firstTexel[3];
+            break;
+        case TexelLayout::GreyAlpha:
+            to[0] = to[1] = to[2] = texel[0];
+            to[3] = texel[1];
+            break;
+        case TexelLayout::Rgba: std::memcpy(to, texel, 4); break;
+        }
+    }
+    return rgba;
 }

@@ -34,24 +34,53 @@ struct AlphaCells {
 // texels a side.
 int AlphaCellSize(int w, int h);
 
-// A picture in the layout the texture upload reads: 8-bit RGBA, first file row first, rows packed
-// without padding (4 x width bytes each).
+// How a picture's texels lie in its pixel buffer. The packed layouts keep only what varies from texel
+// to texel; what they leave out is the same in every texel, 0 or 255, and the texture's swizzle gives
+// it back, so every sampled value is the one the RGBA picture gives.
+enum class TexelLayout : unsigned char {
+    Rgba,       // 4 bytes: red, green, blue, alpha
+    Alpha,      // 1 byte, alpha: red, green and blue each 0 in every texel or 255 in every texel
+    Grey,       // 1 byte, red = green = blue: alpha 0 in every texel or 255 in every texel
+    GreyAlpha,  // 2 bytes, red = green = blue, then alpha
+};
+int TexelBytes(TexelLayout layout);
+const char* TexelLayoutName(TexelLayout layout);
+
+// A picture as the texture upload reads it: first file row first, rows packed without padding
+// (TexelBytes x width bytes each); decoded as 8-bit RGBA, then perhaps packed (PackTexels).
 struct DecodedImage {
     int width = 0;
     int height = 0;
     PixelBuffer pixels;
+    TexelLayout layout = TexelLayout::Rgba;
     // Every pixel has alpha 255, learnt while decoding (the draw pass's opaque pictures).
     bool opaque = false;
     // Every pixel has alpha 0: drawn with blending, the picture changes nothing.
     bool clear = false;
     // The same per cell of a coarse grid; left empty for a wholly opaque or wholly clear picture.
     AlphaCells cells;
+    // Also learnt while decoding: the first texel's RGBA bytes, which channels hold that value in
+    // every texel (bit c for channel c), and whether red, green and blue are equal in every texel.
+    unsigned char firstTexel[4] = {};
+    unsigned char constantChannels = 0;
+    bool grey = false;
     // Why there are no pixels: one line naming the file, without a line break.
     std::string error;
 
     bool ok() const { return pixels != nullptr; }
-    size_t bytes() const { return static_cast<size_t>(width) * static_cast<size_t>(height) * 4; }
+    size_t bytes() const
+    {
+        return static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(TexelBytes(layout));
+    }
 };
+
+// The smallest layout that keeps every texel of the decoded RGBA picture.
+TexelLayout SmallestLayout(const DecodedImage& image);
+// Rewrites an RGBA picture's texels in its smallest layout, in place, and gives the system back the
+// pages the packed picture no longer needs.
+void PackTexels(DecodedImage& image);
+// The packed picture's texels as RGBA again, in a buffer of their own (null when there is no room).
+PixelBuffer UnpackedTexels(const DecodedImage& image);
 
 // Larger pictures are refused before anything is allocated for them: no GL driver we run on takes a
 // wider texture, and a damaged header must not make us reserve gigabytes.

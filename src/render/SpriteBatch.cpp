@@ -14,6 +14,7 @@
 #include "framework/Log.h"
 #include "framework/Renderer.h"
 #include "render/FrameRedraw.h"
+#include "render/Graphics.h"
 #include "render/ImageDecode.h"
 #include "render/Shaders.h"
 
@@ -108,6 +109,7 @@ struct SpriteBatch {
     std::vector<BatchVertex> vertices;  // reused from frame to frame
     std::vector<Item> items;            // this flush's, in order
     std::vector<Run> runs;
+    std::vector<GLuint> runTextures;  // reused: what a flush draws with
     int drawCalls = 0;
     int opaqueQuads = 0;  // drawn without blending this frame
     int culledQuads = 0;  // left out this frame: off screen, clear, or under a later quad over the screen
@@ -592,8 +594,11 @@ void SetSpriteFillSaving(bool enabled)
 
 bool HidesEverythingBelow(unsigned int texture, const Matrix3& modelToWorld, const Rgba& color)
 {
-    return batch.culling && color.a >= 1.0f && InfoOf(texture).opacity == Opacity::Opaque &&
-           CoversScreen(ToNdc(modelToWorld));
+    if (!batch.culling || color.a < 1.0f || !CoversScreen(ToNdc(modelToWorld)))
+        return false;
+    // Its picture's opacity decides: a picture still to come is needed now.
+    UploadTexturesNow(&texture, 1);
+    return InfoOf(texture).opacity == Opacity::Opaque;
 }
 
 int SplitSpriteQuads() { return batch.splitQuads; }
@@ -786,6 +791,11 @@ void AddBatchQuad(const Matrix3& modelToWorld, const Rgba& color, const float* t
 {
     SpriteBatch& b = batch;
     const NdcQuad onScreen = ToNdc(modelToWorld);
+    // Whether this quad hides all gathered before it depends on its picture's opacity: a picture still
+    // to come is needed now. Any other picture still to come has no cells and an unknown opacity until
+    // it arrives: its quad is drawn whole and blended.
+    if (b.culling && color.a >= 1.0f && CoversScreen(onScreen))
+        UploadTexturesNow(&b.currentTexture, 1);
     const TextureInfo& info = InfoOf(b.currentTexture);
     const Opacity opacity = info.opacity;
     if (b.culling && (opacity == Opacity::Clear || OffScreen(onScreen))) {
@@ -820,13 +830,18 @@ void FlushSpriteBatch()
     SpriteBatch& b = batch;
     if (!b.gathering || b.vertices.empty())
         return;
+    BuildRuns(b);
+    // The pictures still to come of what is drawn now, and of nothing left out.
+    b.runTextures.clear();
+    for (const Run& run : b.runs)
+        b.runTextures.push_back(run.texture);
+    UploadTexturesNow(b.runTextures.data(), b.runTextures.size());
     glUseProgram(b.program);
     glUniformMatrix3fv(b.worldToNdcLocation, 1, GL_TRUE, &renderer.worldToNdc.m[0][0]);
     glBindVertexArray(b.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, b.buffer);
     const GLint base = StreamVertices(b);
     glActiveTexture(GL_TEXTURE0);
-    BuildRuns(b);
     // In order, as drawing quad by quad would. An opaque run replaces what it covers whether blended
     // or not: it draws without blending, which costs less.
     bool blending = false;

@@ -31,11 +31,85 @@ std::unordered_map<GLuint, TextureRecord> textureRecords;
 
 GLint MinFilter() { return mipmapsSampled ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR; }
 
+bool texelsPacked = true;
+
+// The quad most minified so far of a texture whose picture is still to come: what MipmapIfMinified
+// judges by, kept for the upload.
+struct MostMinified {
+    float texCoordArea = 0.0f;
+    float pixels = 1.0f;
+};
+// Names made before their pictures (ReserveTexture), by name.
+std::unordered_map<GLuint, MostMinified> reservedTextures;
+
+bool Minified(const TextureRecord& record, float texCoordArea, float pixels)
+{
+    const float texels = texCoordArea * static_cast<float>(record.width) * static_cast<float>(record.height);
+    return texels > kMinifiedTexelsPerPixel * pixels;
+}
+
+// Bound on unit 0 for the call, the binding left as it was.
+void GenerateMipmaps(GLuint texture, TextureRecord& record)
+{
+    record.mipmapped = true;
+    GLint bound = 0;
+    glActiveTexture(GL_TEXTURE0);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinFilter());
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+}
+
+struct TexelFormat {
+    GLint internalFormat = GL_RGBA;
+    GLenum format = GL_RGBA;
+    GLint swizzle[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+};
+
+GLint ZeroOrOne(unsigned char value) { return value == 255 ? GL_ONE : GL_ZERO; }
+
+// The texture format that stores the layout, with the swizzle that gives back what it leaves out.
+TexelFormat FormatOf(const DecodedImage& image)
+{
+    TexelFormat f;
+    switch (image.layout) {
+    case TexelLayout::Alpha:
+        f.internalFormat = GL_R8;
+        f.format = GL_RED;
+        for (int c = 0; c < 3; ++c)
+            f.swizzle[c] = ZeroOrOne(image.firstTexel[c]);
+        f.swizzle[3] = GL_RED;
+        break;
+    case TexelLayout::Grey:
+        f.internalFormat = GL_R8;
+        f.format = GL_RED;
+        f.swizzle[0] = f.swizzle[1] = f.swizzle[2] = GL_RED;
+        f.swizzle[3] = ZeroOrOne(image.firstTexel[3]);
+        break;
+    case TexelLayout::GreyAlpha:
+        f.internalFormat = GL_RG8;
+        f.format = GL_RG;
+        f.swizzle[0] = f.swizzle[1] = f.swizzle[2] = GL_RED;
+        f.swizzle[3] = GL_GREEN;
+        break;
+    case TexelLayout::Rgba: break;
+    }
+    return f;
+}
+
+bool SwizzleSupported() { return GLEW_VERSION_3_3 || GLEW_ARB_texture_swizzle; }
+
 }  // namespace
 
 // The upload itself; the picture is reported instead when it has no pixels or no texture can hold it.
 bool UploadDecoded(const std::string& path, const DecodedImage& image, unsigned int& texture)
 {
+    const auto reservation = reservedTextures.find(texture);
+    const bool reserved = reservation != reservedTextures.end();
+    const MostMinified mostMinified = reserved ? reservation->second : MostMinified{};
+    if (reserved)
+        reservedTextures.erase(reservation);
     if (!image.ok()) {
         Log::Error("Error: %s\n", image.error.c_str());
         return false;
@@ -47,23 +121,58 @@ bool UploadDecoded(const std::string& path, const DecodedImage& image, unsigned 
                    image.width, image.height, largest, largest);
         return false;
     }
+    PixelBuffer unpacked(nullptr, PixelRelease{0});
+    const unsigned char* texels = image.pixels.get();
+    TexelFormat format;
+    if (image.layout != TexelLayout::Rgba && SwizzleSupported()) {
+        format = FormatOf(image);
+    } else if (image.layout != TexelLayout::Rgba) {
+        // Without a swizzle a packed picture goes up as RGBA again.
+        unpacked = UnpackedTexels(image);
+        texels = unpacked.get();
+        if (!texels) {
+            Log::Error("Error: %s: not enough memory for %d x %d pixels\n", path.c_str(), image.width, image.height);
+            return false;
+        }
+    }
     glActiveTexture(GL_TEXTURE0);
-    glGenTextures(1, &texture);
+    if (!reserved)
+        glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     // Rows are packed; the GUI library's uploads may have left other unpacking settings behind.
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image.pixels.get());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (SwizzleSupported())
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, format.swizzle);
+    glTexImage2D(GL_TEXTURE_2D, 0, format.internalFormat, image.width, image.height, 0, format.format, GL_UNSIGNED_BYTE,
+                 texels);
     // Mip levels come when the picture is first drawn smaller than its texels (MipmapIfMinified).
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    textureRecords[texture] = TextureRecord{image.width, image.height, false};
-    ++textureChanges;
+    TextureRecord& record = textureRecords[texture];
+    record = TextureRecord{image.width, image.height, false};
+    // A reserved texture's first picture changes no frame already shown: every quad drawn with it
+    // had it uploaded first.
+    if (!reserved)
+        ++textureChanges;
     SetTextureOpacity(texture, image.opaque, image.clear);
     SetTextureCells(texture, image.width, image.height, image.cells);
+    // Drawn minified before its picture came: its mip levels come with it, before that quad is drawn.
+    if (reserved && Minified(record, mostMinified.texCoordArea, mostMinified.pixels))
+        GenerateMipmaps(texture, record);
     return true;
 }
+
+unsigned int ReserveTexture()
+{
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    if (texture != 0)
+        reservedTextures[texture] = MostMinified{};
+    return texture;
+}
+
+void ForgetReservation(unsigned int texture) { reservedTextures.erase(texture); }
 
 void SetTextureMipmaps(bool sampled)
 {
@@ -83,27 +192,30 @@ void SetTextureMipmaps(bool sampled)
 void MipmapIfMinified(unsigned int texture, const Matrix3& modelToWorld, const float* texCoords)
 {
     const auto found = textureRecords.find(texture);
-    if (found == textureRecords.end() || found->second.mipmapped)
+    const auto reservation = found == textureRecords.end() ? reservedTextures.find(texture) : reservedTextures.end();
+    if ((found == textureRecords.end() && reservation == reservedTextures.end()) ||
+        (found != textureRecords.end() && found->second.mipmapped))
         return;
     const Matrix3 toNdc = renderer.worldToNdc * modelToWorld;
     // The quad spans 2 x 2 model units; device units are half the viewport's pixels.
     const float pixels = std::fabs(toNdc.m[0][0] * toNdc.m[1][1] - toNdc.m[0][1] * toNdc.m[1][0]) *
                          static_cast<float>(renderer.viewportWidth) * static_cast<float>(renderer.viewportHeight);
-    const float texels = std::fabs((texCoords[2] - texCoords[0]) * (texCoords[5] - texCoords[3])) *
-                         static_cast<float>(found->second.width) * static_cast<float>(found->second.height);
-    if (!(texels > kMinifiedTexelsPerPixel * pixels))
+    const float texCoordArea = std::fabs((texCoords[2] - texCoords[0]) * (texCoords[5] - texCoords[3]));
+    if (reservation != reservedTextures.end()) {
+        MostMinified& most = reservation->second;
+        if (texCoordArea * most.pixels > most.texCoordArea * pixels)
+            most = MostMinified{texCoordArea, pixels};
         return;
-    found->second.mipmapped = true;
-    ++textureChanges;
-    GLint bound = 0;
-    glActiveTexture(GL_TEXTURE0);
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinFilter());
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    }
+    if (Minified(found->second, texCoordArea, pixels)) {
+        GenerateMipmaps(texture, found->second);
+        ++textureChanges;
+    }
 }
 
 bool TextureMipmapsSampled() { return mipmapsSampled; }
+
+void SetTexelPacking(bool packed) { texelsPacked = packed; }
+bool TexelPacking() { return texelsPacked; }
 
 unsigned int TextureChanges() { return textureChanges; }

@@ -3,11 +3,14 @@
 // threaded queue hands every picture over in list order, whatever order the workers finish in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <SDL.h>
@@ -310,6 +313,62 @@ TEST(ImageDecode, CellOpacityIsLearntWhileDecoding)
     EXPECT_EQ(AlphaCellSize(16, 16), 8);
 }
 
+// What a picture's texels share decides its layout, down to one texel in the last row, and the packed
+// texels give back every RGBA byte the picture decoded to.
+TEST(ImageDecode, EachPictureIsPackedInTheSmallestLayoutThatKeepsEveryTexel)
+{
+    struct Case {
+        const char* name;
+        Uint32 rgba;    // every pixel's
+        int varied;     // 0 none, else the channel (1 red .. 4 alpha) whose value the bottom-right pixel changes
+        int greyOther;  // -1 none, else the bottom-right pixel's grey level
+        TexelLayout layout;
+    };
+    const Case cases[] = {
+        {"white, alpha varies", 0xFFFFFF80, 4, -1, TexelLayout::Alpha},
+        {"black, alpha varies", 0x00000080, 4, -1, TexelLayout::Alpha},
+        {"cyan, alpha varies", 0x00FFFF20, 4, -1, TexelLayout::Alpha},
+        {"solid yellow", 0xFFFF00FF, 0, -1, TexelLayout::Alpha},
+        {"orange, alpha varies", 0xFF800080, 4, -1, TexelLayout::Rgba},
+        {"white, one texel's red differs", 0xFFFFFF80, 1, -1, TexelLayout::Rgba},
+        {"opaque grey levels", 0x404040FF, 0, 0x90, TexelLayout::Grey},
+        {"grey, alpha varies", 0x80808040, 4, 0x20, TexelLayout::GreyAlpha},
+        {"solid grey", 0x606060FF, 0, -1, TexelLayout::Grey},
+        {"clear grey", 0x60606000, 0, -1, TexelLayout::Grey},
+        {"grey at half alpha", 0x60606080, 0, -1, TexelLayout::GreyAlpha},
+        {"solid colour", 0x30C050FF, 0, -1, TexelLayout::Rgba},
+    };
+    Folder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 37, 29, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(surface, nullptr);
+        const auto channel = [&](int shift) { return static_cast<Uint8>((c.rgba >> shift) & 0xFF); };
+        SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, channel(24), channel(16), channel(8), channel(0)));
+        Uint8 odd[4] = {channel(24), channel(16), channel(8), channel(0)};
+        if (c.varied > 0)
+            odd[c.varied - 1] = static_cast<Uint8>(odd[c.varied - 1] ^ 0x11);
+        if (c.greyOther >= 0)
+            odd[0] = odd[1] = odd[2] = static_cast<Uint8>(c.greyOther);
+        const SDL_Rect corner{36, 28, 1, 1};
+        SDL_FillRect(surface, &corner, SDL_MapRGBA(surface->format, odd[0], odd[1], odd[2], odd[3]));
+        const std::string path = folder.File("picture.png");
+        ASSERT_EQ(IMG_SavePNG(surface, path.c_str()), 0);
+        SDL_FreeSurface(surface);
+
+        DecodedImage image = DecodeImage(path);
+        ASSERT_TRUE(image.ok()) << image.error;
+        const std::vector<unsigned char> rgba = Bytes(image);
+        EXPECT_EQ(SmallestLayout(image), c.layout);
+        PackTexels(image);
+        EXPECT_EQ(image.layout, c.layout);
+        EXPECT_EQ(image.bytes(), static_cast<size_t>(37 * 29 * TexelBytes(c.layout)));
+        const PixelBuffer unpacked = UnpackedTexels(image);
+        ASSERT_NE(unpacked, nullptr);
+        EXPECT_TRUE(std::equal(rgba.begin(), rgba.end(), unpacked.get()));
+    }
+}
+
 // A transparent grey or 16-bit colour is where SDL_image's result was wrong (it does not match the
 // file), so these are checked against the file's own samples: keyed pixels clear, the rest opaque.
 TEST(ImageDecode, TransparentGreyAndDeepColoursBecomeClearPixels)
@@ -432,6 +491,39 @@ TEST(ImageDecodeQueue, HandsEveryPictureOverInListOrder)
         EXPECT_LE(queue.peakHeldBytes(), shape.budget + largest);
         EXPECT_FALSE(queue.Take(paths.size()).ok());
     }
+}
+
+// Behind the frames the consumer takes only what is ready, in no set order: a queue whose every picture
+// is larger than its budget still hands them all over, one held at a time, and smaller files go first.
+TEST(ImageDecodeQueue, WhatIsReadyKeepsComingWhenEveryPictureIsOverTheBudget)
+{
+    Folder folder;
+    std::vector<std::string> paths;
+    for (int i = 0; i < 6; ++i) {
+        paths.push_back(folder.File("p" + std::to_string(i) + ".png"));
+        const int side = 120 - 15 * i;  // the first file the largest
+        WritePng(paths.back(), Layout{"rgba", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, -1, false}, side, side);
+    }
+    ImageDecodeQueue queue(paths, 1, 1);
+    std::vector<size_t> order;
+    while (order.size() < paths.size()) {
+        size_t index = 0;
+        DecodedImage image;
+        if (!queue.TakeAnyReady(index, image)) {
+            std::this_thread::yield();
+            continue;
+        }
+        EXPECT_TRUE(image.ok()) << image.error;
+        EXPECT_EQ(image.width, 120 - 15 * static_cast<int>(index));
+        order.push_back(index);
+    }
+    // One held at a time, smallest first; only the first file not yet taken (the largest) may join the
+    // one held, so the last two come in either order.
+    ASSERT_EQ(order.size(), paths.size());
+    EXPECT_EQ(std::vector<size_t>(order.begin(), order.begin() + 4), (std::vector<size_t>{5, 4, 3, 2}));
+    EXPECT_EQ(std::set<size_t>(order.begin() + 4, order.end()), (std::set<size_t>{0, 1}));
+    EXPECT_LE(queue.peakHeldBytes(), size_t{120} * 120 * 4 + size_t{105} * 105 * 4);
+    EXPECT_FALSE(queue.Take(3).ok()) << "each picture is handed over once";
 }
 
 // Leaving start-up early abandons the work: a picture being decoded stops at the cancel flag, and a

@@ -108,10 +108,7 @@ protected:
             if (frame == 21 && cover)
                 DestroyObject(cover);
             Render();
-            std::vector<unsigned char> pixels(static_cast<size_t>(renderer.width) * renderer.height * 4);
-            glReadBuffer(GL_BACK);
-            glPixelStorei(GL_PACK_ALIGNMENT, 1);
-            glReadPixels(0, 0, renderer.width, renderer.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+            std::vector<unsigned char> pixels = ReadFrame(renderer.width, renderer.height);
             run.frames.push_back(std::move(pixels));
             run.outcomes.push_back(LastFrameRedraw());
             Present();

@@ -7,6 +7,8 @@
 #include "framework/FrameClock.h"
 #include "framework/Log.h"
 #include "framework/Renderer.h"
+#include "render/FrameRedraw.h"
+#include "render/SpriteBatch.h"
 #include "render_test_support.h"
 
 #include "play/play_test_support.h"
@@ -26,11 +28,14 @@ protected:
         SetFixedFrameTime(-1.0);
         SetContentFolder("../Quorlin/");
     }
-    void Start()
+    // Start-up, then every picture still to come, as the first frames would bring them.
+    void Start(bool finishLoading = true)
     {
         StdoutCapture capture;
         System_Initialize();
         started_ = true;
+        if (finishLoading)
+            FinishTextureLoading();
         output = capture.End();
     }
     void Stop()
@@ -89,6 +94,99 @@ TEST_F(StartupTest, LoadingDotsLightOneByOneAndGoDarkTogether)
     EXPECT_TRUE(Near(ReadWorldPixel(-30, -360), 255, 255, 255)) << ReadWorldPixel(-30, -360);
     EXPECT_TRUE(Near(ReadWorldPixel(0, -360), 0, 0, 64)) << ReadWorldPixel(0, -360);
     EXPECT_TRUE(Near(ReadWorldPixel(30, -360), 0, 0, 64)) << ReadWorldPixel(30, -360);
+}
+
+// Start-up uploads no picture: the first frame waits for the ones it shows, wherever they are in the
+// list, and draws each whole, but not for those an opaque picture over the whole screen hides; the rest
+// go up a few a frame until none is left.
+TEST_F(StartupTest, PicturesGoUpWhenAFrameFirstDrawsThemAndTheRestBehindTheFrames)
+{
+    UseLoadingPictures();
+    constexpr int kPictures = 40;
+    std::vector<Uint32> colours;
+    std::string list;
+    for (int i = 0; i < kPictures; ++i) {
+        colours.push_back(0x000000FFu | static_cast<Uint32>(40 + i * 5) << 24 | static_cast<Uint32>(250 - i * 3) << 8);
+        list += folder.WriteGrid("p" + std::to_string(i) + ".png", 1, 1, 64, {colours.back()}) + "\n";
+    }
+    graphicsPaths.textureList = folder.WriteText("texture_paths.txt", list);
+    Start(false);
+    EXPECT_EQ(Count(output, "Loading "), 0);
+    ASSERT_TRUE(TexturesPending());
+
+    const auto drawn = [](int slot) { return -780.0f + 40.0f * static_cast<float>(slot); };
+    const auto expectDrawn = [&](int slot) {
+        const Uint32 c = colours[static_cast<size_t>(slot)];
+        const Pixel p = ReadWorldPixel(drawn(slot), 0);
+        EXPECT_TRUE(Near(p, c >> 24, (c >> 16) & 255, (c >> 8) & 255, 0)) << "slot " << slot << ": " << p;
+    };
+    // Two pictures under an opaque one over the whole screen, which shows none of them; three over it.
+    ClearAllObjects();
+    MakeSprite(2, 10, 0, 0, 0.5f);
+    MakeSprite(2, 11, 200, 0, 0.5f);
+    MakeSprite(2, 12, 0, 0, 25.0f);
+    const int firstFrame[] = {37, 2, 21};
+    for (int slot : firstFrame)
+        MakeSprite(3, slot, drawn(slot), 0, 0.25f);
+    {
+        StdoutCapture capture;
+        RenderFrame();
+        glFinish();
+        const std::string frameOutput = capture.End();
+        EXPECT_EQ(Count(frameOutput, "Loading "), 4) << frameOutput;
+        EXPECT_EQ(Count(frameOutput, "Loading " + folder.File("p12.png") + "\n"), 1);
+    }
+    for (int slot : firstFrame)
+        expectDrawn(slot);
+    expectDrawn(12);
+    PresentFrame();
+
+    // The background's share of each frame, until every slot has its picture.
+    ClearAllObjects();
+    for (int frame = 0; frame < 600 && TexturesPending(); ++frame) {
+        RenderFrame();
+        PresentFrame();
+        UploadReadyTextures();
+    }
+    EXPECT_FALSE(TexturesPending());
+    for (int slot = 0; slot < kPictures; ++slot)
+        MakeSprite(3, slot, drawn(slot), 0, 0.25f);
+    RenderFrame();
+    glFinish();
+    for (int slot = 0; slot < kPictures; ++slot)
+        expectDrawn(slot);
+}
+
+// A picture still to come says nothing of its cells or its opacity: the frame that first draws it
+// draws its large quad whole and blended; once it is up its cells are known and the same quad is drawn in
+// pieces, to the same pixels.
+TEST_F(StartupTest, APictureStillToComeIsDrawnWholeAndInPiecesOnceItIsUp)
+{
+    UseLoadingPictures();
+    // 4 x 4 blocks of 64 texels: clear, opaque and half alpha, over an opaque floor.
+    const std::string blocks = folder.WriteGrid(
+        "blocks.png", 4, 4, 64, {0x00000000u, 0xC04020FFu, 0x20A0E080u, 0x00000000u, 0x80C040FFu, 0xFFFFFF00u});
+    const std::string floor = folder.WriteSolid("floor.png", 0x304050FFu);
+    graphicsPaths.textureList = folder.WriteText("texture_paths.txt", floor + "\n" + blocks + "\n");
+    Start(false);
+    ASSERT_TRUE(TexturesPending());
+    SetRedrawSaving(false);
+    ClearAllObjects();
+    MakeSprite(1, 0, 0, 0, 250.0f);
+    MakeSprite(2, 1, 0, 0, 3.0f);
+    std::vector<std::vector<unsigned char>> frames;
+    std::vector<int> split;
+    for (int frame = 0; frame < 2; ++frame) {
+        RenderFrame();
+        split.push_back(SplitSpriteQuads());
+        frames.push_back(ReadFrame(renderer.width, renderer.height));
+        PresentFrame();
+    }
+    SetRedrawSaving(true);
+    EXPECT_EQ(split[0], 0);
+    EXPECT_GT(split[1], 0);
+    int x = 0, y = 0;
+    EXPECT_EQ(DifferingPixels(frames[0], frames[1], renderer.width, x, y), 0) << "first at " << x << ", " << y;
 }
 
 TEST_F(StartupTest, EveryListLineTakesATextureIdUpTo218)
@@ -208,18 +306,24 @@ TEST_F(StartupTest, EverySlotGetsThePictureOfItsLine)
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
         EXPECT_EQ(width, entry.side);
         EXPECT_EQ(height, entry.side);
-        std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
-        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        const unsigned char expected[4] = {
-            static_cast<unsigned char>(entry.rgba >> 24), static_cast<unsigned char>(entry.rgba >> 16),
-            static_cast<unsigned char>(entry.rgba >> 8), static_cast<unsigned char>(entry.rgba)};
-        const size_t last = pixels.size() - 4;
-        for (int c = 0; c < 4; ++c) {
-            EXPECT_EQ(pixels[static_cast<size_t>(c)], expected[c]);
-            EXPECT_EQ(pixels[last + static_cast<size_t>(c)], expected[c]);
-        }
     }
     EXPECT_EQ(Count(output, "Error: "), 8);
+    // Each picture as it is drawn (whatever format the texture keeps it in), one sprite a slot.
+    ClearAllObjects();
+    const auto spot = [](size_t slot) { return -725.0f + 50.0f * static_cast<float>(slot); };
+    for (size_t slot = 0; slot < entries.size(); ++slot)
+        if (entries[slot].rgba != 0)
+            MakeSprite(3, static_cast<int>(slot), spot(slot), 0, 0.5f);
+    RenderFrame();
+    glFinish();
+    for (size_t slot = 0; slot < entries.size(); ++slot) {
+        const Uint32 rgba = entries[slot].rgba;
+        if (rgba == 0)
+            continue;
+        const Pixel drawn = ReadWorldPixel(spot(slot), 0);
+        EXPECT_TRUE(Near(drawn, rgba >> 24, (rgba >> 16) & 255, (rgba >> 8) & 255, 0))
+            << "slot " << slot << ": " << drawn;
+    }
 }
 
 // Decoding starts before the window opens; if the list has changed by the time it is loaded, the
