@@ -23,6 +23,7 @@
 #include "objects/Transform.h"
 #include "particles/ParticleEmitter.h"
 #include "render/DrawFrame.h"
+#include "render/FrameRedraw.h"
 #include "render/Graphics.h"
 #include "support/own_content.h"
 #include "tessark/ConvexMesh.h"
@@ -153,8 +154,10 @@ void StartRenderer()
     graphicsPaths.textureList = folder + "/list.txt";
     std::ofstream(graphicsPaths.textureList) << list;
     SetFixedFrameTime(-1.0);
-    // Measure the draw pass, not the display's refresh.
+    // Measure the draw pass, not the display's refresh; and every frame drawn: the particles stand
+    // still, and a frame the screen already shows would not be drawn again.
     SetUncappedFrames(true);
+    SetRedrawSaving(false);
     System_Initialize();
     ClearAllObjects();
 }

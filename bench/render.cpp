@@ -30,6 +30,7 @@
 #include "objects/Transform.h"
 #include "render/Animation.h"
 #include "render/DrawFrame.h"
+#include "render/FrameRedraw.h"
 #include "render/Graphics.h"
 #include "render/SpriteBatch.h"
 #include "support/own_content.h"
@@ -104,8 +105,10 @@ void EnsureRenderer()
         graphicsPaths.textureList = WriteTextureList("small", 16, 256);
     std::printf("Sprites drawn with %s\n", useGameTextures ? "the game's textures" : "16 stand-in pictures");
     SetFixedFrameTime(-1.0);
-    // Measure the draw pass, not the display's refresh.
+    // Measure the draw pass, not the display's refresh; and every frame drawn, as the peer draws every
+    // frame: these scenes stand still, and a frame the screen already shows would not be drawn again.
     SetUncappedFrames(true);
+    SetRedrawSaving(false);
     System_Initialize();
     ClearAllObjects();
 }
