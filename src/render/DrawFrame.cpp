@@ -20,10 +20,10 @@
 #include "render/Cursor.h"
 #include "render/DebugLines.h"
 #include "render/FrameRedraw.h"
-#include "render/Graphics.h"
 #include "render/MeshLibrary.h"
 #include "render/ParticleQuads.h"
 #include "render/SpriteBatch.h"
+#include "render/TextureList.h"
 #include "render/Textures.h"
 #include "render/Viewport.h"
 

@@ -61,6 +61,7 @@ struct FrameState {
     float worldToNdc[9];
     float clearColor[4];
     unsigned int textureChanges;
+    unsigned int spriteSwitches;
     int mipmaps;
 };
 
@@ -486,6 +487,8 @@ bool FinishFrameRecord(ReplayFunction replay, bool presentUnsynced)
     Frame& now = redraw.current;
     // Mip levels made while gathering change how the textures sample: read after the gathering.
     now.state.textureChanges = TextureChanges();
+    // A frame drawn another way (batching, culling, pieces switched) is drawn whole.
+    now.state.spriteSwitches = SpriteSwitchChanges();
     const bool windowAsks = renderer.redrawRequested;
     renderer.redrawRequested = false;
     if (!redraw.lastValid || std::memcmp(now.state.window, redraw.last.state.window, sizeof now.state.window) != 0)

@@ -13,10 +13,10 @@
 
 #include "framework/Log.h"
 #include "framework/Renderer.h"
-#include "render/FrameRedraw.h"
-#include "render/Graphics.h"
 #include "render/ImageDecode.h"
 #include "render/Shaders.h"
+#include "render/TextureList.h"
+#include "render/Textures.h"
 
 namespace {
 
@@ -139,41 +139,8 @@ struct SpriteBatch {
     std::deque<Span> streamSpans;
 };
 SpriteBatch batch;
-
-// Whether every texel of each uploaded texture has alpha 1, as its decoder found. Drawn with a tint of
-// alpha 1 such a texture replaces what is below it exactly, so nothing drawn earlier under it shows.
-// Kept apart from the batch: it describes the textures, which outlive a rebuilt batch program.
-// A wholly clear texture (alpha 0 everywhere) changes no pixel, blended as the pass draws it.
-enum class Opacity { Translucent, Opaque, Clear };
-
-// A translucent picture's coarse cells (AlphaCells), as running sums over the grid so that a block of
-// cells can be asked at once whether it is all opaque or all clear.
-struct CellSums {
-    int width = 0, height = 0;  // texels
-    int cellSize = 0, columns = 0, rows = 0;
-    std::vector<uint32_t> opaque, clear;  // (columns + 1) x (rows + 1): cells above and left of each corner
-
-    bool empty() const { return cellSize == 0; }
-    // Cells [c0, c1] x [r0, r1], both ends included.
-    uint32_t Count(const std::vector<uint32_t>& sums, int c0, int c1, int r0, int r1) const
-    {
-        const auto at = [&](int c, int r) { return sums[static_cast<size_t>(r) * (columns + 1) + c]; };
-        return at(c1 + 1, r1 + 1) - at(c0, r1 + 1) - at(c1 + 1, r0) + at(c0, r0);
-    }
-};
-
-struct TextureInfo {
-    Opacity opacity = Opacity::Translucent;
-    CellSums cells;
-};
-std::unordered_map<GLuint, TextureInfo> textureInfo;
-
-const TextureInfo& InfoOf(GLuint texture)
-{
-    static const TextureInfo unknown;
-    const auto known = textureInfo.find(texture);
-    return known != textureInfo.end() ? known->second : unknown;
-}
+// Changes of the switches below, which change how a frame is drawn though not what it shows.
+unsigned int switchChanges = 0;
 
 // Where a quad lands in normalised device coordinates: the model square's centre and its two edge
 // vectors, an affine map (the camera has no perspective).
@@ -530,16 +497,18 @@ void SetSpriteBatching(bool enabled)
         EndSpriteBatch();
     // The next frame is drawn the new way, whole, even where its picture is the one on the screen.
     if (enabled != batch.enabled)
-        RequestFullRedraw();
+        ++switchChanges;
     batch.enabled = enabled;
 }
 
 void SetSpriteCulling(bool enabled)
 {
     if (enabled != batch.culling)
-        RequestFullRedraw();
+        ++switchChanges;
     batch.culling = enabled;
 }
+
+unsigned int SpriteSwitchChanges() { return switchChanges; }
 
 bool SpriteBatchGathering() { return batch.gathering; }
 
@@ -551,44 +520,10 @@ int CulledSpriteQuads() { return batch.culledQuads; }
 
 int HiddenSpriteQuads() { return batch.hiddenQuads; }
 
-void SetTextureOpacity(unsigned int texture, bool opaque, bool clear)
-{
-    TextureInfo& info = textureInfo[texture];
-    info.opacity = opaque ? Opacity::Opaque : clear ? Opacity::Clear : Opacity::Translucent;
-    info.cells = CellSums{};
-}
-
-void SetTextureCells(unsigned int texture, int width, int height, const AlphaCells& cells)
-{
-    CellSums& sums = textureInfo[texture].cells;
-    sums = CellSums{};
-    if (cells.empty() || cells.kinds.size() != static_cast<size_t>(cells.columns) * cells.rows || cells.cellSize <= 0 ||
-        (cells.columns - 1) * cells.cellSize >= width || cells.columns * cells.cellSize < width ||
-        (cells.rows - 1) * cells.cellSize >= height || cells.rows * cells.cellSize < height)
-        return;
-    sums.width = width;
-    sums.height = height;
-    sums.cellSize = cells.cellSize;
-    sums.columns = cells.columns;
-    sums.rows = cells.rows;
-    const size_t stride = static_cast<size_t>(cells.columns) + 1;
-    sums.opaque.assign(stride * (cells.rows + 1), 0);
-    sums.clear.assign(stride * (cells.rows + 1), 0);
-    for (int r = 0; r < cells.rows; ++r)
-        for (int c = 0; c < cells.columns; ++c) {
-            const unsigned char kind = cells.kinds[static_cast<size_t>(r) * cells.columns + c];
-            const size_t at = (r + 1) * stride + c + 1;
-            sums.opaque[at] = sums.opaque[at - 1] + sums.opaque[at - stride] - sums.opaque[at - stride - 1] +
-                              (kind == AlphaCells::Opaque ? 1 : 0);
-            sums.clear[at] = sums.clear[at - 1] + sums.clear[at - stride] - sums.clear[at - stride - 1] +
-                             (kind == AlphaCells::Clear ? 1 : 0);
-        }
-}
-
 void SetSpriteFillSaving(bool enabled)
 {
     if (enabled != batch.fillSaving)
-        RequestFullRedraw();
+        ++switchChanges;
     batch.fillSaving = enabled;
 }
 
@@ -598,7 +533,7 @@ bool HidesEverythingBelow(unsigned int texture, const Matrix3& modelToWorld, con
         return false;
     // Its picture's opacity decides: a picture still to come is needed now.
     UploadTexturesNow(&texture, 1);
-    return InfoOf(texture).opacity == Opacity::Opaque;
+    return TextureInfoOf(texture).opacity == Opacity::Opaque;
 }
 
 int SplitSpriteQuads() { return batch.splitQuads; }
@@ -796,7 +731,7 @@ void AddBatchQuad(const Matrix3& modelToWorld, const Rgba& color, const float* t
     // it arrives: its quad is drawn whole and blended.
     if (b.culling && color.a >= 1.0f && CoversScreen(onScreen))
         UploadTexturesNow(&b.currentTexture, 1);
-    const TextureInfo& info = InfoOf(b.currentTexture);
+    const TextureInfo& info = TextureInfoOf(b.currentTexture);
     const Opacity opacity = info.opacity;
     if (b.culling && (opacity == Opacity::Clear || OffScreen(onScreen))) {
         ++b.culledQuads;

@@ -28,6 +28,9 @@ void FlushSpriteBatch();
 // Draws the rest and leaves the GL state as drawing quad by quad would have: sprite program in use,
 // blending off, the last texture bound on unit 0, the shared quad's vertex array bound.
 void EndSpriteBatch();
+// Counts changes of the batching, culling and fill-saving switches (a frame drawn another way is
+// drawn whole, even where it shows what the screen holds).
+unsigned int SpriteSwitchChanges();
 bool SpriteBatchGathering();
 
 // The texture later quads draw with while gathering, in place of binding it.
@@ -53,12 +56,6 @@ int HiddenSpriteQuads();
 // clear or wholly opaque cells, whose pixels that read only clear texels are left out and those that
 // read only opaque ones draw without blending (at a tint of alpha 1), to the same picture.
 int SplitSpriteQuads();
-// What the texture's picture was found to be while decoding: every texel of alpha 1 (opaque), every
-// texel of alpha 0 (clear), or neither. Textures never described count as neither. Forgets its cells.
-void SetTextureOpacity(unsigned int texture, bool opaque, bool clear);
-// The same per cell of a w x h picture (after SetTextureOpacity); cells that do not fit the picture
-// are ignored.
-void SetTextureCells(unsigned int texture, int width, int height, const AlphaCells& cells);
 // Whether the quad, drawn now, would replace every pixel of the screen (an opaque picture at alpha 1 or
 // more over all of it), so that nothing drawn before it shows; always false while culling is off.
 bool HidesEverythingBelow(unsigned int texture, const Matrix3& modelToWorld, const Rgba& color);

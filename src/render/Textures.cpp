@@ -9,7 +9,6 @@
 #include "framework/Log.h"
 #include "framework/Renderer.h"
 #include "render/ImageDecode.h"
-#include "render/SpriteBatch.h"
 
 // Texture row 0 is the image's first pixel row, the top of the sprite.
 const float kQuadTexCoords[12] = {0, 0, 1, 0, 1, 1, 1, 1, 0, 1, 0, 0};
@@ -219,3 +218,50 @@ void SetTexelPacking(bool packed) { texelsPacked = packed; }
 bool TexelPacking() { return texelsPacked; }
 
 unsigned int TextureChanges() { return textureChanges; }
+
+namespace {
+
+std::unordered_map<GLuint, TextureInfo> textureInfo;
+
+}  // namespace
+
+const TextureInfo& TextureInfoOf(unsigned int texture)
+{
+    static const TextureInfo unknown;
+    const auto known = textureInfo.find(texture);
+    return known != textureInfo.end() ? known->second : unknown;
+}
+
+void SetTextureOpacity(unsigned int texture, bool opaque, bool clear)
+{
+    TextureInfo& info = textureInfo[texture];
+    info.opacity = opaque ? Opacity::Opaque : clear ? Opacity::Clear : Opacity::Translucent;
+    info.cells = CellSums{};
+}
+
+void SetTextureCells(unsigned int texture, int width, int height, const AlphaCells& cells)
+{
+    CellSums& sums = textureInfo[texture].cells;
+    sums = CellSums{};
+    if (cells.empty() || cells.kinds.size() != static_cast<size_t>(cells.columns) * cells.rows || cells.cellSize <= 0 ||
+        (cells.columns - 1) * cells.cellSize >= width || cells.columns * cells.cellSize < width ||
+        (cells.rows - 1) * cells.cellSize >= height || cells.rows * cells.cellSize < height)
+        return;
+    sums.width = width;
+    sums.height = height;
+    sums.cellSize = cells.cellSize;
+    sums.columns = cells.columns;
+    sums.rows = cells.rows;
+    const size_t stride = static_cast<size_t>(cells.columns) + 1;
+    sums.opaque.assign(stride * (cells.rows + 1), 0);
+    sums.clear.assign(stride * (cells.rows + 1), 0);
+    for (int r = 0; r < cells.rows; ++r)
+        for (int c = 0; c < cells.columns; ++c) {
+            const unsigned char kind = cells.kinds[static_cast<size_t>(r) * cells.columns + c];
+            const size_t at = (r + 1) * stride + c + 1;
+            sums.opaque[at] = sums.opaque[at - 1] + sums.opaque[at - stride] - sums.opaque[at - stride - 1] +
+                              (kind == AlphaCells::Opaque ? 1 : 0);
+            sums.clear[at] = sums.clear[at - 1] + sums.clear[at - stride] - sums.clear[at - stride - 1] +
+                             (kind == AlphaCells::Clear ? 1 : 0);
+        }
+}

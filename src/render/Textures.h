@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "framework/Math.h"
 
+struct AlphaCells;
 struct DecodedImage;
 
 // The quad's default texture coordinates: the whole image, upright.
@@ -36,3 +39,37 @@ bool TexelPacking();
 // Counts every change to what a texture samples (an upload, mip levels made, the mip switch), so that a
 // kept picture can tell it may be stale.
 unsigned int TextureChanges();
+
+// Whether every texel of each uploaded texture has alpha 1, as its decoder found. Drawn with a tint of
+// alpha 1 such a texture replaces what is below it exactly, so nothing drawn earlier under it shows.
+// A wholly clear texture (alpha 0 everywhere) changes no pixel, blended as the pass draws it.
+enum class Opacity { Translucent, Opaque, Clear };
+
+// A translucent picture's coarse cells (AlphaCells), as running sums over the grid so that a block of
+// cells can be asked at once whether it is all opaque or all clear.
+struct CellSums {
+    int width = 0, height = 0;  // texels
+    int cellSize = 0, columns = 0, rows = 0;
+    std::vector<uint32_t> opaque, clear;  // (columns + 1) x (rows + 1): cells above and left of each corner
+
+    bool empty() const { return cellSize == 0; }
+    // Cells [c0, c1] x [r0, r1], both ends included.
+    uint32_t Count(const std::vector<uint32_t>& sums, int c0, int c1, int r0, int r1) const
+    {
+        const auto at = [&](int c, int r) { return sums[static_cast<size_t>(r) * (columns + 1) + c]; };
+        return at(c1 + 1, r1 + 1) - at(c0, r1 + 1) - at(c1 + 1, r0) + at(c0, r0);
+    }
+};
+
+struct TextureInfo {
+    Opacity opacity = Opacity::Translucent;
+    CellSums cells;
+};
+// What was learnt of the texture's picture; a texture never described is translucent, without cells.
+const TextureInfo& TextureInfoOf(unsigned int texture);
+// What the texture's picture was found to be while decoding: every texel of alpha 1 (opaque), every
+// texel of alpha 0 (clear), or neither. Textures never described count as neither. Forgets its cells.
+void SetTextureOpacity(unsigned int texture, bool opaque, bool clear);
+// The same per cell of a w x h picture (after SetTextureOpacity); cells that do not fit the picture
+// are ignored.
+void SetTextureCells(unsigned int texture, int width, int height, const AlphaCells& cells);

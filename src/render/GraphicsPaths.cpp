@@ -1,0 +1,3 @@
+#include "render/GraphicsPaths.h"
+
+GraphicsPaths graphicsPaths;
