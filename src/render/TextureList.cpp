@@ -238,4 +238,3 @@ unsigned int SlotTexture(int slot)
     UploadTexturesNow(&renderer.textures[slot], 1);
     return renderer.textures[slot];
 }
-
